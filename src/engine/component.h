@@ -1,0 +1,104 @@
+// Component: a behaviour attached to a scene object.
+//
+//   class Spinner : public eng::ComponentOf<Spinner> {
+//    protected:
+//     void Update() override { transform().SetEulerZ(transform().EulerZ() + 1.0f); }
+//   };
+//   Spinner& s = object.AddComponent<Spinner>();
+//
+// Hooks run at fixed moments (see world.h for the frame order):
+//   Awake      once, when the component is added to an active object or its object first becomes
+//              active (also on instancing a template);
+//   OnEnable   each time the component becomes enabled and active in the hierarchy;
+//   Start      once, before the component's first Update;
+//   Update     each frame while enabled and active in the hierarchy;
+//   OnDisable  each time it stops being enabled and active, and before destruction;
+//   OnDestroy  once, when its object (or the component) is destroyed at the end of the frame;
+//   OnApplicationQuit  when the application quits;
+//   OnPress    when the pointer goes down over the object's polygon hit area.
+// Routines started with StartRoutine belong to the component and stop when it or its object is
+// destroyed. Components are copied by template instancing; a component with references to other
+// objects lists them in VisitRefs so that the copies point into the copied tree.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/handle.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  ComponentId id() const { return id_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Runs the routine at once up to its first wait; it then belongs to this component.
+  RoutineId StartRoutine(Routine routine, const char* name = nullptr);
+  void StopAllRoutines();
+
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual void VisitRefs(RefVisitor&) {}
+
+ protected:
+  Component() = default;
+  // Copies carry the authored fields only; the engine's bookkeeping starts fresh.
+  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnPress() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  ComponentId id_{};
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledHookCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyRequested_ = false;
+};
+
+// Gives a component type its copy for template instancing.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace eng
+
+namespace eng {
+template <class T>
+void Ref<T>::Bind(Component* component) {
+  if (!component) {
+    Reset();
+    return;
+  }
+  Rebind(&component->world(), component->id().index, component->id().generation);
+}
+}  // namespace eng

@@ -1,0 +1,31 @@
+// A polygon hit area: receives presses where the pointer goes down inside its outline. Where
+// several overlap under the pointer, the one whose object's sprite is drawn on top wins.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+
+namespace eng {
+
+struct Bounds {
+  glm::vec3 min{0.0f};
+  glm::vec3 max{0.0f};
+  glm::vec3 center() const { return (min + max) * 0.5f; }
+};
+
+class PolygonHitArea : public ComponentOf<PolygonHitArea> {
+ public:
+  std::vector<glm::vec2> points;  // local outline
+
+  // World-space axis-aligned box of the outline as placed now.
+  Bounds WorldBounds() const;
+  // Whether the outline, projected on the paper's plane as the camera sees it, holds the point.
+  bool ContainsWorldPoint(glm::vec2 point) const;
+};
+
+bool PolygonContains(const std::vector<glm::vec2>& polygon, glm::vec2 point);
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// The host log: plain text lines at information, warning or error level.
+//
+//   eng::LogInfo("level 3 built");
+//   eng::LogCapture capture;          // in a test: lines go to capture.lines() instead of stderr
+//   EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, "moved aside"));
+//
+// A capture is a stack: the newest one receives the lines while it lives.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+void Log(LogLevel level, std::string_view text);
+inline void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
+inline void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
+inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+
+// Info lines are printed only when verbose logging is on (the command line's --verbose);
+// warnings and errors always are.
+void SetVerboseLog(bool verbose);
+
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool Contains(LogLevel level, std::string_view fragment) const;
+  int Count(LogLevel level, std::string_view fragment) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend void Log(LogLevel, std::string_view);
+  std::vector<LogLine> lines_;
+  LogCapture* previous_;
+};
+
+}  // namespace eng

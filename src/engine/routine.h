@@ -1,0 +1,110 @@
+// Timed routines: C++20 coroutines that run across frames.
+//
+//   eng::Routine Blink(Lamp* lamp) {
+//     for (int i = 0; i < 3; ++i) {
+//       lamp->Toggle();
+//       co_await eng::NextFrame{};            // resumes in the next frame's routine step
+//     }
+//     co_await eng::WaitForSeconds{0.5f};     // game time
+//     co_await eng::WaitForEndOfFrame{};      // after this frame's tweens
+//   }
+//   RoutineId id = component.StartRoutine(Blink(lamp));
+//   co_await component.StartRoutine(Other()); // inside a routine: wait for another to end
+//
+// Rules:
+// - Starting a routine runs it at once up to its first wait.
+// - A routine that waits one frame resumes in the next frame's routine step, never again in the
+//   frame in which it waited.
+// - A routine that waits for another resumes in the same frame in which that one ends, at the
+//   moment it ends, before any press or update is handled. Waiting for a routine that has
+//   already ended (or never existed) does not suspend.
+// - A routine belongs to the component that started it and is killed at once when that
+//   component or its object is destroyed; every routine waiting on a killed one is killed too.
+// A Routine value is move-only; one that is never started is destroyed unrun.
+#pragma once
+
+#include <exception>
+#include <utility>
+
+#include "engine/coro.h"
+#include "engine/handle.h"
+
+namespace eng {
+
+class RoutineScheduler;
+
+struct NextFrame {};
+struct WaitForSeconds {
+  float seconds = 0.0f;
+};
+struct WaitForEndOfFrame {};
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = coro::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    void await_suspend(Handle h) noexcept;
+    void await_resume() noexcept {}
+  };
+
+  template <class Wait>
+  struct WaitAwaiter {
+    Wait wait;
+    bool await_ready() noexcept { return false; }
+    void await_suspend(Handle h) noexcept;
+    void await_resume() noexcept {}
+  };
+
+  struct RoutineAwaiter {
+    RoutineId target;
+    bool await_ready() noexcept;
+    void await_suspend(Handle h) noexcept;
+    void await_resume() noexcept {}
+    RoutineScheduler* scheduler = nullptr;
+  };
+
+  struct promise_type {
+    RoutineScheduler* scheduler = nullptr;
+    RoutineId id{};
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { std::terminate(); }
+
+    WaitAwaiter<NextFrame> await_transform(NextFrame w) noexcept { return {w}; }
+    WaitAwaiter<WaitForSeconds> await_transform(WaitForSeconds w) noexcept { return {w}; }
+    WaitAwaiter<WaitForSeconds> await_transform(const WaitForSeconds* w) noexcept { return {*w}; }
+    WaitAwaiter<WaitForEndOfFrame> await_transform(WaitForEndOfFrame w) noexcept { return {w}; }
+    WaitAwaiter<WaitForEndOfFrame> await_transform(const WaitForEndOfFrame* w) noexcept { return {*w}; }
+    RoutineAwaiter await_transform(RoutineId target) noexcept { return {target, scheduler}; }
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  Handle handle_{};
+};
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+// The owner of every running routine: starts them, resumes them at their waits, and kills them
+// with their owners. See routine.h for the rules it keeps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler() = default;
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // Runs the routine at once up to its first wait. The returned id may already be stale when
+  // the routine ended without waiting.
+  RoutineId Start(Routine routine, ComponentId owner, ObjectId ownerObject, const char* name = nullptr);
+  bool IsRunning(RoutineId id) const;
+  // Kills at once (a routine that is executing right now is killed when it next waits); every
+  // routine waiting on it is killed too.
+  void Kill(RoutineId id);
+  void KillOwnedBy(ComponentId owner);
+  void KillOwnedByObject(ObjectId object);
+  void KillAll();
+
+  // The clock, read once per frame by the waits.
+  void SetClock(uint64_t frame, double time) {
+    frame_ = frame;
+    time_ = time;
+  }
+  // Frame step 4: routines waiting one frame (from an earlier frame) or a due time.
+  void ResumeFrameWaits();
+  // Frame step 6: routines waiting for the end of this frame.
+  void ResumeEndOfFrame();
+
+  size_t RunningCount() const;
+  // "name <- waits on name <- ..." for debugging.
+  std::string DescribeWaitChain(RoutineId id) const;
+
+  // Used by the awaiters of routine.h.
+  void WaitFrame(RoutineId id);
+  void WaitSeconds(RoutineId id, float seconds);
+  void WaitEndOfFrame(RoutineId id);
+  void WaitRoutine(RoutineId waiter, RoutineId target);
+  void OnFinished(RoutineId id);
+
+ private:
+  enum class Wait : uint8_t { None, Frame, Seconds, EndOfFrame, Routine };
+  struct Record {
+    Routine::Handle handle{};
+    uint32_t generation = 1;
+    ComponentId owner{};
+    ObjectId ownerObject{};
+    Wait wait = Wait::None;
+    uint64_t waitFrame = 0;
+    double due = 0.0;
+    RoutineId awaiting{};
+    std::vector<RoutineId> waiters;
+    bool running = false;
+    bool finished = false;
+    bool killRequested = false;
+    const char* name = nullptr;
+  };
+
+  Record* Find(RoutineId id);
+  const Record* Find(RoutineId id) const;
+  void Resume(RoutineId id);
+  void Release(RoutineId id);
+  void CompactOrder();
+
+  std::vector<Record> records_;
+  std::vector<uint32_t> free_;
+  std::vector<RoutineId> order_;  // start order; stale ids are dropped after each step
+  std::vector<RoutineId> endOfFrame_;
+  uint64_t frame_ = 0;
+  double time_ = 0.0;
+  size_t running_ = 0;
+};
+
+}  // namespace eng

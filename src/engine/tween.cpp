@@ -1,0 +1,232 @@
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace eng {
+
+float EaseValue(Ease ease, float t) {
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+  }
+  return t;
+}
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+  if (auto* r = tweener_->Find(id_)) r->ease = ease;
+  return *this;
+}
+
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+  if (auto* r = tweener_->Find(id_)) {
+    r->delay = std::max(0.0f, seconds);
+    r->begun = r->delay <= 0.0f ? r->begun : false;
+  }
+  return *this;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> action) {
+  if (auto* r = tweener_->Find(id_)) r->onComplete = std::move(action);
+  return *this;
+}
+
+Tweener::Record* Tweener::Find(TweenId id) {
+  if (id.generation == 0 || id.index >= records_.size()) return nullptr;
+  Record& r = records_[id.index];
+  return (r.live && r.generation == id.generation) ? &r : nullptr;
+}
+
+bool Tweener::IsRunning(TweenId id) const { return const_cast<Tweener*>(this)->Find(id) != nullptr; }
+
+TweenHandle Tweener::Add(TweenProperty property, GameObject* object, CanvasGroup* group, glm::vec3 to, float seconds) {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+  }
+  Record& r = records_[index];
+  r.property = property;
+  r.object = ObjectRef(object);
+  r.group = Ref<CanvasGroup>(group);
+  r.to = to;
+  r.created = object ? object->world().time() : (group ? group->world().time() : now_);
+  r.delay = 0.0f;
+  r.duration = std::max(0.0f, seconds);
+  r.ease = Ease::Linear;
+  r.begun = false;
+  r.live = true;
+  r.onComplete = nullptr;
+  order_.push_back(index);
+  ++active_;
+  const TweenId id{index, r.generation};
+  Begin(r);  // without a delay the start value is the value now
+  return TweenHandle(this, id);
+}
+
+// Reads the start value; false when the target is gone.
+bool Tweener::Begin(Record& r) {
+  r.begun = true;
+  if (r.property == TweenProperty::Alpha) {
+    CanvasGroup* g = r.group.get();
+    if (!g || g->gameObject().isDestroyRequested()) return false;
+    r.from = glm::vec3(g->alpha, 0.0f, 0.0f);
+    return true;
+  }
+  GameObject* o = r.object.get();
+  if (!o || o->isDestroyRequested()) return false;
+  const Transform& t = o->transform();
+  switch (r.property) {
+    case TweenProperty::WorldX:
+    case TweenProperty::WorldY:
+    case TweenProperty::WorldXY: r.from = t.position(); break;
+    case TweenProperty::RotationZ: r.from = glm::vec3(t.EulerZ(), 0.0f, 0.0f); break;
+    case TweenProperty::LocalScale: r.from = t.localScale(); break;
+    case TweenProperty::LocalX:
+    case TweenProperty::LocalY: r.from = t.localPosition(); break;
+    case TweenProperty::Alpha: break;
+  }
+  return true;
+}
+
+bool Tweener::Apply(Record& r, float eased) {
+  const glm::vec3 v = r.from + (r.to - r.from) * eased;
+  if (r.property == TweenProperty::Alpha) {
+    CanvasGroup* g = r.group.get();
+    if (!g || g->gameObject().isDestroyRequested()) return false;
+    g->alpha = v.x;
+    return true;
+  }
+  GameObject* o = r.object.get();
+  if (!o || o->isDestroyRequested()) return false;
+  Transform& t = o->transform();
+  switch (r.property) {
+    case TweenProperty::WorldX: {
+      glm::vec3 p = t.position();
+      p.x = v.x;
+      t.SetPosition(p);
+      break;
+    }
+    case TweenProperty::WorldY: {
+      glm::vec3 p = t.position();
+      p.y = v.y;
+      t.SetPosition(p);
+      break;
+    }
+    case TweenProperty::WorldXY: {
+      glm::vec3 p = t.position();
+      t.SetPosition({v.x, v.y, p.z});
+      break;
+    }
+    case TweenProperty::RotationZ: t.SetEulerZ(v.x); break;
+    case TweenProperty::LocalScale: t.SetLocalScale(v); break;
+    case TweenProperty::LocalX: {
+      glm::vec3 p = t.localPosition();
+      p.x = v.x;
+      t.SetLocalPosition(p);
+      break;
+    }
+    case TweenProperty::LocalY: {
+      glm::vec3 p = t.localPosition();
+      p.y = v.y;
+      t.SetLocalPosition(p);
+      break;
+    }
+    case TweenProperty::Alpha: break;
+  }
+  return true;
+}
+
+TweenHandle Tweener::MoveX(GameObject& o, float x, float s) { return Add(TweenProperty::WorldX, &o, nullptr, {x, 0, 0}, s); }
+TweenHandle Tweener::MoveY(GameObject& o, float y, float s) { return Add(TweenProperty::WorldY, &o, nullptr, {0, y, 0}, s); }
+TweenHandle Tweener::Move(GameObject& o, glm::vec2 xy, float s) {
+  return Add(TweenProperty::WorldXY, &o, nullptr, {xy.x, xy.y, 0}, s);
+}
+TweenHandle Tweener::RotateZ(GameObject& o, float deg, float s) {
+  return Add(TweenProperty::RotationZ, &o, nullptr, {deg, 0, 0}, s);
+}
+TweenHandle Tweener::Scale(GameObject& o, glm::vec3 scale, float s) {
+  return Add(TweenProperty::LocalScale, &o, nullptr, scale, s);
+}
+TweenHandle Tweener::MoveLocalX(GameObject& o, float x, float s) {
+  return Add(TweenProperty::LocalX, &o, nullptr, {x, 0, 0}, s);
+}
+TweenHandle Tweener::MoveLocalY(GameObject& o, float y, float s) {
+  return Add(TweenProperty::LocalY, &o, nullptr, {0, y, 0}, s);
+}
+TweenHandle Tweener::Alpha(CanvasGroup& g, float alpha, float s) {
+  return Add(TweenProperty::Alpha, nullptr, &g, {alpha, 0, 0}, s);
+}
+
+void Tweener::Cancel(TweenId id) {
+  if (Record* r = Find(id)) {
+    r->live = false;
+    r->onComplete = nullptr;
+    --active_;
+  }
+}
+
+void Tweener::CancelAll() {
+  for (uint32_t i : order_) {
+    Record& r = records_[i];
+    if (r.live) {
+      r.live = false;
+      r.onComplete = nullptr;
+      --active_;
+    }
+  }
+}
+
+void Tweener::Advance(double time) {
+  now_ = time;
+  constexpr double kEpsilon = 1e-6;
+  const size_t count = order_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t index = order_[i];
+    Record* r = &records_[index];
+    if (!r->live) continue;
+    const double sinceStart = time - r->created - static_cast<double>(r->delay);
+    if (sinceStart < -kEpsilon) continue;  // still in its delay
+    bool alive = r->begun || Begin(*r);
+    float t = r->duration <= 0.0f ? 1.0f : static_cast<float>(sinceStart / static_cast<double>(r->duration));
+    if (sinceStart + kEpsilon >= static_cast<double>(r->duration)) t = 1.0f;
+    if (alive) alive = Apply(*r, t >= 1.0f ? 1.0f : EaseValue(r->ease, t));
+    if (!alive) {
+      r->live = false;  // the target is gone: end without the action
+      r->onComplete = nullptr;
+      --active_;
+      continue;
+    }
+    if (t >= 1.0f) {
+      std::function<void()> action = std::move(r->onComplete);
+      r->onComplete = nullptr;
+      r->live = false;
+      --active_;
+      if (action) action();  // may add tweens: records_ can move
+    }
+  }
+  // Drop finished records, keeping creation order.
+  size_t kept = 0;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const uint32_t index = order_[i];
+    Record& r = records_[index];
+    if (r.live) {
+      order_[kept++] = index;
+    } else {
+      if (++r.generation == 0) r.generation = 1;
+      free_.push_back(index);
+    }
+  }
+  order_.resize(kept);
+}
+
+}  // namespace eng

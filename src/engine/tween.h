@@ -1,0 +1,96 @@
+// Tweens: animate one value of an object to a target over a duration.
+//
+//   world.tweens().MoveX(paper, -0.2f, 0.1f).OnComplete([this] { Next(); });
+//   world.tweens().Move(picture, {0.0f, 0.5f}, 1.0f).SetEase(eng::Ease::OutExpo);
+//
+// Each tween reads its start value when it begins (at creation, or when its delay has passed),
+// advances in the frame's tween step by game time, and on its last step sets the target exactly
+// and then runs its completion action once. A tween whose object has been destroyed ends
+// silently. Completion actions may start new tweens; those take their first step next frame.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/handle.h"
+#include "engine/ref.h"
+
+namespace eng {
+
+class CanvasGroup;
+class GameObject;
+
+enum class Ease { Linear, OutExpo };
+
+enum class TweenProperty { WorldX, WorldY, WorldXY, RotationZ, LocalScale, LocalX, LocalY, Alpha };
+
+// Ease-out-exponential: 1 - 2^(-10 t), landing exactly on 1 at t = 1.
+float EaseValue(Ease ease, float t);
+
+class Tweener;
+
+class TweenHandle {
+ public:
+  TweenHandle(Tweener* tweener, TweenId id) : tweener_(tweener), id_(id) {}
+  TweenHandle& SetEase(Ease ease);
+  TweenHandle& SetDelay(float seconds);
+  TweenHandle& OnComplete(std::function<void()> action);
+  TweenId id() const { return id_; }
+
+ private:
+  Tweener* tweener_;
+  TweenId id_;
+};
+
+class Tweener {
+ public:
+  TweenHandle MoveX(GameObject& object, float x, float seconds);
+  TweenHandle MoveY(GameObject& object, float y, float seconds);
+  TweenHandle Move(GameObject& object, glm::vec2 xy, float seconds);  // keeps z
+  TweenHandle RotateZ(GameObject& object, float degrees, float seconds);
+  TweenHandle Scale(GameObject& object, glm::vec3 scale, float seconds);
+  TweenHandle MoveLocalX(GameObject& object, float x, float seconds);
+  TweenHandle MoveLocalY(GameObject& object, float y, float seconds);
+  TweenHandle Alpha(CanvasGroup& group, float alpha, float seconds);
+
+  bool IsRunning(TweenId id) const;
+  void Cancel(TweenId id);  // ends without its action
+  void CancelAll();
+  size_t RunningCount() const { return active_; }
+
+  // Frame step 5.
+  void Advance(double time);
+
+ private:
+  friend class TweenHandle;
+  struct Record {
+    TweenProperty property = TweenProperty::WorldX;
+    ObjectRef object;
+    Ref<CanvasGroup> group;
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    double created = 0.0;
+    float delay = 0.0f;
+    float duration = 0.0f;
+    Ease ease = Ease::Linear;
+    bool begun = false;
+    bool live = false;
+    uint32_t generation = 1;
+    std::function<void()> onComplete;
+  };
+
+  TweenHandle Add(TweenProperty property, GameObject* object, CanvasGroup* group, glm::vec3 to, float seconds);
+  Record* Find(TweenId id);
+  bool Begin(Record& r);
+  bool Apply(Record& r, float eased);  // false when the target is gone
+
+  std::vector<Record> records_;
+  std::vector<uint32_t> order_;  // live records in creation order
+  std::vector<uint32_t> free_;
+  double now_ = 0.0;
+  size_t active_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,225 @@
+// World: the engine instance. It owns the scene objects, their components, the routines and
+// tweens, the scenes and stored templates, and runs the frame.
+//
+//   eng::World world;
+//   eng::GameObject& root = world.CreateObject("Root");
+//   root.AddComponent<Spinner>();
+//   world.Frame(1.0 / 60.0);       // one frame, in the order below
+//
+// The frame, in one place (Frame()):
+//   1. the platform has written pointer and key events into input();
+//   2. press dispatch: the UI hit test first; if no widget is under the pointer, the topmost
+//      polygon hit area under it gets its OnPress;
+//   3. Start of components that have not started, then Update of every active component;
+//   4. routines waiting one frame or a due time resume;
+//   5. tweens advance and run their completion actions;
+//   6. end-of-frame routines; deferred destruction; one step of a background scene load;
+//   7. (the platform) builds the render list and draws it when it changed.
+//
+// Destroy() is deferred to the end of the frame; routines owned by the destroyed objects stop at
+// once, and handles to them read as none from the end of the frame on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/routine_scheduler.h"
+#include "engine/sorting_layers.h"
+#include "engine/tween.h"
+
+namespace eng {
+
+class Preferences;
+class UiSystem;
+
+// A scene is built by steps; a background load runs one step per frame.
+struct SceneDef {
+  std::vector<std::function<void(World&)>> steps;
+};
+
+class SceneLoad {
+ public:
+  // 0 to 0.9 while loading; it holds at 0.9 until activation is allowed; 1 when done.
+  float progress() const;
+  bool isDone() const { return done_; }
+  bool allowSceneActivation = true;
+
+ private:
+  friend class World;
+  int sceneIndex_ = 0;
+  size_t stepsDone_ = 0;
+  size_t stepCount_ = 0;
+  bool done_ = false;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- objects ---------------------------------------------------------------------------
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void DontDestroyOnLoad(GameObject& object);
+  // The first active object of that name in the loaded scenes.
+  GameObject* Find(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& slot : objects_) {
+      GameObject* o = slot.object.get();
+      if (!o || !IsLive(*o) || o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (const auto& slot : objects_) {
+      GameObject* o = slot.object.get();
+      if (!o || !IsLive(*o) || o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      for (T* t : o->GetComponents<T>()) found.push_back(t);
+    }
+    return found;
+  }
+  // Objects in creation order (stored templates included); for systems that walk everything.
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (const auto& slot : objects_) {
+      if (slot.object) f(*slot.object);
+    }
+  }
+  size_t ObjectCount() const { return liveObjects_; }
+
+  GameObject* ResolveObject(uint32_t index, uint32_t generation) const;
+  Component* ResolveComponent(uint32_t index, uint32_t generation) const;
+  bool IsLive(const GameObject& object) const;  // in a loaded scene (not a template, not staging)
+
+  // --- templates and resources -------------------------------------------------------------
+  // A stored template root: its tree never wakes, updates, draws or is found.
+  GameObject& CreateTemplate(std::string name);
+  // A copy of `original` (a template or a scene object) with its subtree and components; the
+  // copy keeps the original's local placement, now relative to `parent`. References inside the
+  // copied tree point at the copies. The root of the copy is named "<name>(Clone)".
+  GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  void RegisterResource(std::string path, GameObject& templateRoot);
+  // Called for a path that is not registered; it may build and register the template.
+  void SetResourceProvider(std::function<GameObject*(World&, std::string_view path)> provider);
+  // The template at `path`, or nullptr when there is none.
+  GameObject* LoadResource(std::string_view path);
+
+  // --- scenes --------------------------------------------------------------------------------
+  void RegisterScene(int index, SceneDef scene);
+  void LoadScene(int index);  // at once
+  // In the background, one step per frame; activation replaces the active scene.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+  int activeScene() const { return activeScene_; }
+  // Application quit: OnApplicationQuit on every live component.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // --- the frame -----------------------------------------------------------------------------
+  void Frame(double deltaSeconds);
+  uint64_t frameCount() const { return frame_; }
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  // True when the last frame changed nothing that a next frame would continue.
+  bool IsIdle() const;
+
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  Camera& camera() { return camera_; }
+  const Camera& camera() const { return camera_; }
+  RoutineScheduler& routines() { return routines_; }
+  Tweener& tweens() { return tweens_; }
+  SortingLayers& sortingLayers() { return sortingLayers_; }
+  const SortingLayers& sortingLayers() const { return sortingLayers_; }
+  UiSystem& ui() { return *ui_; }
+  const UiSystem& ui() const { return *ui_; }
+  Preferences& preferences() const;
+  void SetPreferences(Preferences* store) { preferences_ = store; }
+
+  // Calls a component's press hook (for the UI system, which does not own the hook).
+  void DeliverPress(Component& component) { component.OnPress(); }
+
+  // The world most recently constructed and still alive: for the game's static look-ups.
+  static World* Current();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class RefBase;
+  struct ObjectSlot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 1;
+  };
+  struct ComponentSlot {
+    Component* component = nullptr;
+    uint32_t generation = 1;
+  };
+
+  GameObject& NewObject(std::string name, GameObject* parent, int scene);
+  void RegisterComponent(Component& component);
+  void ComponentAttached(Component& component);
+  void ActivateTree(GameObject& object);      // awake/enable what became active
+  void DeactivateTree(GameObject& object);    // disable what stopped being active
+  void WakeIfActive(Component& component);
+  void DisableIfEnabled(Component& component);
+  void DestroyNow(GameObject& object);
+  void FlushDestroyed();
+  void DispatchPress();
+  void RunStartsAndUpdates();
+  void StepSceneLoad();
+  void ActivateLoadedScene(int index);
+  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene,
+                        std::map<uint32_t, GameObject*>& objectMap, std::map<uint32_t, Component*>& componentMap);
+
+  std::vector<ObjectSlot> objects_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<ComponentSlot> components_;
+  std::vector<uint32_t> freeComponents_;
+  std::vector<ComponentId> updateOrder_;   // every component in creation order
+  std::vector<ComponentId> pendingStart_;
+  std::vector<ObjectId> pendingDestroy_;
+  std::vector<ComponentId> pendingComponentDestroy_;
+  size_t liveObjects_ = 0;
+  uint64_t nextSequence_ = 1;
+  int suspendLifecycle_ = 0;  // > 0 while a copy is being built
+
+  std::map<std::string, GameObject*, std::less<>> resources_;
+  std::function<GameObject*(World&, std::string_view)> resourceProvider_;
+
+  std::map<int, SceneDef> scenes_;
+  std::vector<bool> sceneLive_;
+  int activeScene_ = 0;
+  int buildScene_ = 0;
+  std::shared_ptr<SceneLoad> sceneLoad_;
+  bool quitRequested_ = false;
+
+  uint64_t frame_ = 0;
+  double time_ = 0.0;
+  float deltaTime_ = 0.0f;
+  bool lastFrameBusy_ = true;
+
+  Input input_;
+  Camera camera_;
+  RoutineScheduler routines_;
+  Tweener tweens_;
+  SortingLayers sortingLayers_;
+  std::unique_ptr<UiSystem> ui_;
+  Preferences* preferences_ = nullptr;
+  World* previousCurrent_ = nullptr;
+};
+
+}  // namespace eng
