@@ -89,6 +89,7 @@ void RoutineScheduler::Resume(RoutineId id) {
   Routine::Handle handle = r->handle;
   handle.resume();
   r = Find(id);  // records_ may have grown while it ran
+  if (!r) return;
   r->running = false;
   if (r->finished || r->killRequested) Release(id);
 }
