@@ -51,7 +51,8 @@ void Transform::SetRotation(glm::quat world) {
 
 float Transform::EulerZ() const {
   const glm::vec3 x = rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
-  return glm::degrees(std::atan2(x.y, x.x));
+  const float degrees = glm::degrees(std::atan2(x.y, x.x));
+  return degrees <= -180.0f ? 180.0f : degrees;  // a half turn reads as +180, never -180
 }
 
 void Transform::SetEulerZ(float degrees) {

@@ -99,7 +99,8 @@ bool Tweener::Begin(Record& r) {
 }
 
 bool Tweener::Apply(Record& r, float eased) {
-  const glm::vec3 v = r.from + (r.to - r.from) * eased;
+  // The last step sets the target itself: from + (to - from) * 1 can miss it by a rounding.
+  const glm::vec3 v = eased >= 1.0f ? r.to : r.from + (r.to - r.from) * eased;
   if (r.property == TweenProperty::Alpha) {
     CanvasGroup* g = r.group.get();
     if (!g || g->gameObject().isDestroyRequested()) return false;

@@ -10,29 +10,37 @@
 
 namespace eng {
 namespace {
-World* g_current = nullptr;
+// Live worlds in construction order; the newest is the current one. A list rather than a saved
+// predecessor, so that worlds may end in any order without leaving a dangling current world.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 
 uint64_t SlotKey(uint32_t index, uint32_t generation) {
   return (static_cast<uint64_t>(index) << 32) | generation;
 }
 }  // namespace
 
-World::World() : ui_(std::make_unique<UiSystem>(*this)), previousCurrent_(g_current) {
-  g_current = this;
+World::World() : ui_(std::make_unique<UiSystem>(*this)) {
+  LiveWorlds().push_back(this);
   sceneLive_.assign(1, true);
 }
 
 World::~World() {
   routines_.KillAll();
   tweens_.CancelAll();
-  // Destroy hooks run for what is still alive, roots first in creation order.
-  for (auto& slot : objects_) {
-    if (slot.object && !slot.object->parent_) DestroyNow(*slot.object);
+  // Destroy hooks run for what is still alive, roots first in creation order. Index loop: a
+  // hook may create objects, which grows objects_.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].object.get();
+    if (o && !o->parent_) DestroyNow(*o);
   }
-  if (g_current == this) g_current = previousCurrent_;
+  auto& worlds = LiveWorlds();
+  worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 Preferences& World::preferences() const { return preferences_ ? *preferences_ : CurrentPreferences(); }
 
@@ -133,9 +141,12 @@ void World::ActivateTree(GameObject& object) {
   object.activeInHierarchy_ = true;
   // Index loops: hooks may add components or children while we walk.
   for (size_t i = 0; i < object.components_.size(); ++i) WakeIfActive(*object.components_[i]);
+  // Every switched-on child, even one already marked active: a tree built while it could not
+  // wake (a copy being made, a scene still loading) is marked active but has not woken yet.
+  // Waking is idempotent, so children that did wake are left as they are.
   for (size_t i = 0; i < object.children_.size(); ++i) {
     GameObject* child = object.children_[i];
-    if (child->activeSelf_ && !child->activeInHierarchy_) ActivateTree(*child);
+    if (child->activeSelf_) ActivateTree(*child);
   }
 }
 
@@ -409,8 +420,9 @@ void World::StepSceneLoad() {
 void World::ActivateLoadedScene(int index) {
   const int previous = activeScene_;
   if (previous != index) {
-    for (auto& slot : objects_) {
-      GameObject* o = slot.object.get();
+    // Index loop: destroy hooks may create objects.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* o = objects_[i].object.get();
       if (o && o->scene_ == previous && !o->parent_) DestroyNow(*o);
     }
     if (previous >= 0) sceneLive_[static_cast<size_t>(previous)] = false;
@@ -418,9 +430,16 @@ void World::ActivateLoadedScene(int index) {
   activeScene_ = index;
   buildScene_ = index;
   sceneLive_[static_cast<size_t>(index)] = true;
+  // The roots are listed before any wakes: a wake hook may move an object out of the scene
+  // (DontDestroyOnLoad) before its turn, and it must still wake.
+  std::vector<ObjectId> roots;
   for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* o = objects_[i].object.get();
-    if (o && o->scene_ == index && !o->parent_ && o->activeInHierarchy_) ActivateTree(*o);
+    const GameObject* o = objects_[i].object.get();
+    if (o && o->scene_ == index && !o->parent_) roots.push_back(o->id_);
+  }
+  for (const ObjectId id : roots) {
+    GameObject* o = ResolveObject(id.index, id.generation);
+    if (o && o->activeSelf_ && IsLive(*o)) ActivateTree(*o);
   }
 }
 

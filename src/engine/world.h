@@ -219,7 +219,6 @@ class World {
   SortingLayers sortingLayers_;
   std::unique_ptr<UiSystem> ui_;
   Preferences* preferences_ = nullptr;
-  World* previousCurrent_ = nullptr;
 };
 
 }  // namespace eng

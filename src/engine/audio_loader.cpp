@@ -1,0 +1,155 @@
+#include "engine/audio_loader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/log.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace eng {
+namespace {
+
+AudioClipPtr Fail(const std::string& name, std::string_view reason) {
+  LogError("audio: cannot load \"" + name + "\": " + std::string(reason));
+  return nullptr;
+}
+
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+AudioClipPtr DecodeWav(const unsigned char* data, size_t size, const std::string& name) {
+  if (size < 12) return Fail(name, "the WAV header is cut short");
+  uint16_t format = 0;
+  uint16_t channels = 0;
+  uint32_t rate = 0;
+  uint16_t bits = 0;
+  bool haveFormat = false;
+  const unsigned char* samples = nullptr;
+  size_t sampleBytes = 0;
+
+  size_t pos = 12;
+  while (pos + 8 <= size) {
+    const unsigned char* chunk = data + pos;
+    const size_t chunkSize = Le32(chunk + 4);
+    const size_t body = pos + 8;
+    if (chunkSize > size - body) return Fail(name, "a WAV chunk runs past the end of the file");
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (chunkSize < 16) return Fail(name, "the WAV format chunk is too short");
+      format = Le16(data + body);
+      channels = Le16(data + body + 2);
+      rate = Le32(data + body + 4);
+      bits = Le16(data + body + 14);
+      // An extensible header names the real format in the first two bytes of its sub-format.
+      if (format == kFormatExtensible) {
+        if (chunkSize < 26) return Fail(name, "the WAV extensible format chunk is too short");
+        format = Le16(data + body + 24);
+      }
+      haveFormat = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      samples = data + body;
+      sampleBytes = chunkSize;
+    }
+    pos = body + chunkSize + (chunkSize & 1);  // chunks are padded to an even size
+  }
+  if (!haveFormat) return Fail(name, "the WAV file has no format chunk");
+  if (!samples) return Fail(name, "the WAV file has no data chunk");
+  if (channels != 1 && channels != 2) return Fail(name, "only mono and stereo WAV files are supported");
+  if (rate == 0 || rate > 384000) return Fail(name, "the WAV sample rate is out of range");
+  const bool pcm16 = format == kFormatPcm && bits == 16;
+  const bool float32 = format == kFormatFloat && bits == 32;
+  if (!pcm16 && !float32) return Fail(name, "only 16-bit PCM and 32-bit float WAV files are supported");
+
+  const size_t bytesPerSample = bits / 8;
+  const size_t count = sampleBytes / bytesPerSample;
+  if (count % channels != 0 || sampleBytes % bytesPerSample != 0) return Fail(name, "the WAV data ends mid-frame");
+  if (count == 0) return Fail(name, "the WAV file holds no samples");
+
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = static_cast<int>(rate);
+  clip->channels = channels;
+  clip->samples.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char* p = samples + i * bytesPerSample;
+    if (pcm16) {
+      clip->samples[i] = static_cast<float>(static_cast<int16_t>(Le16(p))) / 32768.0f;
+    } else {
+      const uint32_t raw = Le32(p);
+      float value = 0;
+      std::memcpy(&value, &raw, sizeof value);
+      clip->samples[i] = value;
+    }
+  }
+  return clip;
+}
+
+struct VorbisCloser {
+  void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
+};
+
+AudioClipPtr LoadVorbis(const unsigned char* data, size_t size, const std::string& name, AudioLoad mode) {
+  if (size > static_cast<size_t>(INT32_MAX)) return Fail(name, "the Ogg Vorbis file is too large");
+  int error = 0;
+  std::unique_ptr<stb_vorbis, VorbisCloser> decoder(
+      stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr));
+  if (!decoder) return Fail(name, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
+  const stb_vorbis_info info = stb_vorbis_get_info(decoder.get());
+  if (info.channels < 1 || info.sample_rate == 0) return Fail(name, "the Ogg Vorbis stream has no audio");
+
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = static_cast<int>(info.sample_rate);
+  clip->channels = info.channels;
+  if (mode == AudioLoad::Stream) {
+    clip->vorbis.assign(data, data + size);
+    return clip;
+  }
+  constexpr int kBlockFrames = 4096;
+  std::vector<float> block(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(info.channels));
+  for (;;) {
+    const int frames = stb_vorbis_get_samples_float_interleaved(decoder.get(), info.channels, block.data(),
+                                                                static_cast<int>(block.size()));
+    if (frames <= 0) break;
+    clip->samples.insert(clip->samples.end(), block.begin(),
+                         block.begin() + static_cast<std::ptrdiff_t>(frames) * info.channels);
+  }
+  if (clip->samples.empty()) return Fail(name, "the Ogg Vorbis stream decodes to no samples");
+  return clip;
+}
+
+}  // namespace
+
+AudioClipPtr LoadAudioClipFromMemory(const unsigned char* data, size_t size, std::string name, AudioLoad mode) {
+  if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) {
+    return DecodeWav(data, size, name);
+  }
+  if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) return LoadVorbis(data, size, name, mode);
+  return Fail(name, "neither a WAV nor an Ogg Vorbis file");
+}
+
+AudioClipPtr LoadAudioClip(const std::string& path, AudioLoad mode) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return Fail(path, "the file cannot be opened");
+  std::vector<unsigned char> bytes;
+  unsigned char buffer[64 * 1024];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+  const bool readError = std::ferror(file) != 0;
+  std::fclose(file);
+  if (readError) return Fail(path, "the file cannot be read");
+  return LoadAudioClipFromMemory(bytes.data(), bytes.size(), path, mode);
+}
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+// Loading audio clips from files or bytes in memory.
+//
+//   eng::AudioClipPtr fold = eng::LoadAudioClip("assets/audio/fold.wav");
+//   eng::AudioClipPtr track = eng::LoadAudioClip("assets/music/track0.ogg", eng::AudioLoad::Stream);
+//   if (!fold) ...   // the file is missing or damaged; the error is logged with its name
+//
+// WAV files hold 16-bit integer PCM or 32-bit float samples, mono or stereo, at any rate.
+// Ogg Vorbis files are either decoded whole (short effects) or kept as they are and decoded
+// while they play (music). A WAV is always decoded. The clip's name is the path it came from.
+// Nothing here touches the mixer; clips are plain data.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/audio_clip.h"
+
+namespace eng {
+
+enum class AudioLoad {
+  Decode,  // samples in memory
+  Stream,  // Ogg Vorbis kept compressed; WAV files are decoded anyway
+};
+
+// Chooses the format by the file's first bytes ("RIFF…WAVE" or "OggS").
+AudioClipPtr LoadAudioClip(const std::string& path, AudioLoad mode = AudioLoad::Decode);
+AudioClipPtr LoadAudioClipFromMemory(const unsigned char* data, size_t size, std::string name,
+                                     AudioLoad mode = AudioLoad::Decode);
+
+}  // namespace eng

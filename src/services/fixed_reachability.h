@@ -1,0 +1,18 @@
+// A reachability service that answers what it is told (headless runs, tests); reachable unless
+// switched off.
+#pragma once
+
+#include "host/reachability.h"
+
+namespace services {
+
+class FixedReachability : public host::Reachability {
+ public:
+  bool IsInternetReachable() const override { return reachable_; }
+  void SetReachable(bool reachable) { reachable_ = reachable; }
+
+ private:
+  bool reachable_ = true;
+};
+
+}  // namespace services

@@ -1,0 +1,17 @@
+#include "services/recording_url_opener.h"
+
+#include "engine/log.h"
+
+namespace services {
+
+bool RecordingUrlOpener::OpenUrl(std::string_view url) {
+  if (!host::IsWebAddress(url)) {
+    eng::LogWarning("open address: refused \"" + std::string(url) + "\": not an http or https address");
+    return false;
+  }
+  opened_.emplace_back(url);
+  eng::LogInfo("open address: " + std::string(url));
+  return true;
+}
+
+}  // namespace services

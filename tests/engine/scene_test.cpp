@@ -1,0 +1,151 @@
+// Scenes: background loading, objects that survive a load, and finding objects by name.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/world.h"
+#include "engine/hook_trace.h"
+
+namespace {
+
+struct SceneTest : ::testing::Test {
+  HookTrace trace;  // before the world: its destroy hooks still write here
+  eng::World world;
+
+  void SetUp() override {
+    eng::SceneDef startup;
+    startup.steps.push_back([this](eng::World& w) {
+      w.CreateObject("Splash").AddComponent<Traced>(&trace, "splash");
+      eng::GameObject& keeper = w.CreateObject("Keeper");
+      keeper.AddComponent<Traced>(&trace, "keeper");
+      w.CreateObject("KeeperChild", &keeper);
+      w.DontDestroyOnLoad(keeper);
+    });
+    world.RegisterScene(0, std::move(startup));
+
+    eng::SceneDef game;
+    game.steps.push_back([](eng::World& w) { w.CreateObject("Camera"); });
+    game.steps.push_back([this](eng::World& w) {
+      eng::GameObject& manager = w.CreateObject("Game Manager");
+      manager.AddComponent<Traced>(&trace, "manager");
+      w.CreateObject("Sound", &manager).AddComponent<Traced>(&trace, "sound");
+    });
+    game.steps.push_back([](eng::World& w) { w.CreateObject("Canvas"); });
+    world.RegisterScene(1, std::move(game));
+
+    world.LoadScene(0);
+    Frame();
+    trace.clear();
+  }
+  void Frame() { world.Frame(1.0 / 60.0); }
+};
+
+TEST_F(SceneTest, BackgroundLoadRisesToNineTenthsOneStepPerFrameAndHoldsUntilAllowed) {
+  std::shared_ptr<eng::SceneLoad> load = world.LoadSceneAsync(1);
+  load->allowSceneActivation = false;
+  EXPECT_FLOAT_EQ(load->progress(), 0.0f);
+
+  const float expected[] = {0.3f, 0.6f, 0.9f, 0.9f, 0.9f};
+  for (float p : expected) {
+    Frame();
+    EXPECT_FLOAT_EQ(load->progress(), p);
+    EXPECT_FALSE(load->isDone());
+  }
+  // Built but not yet part of the game: nothing woke, nothing can be found.
+  EXPECT_EQ(world.Find("Game Manager"), nullptr);
+  EXPECT_NE(world.Find("Splash"), nullptr);
+  EXPECT_EQ(trace, (HookTrace{"splash:update", "keeper:update", "splash:update", "keeper:update", "splash:update",
+                              "keeper:update", "splash:update", "keeper:update", "splash:update",
+                              "keeper:update"}));
+  trace.clear();
+
+  load->allowSceneActivation = true;
+  Frame();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+  EXPECT_EQ(world.activeScene(), 1);
+  // The old scene goes with its hooks; the new one wakes, children included.
+  EXPECT_EQ(trace, (HookTrace{"splash:update", "keeper:update", "splash:disable", "splash:destroy", "manager:awake",
+                              "manager:enable", "sound:awake", "sound:enable"}));
+}
+
+TEST_F(SceneTest, ObjectsKeptAcrossLoadsSurviveWithTheirChildren) {
+  eng::ObjectRef splash = world.Find("Splash");
+  eng::ObjectRef keeper = world.Find("Keeper");
+  std::shared_ptr<eng::SceneLoad> load = world.LoadSceneAsync(1);
+  while (!load->isDone()) Frame();
+  trace.clear();
+  Frame();
+
+  EXPECT_EQ(splash.get(), nullptr);
+  ASSERT_NE(keeper.get(), nullptr);
+  EXPECT_EQ(keeper->scene(), eng::kPersistentScene);
+  EXPECT_NE(keeper->FindChild("KeeperChild"), nullptr);
+  EXPECT_EQ(world.Find("Keeper"), keeper.get());
+  EXPECT_NE(world.Find("Game Manager"), nullptr);
+  EXPECT_EQ(trace, (HookTrace{"manager:start", "sound:start", "keeper:update", "manager:update", "sound:update"}));
+}
+
+TEST_F(SceneTest, LoadSceneAtOnceReplacesTheSceneInTheSameCall) {
+  world.LoadScene(1);
+  EXPECT_EQ(world.Find("Splash"), nullptr);
+  EXPECT_NE(world.Find("Game Manager"), nullptr);
+  EXPECT_NE(world.Find("Keeper"), nullptr);
+  EXPECT_EQ(trace, (HookTrace{"splash:disable", "splash:destroy", "manager:awake", "manager:enable", "sound:awake",
+                              "sound:enable"}));
+}
+
+TEST_F(SceneTest, AMissingSceneIndexIsLoggedAndChangesNothing) {
+  eng::LogCapture log;
+  std::shared_ptr<eng::SceneLoad> load = world.LoadSceneAsync(7);
+  world.LoadScene(8);
+  Frame();
+  EXPECT_FALSE(load->isDone());
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no scene with index 7"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no scene with index 8"));
+  EXPECT_EQ(world.activeScene(), 0);
+  EXPECT_NE(world.Find("Splash"), nullptr);
+}
+
+struct FindCase {
+  const char* label;
+  std::function<void(eng::World&, eng::GameObject& target, eng::GameObject& parent)> setup;
+  bool found;
+};
+
+TEST(FindByName, SkipsObjectsThatAreNotActiveInALoadedScene) {
+  const FindCase cases[] = {
+      {"active", [](eng::World&, eng::GameObject&, eng::GameObject&) {}, true},
+      {"switched off", [](eng::World&, eng::GameObject& t, eng::GameObject&) { t.SetActive(false); }, false},
+      {"parent switched off", [](eng::World&, eng::GameObject&, eng::GameObject& p) { p.SetActive(false); }, false},
+      {"destroy requested", [](eng::World& w, eng::GameObject& t, eng::GameObject&) { w.Destroy(t); }, false},
+      {"kept across loads", [](eng::World& w, eng::GameObject& t, eng::GameObject&) { w.DontDestroyOnLoad(t); },
+       true},
+  };
+  for (const FindCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    eng::World world;
+    eng::GameObject& parent = world.CreateObject("Parent");
+    eng::GameObject& target = world.CreateObject("Target", &parent);
+    c.setup(world, target, parent);
+    EXPECT_EQ(world.Find("Target") != nullptr, c.found);
+  }
+}
+
+TEST(FindByName, ReturnsTheFirstActiveOfTheNameAndNeverATemplate) {
+  eng::World world;
+  world.CreateTemplate("Target");
+  eng::GameObject& off = world.CreateObject("Target");
+  off.SetActive(false);
+  eng::GameObject& on = world.CreateObject("Target");
+  world.CreateObject("Target");
+  EXPECT_EQ(world.Find("Target"), &on);
+  EXPECT_EQ(world.Find("target"), nullptr);
+}
+
+}  // namespace
