@@ -52,6 +52,7 @@ void ParticleBurst::Stop() { particles_.clear(); }
 
 void ParticleBurst::Update() {
   if (particles_.empty()) return;
+  world().MarkBusy();
   const float dt = world().deltaTime();
   for (Particle& p : particles_) {
     p.age += dt;

@@ -525,8 +525,9 @@ void World::Frame(double deltaSeconds) {
   StepSceneLoad();
 
   input_.EndFrame();
-  lastFrameBusy_ = hadInput || routines_.RunningCount() > 0 || tweens_.RunningCount() > 0 ||
+  lastFrameBusy_ = busyThisFrame_ || hadInput || routines_.RunningCount() > 0 || tweens_.RunningCount() > 0 ||
                    !pendingStart_.empty() || sceneLoad_ != nullptr;
+  busyThisFrame_ = false;
 }
 
 bool World::IsIdle() const { return !lastFrameBusy_; }

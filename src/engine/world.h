@@ -136,6 +136,9 @@ class World {
   float deltaTime() const { return deltaTime_; }
   // True when the last frame changed nothing that a next frame would continue.
   bool IsIdle() const;
+  // A component whose own animation runs without routines or tweens (particles) keeps the
+  // frame loop awake for this frame.
+  void MarkBusy() { busyThisFrame_ = true; }
 
   Input& input() { return input_; }
   const Input& input() const { return input_; }
@@ -211,6 +214,7 @@ class World {
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   bool lastFrameBusy_ = true;
+  bool busyThisFrame_ = false;
 
   Input input_;
   Camera camera_;
