@@ -19,3 +19,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# --- web build and browser tests ---------------------------------------------------------------
+# Debian's emscripten (with its prebuilt library cache), Chromium for the headless browser tests,
+# brotli for measuring what a server would send, GoogleTest's sources (googletest, above) compiled
+# for wasm; playwright-core from npm drives Debian's Chromium (it downloads no browser).
+WEB_PACKAGES=(emscripten chromium brotli nodejs)
+web_missing=()
+for p in "${WEB_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")
+done
+# Some nodejs builds carry npm, Debian's splits it out.
+if ! command -v npm >/dev/null 2>&1; then web_missing+=(npm); fi
+if [ ${#web_missing[@]} -gt 0 ]; then
+  echo "installing: ${web_missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${web_missing[@]}"
+fi
+WEB_DIR="$(dirname "$0")/../web"
+if [ ! -d "$WEB_DIR/node_modules/playwright-core" ]; then
+  (cd "$WEB_DIR" && npm ci --no-audit --no-fund)
+fi

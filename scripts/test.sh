@@ -11,3 +11,8 @@ ctest --preset debug -j"$JOBS"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$JOBS"
 ctest --preset asan -j"$JOBS"
+
+# --- web: the engine's tests built for wasm under node, then the page in headless Chromium ------
+./scripts/build-web.sh
+node build/web/creasely_web_tests.js --gtest_brief=1
+(cd web && CREASELY_LEVELS_TOOL="$PWD/../build/debug/creasely-levels" node tests/run.mjs ../build/web/site)

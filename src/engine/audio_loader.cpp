@@ -99,11 +99,34 @@ struct VorbisCloser {
   void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
 
+}  // namespace
+
+stb_vorbis* OpenVorbisMemory(const unsigned char* data, size_t size, std::unique_ptr<unsigned char[]>& arena,
+                             int* error) {
+  // Real streams need some hundreds of KiB; a header that asks for more than the largest arena
+  // is damaged.
+  constexpr int kFirstArenaBytes = 256 * 1024;
+  constexpr int kLargestArenaBytes = 16 * 1024 * 1024;
+  *error = 0;
+  if (size > static_cast<size_t>(INT32_MAX)) return nullptr;
+  for (int bytes = kFirstArenaBytes; bytes <= kLargestArenaBytes; bytes *= 4) {
+    arena = std::make_unique<unsigned char[]>(static_cast<size_t>(bytes));
+    const stb_vorbis_alloc alloc{reinterpret_cast<char*>(arena.get()), bytes};
+    stb_vorbis* decoder = stb_vorbis_open_memory(data, static_cast<int>(size), error, &alloc);
+    if (decoder) return decoder;
+    if (*error != VORBIS_outofmem) break;
+  }
+  arena.reset();
+  return nullptr;
+}
+
+namespace {
+
 AudioClipPtr LoadVorbis(const unsigned char* data, size_t size, const std::string& name, AudioLoad mode) {
   if (size > static_cast<size_t>(INT32_MAX)) return Fail(name, "the Ogg Vorbis file is too large");
   int error = 0;
-  std::unique_ptr<stb_vorbis, VorbisCloser> decoder(
-      stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr));
+  std::unique_ptr<unsigned char[]> arena;  // outlives the decoder: declared first
+  std::unique_ptr<stb_vorbis, VorbisCloser> decoder(OpenVorbisMemory(data, size, arena, &error));
   if (!decoder) return Fail(name, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
   const stb_vorbis_info info = stb_vorbis_get_info(decoder.get());
   if (info.channels < 1 || info.sample_rate == 0) return Fail(name, "the Ogg Vorbis stream has no audio");

@@ -11,10 +11,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/audio_clip.h"
+
+struct stb_vorbis;
 
 namespace eng {
 
@@ -27,5 +30,13 @@ enum class AudioLoad {
 AudioClipPtr LoadAudioClip(const std::string& path, AudioLoad mode = AudioLoad::Decode);
 AudioClipPtr LoadAudioClipFromMemory(const unsigned char* data, size_t size, std::string name,
                                      AudioLoad mode = AudioLoad::Decode);
+
+// Opens an Ogg Vorbis decoder over `size` bytes that stay in place while it lives. All of the
+// decoder's memory comes from `arena`, which the caller keeps until after stb_vorbis_close:
+// stb_vorbis's own allocations are not safe on damaged headers (a comment count it cannot fill
+// leaves pointers that closing then frees, and a failed setup leaks). nullptr, with stb_vorbis's
+// error in `error`, when the stream cannot be opened.
+stb_vorbis* OpenVorbisMemory(const unsigned char* data, size_t size, std::unique_ptr<unsigned char[]>& arena,
+                             int* error);
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio_loader.h"
 #include "engine/log.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -19,6 +20,7 @@ struct AudioMixer::Voice {
   // Owned by the main thread; kept after the voice ends so that Mix never frees.
   AudioClipPtr clip;
   stb_vorbis* decoder = nullptr;
+  std::unique_ptr<unsigned char[]> arena;  // the decoder's memory (OpenVorbisMemory)
 
   uint32_t generation = 0;
   bool playing = false;
@@ -132,6 +134,7 @@ struct AudioMixer::Voice {
   void Release() {
     if (decoder) stb_vorbis_close(decoder);
     decoder = nullptr;
+    arena.reset();
     clip.reset();
     playing = false;
   }
@@ -149,12 +152,13 @@ VoiceId AudioMixer::Play(AudioClipPtr clip, VoiceDef def) {
   if (clip->streamed() && clip->vorbis.size() > static_cast<size_t>(INT32_MAX)) return {};
 
   // Opening parses the stream's headers and allocates: done before taking the lock.
+  std::unique_ptr<unsigned char[]> arena;  // outlives `decoder` in every path below
   stb_vorbis* decoder = nullptr;
   int streamChannels = 0;
   double sourceRate = clip->sampleRate;
   if (clip->streamed()) {
     int error = 0;
-    decoder = stb_vorbis_open_memory(clip->vorbis.data(), static_cast<int>(clip->vorbis.size()), &error, nullptr);
+    decoder = OpenVorbisMemory(clip->vorbis.data(), clip->vorbis.size(), arena, &error);
     if (!decoder) {
       LogError("audio: cannot open the Ogg Vorbis stream of \"" + clip->name + "\" (stb_vorbis error " +
                std::to_string(error) + ")");
@@ -194,9 +198,11 @@ VoiceId AudioMixer::Play(AudioClipPtr clip, VoiceDef def) {
   // The previous occupant's clip and decoder are released outside the lock.
   AudioClipPtr oldClip = std::move(slot->clip);
   stb_vorbis* oldDecoder = slot->decoder;
+  std::unique_ptr<unsigned char[]> oldArena = std::move(slot->arena);
 
   slot->clip = std::move(clip);
   slot->decoder = decoder;
+  slot->arena = std::move(arena);
   slot->streamChannels = streamChannels;
   slot->loop = def.loop;
   slot->volume = def.volume;
@@ -209,6 +215,7 @@ VoiceId AudioMixer::Play(AudioClipPtr clip, VoiceDef def) {
   lock.unlock();
 
   if (oldDecoder) stb_vorbis_close(oldDecoder);
+  oldArena.reset();
   oldClip.reset();
   return id;
 }

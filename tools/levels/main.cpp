@@ -1,12 +1,85 @@
 // creasely-levels: the content tool.
+//
+//   creasely-levels check <files or folders>   validate levels: format, fold orders, geometry
+//   creasely-levels solve <file>               print a winning sequence of presses (part ids)
+//
+// Exit status: 0 when every level passed, 1 when any is malformed, unsolvable or unsound, 2 for
+// a usage error.
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../lib/level_check.h"
+#include "../lib/level_model.h"
+#include "../lib/level_solver.h"
+#include "content_commands.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: creasely-levels check <level files or folders>...\n"
+               "       creasely-levels solve <level file>\n"
+               "       creasely-levels generate --seed S --count N --out DIR [--content DIR]\n"
+               "       creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n"
+               "       creasely-levels sheet --out FILE.png [--content DIR] LEVELS...\n");
+  return 2;
+}
+
+int Check(const std::vector<std::filesystem::path>& args) {
+  std::vector<std::string> missing;
+  const std::vector<std::filesystem::path> files = level_tools::CollectLevelFiles(args, missing);
+  int failed = 0;
+  for (const std::string& m : missing) {
+    std::printf("FAIL  %s\n", m.c_str());
+    ++failed;
+  }
+  int passed = 0;
+  for (const std::filesystem::path& file : files) {
+    const level_tools::LevelReport report = level_tools::CheckLevel(file);
+    if (report.ok()) {
+      ++passed;
+      std::printf("ok    %s\n", report.Summary().c_str());
+    } else {
+      ++failed;
+      std::printf("FAIL  %s\n", file.string().c_str());
+      if (report.level) std::printf("      %s\n", report.Summary().c_str());
+      for (const std::string& e : report.errors) std::printf("      error: %s\n", e.c_str());
+    }
+    for (const std::string& w : report.warnings) std::printf("      warning: %s\n", w.c_str());
+  }
+  std::printf("checked %zu level%s: %d passed, %d failed\n", files.size(), files.size() == 1 ? "" : "s", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
+
+int Solve(const std::filesystem::path& file) {
+  const levels::LevelLoadResult loaded = levels::LoadLevelFile(file);
+  if (!loaded.ok()) {
+    std::fprintf(stderr, "error: %s\n", loaded.error.c_str());
+    return 1;
+  }
+  const level_tools::SolveResult result = level_tools::SolveLevel(level_tools::MakeLevelDef(*loaded.level));
+  if (result.winningPresses.empty()) {
+    std::fprintf(stderr, "error: %s: no winning fold order (%llu tried)\n", file.filename().string().c_str(),
+                 static_cast<unsigned long long>(result.ordersTried));
+    return 1;
+  }
+  for (int part : result.winningPresses) std::printf("%s\n", loaded.level->parts[static_cast<size_t>(part)].id.c_str());
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: creasely-levels <check|solve> ...\n");
-    return 2;
-  }
-  std::fprintf(stderr, "creasely-levels: no commands are available in this build yet\n");
-  return 2;
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  std::vector<std::filesystem::path> args(argv + 2, argv + argc);
+  if (command == "check") return args.empty() ? Usage() : Check(args);
+  if (command == "solve") return args.size() == 1 ? Solve(args[0]) : Usage();
+  const std::vector<std::string> rest(argv + 2, argv + argc);
+  if (command == "generate") return RunGenerate(rest);
+  if (command == "render") return RunRender(rest);
+  if (command == "sheet") return RunSheet(rest);
+  std::fprintf(stderr, "creasely-levels: unknown command '%s'\n", command.c_str());
+  return Usage();
 }

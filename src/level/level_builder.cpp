@@ -1,0 +1,157 @@
+#include "level/level_builder.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/hit_area.h"
+#include "engine/world.h"
+#include "fold/fold_group.h"
+#include "fold/game_controller.h"
+#include "fold/part.h"
+#include "fold/rotation_axis.h"
+
+namespace levels {
+namespace {
+
+// The dashed line: long enough to cross any paper the camera shows; the parts' masks cut it to
+// the paper.
+constexpr float kDashedLineLength = 12.0f;
+constexpr float kDashLength = 0.16f;
+constexpr float kDashGap = 0.1f;
+constexpr float kDashThickness = 0.035f;
+constexpr glm::vec4 kDashColor{0.25f, 0.25f, 0.28f, 0.9f};
+
+eng::SpritePtr MakeDashesSprite() {
+  auto sprite = std::make_shared<eng::Sprite>();
+  sprite->name = "DashedLine";
+  const float h = kDashThickness * 0.5f;
+  for (float x = -kDashedLineLength * 0.5f; x + kDashLength <= kDashedLineLength * 0.5f; x += kDashLength + kDashGap) {
+    const auto base = static_cast<uint16_t>(sprite->vertices.size());
+    sprite->vertices.insert(sprite->vertices.end(), {{x, -h}, {x + kDashLength, -h}, {x + kDashLength, h}, {x, h}});
+    sprite->uvs.insert(sprite->uvs.end(), {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}});
+    sprite->triangles.insert(sprite->triangles.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                                       static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+  }
+  return sprite;
+}
+
+std::vector<glm::vec2> Offset(const std::vector<glm::vec2>& points, glm::vec2 by) {
+  std::vector<glm::vec2> out;
+  out.reserve(points.size());
+  for (const glm::vec2& p : points) out.push_back(p - by);
+  return out;
+}
+
+}  // namespace
+
+std::string PartObjectName(const std::string& id) { return "Part " + id; }
+std::string LineObjectName(const std::string& id) { return "Line " + id; }
+std::string GroupObjectName(const std::string& id) { return "Group " + id; }
+
+std::string ColorTextureName(glm::vec4 color) {
+  auto channel = [](float v) {
+    const float clamped = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return static_cast<unsigned>(clamped * 255.0f + 0.5f);
+  };
+  char text[10];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+  return text;
+}
+
+eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& localOutline, glm::vec2 origin,
+                              std::string name) {
+  if (face.texture.empty()) {
+    // A plain colour: the texture coordinates do not matter; map the outline's own box.
+    return eng::MakePolygonSprite(ColorTextureName(face.color), localOutline, {-1.0f, -1.0f, 1.0f, 1.0f}, std::move(name));
+  }
+  const glm::vec4 localRect{face.uvRect.x - origin.x, face.uvRect.y - origin.y, face.uvRect.z - origin.x,
+                            face.uvRect.w - origin.y};
+  return eng::MakePolygonSprite(face.texture, localOutline, localRect, std::move(name));
+}
+
+eng::GameObject& BuildDashedLineTemplate(eng::World& world) {
+  eng::GameObject& dash = world.CreateTemplate("DashedLineAnimated");
+  auto& rend = dash.AddComponent<eng::SpriteRenderer>();
+  rend.sprite = MakeDashesSprite();
+  rend.color = kDashColor;
+  rend.maskInteraction = eng::MaskInteraction::VisibleInside;
+  rend.SetSortingLayer(kLineLayer);
+  rend.SetSortingOrder(0);
+  return dash;
+}
+
+eng::GameObject& BuildLevelTemplate(eng::World& world, const LevelFile& level, const std::string& templateName,
+                                    eng::GameObject& dashedLineTemplate) {
+  eng::GameObject& root = world.CreateTemplate(templateName);
+  eng::GameObject& paper = world.CreateObject(kPaperObjectName, &root);
+  eng::GameObject& controllerObject = world.CreateObject(kControllerObjectName, &paper);
+  GameController& controller = controllerObject.AddComponent<GameController>();
+
+  std::vector<Part*> parts;
+  for (const PartDef& def : level.parts) {
+    eng::GameObject& object = world.CreateObject(PartObjectName(def.id), &paper);
+    const glm::vec2 centre = PolygonCenter(def.polygon);
+    object.transform().SetLocalPosition({centre.x, centre.y, 0.0f});
+    const std::vector<glm::vec2> outline = Offset(def.polygon, centre);
+
+    auto& rend = object.AddComponent<eng::SpriteRenderer>();
+    eng::SpritePtr back = MakeFaceSprite(def.back, outline, centre, def.id + " back");
+    rend.sprite = back;
+    rend.SetSortingLayer(kPartsLayer);
+    rend.SetSortingOrder(def.order);
+    object.AddComponent<eng::PolygonHitArea>().points = outline;
+
+    Part& part = object.AddComponent<Part>();
+    part.back = back;
+    part.front = MakeFaceSprite(def.front, outline, centre, def.id + " front");
+    part.gameController = controller;
+    parts.push_back(&part);
+  }
+
+  std::vector<RotationAxis*> axes;
+  for (const LineDef& def : level.lines) {
+    eng::GameObject& object = world.CreateObject(LineObjectName(def.id), &paper);
+    auto& line = object.AddComponent<eng::LineRenderer>();
+    line.positions = {{def.from.x, def.from.y, 0.0f}, {def.to.x, def.to.y, 0.0f}};
+    line.sortingLayer = world.sortingLayers().IdOf(kLineLayer);
+    // The points carry the line; the dashed copy is what the player sees.
+    line.SetEnabled(false);
+    RotationAxis& axis = object.AddComponent<RotationAxis>();
+    axis.dashedLine = dashedLineTemplate;
+    axes.push_back(&axis);
+  }
+
+  std::vector<FoldGroup*> groups;
+  for (const GroupDef& def : level.groups) {
+    eng::GameObject& object = world.CreateObject(GroupObjectName(def.id), &paper);
+    groups.push_back(&object.AddComponent<FoldGroup>());
+  }
+  for (size_t g = 0; g < level.groups.size(); ++g) {
+    const GroupDef& def = level.groups[g];
+    FoldGroup& group = *groups[g];
+    for (int p : def.parts) group.foldParts.emplace_back(parts[static_cast<size_t>(p)]);
+    group.rAxis = axes[static_cast<size_t>(def.line)];
+    for (int h : def.prev) group.prevFoldGroups.emplace_back(groups[static_cast<size_t>(h)]);
+    for (int h : def.next) group.nextFoldGroups.emplace_back(groups[static_cast<size_t>(h)]);
+    for (int p : def.overlap) group.overlapParts.emplace_back(parts[static_cast<size_t>(p)]);
+  }
+
+  for (Part* part : parts) controller.partList.emplace_back(part);
+  for (FoldGroup* group : groups) controller.foldGroups.emplace_back(group);
+  for (int p : level.win) controller.winCondition.emplace_back(parts[static_cast<size_t>(p)]);
+  controller.centerPart = parts[static_cast<size_t>(level.center)]->gameObject();
+
+  eng::GameObject& image = world.CreateObject(kImageObjectName, &root);
+  const PictureDef& picture = level.picture;
+  image.transform().SetLocalPosition({picture.position.x, picture.position.y, 0.0f});
+  const glm::vec2 h = picture.size * 0.5f;
+  auto& imageRend = image.AddComponent<eng::SpriteRenderer>();
+  imageRend.sprite = MakeFaceSprite(picture.face, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, picture.position,
+                                    "picture");
+  imageRend.SetSortingLayer(kImageLayer);
+  imageRend.SetSortingOrder(picture.order);
+  return root;
+}
+
+}  // namespace levels

@@ -1,0 +1,117 @@
+// Level files: the JSON description of one level, parsed and checked into plain data.
+//
+//   levels::LevelLoadResult loaded = levels::LoadLevelFile("content/levels/lv3.json");
+//   if (!loaded.ok()) eng::LogError(loaded.error);  // "lv3.json: groups[1].line: unknown line id 'l9'"
+//   else Use(*loaded.level);                         // every id resolved to an index
+//
+// The format ("format": "creasely-level", "version": 1) is documented in docs/level-format.md.
+// A file that is malformed or inconsistent is refused as a whole, with one message naming the
+// file and the field: bad JSON, a wrong format or version, unknown keys or ids, duplicate ids, a
+// group without a line, prev/next lists that disagree, a part whose centre lies on its own
+// group's fold line, degenerate polygons or lines, non-finite or absurdly large numbers, too
+// many of anything. Nothing here throws and nothing builds engine objects: level_builder.h turns
+// a LevelFile into a template, and the content tools read the same struct.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace levels {
+
+inline constexpr const char* kFormatName = "creasely-level";
+inline constexpr int kFormatVersion = 1;
+
+// What a file may hold at most; anything beyond is refused as absurd.
+inline constexpr size_t kMaxFileBytes = 4u << 20;
+inline constexpr size_t kMaxParts = 256;
+inline constexpr size_t kMaxLines = 256;
+inline constexpr size_t kMaxGroups = 64;
+inline constexpr size_t kMaxPolygonPoints = 64;
+inline constexpr size_t kMaxWinEntries = 512;
+inline constexpr size_t kMaxIdLength = 64;
+inline constexpr size_t kMaxPathLength = 256;
+inline constexpr float kMaxCoordinate = 1000.0f;   // world units, either sign
+inline constexpr int32_t kMaxStartOrder = 100000;  // either sign; folds lift orders well beyond
+// A part's centre closer than this (world units) to its group's fold line counts as on it.
+inline constexpr float kOnLineTolerance = 1e-3f;
+
+// One face of a part, or the picture: a texture with the world rectangle it covers, or a plain
+// colour when `texture` is empty.
+struct Face {
+  std::string texture;               // a relative content path; "" for a plain colour
+  glm::vec4 uvRect{0.0f};            // world (min x, min y, max x, max y) the whole texture covers
+  glm::vec4 color{1.0f};             // RGBA 0..1; used when texture is ""
+};
+
+struct PartDef {
+  std::string id;
+  std::vector<glm::vec2> polygon;    // world units, at least 3 points
+  int32_t order = 0;                 // starting sorting order on layer "Paper"
+  Face back;                         // shown at the start
+  Face front;                        // the printed face, shown after an odd number of turns
+};
+
+struct LineDef {
+  std::string id;
+  glm::vec2 from{0.0f};              // point 0: the line's position
+  glm::vec2 to{0.0f};                // point 1; to - from is the direction
+};
+
+struct GroupDef {
+  std::string id;
+  std::vector<int> parts;            // indices into LevelFile::parts
+  int line = -1;                     // index into LevelFile::lines
+  std::vector<int> prev;             // indices into LevelFile::groups
+  std::vector<int> next;
+  std::vector<int> overlap;          // indices into LevelFile::parts
+};
+
+struct PictureDef {
+  Face face;                         // the finished picture (texture, or a colour)
+  glm::vec2 size{1.0f};              // world units
+  glm::vec2 position{0.0f};          // world centre
+  int32_t order = 0;                 // sorting order of the "Image" sprite
+};
+
+struct LevelFile {
+  std::string name;                  // optional title; "" when absent
+  glm::vec4 paperBack{1.0f};         // plain paper colours, the default of faces left out
+  glm::vec4 paperFront{1.0f};
+  std::vector<PartDef> parts;
+  std::vector<LineDef> lines;
+  std::vector<GroupDef> groups;      // in the controller's press-search order
+  std::vector<int> win;              // part indices, read as pairs (first above second)
+  int center = -1;                   // part index
+  PictureDef picture;
+  // Accepted but worth a word: an empty or odd-length win condition (every complete fold wins).
+  std::vector<std::string> warnings;
+
+  int FindPart(std::string_view id) const;  // -1 when absent
+};
+
+struct LevelLoadResult {
+  std::optional<LevelFile> level;
+  std::string error;                 // "<file>: <field>: <what is wrong>" when refused
+  bool ok() const { return level.has_value(); }
+};
+
+// `fileName` names the source in messages (use the file name, e.g. "lv3.json").
+LevelLoadResult ParseLevelFile(std::string_view text, std::string_view fileName);
+// Reads and parses a file; an unreadable, missing or oversized file is refused like bad JSON.
+LevelLoadResult LoadLevelFile(const std::filesystem::path& path);
+
+// The bounding-box centre of a polygon: where the game takes a part's centre from.
+glm::vec2 PolygonCenter(const std::vector<glm::vec2>& polygon);
+// Signed distance of `point` from the line: positive on the left of from -> to.
+float SideOfLine(const LineDef& line, glm::vec2 point);
+// Distance from `point` to the infinite line through `line`.
+float DistanceToLine(const LineDef& line, glm::vec2 point);
+
+}  // namespace levels

@@ -1,0 +1,207 @@
+#include "platform/gl/renderer.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/font_atlas.h"
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+const char* const kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_matrix * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_alphaCutoff;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  vec4 c = texture(u_texture, v_uv) * v_color;
+  if (c.a <= u_alphaCutoff) discard;
+  o_color = c;
+}
+)";
+
+// A mask covers the pixels where its picture is at least this opaque, so a mask shaped by a
+// picture with soft transparent edges still clips cleanly.
+constexpr float kMaskAlphaCutoff = 0.2f;
+constexpr float kNoCutoff = -1.0f;
+
+}  // namespace
+
+Renderer::Renderer(std::string contentRoot) : textures_(std::move(contentRoot)) {}
+
+std::unique_ptr<Renderer> Renderer::Create(std::string contentRoot) {
+  std::unique_ptr<Renderer> r(new Renderer(std::move(contentRoot)));
+  r->program_ = ShaderProgram::Build(kVertexShader, kFragmentShader, "sprite");
+  if (!r->program_.valid()) return nullptr;
+  r->matrixUniform_ = r->program_.Uniform("u_matrix");
+  r->cutoffUniform_ = r->program_.Uniform("u_alphaCutoff");
+  glUseProgram(r->program_.id());
+  glUniform1i(r->program_.Uniform("u_texture"), 0);
+
+  glGenVertexArrays(1, &r->vertexArray_);
+  glGenBuffers(1, &r->vertexBuffer_);
+  glGenBuffers(1, &r->indexBuffer_);
+  glBindVertexArray(r->vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->indexBuffer_);
+  const GLsizei stride = sizeof(DrawVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
+  glBindVertexArray(0);
+
+  GLint stencilBits = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  if (stencilBits == 0) {
+    GLint drawFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    // A framebuffer object reports its own bits when bound; only the window's matters here.
+    if (drawFramebuffer == 0) LogWarning("the GL context has no stencil buffer: sprite masks will not clip");
+  }
+  return r;
+}
+
+Renderer::~Renderer() {
+  if (font_.texture) glDeleteTextures(1, &font_.texture);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void Renderer::PrepareFont(const RenderList& list) {
+  if (fontTried_) return;
+  bool hasText = false;
+  for (const UiDraw& u : list.ui) hasText = hasText || u.kind == UiDraw::Kind::Text;
+  if (!hasText) return;
+  fontTried_ = true;  // a font that fails to load has logged why; texts then stay undrawn
+  font_.atlas = DefaultFont();
+  if (!font_.atlas) return;
+  const std::vector<uint8_t>& coverage = font_.atlas->bitmap();
+  std::vector<uint8_t> rgba(coverage.size() * 4, 255);
+  for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+  font_.texture = CreateTexture(font_.atlas->width(), font_.atlas->height(), rgba.data());
+}
+
+void Renderer::Draw(const RenderList& list, int width, int height) {
+  PrepareFont(list);
+  BuildDrawBatch(list, textures_, font_, batch_);
+  Submit(list, width, height);
+}
+
+void Renderer::Submit(const RenderList& list, int width, int height) {
+  stats_ = RenderStats{};
+  stats_.vertices = batch_.vertices.size();
+  stats_.stencilClears = batch_.stencilClears;
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (batch_.commands.empty()) return;
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_.id());
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(DrawVertex)),
+               batch_.vertices.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
+               batch_.indices.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+
+  const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+  bool screenSpace = false;
+  glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
+  float cutoff = kNoCutoff;
+  glUniform1f(cutoffUniform_, cutoff);
+  GLuint boundTexture = 0;
+  bool first = true;
+  DrawOp state = DrawOp::World;
+
+  for (const DrawCommand& c : batch_.commands) {
+    if (c.op == DrawOp::ClearStencil) {
+      glStencilMask(0xFF);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      continue;
+    }
+    if (first || c.op != state) {
+      switch (c.op) {
+        case DrawOp::World:
+        case DrawOp::Screen:
+          glDisable(GL_STENCIL_TEST);
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+          break;
+        case DrawOp::WriteMask:
+          glEnable(GL_STENCIL_TEST);
+          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+          glStencilFunc(GL_ALWAYS, 1, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+          break;
+        case DrawOp::WorldInsideMask:
+        case DrawOp::WorldOutsideMask:
+          glEnable(GL_STENCIL_TEST);
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+          glStencilFunc(c.op == DrawOp::WorldInsideMask ? GL_EQUAL : GL_NOTEQUAL, 1, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+          break;
+        case DrawOp::ClearStencil:
+          break;
+      }
+      const float wantCutoff = c.op == DrawOp::WriteMask ? kMaskAlphaCutoff : kNoCutoff;
+      if (wantCutoff != cutoff) {
+        cutoff = wantCutoff;
+        glUniform1f(cutoffUniform_, cutoff);
+      }
+      const bool wantScreen = c.op == DrawOp::Screen;
+      if (wantScreen != screenSpace) {
+        screenSpace = wantScreen;
+        glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(screenSpace ? screen : list.viewProjection));
+      }
+      state = c.op;
+      first = false;
+    }
+    if (c.texture != boundTexture) {
+      glBindTexture(GL_TEXTURE_2D, c.texture);
+      boundTexture = c.texture;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindVertexArray(0);
+}
+
+}  // namespace eng

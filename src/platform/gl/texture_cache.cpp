@@ -1,0 +1,80 @@
+#include "platform/gl/texture_cache.h"
+
+#include <utility>
+
+#include <stb_image.h>
+
+#include "engine/log.h"
+
+namespace eng {
+
+GLuint CreateTexture(int width, int height, const uint8_t* rgba) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+bool ParseColorTextureName(std::string_view name, uint8_t rgba[4]) {
+  if ((name.size() != 7 && name.size() != 9) || name[0] != '#') return false;
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  uint8_t out[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i + 1 < name.size(); i += 2) {
+    const int hi = hex(name[i + 1]), lo = hex(name[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    out[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+  }
+  for (int i = 0; i < 4; ++i) rgba[i] = out[i];
+  return true;
+}
+
+TextureCache::TextureCache(std::string contentRoot) : root_(std::move(contentRoot)) {
+  static const uint8_t white[4] = {255, 255, 255, 255};
+  Put("", 1, 1, white);
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [key, info] : textures_) glDeleteTextures(1, &info.id);
+}
+
+const TextureInfo& TextureCache::Info(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it == textures_.end()) it = textures_.emplace(path, Load(path)).first;
+  return it->second;
+}
+
+void TextureCache::Put(const std::string& key, int width, int height, const uint8_t* rgba) {
+  auto it = textures_.find(key);
+  if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
+  textures_[key] = TextureInfo{CreateTexture(width, height, rgba), width, height, false};
+}
+
+TextureInfo TextureCache::Load(const std::string& path) {
+  uint8_t color[4];
+  if (ParseColorTextureName(path, color)) return TextureInfo{CreateTexture(1, 1, color), 1, 1, false};
+  const std::string file = (!path.empty() && path[0] == '/') || root_.empty() ? path : root_ + "/" + path;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    // Logged here only: the stand-in is cached under the path, so the next Get finds it.
+    LogError("texture '" + file + "' cannot be loaded (" + stbi_failure_reason() + "); drawing magenta instead");
+    static const uint8_t magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+    return TextureInfo{CreateTexture(2, 2, magenta), 2, 2, true};
+  }
+  TextureInfo info{CreateTexture(w, h, pixels), w, h, false};
+  stbi_image_free(pixels);
+  return info;
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+// GL textures by content path, loaded once with stb_image.
+//
+//   eng::TextureCache textures("/path/to/content");
+//   GLuint t = textures.Get("pictures/cat.png");   // "<root>/pictures/cat.png", loaded on first use
+//   GLuint w = textures.Get("");                   // plain white: sprites and UI rects without a picture
+//   GLuint c = textures.Get("#ff8000ff");          // a plain colour, "#rrggbbaa" or "#rrggbb"
+//   textures.Put("font:DejaVuSans", w, h, rgba);   // an image made in memory (a glyph atlas)
+//
+// A path that cannot be read or decoded is logged once as an error and answered, from then on,
+// with a 2 x 2 magenta texture, so a missing picture shows plainly and never stops the game.
+// Absolute paths are used as they are. Textures are sampled linearly and clamped at the edges.
+// The cache owns its textures and must be destroyed while its GL context is current.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/gl/gl_api.h"
+
+namespace eng {
+
+struct TextureInfo {
+  GLuint id = 0;
+  int width = 0;
+  int height = 0;
+  bool missing = false;  // the magenta stand-in for a file that could not be loaded
+};
+
+class TextureCache {
+ public:
+  explicit TextureCache(std::string contentRoot);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  GLuint Get(const std::string& path) { return Info(path).id; }
+  const TextureInfo& Info(const std::string& path);
+  // Stores (or replaces) an RGBA8 image under `key`; rows top first.
+  void Put(const std::string& key, int width, int height, const uint8_t* rgba);
+  bool Contains(std::string_view key) const { return textures_.find(std::string(key)) != textures_.end(); }
+  const std::string& contentRoot() const { return root_; }
+
+ private:
+  TextureInfo Load(const std::string& path);
+
+  std::string root_;
+  std::unordered_map<std::string, TextureInfo> textures_;
+};
+
+// The colour a "#rrggbbaa" or "#rrggbb" texture name stands for (RGBA8); false for any other name.
+bool ParseColorTextureName(std::string_view name, uint8_t rgba[4]);
+
+// Creates a texture from RGBA8 pixels (rows top first): linear, clamped.
+GLuint CreateTexture(int width, int height, const uint8_t* rgba);
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+// Questions the browser tests ask the running game through window.creaselyTest (set up by
+// InstallTestHooks):
+//   creaselyTest.pressPoint("flap")  -> {x, y} in CSS pixels of the page, or null: a point where
+//                                       a tap reaches part "flap" (its hit area is the topmost
+//                                       one there), nearest the part's centre;
+//   creaselyTest.levelPassed()       -> whether the level's controller reports it won;
+//   creaselyTest.ready()             -> the level's controller would take a press now (no fold or
+//                                       unfold running);
+//   creaselyTest.online()            -> what the game's reachability service answers;
+//   creaselyTest.setInt(key, value), creaselyTest.getInt(key, default)
+//                                    -> the game's preferences store, as the game uses it;
+//   creaselyTest.openUrl(address)    -> hands the address to the platform's opener.
+// Only setInt and openUrl act, and only on the page's own services; a page that never calls them
+// is unaffected.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+class World;
+}
+
+namespace web {
+
+void InstallTestHooks();
+
+// The world point where a press reaches the part named "Part <partId>", nearest its centre;
+// nullopt when there is no such part or it is covered everywhere.
+std::optional<glm::vec2> FindPressPoint(const eng::World& world, std::string_view partId);
+
+}  // namespace web

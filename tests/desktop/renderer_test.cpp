@@ -1,0 +1,294 @@
+// The shared renderer drawing hand-made render lists into an offscreen GLES 3 context; the
+// pixels read back are checked at chosen places.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "desktop/gl_test_support.h"
+#include "engine/font_atlas.h"
+#include "engine/log.h"
+#include "engine/render_list.h"
+#include "platform/desktop/offscreen_gl_context.h"
+#include "platform/gl/renderer.h"
+#include "platform/gl/screenshot.h"
+
+namespace {
+
+using gltest::Describe;
+using gltest::Image;
+using gltest::Near;
+using gltest::Rgb;
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+const glm::vec4 kClear{0.9f, 0.9f, 0.9f, 1.0f};
+const glm::vec4 kRed{0.9f, 0.1f, 0.1f, 1.0f};
+const glm::vec4 kBlue{0.1f, 0.2f, 0.9f, 1.0f};
+const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    gl_ = eng::OffscreenGlContext::Create(kWidth, kHeight).release();
+    dir_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                     ("creasely_renderer_test_" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*dir_);
+    // 2 x 2: top row red, bottom row blue, so a flipped image shows at once.
+    const uint8_t pixels[16] = {230, 25, 25, 255, 230, 25, 25, 255, 25, 50, 230, 255, 25, 50, 230, 255};
+    stbi_write_png((*dir_ / "top_red.png").c_str(), 2, 2, 4, pixels, 8);
+  }
+  static void TearDownTestSuite() {
+    delete gl_;
+    gl_ = nullptr;
+    std::filesystem::remove_all(*dir_);
+    delete dir_;
+  }
+
+  void SetUp() override {
+    if (!gl_) GTEST_SKIP() << "no offscreen GLES 3 context on this machine";
+    gl_->Bind();
+    renderer_ = eng::Renderer::Create(dir_->string());
+    ASSERT_NE(renderer_, nullptr);
+    camera_.screenWidth = kWidth;
+    camera_.screenHeight = kHeight;
+    list_.viewProjection = camera_.ViewProjection();
+    list_.clearColor = kClear;
+    list_.screenWidth = kWidth;
+    list_.screenHeight = kHeight;
+  }
+  void TearDown() override { renderer_.reset(); }
+
+  eng::WorldDraw& AddSprite(glm::vec2 center, glm::vec2 size, glm::vec4 color, std::string texture = "",
+                            eng::MaskInteraction mask = eng::MaskInteraction::None, eng::SortKey sort = {2, 0}) {
+    eng::WorldDraw d;
+    d.sprite = eng::MakeRectSprite(std::move(texture), size);
+    d.model = glm::translate(glm::mat4(1.0f), glm::vec3(center, 0.0f));
+    d.color = color;
+    d.mask = mask;
+    d.sort = sort;
+    d.sequence = list_.world.size();
+    list_.world.push_back(d);
+    return list_.world.back();
+  }
+
+  eng::MaskDraw& AddMask(glm::vec2 center, glm::vec2 size, eng::SortKey back, eng::SortKey front) {
+    eng::MaskDraw m;
+    m.sprite = eng::MakeRectSprite("", size);
+    m.model = glm::translate(glm::mat4(1.0f), glm::vec3(center, 0.0f));
+    m.isCustomRangeActive = true;
+    m.back = back;
+    m.front = front;
+    list_.masks.push_back(m);
+    return list_.masks.back();
+  }
+
+  Image Draw() {
+    gl_->Bind();
+    renderer_->Draw(list_, kWidth, kHeight);
+    return Image{kWidth, kHeight, eng::ReadPixels(kWidth, kHeight)};
+  }
+
+  glm::ivec3 At(const Image& image, glm::vec2 world) const { return gltest::WorldPixel(image, world, camera_); }
+
+  static eng::OffscreenGlContext* gl_;
+  static std::filesystem::path* dir_;
+  std::unique_ptr<eng::Renderer> renderer_;
+  eng::Camera camera_;
+  eng::RenderList list_;
+};
+
+eng::OffscreenGlContext* RendererTest::gl_ = nullptr;
+std::filesystem::path* RendererTest::dir_ = nullptr;
+
+#define EXPECT_COLOR(image, world, want)                                                         \
+  do {                                                                                           \
+    const glm::ivec3 got_ = At(image, world);                                                    \
+    EXPECT_TRUE(Near(got_, want)) << "at (" << (world).x << ", " << (world).y << "): got "       \
+                                  << Describe(got_) << ", want " << Describe(want);              \
+  } while (0)
+
+TEST_F(RendererTest, LaterItemsInTheListCoverEarlierOnesAndTintsMultiply) {
+  AddSprite({-0.5f, 0.0f}, {2.0f, 2.0f}, kRed);
+  AddSprite({0.5f, 0.0f}, {2.0f, 2.0f}, glm::vec4(glm::vec3(kBlue) * 0.85f, 1.0f));
+  const Image image = Draw();
+  EXPECT_COLOR(image, glm::vec2(-1.2f, 0.0f), Rgb(kRed));
+  EXPECT_COLOR(image, glm::vec2(0.0f, 0.0f), Rgb(glm::vec4(glm::vec3(kBlue) * 0.85f, 1.0f)));
+  EXPECT_COLOR(image, glm::vec2(2.0f, 0.0f), Rgb(kClear));
+}
+
+TEST_F(RendererTest, ModelRotationsAboutAnInPlaneAxisForeshortenTheSprite) {
+  // A 2 x 2 square turned about the x axis spans |cos a| in y; turned over it is still drawn.
+  struct Case {
+    float degrees;
+    float inside;   // a y inside the projected square
+    float outside;  // a y beyond it
+  };
+  const Case cases[] = {{60.0f, 0.4f, 0.7f}, {-45.0f, 0.6f, 0.85f}, {180.0f, 0.9f, 1.2f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    list_.world.clear();
+    AddSprite({0.0f, 0.0f}, {2.0f, 2.0f}, kGreen).model =
+        glm::rotate(glm::mat4(1.0f), glm::radians(c.degrees), glm::vec3(1.0f, 0.0f, 0.0f));
+    const Image image = Draw();
+    EXPECT_COLOR(image, glm::vec2(0.0f, c.inside), Rgb(kGreen));
+    EXPECT_COLOR(image, glm::vec2(0.0f, -c.inside), Rgb(kGreen));
+    EXPECT_COLOR(image, glm::vec2(0.0f, c.outside), Rgb(kClear));
+  }
+}
+
+TEST_F(RendererTest, MaskedSpritesAreClippedByTheMasksWhoseRangeHoldsThem) {
+  // The sprite is 3 x 1 at the origin; the mask is 1 x 1.6 at the origin, taller than it.
+  const eng::SortKey spriteSort{2, 5};
+  struct Case {
+    const char* name;
+    eng::MaskInteraction interaction;
+    eng::SortKey back, front;  // the mask's range (back, front]
+    bool drawnInsideMask;
+    bool drawnOutsideMask;
+  };
+  const Case cases[] = {
+      {"inside, in range", eng::MaskInteraction::VisibleInside, {2, 4}, {2, 5}, true, false},
+      {"outside, in range", eng::MaskInteraction::VisibleOutside, {2, 4}, {2, 5}, false, true},
+      {"inside, range below", eng::MaskInteraction::VisibleInside, {2, 0}, {2, 4}, false, false},
+      {"inside, back bound excludes", eng::MaskInteraction::VisibleInside, {2, 5}, {3, 0}, false, false},
+      {"outside, range above", eng::MaskInteraction::VisibleOutside, {2, 6}, {3, 0}, true, true},
+      {"no interaction", eng::MaskInteraction::None, {2, 4}, {2, 5}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list_.world.clear();
+    list_.masks.clear();
+    AddMask({0.0f, 0.0f}, {1.0f, 1.6f}, c.back, c.front);
+    AddSprite({0.0f, 0.0f}, {3.0f, 1.0f}, kRed, "", c.interaction, spriteSort);
+    const Image image = Draw();
+    EXPECT_COLOR(image, glm::vec2(0.0f, 0.0f), Rgb(c.drawnInsideMask ? kRed : kClear));
+    EXPECT_COLOR(image, glm::vec2(1.2f, 0.0f), Rgb(c.drawnOutsideMask ? kRed : kClear));
+    // Masks themselves never draw colour.
+    EXPECT_COLOR(image, glm::vec2(0.0f, 0.7f), Rgb(kClear));
+  }
+}
+
+TEST_F(RendererTest, EachRunOfMaskedItemsSeesOnlyItsOwnMasks) {
+  // Two windows, each affecting one order; a plain sprite between the runs must not disturb
+  // them, and the second run must not see the first window.
+  AddMask({-1.0f, 0.0f}, {0.8f, 0.8f}, {2, 0}, {2, 1});
+  AddMask({1.0f, 0.0f}, {0.8f, 0.8f}, {2, 1}, {2, 2});
+  AddSprite({0.0f, 0.0f}, {3.0f, 1.0f}, kRed, "", eng::MaskInteraction::VisibleInside, {2, 1});
+  AddSprite({0.0f, 2.0f}, {1.0f, 1.0f}, kGreen, "", eng::MaskInteraction::None, {2, 1});
+  AddSprite({0.0f, -0.2f}, {3.0f, 0.4f}, kBlue, "", eng::MaskInteraction::VisibleInside, {2, 2});
+  const Image image = Draw();
+  EXPECT_COLOR(image, glm::vec2(-1.0f, 0.3f), Rgb(kRed));   // first run, its window
+  EXPECT_COLOR(image, glm::vec2(1.0f, 0.3f), Rgb(kClear));  // first run, the other window
+  EXPECT_COLOR(image, glm::vec2(1.0f, -0.2f), Rgb(kBlue));  // second run, its window
+  EXPECT_COLOR(image, glm::vec2(-1.0f, -0.2f), Rgb(kRed));  // second run outside its window
+  EXPECT_COLOR(image, glm::vec2(0.0f, 2.0f), Rgb(kGreen));
+  EXPECT_EQ(renderer_->lastStats().stencilClears, 2);
+}
+
+TEST_F(RendererTest, LinesAreQuadsOfTheirWidth) {
+  eng::WorldDraw line;
+  line.kind = eng::WorldDraw::Kind::Line;
+  line.positions = {{-2.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 0.0f}, {2.0f, -1.0f, 0.0f}};
+  line.width = 0.2f;
+  line.color = kBlue;
+  line.sort = {3, 0};
+  list_.world.push_back(line);
+  const Image image = Draw();
+  EXPECT_COLOR(image, glm::vec2(0.0f, 1.06f), Rgb(kBlue));
+  EXPECT_COLOR(image, glm::vec2(0.0f, 0.94f), Rgb(kBlue));
+  EXPECT_COLOR(image, glm::vec2(0.0f, 1.2f), Rgb(kClear));
+  EXPECT_COLOR(image, glm::vec2(2.0f, 0.0f), Rgb(kBlue));  // the second segment, vertical
+  EXPECT_COLOR(image, glm::vec2(1.8f, 0.0f), Rgb(kClear));
+}
+
+TEST_F(RendererTest, TexturesKeepTheirTopRowAtTheTopInTheWorldAndTheUi) {
+  AddSprite({0.0f, 2.0f}, {2.0f, 2.0f}, glm::vec4(1.0f), "top_red.png");
+  eng::UiDraw ui;
+  ui.rect = {{20.0f, 300.0f}, {120.0f, 400.0f}};  // screen pixels, y down
+  ui.texture = "top_red.png";
+  list_.ui.push_back(ui);
+  const Image image = Draw();
+  EXPECT_COLOR(image, glm::vec2(0.0f, 2.8f), glm::ivec3(230, 25, 25));
+  EXPECT_COLOR(image, glm::vec2(0.0f, 1.2f), glm::ivec3(25, 50, 230));
+  EXPECT_TRUE(Near(image.At(70, 310), {230, 25, 25})) << Describe(image.At(70, 310));
+  EXPECT_TRUE(Near(image.At(70, 390), {25, 50, 230})) << Describe(image.At(70, 390));
+}
+
+TEST_F(RendererTest, UiImagesDrawOverTheWorldWithTheirAlpha) {
+  AddSprite({0.0f, 0.0f}, {5.0f, 9.0f}, kBlue);
+  eng::UiDraw plain;
+  plain.rect = {{10.0f, 10.0f}, {60.0f, 60.0f}};
+  plain.color = kRed;
+  eng::UiDraw half = plain;
+  half.rect = {{100.0f, 10.0f}, {150.0f, 60.0f}};
+  half.color = {1.0f, 1.0f, 1.0f, 0.5f};
+  list_.ui = {plain, half};
+  const Image image = Draw();
+  EXPECT_TRUE(Near(image.At(35, 35), Rgb(kRed))) << Describe(image.At(35, 35));
+  const glm::ivec3 blended = Rgb(glm::vec4(0.5f * glm::vec3(kBlue) + 0.5f, 1.0f));
+  EXPECT_TRUE(Near(image.At(125, 35), blended)) << Describe(image.At(125, 35));
+  EXPECT_TRUE(Near(image.At(80, 35), Rgb(kBlue))) << Describe(image.At(80, 35));
+}
+
+TEST_F(RendererTest, TextsDrawGlyphsInsideTheirRectInTheirColour) {
+  if (!eng::DefaultFont()) GTEST_SKIP() << "no default font";
+  eng::UiDraw text;
+  text.kind = eng::UiDraw::Kind::Text;
+  text.rect = {{10.0f, 100.0f}, {260.0f, 160.0f}};
+  text.text = "HELLO";
+  text.fontSize = 40.0f;
+  text.color = {0.1f, 0.1f, 0.1f, 1.0f};
+  list_.ui.push_back(text);
+  const Image image = Draw();
+  int dark = 0, darkOutside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (!Near(image.At(x, y), {26, 26, 26}, 10)) continue;
+      const bool inside = x >= 10 && x < 260 && y >= 100 && y < 160;
+      (inside ? dark : darkOutside)++;
+    }
+  }
+  EXPECT_GT(dark, 200);  // the strokes of five capitals at 40 px
+  EXPECT_EQ(darkOutside, 0);
+}
+
+TEST_F(RendererTest, MissingTexturesShowMagentaAndAreReportedOnce) {
+  eng::LogCapture log;
+  AddSprite({-1.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), "no/such/picture.png");
+  AddSprite({1.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), "no/such/picture.png");
+  AddSprite({0.0f, 2.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), "#1a80e6ff");  // a plain-colour name
+  Draw();
+  const Image image = Draw();
+  EXPECT_COLOR(image, glm::vec2(-1.0f, 0.0f), glm::ivec3(255, 0, 255));
+  EXPECT_COLOR(image, glm::vec2(1.0f, 0.0f), glm::ivec3(255, 0, 255));
+  EXPECT_COLOR(image, glm::vec2(0.0f, 2.0f), glm::ivec3(0x1a, 0x80, 0xe6));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "no/such/picture.png"), 1);
+}
+
+TEST_F(RendererTest, ScreenshotsRoundTripThroughPng) {
+  AddSprite({0.0f, 3.0f}, {1.0f, 1.0f}, kRed);
+  const Image image = Draw();
+  const std::string path = (*dir_ / "shot.png").string();
+  ASSERT_TRUE(eng::SaveScreenshot(path, kWidth, kHeight));
+  int w = 0, h = 0, n = 0;
+  stbi_uc* loaded = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  EXPECT_TRUE(std::equal(image.rgba.begin(), image.rgba.end(), loaded));
+  stbi_image_free(loaded);
+
+  eng::LogCapture log;
+  EXPECT_FALSE(eng::SaveScreenshot((*dir_ / "no_folder" / "shot.png").string(), kWidth, kHeight));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "cannot be written"));
+}
+
+}  // namespace

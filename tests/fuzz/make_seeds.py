@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Writes the binary seed files of the fuzz corpora (corpus/<target>/): small WAV files, a tiny
+TrueType font and SQLite preferences stores, each valid or broken in one way. The level seeds
+are plain JSON kept as they are; the Ogg seeds are cut from tests/fixtures/audio.
+
+Run from anywhere: python3 tests/fuzz/make_seeds.py. Files crashing inputs were saved under
+(crash-*) are left alone."""
+import os
+import sqlite3
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+def out(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# --- WAV ------------------------------------------------------------------------------------
+def chunk(tag, body, size=None):
+    data = tag + struct.pack("<I", len(body) if size is None else size) + body
+    return data + (b"\0" if len(body) % 2 else b"")
+
+
+def riff(*chunks):
+    body = b"WAVE" + b"".join(chunks)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def fmt(format_tag, channels, rate, bits, extensible_format=None):
+    block = channels * bits // 8
+    body = struct.pack("<HHIIHH", format_tag, channels, rate, rate * block, block, bits)
+    if extensible_format is not None:
+        body += struct.pack("<HHI", 22, bits, 3) + struct.pack("<H", extensible_format) + bytes(14)
+    return chunk(b"fmt ", body)
+
+
+pcm16 = struct.pack("<8h", 0, 8000, 16000, 32767, -32768, -16000, -8000, 0)
+float32 = struct.pack("<8f", 0.0, 0.25, 0.5, 1.0, -1.0, -0.5, -0.25, 0.0)
+
+out("audio", "pcm16_mono.wav", riff(fmt(1, 1, 22050, 16), chunk(b"data", pcm16)))
+out("audio", "float_stereo.wav", riff(fmt(3, 2, 48000, 32), chunk(b"data", float32)))
+out("audio", "extensible_pcm16.wav", riff(fmt(0xFFFE, 2, 44100, 16, extensible_format=1), chunk(b"data", pcm16)))
+# An odd-sized chunk before the samples: the reader must skip its pad byte.
+out("audio", "odd_chunk.wav", riff(fmt(1, 1, 8000, 16), chunk(b"LIST", b"abc"), chunk(b"data", pcm16)))
+out("audio", "data_past_end.wav", riff(fmt(1, 1, 8000, 16), chunk(b"data", pcm16, size=4096)))
+out("audio", "mid_frame.wav", riff(fmt(1, 2, 8000, 16), chunk(b"data", pcm16[:6])))
+out("audio", "pcm8.wav", riff(fmt(1, 1, 8000, 8), chunk(b"data", bytes(8))))
+out("audio", "no_format.wav", riff(chunk(b"data", pcm16)))
+out("audio", "zero_rate.wav", riff(fmt(1, 1, 0, 16), chunk(b"data", pcm16)))
+out("audio", "header_only.wav", b"RIFF\x04\0\0\0WAVE")
+
+with open(os.path.join(ROOT, "tests", "fixtures", "audio", "tone_44k_stereo.ogg"), "rb") as f:
+    ogg = f.read()
+out("audio", "tone.ogg", ogg)
+out("audio", "tone_cut.ogg", ogg[: len(ogg) // 3])
+out("audio", "ogg_headers_only.ogg", ogg[:400])
+out("audio", "not_audio.bin", b"OggT not a stream at all")
+
+
+# --- TrueType -------------------------------------------------------------------------------
+def simple_glyph(points):
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    data = struct.pack(">hhhhh", 1, min(xs), min(ys), max(xs), max(ys))
+    data += struct.pack(">HH", len(points) - 1, 0)  # end point of the one contour, no instructions
+    data += bytes([0x01] * len(points))               # on-curve, 16-bit deltas
+    px = py = 0
+    for x, _ in points:
+        data += struct.pack(">h", x - px)
+        px = x
+    for _, y in points:
+        data += struct.pack(">h", y - py)
+        py = y
+    return data
+
+
+def font(tables):
+    tags = sorted(tables)
+    header = struct.pack(">IHHHH", 0x00010000, len(tags), 64, 2, len(tags) * 16 - 64)
+    offset = 12 + 16 * len(tags)
+    records = b""
+    body = b""
+    for tag in tags:
+        data = tables[tag]
+        records += tag + struct.pack(">III", 0, offset + len(body), len(data))
+        body += data + bytes((4 - len(data) % 4) % 4)
+    return header + records + body
+
+
+glyphs = [b"", simple_glyph([(100, 0), (600, 0), (600, 700), (100, 700)]),
+          simple_glyph([(50, 0), (550, 0), (300, 650)])]
+glyf = b""
+loca = []
+for g in glyphs:
+    loca.append(len(glyf) // 2)
+    glyf += g + bytes(len(g) % 2)
+loca.append(len(glyf) // 2)
+
+# 'A' and 'B' map to glyphs 1 and 2; everything else to the empty glyph 0.
+segments = [(65, 66, -64), (0xFFFF, 0xFFFF, 1)]
+cmap4 = b"".join(struct.pack(">H", e) for _, e, _ in segments) + b"\0\0"
+cmap4 += b"".join(struct.pack(">H", s) for s, _, _ in segments)
+cmap4 += b"".join(struct.pack(">h", d) for _, _, d in segments)
+cmap4 += bytes(2 * len(segments))
+cmap4 = struct.pack(">HHHHHHH", 4, 14 + len(cmap4), 0, 2 * len(segments), 4, 1, 0) + cmap4
+tiny_tables = {
+    b"head": struct.pack(">IIIIHHqqhhhhHHhhh", 0x00010000, 0x00010000, 0, 0x5F0F3CF5, 0, 1000, 0, 0,
+                         0, 0, 600, 700, 0, 8, 2, 0, 0),
+    b"hhea": struct.pack(">IhhhHhhhhhh4hhH", 0x00010000, 800, -200, 90, 700, 50, 50, 600, 1, 0, 0,
+                         0, 0, 0, 0, 0, 3),
+    b"maxp": struct.pack(">IH", 0x00005000, len(glyphs)),
+    b"cmap": struct.pack(">HHHHI", 0, 1, 3, 1, 12) + cmap4,
+    b"loca": b"".join(struct.pack(">H", o) for o in loca),
+    b"glyf": glyf,
+    b"hmtx": struct.pack(">HhHhHh", 300, 0, 700, 100, 600, 50),
+}
+tiny = font(tiny_tables)
+out("font", "tiny.ttf", tiny)
+out("font", "tiny_cut.ttf", tiny[: len(tiny) - 40])
+out("font", "no_cmap.ttf", font({k: v for k, v in tiny_tables.items() if k != b"cmap"}))
+bad_loca = dict(tiny_tables)
+bad_loca[b"loca"] = b"".join(struct.pack(">H", o) for o in [0, 0x7000, 0x10, 0x7FFF])
+out("font", "loca_past_glyf.ttf", font(bad_loca))
+out("font", "directory_only.ttf", tiny[:12 + 16 * 7])
+out("font", "not_a_font.bin", b"\0\1\0\0this is not a font")
+
+
+# --- SQLite preferences stores ----------------------------------------------------------------
+SCHEMA = ("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,"
+          " CHECK ((int_value IS NULL) <> (text_value IS NULL))) WITHOUT ROWID;")
+
+
+def database(script, wal=False):
+    path = os.path.join(HERE, "seed.tmp.sqlite")
+    for suffix in ("", "-wal", "-shm", "-journal"):
+        if os.path.exists(path + suffix):
+            os.remove(path + suffix)
+    db = sqlite3.connect(path)
+    db.execute("PRAGMA page_size = 512")
+    db.executescript(script)
+    if wal:
+        db.execute("PRAGMA journal_mode = WAL")
+    db.commit()
+    db.close()
+    with open(path, "rb") as f:
+        data = f.read()
+    for suffix in ("", "-wal", "-shm", "-journal"):
+        if os.path.exists(path + suffix):
+            os.remove(path + suffix)
+    return data
+
+
+store = database(SCHEMA + "PRAGMA user_version = 1;"
+                 "INSERT INTO preferences VALUES ('Level', 12, NULL), ('Name', NULL, 'ann'),"
+                 " ('Sound', 1, NULL);")
+out("preferences", "store.sqlite", store)
+out("preferences", "store_wal.sqlite", database(SCHEMA + "PRAGMA user_version = 1;"
+                                                "INSERT INTO preferences VALUES ('Level', 3, NULL);", wal=True))
+damaged = bytearray(store)
+damaged[512 + 8: 512 + 40] = b"\xff" * 32  # the table's first page
+out("preferences", "store_damaged_page.sqlite", bytes(damaged))
+out("preferences", "store_cut.sqlite", store[:700])
+out("preferences", "other_schema.sqlite", database("CREATE TABLE scores (name TEXT, points INTEGER);"
+                                                   "INSERT INTO scores VALUES ('ann', 3);"))
+out("preferences", "wrong_columns.sqlite", database("CREATE TABLE preferences (name TEXT, value BLOB);"
+                                                    "PRAGMA user_version = 1;"))
+out("preferences", "newer_version.sqlite", database(SCHEMA + "PRAGMA user_version = 2;"))
+out("preferences", "empty.sqlite", b"")
+out("preferences", "text.sqlite", b"Level=12\nName=ann\n")

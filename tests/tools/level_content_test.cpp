@@ -1,0 +1,83 @@
+// The shipped levels: regenerating them from the recorded seed gives the same bytes, every one
+// passes the checker, and the difficulty climbs inside each block of 21.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../../tools/lib/difficulty_table.h"
+#include "../../tools/lib/level_check.h"
+#include "../../tools/lib/level_generator.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(CREASELY_SOURCE_DIR) / "content";
+// The recipe recorded in content/levels/README.md.
+constexpr uint64_t kShippedSeed = 2024;
+constexpr int kShippedCount = 200;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return {};
+  std::string bytes(static_cast<size_t>(size), '\0');
+  std::ifstream file(path, std::ios::binary);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file ? bytes : std::string();
+}
+
+TEST(ShippedLevels, RegeneratingFromTheRecordedSeedGivesTheSameBytes) {
+  const std::filesystem::path out = std::filesystem::path(CREASELY_BINARY_DIR) / "regenerated_levels";
+  std::filesystem::remove_all(out);
+  level_tools::GenerateOptions options;
+  options.seed = kShippedSeed;
+  options.count = kShippedCount;
+  options.outDir = out;
+  options.contentDir = kContent;
+  std::string error;
+  ASSERT_TRUE(level_tools::GenerateLevels(options, nullptr, error)) << error;
+  for (int n = 1; n <= kShippedCount; ++n) {
+    const std::string level = "lv" + std::to_string(n);
+    for (const std::string& file : {level + ".json", "faces/" + level + ".png"}) {
+      const std::string shipped = ReadAll(kContent / "levels" / file);
+      ASSERT_FALSE(shipped.empty()) << "missing content/levels/" << file;
+      EXPECT_EQ(ReadAll(out / file), shipped) << file << " differs from the regenerated one";
+    }
+  }
+  // No shipped level beyond the recipe's count: the folder is exactly what the recipe makes.
+  EXPECT_FALSE(std::filesystem::exists(kContent / "levels" / ("lv" + std::to_string(kShippedCount + 1) + ".json")));
+  std::filesystem::remove_all(out);
+}
+
+TEST(ShippedLevels, EveryLevelPassesTheCheckerAndDifficultyClimbsInsideEachBlock) {
+  std::vector<level_tools::LevelFigures> figures;
+  for (int n = 1; n <= kShippedCount; ++n) {
+    const level_tools::LevelReport report = level_tools::CheckLevel(kContent / "levels" / ("lv" + std::to_string(n) + ".json"));
+    EXPECT_TRUE(report.ok()) << report.Summary() << (report.errors.empty() ? "" : ": " + report.errors[0]);
+    EXPECT_TRUE(report.warnings.empty()) << report.Summary() << ": " << (report.warnings.empty() ? "" : report.warnings[0]);
+    if (!report.level || report.solve.winningOrders == 0) continue;
+    figures.push_back({n, static_cast<int>(report.level->groups.size()),
+                       std::log2(static_cast<double>(report.solve.ordersTried) / static_cast<double>(report.solve.winningOrders))});
+  }
+  const auto blocks = level_tools::SummariseByBlock(figures);
+  std::printf("%s", level_tools::FormatBlockTable(blocks).c_str());
+  ASSERT_EQ(blocks.size(), static_cast<size_t>((kShippedCount + 20) / 21));
+  for (const auto& b : blocks) {
+    if (b.levels < 21) continue;  // a partial last block has no end to compare
+    EXPECT_GT(b.lastGroups, b.firstGroups) << "block " << b.block + 1 << " does not climb";
+  }
+  // Each block after the first starts easier than the one before ended.
+  for (size_t i = 1; i < blocks.size(); ++i) EXPECT_LT(blocks[i].firstGroups, blocks[i - 1].lastGroups) << "block " << i + 1;
+  // The teaching levels: one flap; two flaps that never overlap (any order wins); an order that matters.
+  ASSERT_GE(figures.size(), 3u);
+  EXPECT_EQ(figures[0].groups, 1);
+  EXPECT_EQ(figures[1].groups, 2);
+  EXPECT_EQ(figures[1].score, 0.0);
+  EXPECT_EQ(figures[2].groups, 2);
+  EXPECT_GT(figures[2].score, 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Level files: what a valid file reads as, and the message every kind of refusal gives.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "level/level_file.h"
+
+namespace {
+
+const std::string kLevels = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/levels/";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(LevelFile, ReadsIdsAsIndicesAndAppliesDefaults) {
+  const levels::LevelLoadResult r = levels::LoadLevelFile(kLevels + "lv3.json");
+  ASSERT_TRUE(r.ok()) << r.error;
+  const levels::LevelFile& level = *r.level;
+  ASSERT_EQ(level.parts.size(), 3u);
+  ASSERT_EQ(level.groups.size(), 2u);
+  // Groups keep file order; ids resolve to indices.
+  EXPECT_EQ(level.groups[1].id, "g_flap");
+  EXPECT_EQ(level.groups[1].parts, (std::vector<int>{1, 2}));
+  EXPECT_EQ(level.groups[1].line, 0);
+  EXPECT_EQ(level.groups[1].prev, (std::vector<int>{0}));
+  EXPECT_EQ(level.groups[0].next, (std::vector<int>{1}));
+  EXPECT_EQ(level.win, (std::vector<int>{1, 2, 2, 0}));
+  EXPECT_EQ(level.center, 0);
+  EXPECT_EQ(level.parts[2].order, 2);
+  // A face left out is plain paper of the level's paper colour; "#fbf8f2" = (251, 248, 242).
+  EXPECT_TRUE(level.parts[0].front.texture.empty());
+  EXPECT_NEAR(level.parts[0].front.color.r, 251.0f / 255.0f, 1e-6f);
+  EXPECT_NEAR(level.parts[0].back.color.g, 237.0f / 255.0f, 1e-6f);
+  EXPECT_TRUE(level.warnings.empty());
+}
+
+TEST(LevelFile, TextureFacesAndPictureRectangle) {
+  const std::string text = R"({"format": "creasely-level", "version": 1,
+    "picture": {"texture": "pictures/p.png", "size": [2, 1], "position": [1, 0]},
+    "parts": [{"id": "a", "polygon": [[0,0],[1,0],[0,1]], "front": {"texture": "faces/a.png", "uv": [-2, -1, 2, 1]}}],
+    "lines": [{"id": "l", "from": [5, 0], "to": [5, 1]}],
+    "groups": [{"id": "g", "parts": ["a"], "line": "l"}], "win": ["a"], "center": "a"})";
+  const levels::LevelLoadResult r = levels::ParseLevelFile(text, "t.json");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.level->parts[0].front.texture, "faces/a.png");
+  EXPECT_EQ(r.level->parts[0].front.uvRect, glm::vec4(-2, -1, 2, 1));
+  // Without "uv" the picture's texture covers the picture's own rectangle.
+  EXPECT_EQ(r.level->picture.face.uvRect, glm::vec4(0.0f, -0.5f, 2.0f, 0.5f));
+  ASSERT_EQ(r.level->warnings.size(), 1u);
+  EXPECT_NE(r.level->warnings[0].find("odd number"), std::string::npos);
+}
+
+// Each case edits the valid lv3.json at a JSON pointer (a null value removes the key) and
+// names a fragment of the expected message.
+struct Refusal {
+  const char* pointer;
+  const char* value;  // JSON text, or nullptr to remove
+  const char* message;
+};
+
+class LevelFileRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(LevelFileRefusal, NamesFileAndField) {
+  const Refusal& c = GetParam();
+  nlohmann::json doc = nlohmann::json::parse(ReadText(kLevels + "lv3.json"));
+  const nlohmann::json::json_pointer at(c.pointer);
+  if (c.value) {
+    doc[at] = nlohmann::json::parse(c.value);
+  } else {
+    doc[at.parent_pointer()].erase(at.back());
+  }
+  const levels::LevelLoadResult r = levels::ParseLevelFile(doc.dump(), "lv3.json");
+  ASSERT_FALSE(r.ok()) << "accepted: " << c.pointer;
+  EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelFileRefusal,
+    ::testing::Values(
+        Refusal{"/format", R"("paper-level")", "lv3.json: format: expected \"creasely-level\""},
+        Refusal{"/version", "2", "lv3.json: version: unsupported version 2"},
+        Refusal{"/version", nullptr, "lv3.json: missing key 'version'"},
+        Refusal{"/extra", "1", "lv3.json: unknown key 'extra'"},
+        Refusal{"/groups/1/line", R"("l9")", "lv3.json: groups[1].line: unknown line id 'l9'"},
+        Refusal{"/groups/1/line", nullptr, "lv3.json: groups[1]: group 'g_flap' has no fold line"},
+        Refusal{"/groups/0/parts/0", R"("nope")", "lv3.json: groups[0].parts[0]: unknown part id 'nope'"},
+        Refusal{"/groups/1/overlap/0", R"("flap")", "groups[1].overlap[0]: part 'flap' is in the group itself"},
+        Refusal{"/groups/1/parts/1", R"("flap")", "groups[1].parts[1]: part id 'flap' is listed twice"},
+        Refusal{"/groups/1/prev", "[]", "groups[0].next[0]: group 'g_flap' does not list 'g_sub' in its 'prev'"},
+        Refusal{"/groups/0/next", "[]", "groups[1].prev[0]: group 'g_sub' does not list 'g_flap' in its 'next'"},
+        Refusal{"/groups/0/next", R"(["g_sub"])", "groups[0].next[0]: a group cannot come after itself"},
+        Refusal{"/groups/1/id", R"("g_sub")", "groups[1].id: duplicate group id 'g_sub'"},
+        Refusal{"/parts/2/id", R"("flap")", "parts[2].id: duplicate part id 'flap'"},
+        Refusal{"/lines/1/id", R"("l_flap")", "lines[1].id: duplicate line id 'l_flap'"},
+        // The sub-flap's centre (1.7, 0) on a line through x = 1.7.
+        Refusal{"/lines/1", R"({"id": "l_sub", "from": [1.7, -1], "to": [1.7, 1]})",
+                "groups[0].parts[0]: the centre of part 'sub' lies on the group's fold line 'l_sub'"},
+        // Behind point 0 of the line still counts: the whole line, not only its forward ray.
+        Refusal{"/lines/1", R"({"id": "l_sub", "from": [1.7, 5], "to": [1.7, 6]})", "lies on the group's fold line"},
+        Refusal{"/lines/0/to", "[0.0, -1.0]", "lines[0]: fold line has no length"},
+        Refusal{"/parts/0/polygon", "[[0,0],[1,0]]", "parts[0].polygon: a polygon needs at least 3 points, got 2"},
+        Refusal{"/parts/0/polygon", "[[0,0],[1,1],[2,2]]", "parts[0].polygon: polygon has no area"},
+        Refusal{"/parts/0/polygon/1/0", "1e300", "parts[0].polygon[1][0]: number out of range"},
+        Refusal{"/parts/0/polygon/1/0", R"("1")", "parts[0].polygon[1][0]: expected a number"},
+        Refusal{"/parts/0/order", "2.5", "parts[0].order: expected an integer"},
+        Refusal{"/parts/0/order", "3000000000", "parts[0].order: integer out of range"},
+        Refusal{"/parts/0/order", "-9223372036854775808", "parts[0].order: integer out of range"},
+        Refusal{"/parts/0/front", R"({"color": "#12345"})", "parts[0].front.color: expected a colour"},
+        Refusal{"/parts/0/front", R"({"color": "#123456", "texture": "a.png"})", "exactly one of 'texture' and 'color'"},
+        Refusal{"/parts/0/front", R"({"texture": "a.png"})", "parts[0].front: missing key 'uv'"},
+        Refusal{"/parts/0/front", R"({"texture": "../../etc/passwd", "uv": [0,0,1,1]})", "must be relative"},
+        Refusal{"/parts/0/front", R"({"texture": "/etc/passwd", "uv": [0,0,1,1]})", "must be relative"},
+        Refusal{"/parts/0/front", R"({"texture": "C:\\x.png", "uv": [0,0,1,1]})", "may hold only letters"},
+        Refusal{"/parts/0/front", R"({"texture": "a.png", "uv": [1,0,1,1]})", "parts[0].front.uv: rectangle has no area"},
+        Refusal{"/parts", "[]", "parts: a level needs at least one part"},
+        Refusal{"/groups", "[]", "groups: a level needs at least one fold group"},
+        Refusal{"/groups/0/parts", "[]", "groups[0].parts: a group needs at least one part"},
+        Refusal{"/win/1", R"("ghost")", "win[1]: unknown part id 'ghost'"},
+        Refusal{"/center", R"("ghost")", "center: unknown part id 'ghost'"},
+        Refusal{"/picture/size", "[0, 1]", "picture.size: size must be positive"},
+        Refusal{"/parts/0/id", R"("")", "parts[0].id: empty id"}));
+
+TEST(LevelFile, RefusesBadJsonAndAbsurdCounts) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  std::string manyParts = R"({"format": "creasely-level", "version": 1, "parts": [)";
+  for (int i = 0; i < 257; ++i) manyParts += std::string(i ? "," : "") + "{}";
+  manyParts += "]}";
+  const Case cases[] = {
+      {"{\"format\": \"creasely-level\",", "bad.json: not valid JSON: "},
+      {"", "bad.json: not valid JSON: "},
+      {"[1, 2]", "bad.json: expected an object"},
+      {std::string(200000, '['), "bad.json: not valid JSON: "},
+      {manyParts, "bad.json: parts: too many entries (257, at most 256)"},
+  };
+  for (const Case& c : cases) {
+    const levels::LevelLoadResult r = levels::ParseLevelFile(c.text, "bad.json");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << r.error;
+  }
+}
+
+TEST(LevelFile, LoadNamesAMissingFile) {
+  const levels::LevelLoadResult r = levels::LoadLevelFile(kLevels + "lv999.json");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error.rfind("lv999.json: no such level file", 0), 0u) << r.error;
+}
+
+}  // namespace

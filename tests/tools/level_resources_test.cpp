@@ -1,0 +1,124 @@
+// The level resource provider: which paths it answers, what it logs, and the tree it builds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/hit_area.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/world.h"
+#include "fold/fold_group.h"
+#include "fold/game_controller.h"
+#include "fold/part.h"
+#include "fold/rotation_axis.h"
+#include "level/level_resources.h"
+
+namespace {
+
+const std::string kLevels = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/levels";
+const std::string kBad = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/bad";
+
+std::string LevelPath(int n) { return "Prefabs/Level/Lv" + std::to_string(n); }
+
+TEST(LevelResourcePath, AcceptsOnlyPlainLevelNumbers) {
+  struct Case {
+    const char* path;
+    std::optional<int> number;
+  };
+  const Case cases[] = {
+      {"Prefabs/Level/Lv1", 1},          {"Prefabs/Level/Lv12", 12},       {"Prefabs/Level/Lv999999999", 999999999},
+      {"Prefabs/Level/Lv0", {}},         {"Prefabs/Level/Lv01", {}},       {"Prefabs/Level/Lv", {}},
+      {"Prefabs/Level/Lv-1", {}},        {"Prefabs/Level/Lv+1", {}},       {"Prefabs/Level/Lv1a", {}},
+      {"Prefabs/Level/Lv1/../../x", {}}, {"Prefabs/Level/Lv1234567890", {}}, {"prefabs/level/lv1", {}},
+      {"Prefabs/Other/Lv1", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(levels::ParseLevelResourcePath(c.path), c.number) << c.path;
+}
+
+TEST(LevelResources, MissingFilesAndBadNamesGiveNoTemplate) {
+  eng::LogCapture log;
+  eng::World world;
+  world.SetResourceProvider(levels::MakeLevelResourceProvider(kLevels));
+  EXPECT_EQ(world.LoadResource(LevelPath(201)), nullptr);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "lv201.json"));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, ""), 0);
+  EXPECT_EQ(world.LoadResource("Prefabs/Level/Lv07"), nullptr);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Prefabs/Level/Lv07"));
+  EXPECT_EQ(world.LoadResource("Sounds/fold"), nullptr);
+}
+
+TEST(LevelResources, MalformedFileLogsFileAndField) {
+  const std::filesystem::path dir = std::filesystem::path(CREASELY_BINARY_DIR) / "level_resources_test";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(kBad + "/malformed.json", dir / "lv4.json", std::filesystem::copy_options::overwrite_existing);
+  eng::LogCapture log;
+  eng::World world;
+  world.SetResourceProvider(levels::MakeLevelResourceProvider(dir));
+  EXPECT_EQ(world.LoadResource(LevelPath(4)), nullptr);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "lv4.json: groups[1].line: unknown line id 'l9'"));
+}
+
+TEST(LevelResources, BuildsTheTreeTheComponentsExpect) {
+  eng::World world;
+  world.SetResourceProvider(levels::MakeLevelResourceProvider(kLevels));
+  eng::GameObject* lv = world.LoadResource(LevelPath(3));
+  ASSERT_NE(lv, nullptr);
+  EXPECT_EQ(world.LoadResource(LevelPath(3)), lv);  // read once, then registered
+  EXPECT_FALSE(world.IsLive(*lv));
+
+  eng::GameObject& play = world.Instantiate(*lv);
+  GameController* controller = play.GetComponentInChildren<GameController>();
+  ASSERT_NE(controller, nullptr);
+  eng::GameObject* paper = controller->gameObject().parent();
+  ASSERT_NE(paper, nullptr);
+  EXPECT_EQ(paper->parent(), &play);
+  EXPECT_EQ(paper->transform().position().x, 0.0f);
+
+  eng::GameObject* image = play.FindChild("Image");
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->GetComponent<eng::SpriteRenderer>(), nullptr);
+  EXPECT_EQ(image->GetComponent<eng::SpriteRenderer>()->sortingLayerName(), "Image");
+  EXPECT_EQ(image->GetComponent<eng::SpriteRenderer>()->sprite->texture, "#f0ad4eff");
+
+  // Every reference points into the instance, not back into the template.
+  ASSERT_EQ(controller->partList.size(), 3u);
+  ASSERT_EQ(controller->foldGroups.size(), 2u);
+  for (const auto& part : controller->partList) {
+    ASSERT_TRUE(part);
+    EXPECT_TRUE(world.IsLive(part->gameObject()));
+    EXPECT_EQ(part->gameController.get(), controller);
+    EXPECT_EQ(part->gameObject().GetComponent<eng::SpriteRenderer>()->sortingLayerName(), "Paper");
+    EXPECT_EQ(part->gameObject().GetComponent<eng::SpriteRenderer>()->sprite, part->back);
+  }
+  const Part& sub = *controller->partList[2];
+  EXPECT_EQ(sub.gameObject().name(), "Part sub");
+  EXPECT_EQ(sub.gameObject().GetComponent<eng::SpriteRenderer>()->sortingOrder(), 2);
+  EXPECT_EQ(sub.front->texture, "#f6c98aff");
+  // Placed at its box centre, the outline local to it.
+  EXPECT_EQ(sub.gameObject().transform().position(), glm::vec3(1.7f, 0.0f, 0.0f));
+  EXPECT_TRUE(sub.gameObject().GetComponent<eng::PolygonHitArea>()->ContainsWorldPoint({2.1f, 0.9f}));
+  EXPECT_FALSE(sub.gameObject().GetComponent<eng::PolygonHitArea>()->ContainsWorldPoint({1.1f, 0.0f}));
+
+  const FoldGroup& flapGroup = *controller->foldGroups[1];
+  EXPECT_EQ(flapGroup.foldParts.size(), 2u);
+  EXPECT_EQ(flapGroup.foldParts[1].get(), &sub);
+  ASSERT_EQ(flapGroup.prevFoldGroups.size(), 1u);
+  EXPECT_EQ(flapGroup.prevFoldGroups[0].get(), controller->foldGroups[0].get());
+  EXPECT_EQ(controller->foldGroups[0]->nextFoldGroups[0].get(), &flapGroup);
+  ASSERT_EQ(flapGroup.overlapParts.size(), 1u);
+  EXPECT_EQ(flapGroup.overlapParts[0].get(), controller->partList[0].get());
+  ASSERT_TRUE(flapGroup.rAxis);
+  EXPECT_EQ(flapGroup.rAxis->gameObject().name(), "Line l_flap");
+  const auto* line = flapGroup.rAxis->gameObject().GetComponent<eng::LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->positions, (std::vector<glm::vec3>{{0.0f, -1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}));
+  EXPECT_FALSE(line->enabled());  // the dashed copy shows the line, not the raw points
+  EXPECT_EQ(controller->winCondition.size(), 4u);
+  EXPECT_EQ(controller->centerPart.get(), &controller->partList[0]->gameObject());
+}
+
+}  // namespace

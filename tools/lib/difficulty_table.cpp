@@ -1,0 +1,57 @@
+#include "difficulty_table.h"
+
+#include <cstdio>
+#include <map>
+
+namespace level_tools {
+
+std::vector<BlockFigures> SummariseByBlock(const std::vector<LevelFigures>& levels) {
+  struct Sums {
+    double groups = 0, score = 0, firstGroups = 0, lastGroups = 0, firstScore = 0, lastScore = 0;
+    int n = 0, first = 0, last = 0;
+  };
+  std::map<int, Sums> sums;
+  for (const LevelFigures& l : levels) {
+    if (l.number < 1) continue;
+    const int block = (l.number - 1) / 21, step = (l.number - 1) % 21;
+    Sums& s = sums[block];
+    s.groups += l.groups;
+    s.score += l.score;
+    ++s.n;
+    if (step < 7) {
+      s.firstGroups += l.groups;
+      s.firstScore += l.score;
+      ++s.first;
+    } else if (step >= 14) {
+      s.lastGroups += l.groups;
+      s.lastScore += l.score;
+      ++s.last;
+    }
+  }
+  std::vector<BlockFigures> out;
+  for (const auto& [block, s] : sums) {
+    BlockFigures b;
+    b.block = block;
+    b.levels = s.n;
+    b.meanGroups = s.groups / s.n;
+    b.meanScore = s.score / s.n;
+    if (s.first) b.firstGroups = s.firstGroups / s.first, b.firstScore = s.firstScore / s.first;
+    if (s.last) b.lastGroups = s.lastGroups / s.last, b.lastScore = s.lastScore / s.last;
+    out.push_back(b);
+  }
+  return out;
+}
+
+std::string FormatBlockTable(const std::vector<BlockFigures>& blocks) {
+  std::string text = "levels     count  groups(first/last/mean)  log2 tried/winning(first/last/mean)\n";
+  char line[160];
+  for (const BlockFigures& b : blocks) {
+    std::snprintf(line, sizeof line, "%3d-%-3d    %5d  %5.2f %5.2f %5.2f        %5.2f %5.2f %5.2f\n", b.block * 21 + 1,
+                  b.block * 21 + 21, b.levels, b.firstGroups, b.lastGroups, b.meanGroups, b.firstScore, b.lastScore,
+                  b.meanScore);
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace level_tools

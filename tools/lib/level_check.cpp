@@ -1,0 +1,78 @@
+#include "level_check.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "level_geometry.h"
+#include "level_model.h"
+
+namespace level_tools {
+namespace {
+std::string Plural(uint64_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+}  // namespace
+
+std::string LevelReport::Summary() const {
+  const std::string name = path.filename().string();
+  if (!level) return errors.empty() ? name : errors.front();
+  std::string line = name + ": " + Plural(level->groups.size(), "group", "groups") + ", " +
+                     Plural(solve.ordersTried, "fold order tried", "fold orders tried") + ", " +
+                     std::to_string(solve.winningOrders) + " winning";
+  if (solve.lostOrders) line += ", " + std::to_string(solve.lostOrders) + " lost";
+  if (solve.stuckOrders) line += ", " + std::to_string(solve.stuckOrders) + " stuck";
+  if (solve.truncated) line += " (search stopped early: counts are lower bounds)";
+  return line;
+}
+
+LevelReport CheckLevel(const std::filesystem::path& path) {
+  LevelReport report;
+  report.path = path;
+  levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
+  if (!loaded.ok()) {
+    report.errors.push_back(loaded.error);
+    return report;
+  }
+  report.level = std::move(loaded.level);
+  const levels::LevelFile& level = *report.level;
+  const std::string name = path.filename().string();
+  for (const std::string& w : level.warnings) report.warnings.push_back(name + ": " + w);
+
+  const fold_rules::LevelDef def = MakeLevelDef(level);
+  report.solve = SolveLevel(def);
+  if (report.solve.ordersOverflow) {
+    report.errors.push_back(name + ": sorting orders grow beyond the safe range in some fold order");
+  }
+  if (report.solve.winningOrders == 0) {
+    report.errors.push_back(name + ": no winning fold order (" + Plural(report.solve.ordersTried, "order", "orders") + " tried: " +
+                            std::to_string(report.solve.lostOrders) + " lost, " + std::to_string(report.solve.stuckOrders) +
+                            " stuck)");
+    return report;
+  }
+  for (const std::string& problem : CheckFoldGeometry(level, report.solve.winningGroups)) {
+    report.errors.push_back(name + ": " + problem);
+  }
+  return report;
+}
+
+std::vector<std::filesystem::path> CollectLevelFiles(const std::vector<std::filesystem::path>& args,
+                                                     std::vector<std::string>& missing) {
+  std::vector<std::filesystem::path> files;
+  for (const std::filesystem::path& arg : args) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(arg, ec)) {
+      std::vector<std::filesystem::path> found;
+      for (const auto& entry : std::filesystem::directory_iterator(arg, ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") found.push_back(entry.path());
+      }
+      if (found.empty()) missing.push_back(arg.string() + ": no level files (*.json) in this folder");
+      std::sort(found.begin(), found.end());
+      files.insert(files.end(), found.begin(), found.end());
+    } else if (std::filesystem::exists(arg, ec)) {
+      files.push_back(arg);
+    } else {
+      missing.push_back(arg.string() + ": no such file or folder");
+    }
+  }
+  return files;
+}
+
+}  // namespace level_tools

@@ -1,0 +1,37 @@
+// The content check of one level file, as `creasely-levels check` runs it: the format (parse and
+// validation, level_file.h), the fold orders (level_solver.h, through the game's own ordering
+// arithmetic) and the geometry along a winning order (level_geometry.h).
+//
+//   level_tools::LevelReport report = level_tools::CheckLevel("content/levels/lv3.json");
+//   std::puts(report.Summary().c_str());   // "lv3.json: 2 groups, 2 fold orders tried, 1 winning"
+//   if (!report.ok()) ...                   // malformed, unsolvable or geometrically unsound
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "level/level_file.h"
+#include "level_solver.h"
+
+namespace level_tools {
+
+struct LevelReport {
+  std::filesystem::path path;
+  std::optional<levels::LevelFile> level;  // set when the file parsed
+  SolveResult solve;
+  std::vector<std::string> errors;         // any error fails the level
+  std::vector<std::string> warnings;
+
+  bool ok() const { return errors.empty(); }
+  std::string Summary() const;             // one line
+};
+
+LevelReport CheckLevel(const std::filesystem::path& path);
+
+// Level files named by the arguments: files as given, folders by their *.json files (sorted).
+// A folder without level files, or a missing path, is an entry of `missing`.
+std::vector<std::filesystem::path> CollectLevelFiles(const std::vector<std::filesystem::path>& args,
+                                                     std::vector<std::string>& missing);
+
+}  // namespace level_tools

@@ -1,0 +1,42 @@
+// Generates a run of levels from one seed: for each level number its recipe on the difficulty
+// curve, a sheet that fits it (retrying with the level's own random stream until one does), the
+// overlaps, the win pairs and the solver's figures, its picture and paper, the face texture and
+// the level file. Same seed and count, same bytes.
+//
+//   level_tools::GenerateOptions o{.seed = 2024, .count = 200, .outDir = "content/levels"};
+//   std::string error;
+//   if (!level_tools::GenerateLevels(o, &summaries, error)) ...
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fold_design.h"
+
+namespace level_tools {
+
+struct GenerateOptions {
+  uint64_t seed = 1;
+  int count = 200;
+  std::filesystem::path outDir = "content/levels";   // lv<n>.json and faces/lv<n>.png
+  std::filesystem::path contentDir = "content";      // reads pictures/index.txt and the pictures
+  double pixelsPerUnit = 100.0;                      // face texture resolution
+};
+
+struct GeneratedSummary {
+  int number = 0;
+  std::string shape;
+  std::string picture;
+  int groups = 0;
+  DifficultyFigures difficulty;
+  int attempts = 0;
+};
+
+bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary>* summaries, std::string& error);
+
+// Picture names in level order, from <content>/pictures/index.txt.
+std::vector<std::string> ReadPictureIndex(const std::filesystem::path& contentDir, std::string& error);
+
+}  // namespace level_tools

@@ -1,0 +1,87 @@
+// What the browser tests share: a static server for the built page, Debian's Chromium driven by
+// playwright-core as a phone (390 x 844 CSS pixels, devicePixelRatio 3, touch), and helpers
+// that read pixels from what the screen shows.
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { extname, join, normalize } from "node:path";
+import { chromium } from "playwright-core";
+
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+
+// Serves `root` on a free port of 127.0.0.1; resolves to { url, close }.
+export async function serve(root) {
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+    try {
+      const body = await readFile(join(root, path === "/" ? "index.html" : path));
+      res.writeHead(200, { "Content-Type": TYPES[extname(path || ".html")] || TYPES[".html"] });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+export async function launch() {
+  const args = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
+  // Chromium's sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args });
+}
+
+// A page with the game loaded and its first frame drawn. Console lines are kept in page.lines.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  page.lines = [];
+  page.on("console", (m) => page.lines.push(`${m.type()}: ${m.text()}`));
+  page.on("pageerror", (e) => page.lines.push(`pageerror: ${e.message}`));
+  await page.goto(url);
+  await waitForFirstFrame(page);
+  return page;
+}
+
+export async function waitForFirstFrame(page) {
+  await page.waitForFunction(() => window.creaselyFirstFrameMs !== undefined, null, { timeout: 15000 });
+}
+
+const twoFrames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+
+// Waits until the level takes presses again. Two frames first: a tap just made reaches the game
+// in the next frame, and until then the level still looks ready.
+export async function waitUntilReady(page) {
+  await page.evaluate(twoFrames);
+  await page.waitForFunction(() => window.creaselyTest.ready(), null, { timeout: 10000, polling: 16 });
+  await page.evaluate(twoFrames);
+}
+
+// RGBA of CSS-pixel points as the screen shows them, decoded by the browser itself.
+export async function probe(page, points) {
+  const png = (await page.screenshot({ scale: "css" })).toString("base64");
+  return page.evaluate(
+    async ({ png, points }) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + png;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext("2d");
+      g.drawImage(image, 0, 0);
+      return points.map((p) => Array.from(g.getImageData(Math.round(p.x), Math.round(p.y), 1, 1).data));
+    },
+    { png, points }
+  );
+}
+
+export function near(a, b, tolerance = 3) {
+  return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+}
+
+// "#rrggbb" (a level file's colour) as RGBA.
+export function rgba(hex) {
+  const n = parseInt(hex.slice(1, 7), 16);
+  return [(n >> 16) & 255, (n >> 8) & 255, n & 255, 255];
+}

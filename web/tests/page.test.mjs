@@ -1,0 +1,123 @@
+// The page in a phone browser: first frame, a tap folds a flap, the store survives a reload,
+// reachability follows the browser, addresses open without a handle on the game, and sound
+// starts with the first tap and pauses while the page is hidden.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
+import { launch, near, openGame, PHONE, probe, rgba, serve, waitForFirstFrame, waitUntilReady } from "./harness.mjs";
+import { FIXTURE_LEVELS, SITE } from "./paths.mjs";
+
+describe("web page", () => {
+  let server, browser, context;
+  before(async () => {
+    server = await serve(SITE);
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  const fresh = async () => {
+    await context?.close();
+    context = await browser.newContext(PHONE);
+    return context;
+  };
+
+  test("the first frame is drawn at the phone's full resolution", async () => {
+    const page = await openGame(await fresh(), server.url);
+    const size = await page.evaluate(() => [canvas.width, canvas.height, Number(canvas.dataset.frames)]);
+    assert.deepEqual(size.slice(0, 2), [390 * 3, 844 * 3]);
+    assert.ok(size[2] >= 1);
+    const level = JSON.parse(await readFile(`${FIXTURE_LEVELS}/lv1.json`, "utf8"));
+    const flap = await page.evaluate(() => creaselyTest.pressPoint("flap"));
+    const [onFlap, corner] = await probe(page, [flap, { x: 2, y: 2 }]);
+    assert.ok(near(onFlap, rgba(level.paper.back)), `flap shows its back face, got ${onFlap}`);
+    assert.ok(!near(corner, onFlap), "the paper stands out from the background");
+    assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), []);
+  });
+
+  test("a tap on the flap folds it over its line", async () => {
+    const page = await openGame(await fresh(), server.url);
+    const flap = await page.evaluate(() => creaselyTest.pressPoint("flap"));
+    const [before, background] = await probe(page, [flap, { x: 2, y: 2 }]);
+    assert.ok(!near(before, background));
+    await page.touchscreen.tap(flap.x, flap.y);
+    await waitUntilReady(page);
+    const [afterFold] = await probe(page, [flap]);
+    assert.ok(near(afterFold, background), `the flap left its place: ${before} -> ${afterFold}`);
+    assert.equal(await page.evaluate(() => creaselyTest.levelPassed()), true, "one flap folded wins level 1");
+  });
+
+  test("a tap beside the paper does nothing", async () => {
+    const page = await openGame(await fresh(), server.url);
+    await page.touchscreen.tap(20, 20);
+    await waitUntilReady(page);
+    assert.equal(await page.evaluate(() => creaselyTest.levelPassed()), false);
+  });
+
+  test("a value set in the store is in localStorage at once and survives a reload", async () => {
+    const page = await openGame(await fresh(), server.url);
+    await page.evaluate(() => creaselyTest.setInt("CurrentLevel", 7));
+    assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), "7");
+    await page.reload();
+    await waitForFirstFrame(page);
+    assert.equal(await page.evaluate(() => creaselyTest.getInt("CurrentLevel", 1)), 7);
+  });
+
+  test("a stored value that is not an int reads as the default with a warning", async () => {
+    const page = await openGame(await fresh(), server.url);
+    await page.evaluate(() => localStorage.setItem("creasely:SoundEnable", "yes"));
+    page.lines.length = 0;
+    await page.reload();
+    await waitForFirstFrame(page);
+    assert.equal(await page.evaluate(() => creaselyTest.getInt("SoundEnable", 1)), 1);
+    assert.ok(page.lines.some((l) => l.includes("SoundEnable") && l.includes("not a valid int")), page.lines.join("\n"));
+  });
+
+  test("reachability follows the browser's online and offline events", async () => {
+    const ctx = await fresh();
+    const page = await openGame(ctx, server.url);
+    assert.equal(await page.evaluate(() => creaselyTest.online()), true);
+    await ctx.setOffline(true);
+    await page.waitForFunction(() => !creaselyTest.online(), null, { timeout: 5000 });
+    await ctx.setOffline(false);
+    await page.waitForFunction(() => creaselyTest.online(), null, { timeout: 5000 });
+  });
+
+  test("an address opens in a new tab with no opener and no referrer; others are refused", async () => {
+    const ctx = await fresh();
+    await ctx.route("https://store.example/**", (route) =>
+      route.fulfill({ contentType: "text/html", body: "<p>store page</p>" })
+    );
+    const page = await openGame(ctx, server.url);
+    const opened = ctx.waitForEvent("page");
+    assert.equal(await page.evaluate(() => creaselyTest.openUrl("https://store.example/app?id=1")), true);
+    const tab = await opened;
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), "https://store.example/app?id=1");
+    assert.deepEqual(await tab.evaluate(() => [window.opener, document.referrer]), [null, ""]);
+    assert.equal(await page.evaluate(() => creaselyTest.openUrl("javascript:alert(1)")), false);
+    assert.equal(ctx.pages().length, 2);
+  });
+
+  test("sound starts with the first tap and pauses while the page is hidden", async () => {
+    const page = await openGame(await fresh(), server.url);
+    assert.equal(await page.evaluate(() => Module.creaselyAudio.context), null, "no sound before a gesture");
+    await page.touchscreen.tap(20, 20);
+    await page.waitForFunction(() => Module.creaselyAudio.context?.state === "running", null, { timeout: 5000 });
+    await page.waitForFunction(() => Module.creaselyAudio.blocksMixed > 3, null, { timeout: 5000 });
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await page.waitForFunction(() => Module.creaselyAudio.context.state === "suspended", null, { timeout: 5000 });
+    const pulled = await page.evaluate(() => Module.creaselyAudio.blocksMixed);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => Module.creaselyAudio.blocksMixed), pulled, "no mixing while hidden");
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await page.waitForFunction(() => Module.creaselyAudio.context.state === "running", null, { timeout: 5000 });
+  });
+});

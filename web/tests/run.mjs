@@ -1,0 +1,4 @@
+// Runs the browser tests: node tests/run.mjs [site folder] (default build/web/site).
+if (process.argv[2]) process.env.CREASELY_WEB_SITE = process.argv[2];
+await import("./page.test.mjs");
+await import("./solver.test.mjs");
