@@ -42,10 +42,10 @@ const char* const kUsage =
     "  --press X,Y@F        with --screenshot: press and release at world point (X, Y) during\n"
     "                       frame F (counted from 1); may be repeated\n"
     "  --size WxH           window size in screen coordinates (default 540x960)\n"
-    "  --level FILE         open this level file (default: level 1 of the fixture levels)\n"
+    "  --level FILE         open this level file (default: level 1 of the shipped levels)\n"
     "  --sample             open the built-in sample sheet instead of a level\n"
-    "  --content-dir DIR    where pictures are looked up (default: the level file's folder, or\n"
-    "                       the fixture levels' folder)\n"
+    "  --content-dir DIR    where pictures are looked up (default: the folder above the level\n"
+    "                       file's folder, as content/ is for content/levels/lv1.json)\n"
     "  --data-dir DIR       where the saved state lives (default: the XDG data folder; a\n"
     "                       --screenshot run without it keeps its state in memory)\n"
     "  --verbose            print information lines of the log too\n";
@@ -191,7 +191,9 @@ std::unique_ptr<eng::Preferences> OpenPreferences(const Options& options) {
 }
 
 // The levels the window opens by default until the game's own scenes take over.
-const char* const kFixtureLevelsDir = CREASELY_SOURCE_DIR "/tests/fixtures/levels";
+// The shipped levels; texture paths in a level file are relative to the folder above its
+// levels folder (content/ for content/levels/lv1.json).
+const char* const kLevelsDir = CREASELY_SOURCE_DIR "/content/levels";
 
 eng::GameObject* LoadLevelFile(eng::World& world, const std::string& path) {
   levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
@@ -224,17 +226,18 @@ void ShowLevel(eng::World& world, eng::GameObject& levelTemplate) {
 std::string BuildScene(eng::World& world, const Options& options) {
   if (!options.sample) {
     eng::GameObject* level = nullptr;
-    std::string pictures = kFixtureLevelsDir;
+    std::string levelsDir = kLevelsDir;
     if (!options.level.empty()) {
       level = LoadLevelFile(world, options.level);
-      pictures = std::filesystem::path(options.level).parent_path().string();
+      levelsDir = std::filesystem::path(options.level).parent_path().string();
     } else {
-      world.SetResourceProvider(levels::MakeLevelResourceProvider(kFixtureLevelsDir));
+      world.SetResourceProvider(levels::MakeLevelResourceProvider(kLevelsDir));
       level = world.LoadResource(std::string(levels::kLevelResourcePrefix) + "1");
     }
     if (level) {
       ShowLevel(world, *level);
-      return pictures;
+      const std::filesystem::path root = std::filesystem::path(levelsDir).parent_path();
+      return root.empty() ? std::string(".") : root.string();
     }
     eng::LogWarning("no level to open: showing the sample sheet");
   }

@@ -99,6 +99,55 @@ struct VorbisCloser {
   void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
 
+// The Vorbis comment header (packet type 3, "vorbis", the vendor string, then a count of
+// comments, each a length and its bytes) holds every length it announces.
+bool CommentsFit(const std::vector<unsigned char>& packet) {
+  if (packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return false;
+  size_t pos = 7;
+  const auto take = [&](uint64_t bytes) {
+    if (bytes > packet.size() - pos) return false;
+    pos += static_cast<size_t>(bytes);
+    return true;
+  };
+  if (!take(4) || !take(Le32(packet.data() + pos - 4)) || !take(4)) return false;
+  const uint64_t comments = Le32(packet.data() + pos - 4);
+  if (comments > (packet.size() - pos) / 4) return false;
+  for (uint64_t i = 0; i < comments; ++i) {
+    if (!take(4) || !take(Le32(packet.data() + pos - 4))) return false;
+  }
+  return true;
+}
+
+// stb_vorbis trusts the comment header's lengths: one that runs past the end of the packet, or a
+// count of comments it cannot hold, makes it write before its vendor string or, when it gives
+// up, walk a list it never allocated. The header is the stream's second packet; it is gathered
+// here from the Ogg pages and must be whole, end where its pages say, and hold what it
+// announces. A stream without one cannot be decoded anyway (the setup header follows it).
+bool CommentHeaderIntact(const unsigned char* data, size_t size) {
+  std::vector<unsigned char> packet;
+  int packetIndex = 0;
+  size_t page = 0;
+  while (size - page >= 27 && std::memcmp(data + page, "OggS", 4) == 0) {
+    // A packet goes on only on a page flagged as continuing it.
+    if (packetIndex == 1 && !packet.empty() && !(data[page + 5] & 1)) return false;
+    const size_t segments = data[page + 26];
+    if (segments > size - page - 27) return false;
+    size_t body = page + 27 + segments;
+    for (size_t s = 0; s < segments; ++s) {
+      const size_t length = data[page + 27 + s];
+      if (length > size - body) return false;
+      if (packetIndex == 1) packet.insert(packet.end(), data + body, data + body + length);
+      body += length;
+      if (length < 255) {
+        if (packetIndex == 1) return CommentsFit(packet);
+        ++packetIndex;
+      }
+    }
+    page = body;
+  }
+  return false;
+}
+
 }  // namespace
 
 stb_vorbis* OpenVorbisMemory(const unsigned char* data, size_t size, std::unique_ptr<unsigned char[]>& arena,
@@ -109,6 +158,10 @@ stb_vorbis* OpenVorbisMemory(const unsigned char* data, size_t size, std::unique
   constexpr int kLargestArenaBytes = 16 * 1024 * 1024;
   *error = 0;
   if (size > static_cast<size_t>(INT32_MAX)) return nullptr;
+  if (!CommentHeaderIntact(data, size)) {
+    *error = VORBIS_invalid_setup;
+    return nullptr;
+  }
   for (int bytes = kFirstArenaBytes; bytes <= kLargestArenaBytes; bytes *= 4) {
     arena = std::make_unique<unsigned char[]>(static_cast<size_t>(bytes));
     const stb_vorbis_alloc alloc{reinterpret_cast<char*>(arena.get()), bytes};

@@ -236,7 +236,10 @@ class FontCheck {
     const uint64_t at = glyf_.offset + g1;
     const uint64_t length = g2 - g1;
     if (length < 10) return out;
-    const int contours = static_cast<int16_t>(U16(at));
+    // The bounding box sizes the glyph's rectangle in the atlas; inverted, it is negative.
+    const auto s16 = [&](uint64_t p) { return static_cast<int16_t>(U16(at + p)); };
+    if (s16(2) > s16(6) || s16(4) > s16(8)) return out;
+    const int contours = s16(0);
     if (contours > 0) {
       out.ok = SimpleGlyphInBounds(at, length, static_cast<uint32_t>(contours), out);
     } else if (contours < 0) {

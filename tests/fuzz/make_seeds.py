@@ -92,17 +92,30 @@ def font(tables):
     return header + records + body
 
 
+# Glyph 3 is a composite: glyph 1 as it is, then glyph 2 moved and scaled to a half.
+composite = struct.pack(">hhhhh", -1, 0, 0, 600, 700)
+composite += struct.pack(">HHhh", 0x0001 | 0x0002 | 0x0020, 1, 0, 0)
+composite += struct.pack(">HHbbh", 0x0002 | 0x0008, 2, 10, 10, 0x2000)
 glyphs = [b"", simple_glyph([(100, 0), (600, 0), (600, 700), (100, 700)]),
-          simple_glyph([(50, 0), (550, 0), (300, 650)])]
-glyf = b""
-loca = []
-for g in glyphs:
-    loca.append(len(glyf) // 2)
-    glyf += g + bytes(len(g) % 2)
-loca.append(len(glyf) // 2)
+          simple_glyph([(50, 0), (550, 0), (300, 650)]), composite]
 
-# 'A' and 'B' map to glyphs 1 and 2; everything else to the empty glyph 0.
-segments = [(65, 66, -64), (0xFFFF, 0xFFFF, 1)]
+
+def glyf_and_loca(long_offsets):
+    glyf = b""
+    offsets = []
+    for g in glyphs:
+        offsets.append(len(glyf))
+        glyf += g + bytes(len(g) % 2)
+    offsets.append(len(glyf))
+    if long_offsets:
+        return glyf, b"".join(struct.pack(">I", o) for o in offsets)
+    return glyf, b"".join(struct.pack(">H", o // 2) for o in offsets)
+
+
+glyf, loca = glyf_and_loca(False)
+
+# 'A', 'B' and 'C' map to glyphs 1, 2 and 3; everything else to the empty glyph 0.
+segments = [(65, 67, -64), (0xFFFF, 0xFFFF, 1)]
 cmap4 = b"".join(struct.pack(">H", e) for _, e, _ in segments) + b"\0\0"
 cmap4 += b"".join(struct.pack(">H", s) for s, _, _ in segments)
 cmap4 += b"".join(struct.pack(">h", d) for _, _, d in segments)
@@ -115,18 +128,32 @@ tiny_tables = {
                          0, 0, 0, 0, 0, 3),
     b"maxp": struct.pack(">IH", 0x00005000, len(glyphs)),
     b"cmap": struct.pack(">HHHHI", 0, 1, 3, 1, 12) + cmap4,
-    b"loca": b"".join(struct.pack(">H", o) for o in loca),
+    b"loca": loca,
     b"glyf": glyf,
-    b"hmtx": struct.pack(">HhHhHh", 300, 0, 700, 100, 600, 50),
+    b"hmtx": struct.pack(">HhHhHhHh", 300, 0, 700, 100, 600, 50, 700, 0),
 }
 tiny = font(tiny_tables)
 out("font", "tiny.ttf", tiny)
+# The same glyphs behind 32-bit glyph offsets and a format 12 (32-bit) character map.
+long_tables = dict(tiny_tables)
+long_tables[b"head"] = tiny_tables[b"head"][:50] + struct.pack(">hh", 1, 0)
+long_tables[b"glyf"], long_tables[b"loca"] = glyf_and_loca(True)
+cmap12 = struct.pack(">HHIII", 12, 0, 16 + 12, 0, 1) + struct.pack(">III", 65, 67, 1)
+long_tables[b"cmap"] = struct.pack(">HHHHI", 0, 1, 3, 10, 12) + cmap12
+out("font", "long_loca_cmap12.ttf", font(long_tables))
+# A composite that contains itself.
+looped = list(glyphs)
+glyphs[3] = composite[:10] + struct.pack(">HHhh", 0x0001 | 0x0002, 3, 0, 0)
+loop_tables = dict(tiny_tables)
+loop_tables[b"glyf"], loop_tables[b"loca"] = glyf_and_loca(False)
+glyphs[:] = looped
+out("font", "composite_cycle.ttf", font(loop_tables))
 out("font", "tiny_cut.ttf", tiny[: len(tiny) - 40])
 out("font", "no_cmap.ttf", font({k: v for k, v in tiny_tables.items() if k != b"cmap"}))
 bad_loca = dict(tiny_tables)
-bad_loca[b"loca"] = b"".join(struct.pack(">H", o) for o in [0, 0x7000, 0x10, 0x7FFF])
+bad_loca[b"loca"] = b"".join(struct.pack(">H", o) for o in [0, 0x7000, 0x10, 0x20, 0x7FFF])
 out("font", "loca_past_glyf.ttf", font(bad_loca))
-out("font", "directory_only.ttf", tiny[:12 + 16 * 7])
+out("font", "directory_only.ttf", tiny[:12 + 16 * len(tiny_tables)])
 out("font", "not_a_font.bin", b"\0\1\0\0this is not a font")
 
 

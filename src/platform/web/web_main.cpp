@@ -25,7 +25,8 @@ namespace {
 
 const char* const kCanvas = "#canvas";
 const char* const kLevelsDir = "/levels";
-const char* const kContentRoot = "/content";
+// Texture paths in a level file are relative to the folder above its levels folder.
+const char* const kContentRoot = "/";
 
 // The "level" number of the address's query: 0 for "?sample", -1 when absent or not a whole
 // number from 1 up.
