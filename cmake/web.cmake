@@ -70,8 +70,9 @@ set(CREASELY_WEB_LINK
   # no deferred fullscreen or pointer-lock requests.
   -sTEXTDECODER=2 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   -sGL_TRACK_ERRORS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_POOL_TEMP_BUFFERS=0
-  --preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/levels@/levels
-  --preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/pictures@/pictures)
+  # SHELL: keeps each flag with its path: CMake folds repeated options into one otherwise.
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/levels@/levels"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/pictures@/pictures")
 
 add_executable(creasely src/platform/web/web_main.cpp src/app/sample_scene.cpp)
 target_compile_options(creasely PRIVATE ${CREASELY_WEB_WARNINGS})

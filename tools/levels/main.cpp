@@ -5,10 +5,13 @@
 //
 // Exit status: 0 when every level passed, 1 when any is malformed, unsolvable or unsound, 2 for
 // a usage error.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "../lib/difficulty_table.h"
 #include "../lib/level_check.h"
 #include "../lib/level_model.h"
 #include "../lib/level_solver.h"
@@ -26,6 +29,18 @@ int Usage() {
   return 2;
 }
 
+// The n of a file named lv<n>.json, else 0: the difficulty table groups levels by number.
+int LevelNumberOf(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  if (name.size() < 8 || name.compare(0, 2, "lv") != 0 || name.compare(name.size() - 5, 5, ".json") != 0) return 0;
+  const std::string digits = name.substr(2, name.size() - 7);
+  if (digits.empty() || digits.size() > 6 || digits[0] == '0') return 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+  }
+  return std::stoi(digits);
+}
+
 int Check(const std::vector<std::filesystem::path>& args) {
   std::vector<std::string> missing;
   const std::vector<std::filesystem::path> files = level_tools::CollectLevelFiles(args, missing);
@@ -35,8 +50,15 @@ int Check(const std::vector<std::filesystem::path>& args) {
     ++failed;
   }
   int passed = 0;
+  std::vector<level_tools::LevelFigures> figures;
   for (const std::filesystem::path& file : files) {
     const level_tools::LevelReport report = level_tools::CheckLevel(file);
+    const int number = LevelNumberOf(file);
+    if (report.ok() && number > 0 && report.level && report.solve.winningOrders > 0) {
+      figures.push_back({number, static_cast<int>(report.level->groups.size()),
+                         std::log2(static_cast<double>(report.solve.ordersTried) /
+                                   static_cast<double>(report.solve.winningOrders))});
+    }
     if (report.ok()) {
       ++passed;
       std::printf("ok    %s\n", report.Summary().c_str());
@@ -47,6 +69,11 @@ int Check(const std::vector<std::filesystem::path>& args) {
       for (const std::string& e : report.errors) std::printf("      error: %s\n", e.c_str());
     }
     for (const std::string& w : report.warnings) std::printf("      warning: %s\n", w.c_str());
+  }
+  if (!figures.empty()) {
+    std::sort(figures.begin(), figures.end(),
+              [](const level_tools::LevelFigures& a, const level_tools::LevelFigures& b) { return a.number < b.number; });
+    std::printf("%s", level_tools::FormatBlockTable(level_tools::SummariseByBlock(figures)).c_str());
   }
   std::printf("checked %zu level%s: %d passed, %d failed\n", files.size(), files.size() == 1 ? "" : "s", passed, failed);
   return failed == 0 ? 0 : 1;
