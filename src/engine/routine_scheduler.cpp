@@ -36,9 +36,8 @@ void Routine::RoutineAwaiter::await_suspend(Handle h) noexcept { scheduler->Wait
 RoutineScheduler::~RoutineScheduler() { KillAll(); }
 
 RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) {
-  if (id.generation == 0 || id.index >= records_.size()) return nullptr;
-  Record& r = records_[id.index];
-  return (r.generation == id.generation && r.handle) ? &r : nullptr;
+  Record* r = records_.Find(id.index, id.generation);
+  return (r && r->handle) ? r : nullptr;
 }
 
 const RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) const {
@@ -48,14 +47,7 @@ const RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) const {
 RoutineId RoutineScheduler::Start(Routine routine, ComponentId owner, ObjectId ownerObject, const char* name) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(records_.size());
-    records_.emplace_back();
-  }
+  const uint32_t index = records_.Acquire();
   Record& r = records_[index];
   r.handle = handle;
   r.owner = owner;
@@ -102,9 +94,7 @@ void RoutineScheduler::Release(RoutineId id) {
   r->handle.destroy();
   r->handle = {};
   r->waiters.clear();
-  ++r->generation;
-  if (r->generation == 0) r->generation = 1;
-  free_.push_back(id.index);
+  records_.Release(id.index);
   --running_;
   // A routine that was killed takes its waiters with it; one that finished has resumed them.
   if (wasKilled) {

@@ -8,6 +8,7 @@
 
 #include "engine/handle.h"
 #include "engine/routine.h"
+#include "engine/slot_pool.h"
 
 namespace eng {
 
@@ -74,8 +75,7 @@ class RoutineScheduler {
   void Release(RoutineId id);
   void CompactOrder();
 
-  std::vector<Record> records_;
-  std::vector<uint32_t> free_;
+  SlotPool<Record> records_;
   std::vector<RoutineId> order_;  // start order; stale ids are dropped after each step
   std::vector<RoutineId> endOfFrame_;
   uint64_t frame_ = 0;

@@ -38,22 +38,14 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> action) {
 }
 
 Tweener::Record* Tweener::Find(TweenId id) {
-  if (id.generation == 0 || id.index >= records_.size()) return nullptr;
-  Record& r = records_[id.index];
-  return (r.live && r.generation == id.generation) ? &r : nullptr;
+  Record* r = records_.Find(id.index, id.generation);
+  return (r && r->live) ? r : nullptr;
 }
 
 bool Tweener::IsRunning(TweenId id) const { return const_cast<Tweener*>(this)->Find(id) != nullptr; }
 
 TweenHandle Tweener::Add(TweenProperty property, GameObject* object, CanvasGroup* group, glm::vec3 to, float seconds) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(records_.size());
-    records_.emplace_back();
-  }
+  const uint32_t index = records_.Acquire();
   Record& r = records_[index];
   r.property = property;
   r.object = ObjectRef(object);
@@ -223,8 +215,7 @@ void Tweener::Advance(double time) {
     if (r.live) {
       order_[kept++] = index;
     } else {
-      if (++r.generation == 0) r.generation = 1;
-      free_.push_back(index);
+      records_.Release(index);
     }
   }
   order_.resize(kept);

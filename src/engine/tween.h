@@ -16,6 +16,7 @@
 
 #include "engine/handle.h"
 #include "engine/ref.h"
+#include "engine/slot_pool.h"
 
 namespace eng {
 
@@ -86,9 +87,8 @@ class Tweener {
   bool Begin(Record& r);
   bool Apply(Record& r, float eased);  // false when the target is gone
 
-  std::vector<Record> records_;
+  SlotPool<Record> records_;
   std::vector<uint32_t> order_;  // live records in creation order
-  std::vector<uint32_t> free_;
   double now_ = 0.0;
   size_t active_ = 0;
 };

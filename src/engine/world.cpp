@@ -47,14 +47,7 @@ Preferences& World::preferences() const { return preferences_ ? *preferences_ : 
 // --- objects and components ----------------------------------------------------------------
 
 GameObject& World::NewObject(std::string name, GameObject* parent, int scene) {
-  uint32_t index;
-  if (!freeObjects_.empty()) {
-    index = freeObjects_.back();
-    freeObjects_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(objects_.size());
-    objects_.emplace_back();
-  }
+  const uint32_t index = objects_.Acquire();
   ObjectSlot& slot = objects_[index];
   slot.object.reset(new GameObject(this, std::move(name)));
   GameObject& o = *slot.object;
@@ -77,15 +70,13 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 GameObject& World::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, kTemplateScene); }
 
 GameObject* World::ResolveObject(uint32_t index, uint32_t generation) const {
-  if (generation == 0 || index >= objects_.size()) return nullptr;
-  const ObjectSlot& slot = objects_[index];
-  return slot.generation == generation ? slot.object.get() : nullptr;
+  const ObjectSlot* slot = objects_.Find(index, generation);
+  return slot ? slot->object.get() : nullptr;
 }
 
 Component* World::ResolveComponent(uint32_t index, uint32_t generation) const {
-  if (generation == 0 || index >= components_.size()) return nullptr;
-  const ComponentSlot& slot = components_[index];
-  return slot.generation == generation ? slot.component : nullptr;
+  const ComponentSlot* slot = components_.Find(index, generation);
+  return slot ? slot->component : nullptr;
 }
 
 bool World::IsLive(const GameObject& object) const {
@@ -96,14 +87,7 @@ bool World::IsLive(const GameObject& object) const {
 }
 
 void World::RegisterComponent(Component& component) {
-  uint32_t index;
-  if (!freeComponents_.empty()) {
-    index = freeComponents_.back();
-    freeComponents_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(components_.size());
-    components_.emplace_back();
-  }
+  const uint32_t index = components_.Acquire();
   components_[index].component = &component;
   component.id_ = {index, components_[index].generation};
 }
@@ -217,17 +201,13 @@ void World::DestroyNow(GameObject& object) {
     object.parent_ = nullptr;
   }
   for (auto& c : object.components_) {
-    ComponentSlot& slot = components_[c->id_.index];
-    slot.component = nullptr;
-    if (++slot.generation == 0) slot.generation = 1;
-    freeComponents_.push_back(c->id_.index);
+    components_[c->id_.index].component = nullptr;
+    components_.Release(c->id_.index);
   }
   const uint32_t index = object.id_.index;
-  ObjectSlot& slot = objects_[index];
-  if (++slot.generation == 0) slot.generation = 1;
-  freeObjects_.push_back(index);
+  objects_.Release(index);
   --liveObjects_;
-  slot.object.reset();  // last: `object` dies here
+  objects_[index].object.reset();  // last: `object` dies here
 }
 
 void World::FlushDestroyed() {
@@ -239,10 +219,8 @@ void World::FlushDestroyed() {
     if (c->awoken_) c->OnDestroy();
     routines_.KillOwnedBy(id);
     GameObject& owner = *c->owner_;
-    ComponentSlot& slot = components_[id.index];
-    slot.component = nullptr;
-    if (++slot.generation == 0) slot.generation = 1;
-    freeComponents_.push_back(id.index);
+    components_[id.index].component = nullptr;
+    components_.Release(id.index);
     auto& list = owner.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
   }
@@ -253,7 +231,7 @@ void World::FlushDestroyed() {
   }
   const bool destroyedAny = !pendingDestroy_.empty();
   pendingDestroy_.clear();
-  if (destroyedAny || updateOrder_.size() > 2 * (components_.size() - freeComponents_.size()) + 64) {
+  if (destroyedAny || updateOrder_.size() > 2 * (components_.size() - components_.freeCount()) + 64) {
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(),
                                       [this](ComponentId c) { return !ResolveComponent(c.index, c.generation); }),
                        updateOrder_.end());

@@ -32,6 +32,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/routine_scheduler.h"
+#include "engine/slot_pool.h"
 #include "engine/sorting_layers.h"
 #include "engine/tween.h"
 
@@ -188,10 +189,8 @@ class World {
   GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene,
                         std::map<uint32_t, GameObject*>& objectMap, std::map<uint32_t, Component*>& componentMap);
 
-  std::vector<ObjectSlot> objects_;
-  std::vector<uint32_t> freeObjects_;
-  std::vector<ComponentSlot> components_;
-  std::vector<uint32_t> freeComponents_;
+  SlotPool<ObjectSlot> objects_;
+  SlotPool<ComponentSlot> components_;
   std::vector<ComponentId> updateOrder_;   // every component in creation order
   std::vector<ComponentId> pendingStart_;
   std::vector<ObjectId> pendingDestroy_;
