@@ -27,7 +27,9 @@
 
 #ifdef CREASELY_HAVE_DESKTOP
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/network_reachability.h"
 #include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/system_url_opener.h"
 #endif
 
 namespace {
@@ -261,9 +263,18 @@ int RunDesktop(const Options& options, std::chrono::steady_clock::time_point sta
   if (!desktop) return 1;
 
   if (options.screenshot.empty()) {
+    // The outside services the game reaches through host/: sound, the network's state and the
+    // system's opener for addresses. They live as long as the window.
     desktop::SdlAudio audio;
     audio.Open();
-    return desktop->Run();
+    desktop::NetworkReachability reachability;
+    desktop::SystemUrlOpener urlOpener;
+    host::SetCurrentReachability(&reachability);
+    host::SetCurrentUrlOpener(&urlOpener);
+    const int status = desktop->Run();
+    host::SetCurrentReachability(nullptr);
+    host::SetCurrentUrlOpener(nullptr);
+    return status;
   }
 
   const long frames = options.frames < 0 ? 1 : options.frames;
