@@ -48,19 +48,26 @@ struct GlSetup {
   std::unique_ptr<eng::Renderer> renderer = gl ? eng::Renderer::Create("") : nullptr;
 };
 
-// The CPU side of a frame: the world's draws listed and sorted, then batched (vertices
-// transformed, commands merged), without any GL call.
-void BM_ListAndBatch(benchmark::State& state) {
-  GlSetup setup;  // the texture cache makes its textures in GL
+// Every benchmark here: a GL context and the sheet of `state.range(0)` sprites after its first
+// frame. False (with the benchmark marked skipped) when there is no GL.
+bool Prepare(benchmark::State& state, GlSetup& setup, eng::World& world) {
   if (!setup.renderer) {
     state.SkipWithError("no offscreen GLES 3 context");
-    return;
+    return false;
   }
-  eng::World world;
   world.camera().screenWidth = kWidth;
   world.camera().screenHeight = kHeight;
   BuildSheet(world, static_cast<int>(state.range(0)));
   world.Frame(1.0 / 60.0);
+  return true;
+}
+
+// The CPU side of a frame: the world's draws listed and sorted, then batched (vertices
+// transformed, commands merged), without any GL call.
+void BM_ListAndBatch(benchmark::State& state) {
+  GlSetup setup;  // the texture cache makes its textures in GL
+  eng::World world;
+  if (!Prepare(state, setup, world)) return;
   eng::RenderList list;
   eng::DrawBatch batch;
   for (auto _ : state) {
@@ -77,15 +84,8 @@ BENCHMARK(BM_ListAndBatch)->Arg(300)->Unit(benchmark::kMicrosecond);
 // for). On llvmpipe, GL's own vertex work runs on the CPU inside these calls.
 void BM_ListAndSubmit(benchmark::State& state) {
   GlSetup setup;
-  if (!setup.renderer) {
-    state.SkipWithError("no offscreen GLES 3 context");
-    return;
-  }
   eng::World world;
-  world.camera().screenWidth = kWidth;
-  world.camera().screenHeight = kHeight;
-  BuildSheet(world, static_cast<int>(state.range(0)));
-  world.Frame(1.0 / 60.0);
+  if (!Prepare(state, setup, world)) return;
   eng::RenderList list;
   for (auto _ : state) {
     eng::BuildWorldDraws(world, list);
@@ -101,15 +101,8 @@ BENCHMARK(BM_ListAndSubmit)->Arg(300)->Unit(benchmark::kMicrosecond);
 // The renderer's share alone: batching and submitting a list already built.
 void BM_Submit(benchmark::State& state) {
   GlSetup setup;
-  if (!setup.renderer) {
-    state.SkipWithError("no offscreen GLES 3 context");
-    return;
-  }
   eng::World world;
-  world.camera().screenWidth = kWidth;
-  world.camera().screenHeight = kHeight;
-  BuildSheet(world, static_cast<int>(state.range(0)));
-  world.Frame(1.0 / 60.0);
+  if (!Prepare(state, setup, world)) return;
   eng::RenderList list;
   eng::BuildWorldDraws(world, list);
   for (auto _ : state) setup.renderer->Draw(list, kWidth, kHeight);
@@ -121,15 +114,8 @@ BENCHMARK(BM_Submit)->Arg(300)->Unit(benchmark::kMicrosecond);
 // For scale: the same frame waited for, software rasterisation included (llvmpipe here).
 void BM_SubmitAndFinish(benchmark::State& state) {
   GlSetup setup;
-  if (!setup.renderer) {
-    state.SkipWithError("no offscreen GLES 3 context");
-    return;
-  }
   eng::World world;
-  world.camera().screenWidth = kWidth;
-  world.camera().screenHeight = kHeight;
-  BuildSheet(world, static_cast<int>(state.range(0)));
-  world.Frame(1.0 / 60.0);
+  if (!Prepare(state, setup, world)) return;
   eng::RenderList list;
   eng::BuildWorldDraws(world, list);
   for (auto _ : state) {
