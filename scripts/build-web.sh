@@ -7,6 +7,7 @@
 #   scripts/build-web.sh --test     # build, run the engine tests under node, then the browser tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/install-deps.sh --web
 BUILD=build/web
 # emcc's optimiser needs node modules that Debian installs under /usr/share/nodejs.
 export NODE_PATH=/usr/share/nodejs

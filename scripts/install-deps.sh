@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need. Safe to run again.
+# Installs the Debian 12 packages that building, running and testing need; with --web also the
+# web build's and browser tests' (emscripten, Chromium, playwright-core). Safe to run again.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -20,7 +21,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# --- web build and browser tests ---------------------------------------------------------------
+# --- web build and browser tests (with --web) -----------------------------------------------------
+[ "${1:-}" = "--web" ] || exit 0
 # Debian's emscripten (with its prebuilt library cache), Chromium for the headless browser tests,
 # brotli for measuring what a server would send, GoogleTest's sources (googletest, above) compiled
 # for wasm; playwright-core from npm drives Debian's Chromium (it downloads no browser).

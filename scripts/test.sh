@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite, then the
-# same suite again under AddressSanitizer and UBSan.
+# Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite, the same
+# suite again under AddressSanitizer and UBSan, then the web build's tests under node and in
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh --web
 JOBS=$(nproc)
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j"$JOBS"
