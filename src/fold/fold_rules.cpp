@@ -10,9 +10,17 @@ int32_t OverlapFloor(const std::vector<int32_t>& overlapOrders) {
   return floor;
 }
 
+namespace {
+// The solver rewrites orders millions of times; these buffers keep that free of allocations.
+thread_local std::vector<int32_t> t_levels;
+thread_local std::vector<int32_t> t_groupOrders;
+thread_local std::vector<int32_t> t_overlapOrders;
+}  // namespace
+
 void ChangeSortingOrder(std::vector<int32_t>& partOrders, int32_t overlapFloor, bool folding) {
   if (partOrders.empty()) return;
-  std::vector<int32_t> levels = partOrders;
+  std::vector<int32_t>& levels = t_levels;
+  levels.assign(partOrders.begin(), partOrders.end());
   std::sort(levels.begin(), levels.end());
   levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
   const int64_t n = static_cast<int64_t>(levels.size());
@@ -67,9 +75,11 @@ int PuzzleState::GroupForPress(int part) const {
 
 namespace {
 void Reorder(const GroupDef& group, std::vector<int32_t>& orders, bool folding) {
-  std::vector<int32_t> overlap;
+  std::vector<int32_t>& overlap = t_overlapOrders;
+  overlap.clear();
   for (int p : group.overlap) overlap.push_back(orders[static_cast<size_t>(p)]);
-  std::vector<int32_t> mine;
+  std::vector<int32_t>& mine = t_groupOrders;
+  mine.clear();
   for (int p : group.parts) mine.push_back(orders[static_cast<size_t>(p)]);
   ChangeSortingOrder(mine, OverlapFloor(overlap), folding);
   for (size_t i = 0; i < group.parts.size(); ++i) orders[static_cast<size_t>(group.parts[i])] = mine[i];
