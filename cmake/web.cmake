@@ -13,9 +13,8 @@
 # - coroutines come from <experimental/coroutine> (engine/coro.h), which clang 14 marks as
 #   deprecated.
 
-set(CREASELY_WEB_WARNINGS ${CREASELY_WARNINGS})
-list(REMOVE_ITEM CREASELY_WEB_WARNINGS -Wno-restrict)  # a g++-only switch
-list(APPEND CREASELY_WEB_WARNINGS -Wno-deprecated-experimental-coroutine)
+set(CREASELY_WEB_WARNINGS ${CREASELY_WARNINGS} -Wno-deprecated-experimental-coroutine)
+set(CREASELY_LIBRARY_WARNINGS ${CREASELY_WEB_WARNINGS})
 
 set(web_include ${CMAKE_BINARY_DIR}/web_include)
 file(MAKE_DIRECTORY ${web_include})
@@ -29,35 +28,19 @@ endforeach()
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 include_directories(SYSTEM ${web_include} /usr/include/stb)
 
-function(creasely_web_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
-  set(sources)
-  foreach(dir ${ARG_DIRS})
-    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${dir_sources})
-  endforeach()
-  foreach(excluded ${ARG_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
-  endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE ${CREASELY_WEB_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-endfunction()
-
 add_library(creasely_third_party STATIC third_party/stb_impl.c)
 target_compile_options(creasely_third_party PRIVATE -w)
 
-creasely_web_library(creasely_engine DIRS src/engine src/host DEPS creasely_third_party)
-creasely_web_library(creasely_game
+creasely_library(creasely_engine DIRS src/engine src/host DEPS creasely_third_party)
+creasely_library(creasely_game
   DIRS src/common src/fold src/level src/settings src/shop src/sdk/services src/analytics src/social src/services
   DEPS creasely_engine)
 # The scripted clock and presses; the SQLite store stays a desktop piece.
-creasely_web_library(creasely_headless DIRS src/platform/headless
+creasely_library(creasely_headless DIRS src/platform/headless
   EXCLUDE src/platform/headless/sqlite_preferences.cpp DEPS creasely_engine)
-creasely_web_library(creasely_gl DIRS src/platform/gl DEPS creasely_engine)
-creasely_web_library(creasely_tools_lib DIRS tools/lib DEPS creasely_game)
-creasely_web_library(creasely_web DIRS src/platform/web EXCLUDE src/platform/web/web_main.cpp
+creasely_library(creasely_gl DIRS src/platform/gl DEPS creasely_engine)
+creasely_library(creasely_tools_lib DIRS tools/lib DEPS creasely_game)
+creasely_library(creasely_web DIRS src/platform/web EXCLUDE src/platform/web/web_main.cpp
   DEPS creasely_game creasely_gl)
 
 # The page: WebGL 2 only, the packaged levels in the module's file system.
