@@ -91,6 +91,14 @@ bool ParsePress(const std::string& text, ScriptedPress& press) {
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
+  // Options whose value is taken as it stands.
+  const struct {
+    const char* name;
+    std::string* value;
+  } kTextOptions[] = {{"--screenshot", &options.screenshot},
+                      {"--level", &options.level},
+                      {"--content-dir", &options.contentDir},
+                      {"--data-dir", &options.dataDir}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -100,6 +108,16 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       }
       return argv[++i];
     };
+    bool taken = false;
+    for (const auto& option : kTextOptions) {
+      if (arg != option.name) continue;
+      const char* v = value(option.name);
+      if (!v) return false;
+      *option.value = v;
+      taken = true;
+      break;
+    }
+    if (taken) continue;
     if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--frames") {
@@ -109,10 +127,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         std::fprintf(stderr, "creasely: --frames takes a whole number, not '%s'\n", v);
         return false;
       }
-    } else if (arg == "--screenshot") {
-      const char* v = value("--screenshot");
-      if (!v) return false;
-      options.screenshot = v;
     } else if (arg == "--press") {
       const char* v = value("--press");
       if (!v) return false;
@@ -133,20 +147,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       }
       options.width = w;
       options.height = h;
-    } else if (arg == "--level") {
-      const char* v = value("--level");
-      if (!v) return false;
-      options.level = v;
     } else if (arg == "--sample") {
       options.sample = true;
-    } else if (arg == "--content-dir") {
-      const char* v = value("--content-dir");
-      if (!v) return false;
-      options.contentDir = v;
-    } else if (arg == "--data-dir") {
-      const char* v = value("--data-dir");
-      if (!v) return false;
-      options.dataDir = v;
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--help" || arg == "-h") {
