@@ -1,30 +1,23 @@
 // The page in a phone browser: first frame, a tap folds a flap, the store survives a reload,
 // reachability follows the browser, addresses open without a handle on the game, and sound
 // starts with the first tap and pauses while the page is hidden.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
-import { launch, near, openGame, PHONE, probe, rgba, serve, waitForFirstFrame, waitUntilReady } from "./harness.mjs";
+import { near, openGame, PHONE, probe, rgba, useServedSite, waitForFirstFrame, waitUntilReady } from "./harness.mjs";
 import { FIXTURE_LEVELS, SITE } from "./paths.mjs";
 
 describe("web page", () => {
-  let server, browser, context;
-  before(async () => {
-    server = await serve(SITE);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const env = useServedSite(SITE);
+  let context;
   const fresh = async () => {
     await context?.close();
-    context = await browser.newContext(PHONE);
+    context = await env.browser.newContext(PHONE);
     return context;
   };
 
   test("the first frame is drawn at the phone's full resolution", async () => {
-    const page = await openGame(await fresh(), server.url);
+    const page = await openGame(await fresh(), env.server.url);
     const size = await page.evaluate(() => [canvas.width, canvas.height, Number(canvas.dataset.frames)]);
     assert.deepEqual(size.slice(0, 2), [390 * 3, 844 * 3]);
     assert.ok(size[2] >= 1);
@@ -37,7 +30,7 @@ describe("web page", () => {
   });
 
   test("a tap on the flap folds it over its line", async () => {
-    const page = await openGame(await fresh(), server.url);
+    const page = await openGame(await fresh(), env.server.url);
     const flap = await page.evaluate(() => creaselyTest.pressPoint("flap"));
     const [before, background] = await probe(page, [flap, { x: 2, y: 2 }]);
     assert.ok(!near(before, background));
@@ -49,14 +42,14 @@ describe("web page", () => {
   });
 
   test("a tap beside the paper does nothing", async () => {
-    const page = await openGame(await fresh(), server.url);
+    const page = await openGame(await fresh(), env.server.url);
     await page.touchscreen.tap(20, 20);
     await waitUntilReady(page);
     assert.equal(await page.evaluate(() => creaselyTest.levelPassed()), false);
   });
 
   test("a value set in the store is in localStorage at once and survives a reload", async () => {
-    const page = await openGame(await fresh(), server.url);
+    const page = await openGame(await fresh(), env.server.url);
     await page.evaluate(() => creaselyTest.setInt("CurrentLevel", 7));
     assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), "7");
     await page.reload();
@@ -65,7 +58,7 @@ describe("web page", () => {
   });
 
   test("a stored value that is not an int reads as the default with a warning", async () => {
-    const page = await openGame(await fresh(), server.url);
+    const page = await openGame(await fresh(), env.server.url);
     await page.evaluate(() => localStorage.setItem("creasely:SoundEnable", "yes"));
     page.lines.length = 0;
     await page.reload();
@@ -76,7 +69,7 @@ describe("web page", () => {
 
   test("reachability follows the browser's online and offline events", async () => {
     const ctx = await fresh();
-    const page = await openGame(ctx, server.url);
+    const page = await openGame(ctx, env.server.url);
     assert.equal(await page.evaluate(() => creaselyTest.online()), true);
     await ctx.setOffline(true);
     await page.waitForFunction(() => !creaselyTest.online(), null, { timeout: 5000 });
@@ -89,7 +82,7 @@ describe("web page", () => {
     await ctx.route("https://store.example/**", (route) =>
       route.fulfill({ contentType: "text/html", body: "<p>store page</p>" })
     );
-    const page = await openGame(ctx, server.url);
+    const page = await openGame(ctx, env.server.url);
     const opened = ctx.waitForEvent("page");
     assert.equal(await page.evaluate(() => creaselyTest.openUrl("https://store.example/app?id=1")), true);
     const tab = await opened;
@@ -101,7 +94,7 @@ describe("web page", () => {
   });
 
   test("sound starts with the first tap and pauses while the page is hidden", async () => {
-    const page = await openGame(await fresh(), server.url);
+    const page = await openGame(await fresh(), env.server.url);
     assert.equal(await page.evaluate(() => Module.creaselyAudio.context), null, "no sound before a gesture");
     await page.touchscreen.tap(20, 20);
     await page.waitForFunction(() => Module.creaselyAudio.context?.state === "running", null, { timeout: 5000 });

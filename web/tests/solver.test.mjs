@@ -1,10 +1,10 @@
 // Every fixture level is won in the browser by tapping, one finger press at a time, the parts
 // that the level tool's solver names (read from `creasely-levels solve` now, not remembered).
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readdirSync } from "node:fs";
-import { launch, openGame, PHONE, serve, waitUntilReady } from "./harness.mjs";
+import { openGame, PHONE, useServedSite, waitUntilReady } from "./harness.mjs";
 import { FIXTURE_LEVELS, LEVELS_TOOL } from "./paths.mjs";
 import { SITE } from "./paths.mjs";
 
@@ -15,15 +15,7 @@ const levels = readdirSync(FIXTURE_LEVELS)
   .sort((a, b) => a - b);
 
 describe("solver's taps in the browser", () => {
-  let server, browser;
-  before(async () => {
-    server = await serve(SITE);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const env = useServedSite(SITE);
 
   test("there are fixture levels to play", () => assert.ok(levels.length > 0));
 
@@ -32,9 +24,9 @@ describe("solver's taps in the browser", () => {
       const out = execFileSync(LEVELS_TOOL, ["solve", `${FIXTURE_LEVELS}/lv${n}.json`], { encoding: "utf8" });
       const presses = out.split("\n").map((s) => s.trim()).filter(Boolean);
       assert.ok(presses.length > 0, "the solver names at least one press");
-      const context = await browser.newContext(PHONE);
+      const context = await env.browser.newContext(PHONE);
       try {
-        const page = await openGame(context, `${server.url}?level=${n}`);
+        const page = await openGame(context, `${env.server.url}?level=${n}`);
         for (const [i, part] of presses.entries()) {
           await waitUntilReady(page);
           assert.equal(await page.evaluate(() => creaselyTest.levelPassed()), false, `won before press ${i + 1}`);
