@@ -42,8 +42,8 @@ struct MidiSong {
   int64_t endTick = 0;
 };
 
-// The bytes of the file; note-offs sort before note-ons on the same tick, so a repeated key
-// is released before it strikes again.
+// The bytes of the file. A key struck again on its channel while it still sounds is released
+// first (the earlier note is shortened), and on one tick note-offs come before note-ons.
 std::string EncodeMidiFile(const MidiSong& song);
 bool WriteMidiFile(const std::string& path, const MidiSong& song);
 
