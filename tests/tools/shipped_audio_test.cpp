@@ -71,7 +71,8 @@ class Loop {
     for (size_t f = 0; f + 1 < frames_; ++f) {
       for (size_t k = 0; k < channels_; ++k) jumps.push_back(static_cast<float>(std::fabs(Sample(f + 1, k) - Sample(f, k))));
     }
-    const size_t rank = std::min(jumps.size() - 1, jumps.size() * permille / 1000);
+    // In 64 bits: the product passes 2^32 for a long track, and size_t is 32 bits in wasm.
+    const size_t rank = static_cast<size_t>(std::min<uint64_t>(jumps.size() - 1, uint64_t{jumps.size()} * permille / 1000));
     std::nth_element(jumps.begin(), jumps.begin() + static_cast<std::ptrdiff_t>(rank), jumps.end());
     return jumps[rank];
   }
