@@ -50,7 +50,7 @@ class SceneLoad {
  public:
   // 0 to 0.9 while loading; it holds at 0.9 until activation is allowed; 1 when done.
   float progress() const;
-  bool isDone() const { return done_; }
+  bool IsDone() const { return done_; }
   bool allowSceneActivation = true;
 
  private:
@@ -103,8 +103,9 @@ class World {
   }
   size_t ObjectCount() const { return liveObjects_; }
 
-  GameObject* ResolveObject(uint32_t index, uint32_t generation) const;
-  Component* ResolveComponent(uint32_t index, uint32_t generation) const;
+  // The object or component a handle names; null for a stale or empty handle.
+  GameObject* ResolveObject(ObjectId id) const;
+  Component* ResolveComponent(ComponentId id) const;
   bool IsLive(const GameObject& object) const;  // in a loaded scene (not a template, not staging)
 
   // --- templates and resources -------------------------------------------------------------
@@ -135,8 +136,17 @@ class World {
   uint64_t frameCount() const { return frame_; }
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
-  // True when the last frame changed nothing that a next frame would continue.
+  // True when a next frame would change nothing, unless an event comes or game time reaches a
+  // timed routine's wait: the last frame moved nothing (no input, no routine step, no tween, no
+  // object created, destroyed, activated or enabled) and nothing waits for the next frame. A
+  // platform may then sleep until an event or SecondsUntilDue(). Components that cannot start
+  // yet (disabled, inactive) do not keep the world awake.
   bool IsIdle() const;
+  // Game seconds until the earliest timed routine wait ends (0 when one is due now); infinity
+  // when no routine waits on time.
+  double SecondsUntilDue() const;
+  // Something changed outside the frame (the tree, a component's state): the next frame is busy.
+  void NoteChange() { ++changes_; }
   // A component whose own animation runs without routines or tweens (particles) keeps the
   // frame loop awake for this frame.
   void MarkBusy() { busyThisFrame_ = true; }
@@ -184,10 +194,12 @@ class World {
   void FlushDestroyed();
   void DispatchPress();
   void RunStartsAndUpdates();
+  bool HasStartablePending() const;
   void StepSceneLoad();
   void ActivateLoadedScene(int index);
-  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene,
-                        std::map<uint32_t, GameObject*>& objectMap, std::map<uint32_t, Component*>& componentMap);
+  struct CopyMap;
+  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene, CopyMap& copies);
+  void PointRefsAtCopies(const CopyMap& copies);
 
   SlotPool<ObjectSlot> objects_;
   SlotPool<ComponentSlot> components_;
@@ -213,6 +225,8 @@ class World {
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   bool lastFrameBusy_ = true;
+  uint64_t changes_ = 0;       // tree and component changes, counted by NoteChange
+  uint64_t changesSeen_ = 0;   // changes_ at the end of the last frame
   bool busyThisFrame_ = false;
 
   Input input_;
