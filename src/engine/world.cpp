@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/background_job.h"
+
 #include "engine/hit_area.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -331,6 +333,13 @@ GameObject* World::LoadResource(std::string_view path) {
   return loaded;
 }
 
+void World::SetResourcePrefetcher(ResourcePrefetcher prefetcher) { resourcePrefetcher_ = std::move(prefetcher); }
+
+bool World::PrefetchResource(std::string_view path) {
+  if (resources_.count(path)) return true;
+  return resourcePrefetcher_ ? resourcePrefetcher_(*this, path) : false;
+}
+
 // --- scenes --------------------------------------------------------------------------------------
 
 float SceneLoad::progress() const {
@@ -354,6 +363,7 @@ void World::LoadScene(int index) {
   }
   if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  if (it->second.prepare) it->second.prepare();
   const int saved = buildScene_;
   buildScene_ = index;
   for (auto& step : it->second.steps) step(*this);
@@ -371,6 +381,12 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   }
   load->stepCount_ = it->second.steps.size();
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  if (it->second.prepare) {
+    load->prepare_ = std::make_shared<BackgroundJob>(it->second.prepare);
+    ++load->stepCount_;  // the preparation counts as the first step of the progress
+  } else {
+    load->prepared_ = true;
+  }
   sceneLoad_ = load;
   return load;
 }
@@ -379,11 +395,20 @@ void World::StepSceneLoad() {
   if (!sceneLoad_) return;
   SceneLoad& load = *sceneLoad_;
   auto it = scenes_.find(load.sceneIndex_);
+  if (!load.prepared_) {
+    // The worker reads and decodes; the running scene goes on drawing until it is done.
+    if (!load.prepare_->done()) return;
+    load.prepare_.reset();
+    load.prepared_ = true;
+    ++load.stepsDone_;
+    return;
+  }
   if (load.stepsDone_ < load.stepCount_) {
     // Low priority: one step per frame, so the running scene keeps its frame rate.
     const int saved = buildScene_;
     buildScene_ = load.sceneIndex_;
-    it->second.steps[load.stepsDone_](*this);
+    const size_t step = it->second.prepare ? load.stepsDone_ - 1 : load.stepsDone_;
+    it->second.steps[step](*this);
     buildScene_ = saved;
     ++load.stepsDone_;
     return;

@@ -41,8 +41,13 @@ namespace eng {
 class Preferences;
 class UiSystem;
 
-// A scene is built by steps; a background load runs one step per frame.
+class BackgroundJob;
+
+// A scene is built by steps on the main thread. A background load first runs `prepare`, when
+// given, on a worker thread (reading and decoding files: it must not touch the world), while
+// the running scene keeps drawing; then it runs one step per frame. LoadScene runs both at once.
 struct SceneDef {
+  std::function<void()> prepare;
   std::vector<std::function<void(World&)>> steps;
 };
 
@@ -55,6 +60,8 @@ class SceneLoad {
 
  private:
   friend class World;
+  std::shared_ptr<BackgroundJob> prepare_;  // running or done; none when the scene has none
+  bool prepared_ = false;
   int sceneIndex_ = 0;
   size_t stepsDone_ = 0;
   size_t stepCount_ = 0;
@@ -119,6 +126,12 @@ class World {
   void SetResourceProvider(std::function<GameObject*(World&, std::string_view path)> provider);
   // The template at `path`, or nullptr when there is none.
   GameObject* LoadResource(std::string_view path);
+  // A hint that `path` will be loaded soon: a prefetcher may start reading it in the background.
+  // True when the prefetcher knows something at `path` (registered, being read or readable);
+  // false without a prefetcher or when there is nothing there.
+  using ResourcePrefetcher = std::function<bool(World&, std::string_view path)>;
+  void SetResourcePrefetcher(ResourcePrefetcher prefetcher);
+  bool PrefetchResource(std::string_view path);
 
   // --- scenes --------------------------------------------------------------------------------
   void RegisterScene(int index, SceneDef scene);
@@ -201,6 +214,7 @@ class World {
 
   std::map<std::string, GameObject*, std::less<>> resources_;
   std::function<GameObject*(World&, std::string_view)> resourceProvider_;
+  ResourcePrefetcher resourcePrefetcher_;
 
   std::map<int, SceneDef> scenes_;
   std::vector<bool> sceneLive_;
