@@ -18,7 +18,7 @@ eng::Routine SplashManager::LoadSceneAsync(SCENE_INDEX index) {
   _load = load;
   load->allowSceneActivation = false;
   while (true) {
-    if (load->isDone()) {
+    if (load->IsDone()) {
       // Ownership here is deterministic, so there is nothing for a collection to find; the
       // asset unload drops decoded pictures that no texture took.
       eng::DropWaitingImages();
