@@ -179,3 +179,27 @@ TEST_F(LevelFlow, ALostFoldIsNoWin) {
 
 }  // namespace
 }  // namespace level_flow
+
+namespace level_flow {
+namespace {
+
+TEST_F(LevelFlow, ATapInTheFrameAfterTheNextLevelIsBuiltIsDroppedAndPlayGoesOn) {
+  AddTemplates({1, 2});
+  Build();
+  manager->NextLevel();
+  const Sheet s = Parts();
+  const glm::vec2 screen = world.camera().WorldToScreen(glm::vec2(s.a->transform().position()));
+  world.input().PointerDown(screen);
+  world.input().PointerUp(screen);
+  Frame();  // the press comes before the new parts start
+  Frame(30);
+  EXPECT_TRUE(manager->Controller()->IsCoroutineAllow());
+  EXPECT_EQ(manager->Controller()->HistorySize(), 0u);
+  world.input().PointerDown(screen);
+  world.input().PointerUp(screen);
+  Frame(30);
+  EXPECT_EQ(manager->Controller()->HistorySize(), 1u) << "the next tap folds";
+}
+
+}  // namespace
+}  // namespace level_flow
