@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/compose_services.h"
 #include "app/level_scene.h"
 #include "app/sample_scene.h"
 #include "engine/log.h"
@@ -59,6 +60,16 @@ ComposedGame ComposeGame(const GameComposition& composition) {
   composition.world->SetPreferences(composition.preferences);
   eng::SetCurrentPreferences(composition.preferences);
   InstallServices(composition.services);
+  if (composition.startServices) {
+    ServicesComposition services;
+    services.configPath = composition.servicesConfig.empty()
+                              ? (std::filesystem::path(composition.contentRoot.empty() ? "." : composition.contentRoot) /
+                                 "config" / "services.json")
+                                    .string()
+                              : composition.servicesConfig;
+    services.dataDir = composition.dataDir;
+    game.services_ = ComposeServices(*composition.world, services);
+  }
   game.levelOpened = BuildScene(composition, game.textureRoot);
   return game;
 }
@@ -67,12 +78,14 @@ ComposedGame::ComposedGame(ComposedGame&& other) noexcept
     : textureRoot(std::move(other.textureRoot)),
       levelOpened(other.levelOpened),
       installed_(std::move(other.installed_)),
+      services_(std::move(other.services_)),
       owns_(other.owns_) {
   other.owns_ = false;
 }
 
 ComposedGame::~ComposedGame() {
   if (!owns_) return;
+  services_.reset();
   const HostServices& s = installed_.services;
   if (s.reachability && &host::CurrentReachability() == s.reachability) host::SetCurrentReachability(nullptr);
   if (s.urlOpener && &host::CurrentUrlOpener() == s.urlOpener) host::SetCurrentUrlOpener(nullptr);

@@ -50,6 +50,7 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
   c.contentRoot = kContentRoot;
   c.levelFile = options.level;
   c.sample = options.sample;
+  c.dataDir = options.dataDir;  // the services' records go next to the saved state
   return c;
 }
 
@@ -101,6 +102,7 @@ int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_poin
     reachability = std::make_unique<desktop::NetworkReachability>();
     urlOpener = std::make_unique<desktop::SystemUrlOpener>();
     composition.services = {reachability.get(), urlOpener.get(), nullptr};
+    if (composition.dataDir.empty()) composition.dataDir = eng::DefaultDataDir();
   }
   app::ComposedGame game = app::ComposeGame(composition);
 
