@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/compose_services.h"
+#include "app/game_scene.h"
 #include "app/level_scene.h"
 #include "app/sample_scene.h"
 #include "engine/log.h"
@@ -70,6 +71,16 @@ ComposedGame ComposeGame(const GameComposition& composition) {
     services.dataDir = composition.dataDir;
     game.services_ = ComposeServices(*composition.world, services);
   }
+  if (composition.wholeGame) {
+    const std::string root = composition.contentRoot.empty() ? std::string(".") : composition.contentRoot;
+    auto content = std::make_shared<GameContent>(root);
+    RegisterGameScenes(*composition.world, content);
+    composition.world->LoadScene(0);
+    game.content_ = content;
+    game.textureRoot = root;
+    game.levelOpened = true;
+    return game;
+  }
   game.levelOpened = BuildScene(composition, game.textureRoot);
   return game;
 }
@@ -79,6 +90,7 @@ ComposedGame::ComposedGame(ComposedGame&& other) noexcept
       levelOpened(other.levelOpened),
       installed_(std::move(other.installed_)),
       services_(std::move(other.services_)),
+      content_(std::move(other.content_)),
       owns_(other.owns_) {
   other.owns_ = false;
 }
