@@ -68,8 +68,9 @@ void AdOverlay::Build() {
   // The ad's own picture: a card the title and the line sit on.
   eng::GameObject& card = w.CreateObject("Ad Card", &panel);
   Place(card, {0.5f, 0.57f}, {0.5f, 0.57f}, {0.0f, 0.0f}, {900.0f, 520.0f});
-  card.AddComponent<eng::Image>().color = {0.16f, 0.42f, 0.86f, 1.0f};
-  card.GetComponent<eng::Image>()->raycastTarget = false;  // a tap on it is a tap on the panel
+  auto& cardImage = card.AddComponent<eng::Image>();
+  cardImage.color = {0.16f, 0.42f, 0.86f, 1.0f};
+  cardImage.raycastTarget = false;  // a tap on it is a tap on the panel
 
   title_ = AddLabel(w, panel, "Ad Title", {0.5f, 0.62f}, {0.0f, 0.0f}, 96.0f);
   AddLabel(w, panel, "Ad Body", {0.5f, 0.52f}, {0.0f, 0.0f}, 48.0f).text = "A sample ad. Tap to learn more.";
@@ -82,7 +83,6 @@ void AdOverlay::Build() {
     if (*network) (*network)->CloseShownAd();
   });
   closeLabel_ = AddLabel(w, close, "Ad Close Label", {0.5f, 0.5f}, {0.0f, 0.0f}, 44.0f);
-  closeLabel_->gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {400.0f, 120.0f};
 
   eng::GameObject& banner = w.CreateObject(kBannerName, &canvas);
   Place(banner, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 75.0f}, {0.0f, 150.0f});
