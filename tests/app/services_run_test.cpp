@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,29 +55,41 @@ std::vector<nlohmann::json> ReadJsonLines(const fs::path& path, int& malformed) 
 // that kind 2^min(6, consecutive failures) seconds later (within a frame). Returns the waits
 // checked, by kind.
 std::map<std::string, std::vector<double>> CheckRetrySchedule(const eng::LogCapture& log) {
-  static const std::regex kLine(R"(^simulated ads: (?:load (.+) at ([0-9.]+) s.*|(.+) (loaded|load failed|clicked) at ([0-9.]+) s.*)$)");
   struct Kind {
     int attempt = 0;
     std::vector<double> requests;
     std::vector<std::pair<double, double>> expected;  // failure time, wait
   };
   std::map<std::string, Kind> kinds;
+  const std::string prefix = "simulated ads: ";
   for (const eng::LogLine& line : log.lines()) {
-    std::smatch m;
-    if (!std::regex_match(line.text, m, kLine)) continue;
-    if (m[1].matched) {
-      kinds[m[1]].requests.push_back(std::stod(m[2]));
+    if (line.text.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string text = line.text.substr(prefix.size());
+    // "load <kind> at <t> s ..." or "<kind> <what> at <t> s ..."
+    const size_t at = text.find(" at ");
+    if (at == std::string::npos) continue;
+    const double time = std::stod(text.substr(at + 4));
+    if (text.compare(0, 5, "load ") == 0) {
+      kinds[text.substr(5, at - 5)].requests.push_back(time);
       continue;
     }
-    Kind& kind = kinds[m[3]];
-    const double at = std::stod(m[5]);
-    if (m[4] == "loaded") {
+    std::string name, what;
+    for (const char* w : {" loaded", " load failed", " clicked"}) {
+      const std::string suffix = w;
+      if (at >= suffix.size() && text.compare(at - suffix.size(), suffix.size(), suffix) == 0) {
+        name = text.substr(0, at - suffix.size());
+        what = suffix.substr(1);
+      }
+    }
+    if (name.empty()) continue;
+    Kind& kind = kinds[name];
+    if (what == "loaded") {
       kind.attempt = 0;
-    } else if (m[4] == "clicked") {
-      if (m[3] == "interstitial") kind.attempt = 0;
+    } else if (what == "clicked") {
+      if (name == "interstitial") kind.attempt = 0;
     } else {
       kind.attempt++;
-      kind.expected.emplace_back(at, std::pow(2.0, std::min(6, kind.attempt)));
+      kind.expected.emplace_back(time, std::pow(2.0, std::min(6, kind.attempt)));
     }
   }
   std::map<std::string, std::vector<double>> checked;
