@@ -21,12 +21,14 @@
 #include "host/ad_mediation.h"
 #include "host/service_settings.h"
 #include "host/social_client.h"
+#include "engine/text.h"
 #include "level/popup_rate.h"
 #include "sdk/services/ad_manager.h"
 #include "sdk/services/max_mediation_controller.h"
 #include "services/memory_social_client.h"
 #include "services/recording_attribution.h"
 #include "services/simulated_ad_network.h"
+#include "settings/popup_warning.h"
 
 namespace {
 
@@ -128,7 +130,7 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
   AdManager* facade = AdManager::Instance();
   ASSERT_NE(facade, nullptr);
 
-  int rewards = 0, videos = 0, interstitials = 0;
+  int rewards = 0, videos = 0, noVideo = 0, interstitials = 0;
   const int firstLevel = game.manager()->CurrentLevel();
   for (int played = 0; played < kLevels; ++played) {
     const int level = game.manager()->CurrentLevel();
@@ -139,9 +141,19 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
     if (PopupRate* rate = game.Get<PopupRate>(); rate && rate->gameObject().activeInHierarchy()) {
       rate->gameObject().SetActive(false);
     }
-    if (facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true) == RewardAdStatus::ShowVideoReward) {
+    const RewardAdStatus status = facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true);
+    if (status == RewardAdStatus::ShowVideoReward) {
       videos++;
       ASSERT_GE(game.RunUntil([&] { return !network->shownAd().has_value(); }, 300), 0);
+    } else {
+      // A retry still pending: the player is told and closes the warning.
+      ASSERT_EQ(status, RewardAdStatus::NoVideoNoInterstitialReward);
+      PopupWarning* warning = game.Get<PopupWarning>();
+      ASSERT_NE(warning, nullptr);
+      ASSERT_TRUE(warning->gameObject().activeInHierarchy());
+      EXPECT_EQ(warning->warningText->text, "No Video reward! Please try again later!");
+      warning->Close();
+      noVideo++;
     }
     if (played % 3 == 2 && facade->ShowInterstitial("level_end", 1)) {
       interstitials++;
@@ -154,6 +166,7 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
   EXPECT_EQ(game.manager()->CurrentLevel(), firstLevel + kLevels);
   EXPECT_EQ(rewards, videos) << "every video watched to the end rewards once";
   EXPECT_GT(videos, 10);
+  EXPECT_EQ(videos + noVideo, kLevels);
   EXPECT_GT(interstitials, 3);
 
   // One load in three failed, and every retry waited what the schedule says.
@@ -162,8 +175,8 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
   size_t retries = 0;
   for (const auto& [name, waits] : checked) retries += waits.size();
   EXPECT_GE(retries, static_cast<size_t>(network->loadsFailed()) - 2);
-  std::printf("%d levels: %d loads, %d failed, %zu retries checked, %d videos, %d interstitials, %d events\n", kLevels,
-              network->loadsRequested(), network->loadsFailed(), retries, videos, interstitials,
+  std::printf("%d levels: %d loads, %d failed, %zu retries checked, %d videos, %d without, %d interstitials, %d events\n",
+              kLevels, network->loadsRequested(), network->loadsFailed(), retries, videos, noVideo, interstitials,
               network->eventsDelivered());
   EXPECT_EQ(network->offMainThreadEvents(), 0);
   EXPECT_EQ(social->offMainThreadCallbacks(), 0);
