@@ -29,12 +29,19 @@ void Track::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(trackNameTxt);
 }
 
-// The index is the card's place among its siblings; it is taken at wake so that the shop's
-// refresh, which runs when the dialog first opens, already reads the right key.
-void Track::Awake() { _trackIndex = gameObject().GetSiblingIndex(); }
+// The index is the card's place among its siblings. The shop's refresh runs when the dialog
+// first opens, before its cards wake, so whichever comes first takes it.
+void Track::TakeIndex() {
+  _trackIndex = gameObject().GetSiblingIndex();
+  _indexTaken = true;
+}
+
+void Track::Awake() {
+  if (!_indexTaken) TakeIndex();
+}
 
 void Track::Start() {
-  _trackIndex = gameObject().GetSiblingIndex();
+  if (!_indexTaken) TakeIndex();
   LoadStatus();
   UpdateStatus();
   _started = true;
@@ -45,7 +52,10 @@ void Track::OnEnable() {
   if (_started) UpdateStatus();
 }
 
-void Track::LoadStatus() { _status = ShopStore::LoadTrackStatus(_trackIndex); }
+void Track::LoadStatus() {
+  if (!_indexTaken) TakeIndex();
+  _status = ShopStore::LoadTrackStatus(_trackIndex);
+}
 
 void Track::UpdateStatus() {
   bool known = true, unlockShown = false, frameDashed = true, selectable = false, pinShown = false;

@@ -68,10 +68,12 @@ class Track : public eng::ComponentOf<Track> {
   void OnEnable() override;
 
  private:
+  void TakeIndex();
   void UnlockTrack(int amount);
   void SetStatus(ItemStatus status, bool store);
 
   int _trackIndex = 0;
   int _status = static_cast<int>(ItemStatus::Unknown);
+  bool _indexTaken = false;
   bool _started = false;
 };
