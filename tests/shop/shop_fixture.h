@@ -78,6 +78,15 @@ class ShopFixture : public testing::Test {
       WriteLevelWav(p, static_cast<int16_t>((i + 1) * 1000));
       paths_.push_back(p.string());
     }
+    // A content folder of its own: the theme pictures exist (as empty files; nothing decodes
+    // them headless), so every list the shop builds is full whatever content is checked in.
+    contentDir_ = dir_ / "content";
+    fs::create_directories(contentDir_ / "themes");
+    for (int i = 0; i < kThemes; ++i) {
+      for (const char* suffix : {"", "_thumb", "_thumb_gray"}) {
+        std::ofstream(contentDir_ / "themes" / ("theme" + std::to_string(i) + suffix + ".png"));
+      }
+    }
     world_.camera().screenWidth = 1080;
     world_.camera().screenHeight = 1920;
   }
@@ -98,7 +107,7 @@ class ShopFixture : public testing::Test {
     ShopUiDef def;
     def.canvas = canvas_;
     def.gameManager = gameManager_;
-    def.contentDir = CREASELY_SOURCE_DIR "/content";
+    def.contentDir = contentDir_.string();
     ui_ = BuildShopUi(world_, def);
     Frame();
   }
@@ -174,6 +183,7 @@ class ShopFixture : public testing::Test {
   eng::MemoryPreferences prefs_;
   eng::World world_;
   fs::path dir_;
+  fs::path contentDir_;
   std::vector<std::string> paths_;
   eng::GameObject* canvas_ = nullptr;
   eng::GameObject* gameManager_ = nullptr;
