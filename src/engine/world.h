@@ -41,8 +41,13 @@ namespace eng {
 class Preferences;
 class UiSystem;
 
-// A scene is built by steps; a background load runs one step per frame.
+class BackgroundJob;
+
+// A scene is built by steps on the main thread. A background load first runs `prepare`, when
+// given, on a worker thread (reading and decoding files: it must not touch the world), while
+// the running scene keeps drawing; then it runs one step per frame. LoadScene runs both at once.
 struct SceneDef {
+  std::function<void()> prepare;
   std::vector<std::function<void(World&)>> steps;
 };
 
@@ -50,11 +55,13 @@ class SceneLoad {
  public:
   // 0 to 0.9 while loading; it holds at 0.9 until activation is allowed; 1 when done.
   float progress() const;
-  bool isDone() const { return done_; }
+  bool IsDone() const { return done_; }
   bool allowSceneActivation = true;
 
  private:
   friend class World;
+  std::shared_ptr<BackgroundJob> prepare_;  // running or done; none when the scene has none
+  bool prepared_ = false;
   int sceneIndex_ = 0;
   size_t stepsDone_ = 0;
   size_t stepCount_ = 0;
@@ -103,8 +110,9 @@ class World {
   }
   size_t ObjectCount() const { return liveObjects_; }
 
-  GameObject* ResolveObject(uint32_t index, uint32_t generation) const;
-  Component* ResolveComponent(uint32_t index, uint32_t generation) const;
+  // The object or component a handle names; null for a stale or empty handle.
+  GameObject* ResolveObject(ObjectId id) const;
+  Component* ResolveComponent(ComponentId id) const;
   bool IsLive(const GameObject& object) const;  // in a loaded scene (not a template, not staging)
 
   // --- templates and resources -------------------------------------------------------------
@@ -119,6 +127,12 @@ class World {
   void SetResourceProvider(std::function<GameObject*(World&, std::string_view path)> provider);
   // The template at `path`, or nullptr when there is none.
   GameObject* LoadResource(std::string_view path);
+  // A hint that `path` will be loaded soon: a prefetcher may start reading it in the background.
+  // True when the prefetcher knows something at `path` (registered, being read or readable);
+  // false without a prefetcher or when there is nothing there.
+  using ResourcePrefetcher = std::function<bool(World&, std::string_view path)>;
+  void SetResourcePrefetcher(ResourcePrefetcher prefetcher);
+  bool PrefetchResource(std::string_view path);
 
   // --- scenes --------------------------------------------------------------------------------
   void RegisterScene(int index, SceneDef scene);
@@ -186,8 +200,9 @@ class World {
   void RunStartsAndUpdates();
   void StepSceneLoad();
   void ActivateLoadedScene(int index);
-  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene,
-                        std::map<uint32_t, GameObject*>& objectMap, std::map<uint32_t, Component*>& componentMap);
+  struct CopyMap;
+  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene, CopyMap& copies);
+  void PointRefsAtCopies(const CopyMap& copies);
 
   SlotPool<ObjectSlot> objects_;
   SlotPool<ComponentSlot> components_;
@@ -201,6 +216,7 @@ class World {
 
   std::map<std::string, GameObject*, std::less<>> resources_;
   std::function<GameObject*(World&, std::string_view)> resourceProvider_;
+  ResourcePrefetcher resourcePrefetcher_;
 
   std::map<int, SceneDef> scenes_;
   std::vector<bool> sceneLive_;

@@ -110,7 +110,7 @@ TEST_F(MusicManagerTest, FreshInstallPlaysTrackZeroLoopingAtSevenTenths) {
   EXPECT_EQ(&src->gameObject(), &m.gameObject());
   EXPECT_FLOAT_EQ(src->volume, 0.7f);
   EXPECT_TRUE(src->loop);
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->IsPlaying());
   const Heard h = Listen();
   EXPECT_EQ(h.track, 0);
   EXPECT_EQ(h.offset, 0);
@@ -149,7 +149,7 @@ TEST_F(MusicManagerTest, OggTracksStreamWhilePlaying) {
   StartManager();
   ASSERT_NE(MusicManager::AudioSrc()->clip, nullptr);
   EXPECT_TRUE(MusicManager::AudioSrc()->clip->streamed());
-  EXPECT_TRUE(MusicManager::AudioSrc()->isPlaying());
+  EXPECT_TRUE(MusicManager::AudioSrc()->IsPlaying());
 }
 
 TEST_F(MusicManagerTest, PreviewRecordsNothingAndStopReturnsToTheRecordedTrackFromItsStart) {

@@ -8,7 +8,8 @@
 //
 // A path that cannot be read or decoded is logged once as an error and answered, from then on,
 // with a 2 x 2 magenta texture, so a missing picture shows plainly and never stops the game.
-// Absolute paths are used as they are. Textures are sampled linearly and clamped at the edges.
+// A picture a loader decoded ahead (engine/image_store.h) is taken from there instead of the
+// file. Absolute paths are used as they are. Textures are sampled linearly and clamped at the edges.
 // The cache owns its textures and must be destroyed while its GL context is current.
 #pragma once
 
