@@ -12,7 +12,7 @@
 #include "shop/music_sidebar.h"
 #include "shop/offer_levels.h"
 #include "shop/shop_rewards.h"
-#include "shop/unlock_tables.h"
+#include "level/game_manager.h"
 
 void NewMusicPanel::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(trackName);
@@ -40,7 +40,7 @@ void NewMusicPanel::Start() {
 
 void NewMusicPanel::UpdateNewMusic() {
   const int left = SaveLoadManager::LoadCurrentLevel() - 1;
-  const int p = OfferPosition(UNLOCK_MUSIC_LEVELS, left);
+  const int p = OfferPosition(GameManager::unlockMusicLevels, left);
   if (p < 0) return;
   _newTrackIndex = p;
   UnlockTrack();

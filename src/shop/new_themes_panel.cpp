@@ -11,7 +11,7 @@
 #include "shop/offer_levels.h"
 #include "shop/shop_manager.h"
 #include "shop/shop_rewards.h"
-#include "shop/unlock_tables.h"
+#include "level/game_manager.h"
 
 namespace {
 void ShowEntry(const eng::Ref<eng::Image>& image, const std::vector<eng::SpritePtr>& list, int p, const char* what) {
@@ -43,7 +43,7 @@ void NewThemesPanel::Start() {
 
 void NewThemesPanel::UpdateNewThemes() {
   const int left = SaveLoadManager::LoadCurrentLevel() - 1;
-  const int p = OfferPosition(UNLOCK_THEMES_LEVELS, left);
+  const int p = OfferPosition(GameManager::unlockThemesLevels, left);
   if (p < 0) return;
   _newThemesIndex = p;
   SaveLoadManager::SaveThemesStatus(_newThemesIndex + 1, static_cast<int>(ItemStatus::Locked));

@@ -19,7 +19,7 @@
 #include "shop/themes.h"
 #include "shop/themes_manager.h"
 #include "shop/track.h"
-#include "shop/unlock_tables.h"
+#include "level/game_manager.h"
 
 using namespace shop_colors;
 
@@ -287,7 +287,7 @@ void BuildMusicOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
                                      "video", kAccent, kWhite, 50.0f);
   offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -415.0f}, {640.0f, kTouch}), "Not now", "",
                                      kSoft, kInk, 46.0f);
-  for (size_t p = 0; p < UNLOCK_MUSIC_LEVELS.size(); ++p) offer.trackNames.push_back(art.trackNames[p + 1]);
+  for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) offer.trackNames.push_back(art.trackNames[p + 1]);
   if (eng::GameObject* managers = def.gameManager) offer.musicManager = managers->GetComponent<MusicManager>();
   offer.musicSidebar = out.musicSidebar;
   // Declining closes the offer; the panel's own listener returns the music to the track in use.
@@ -319,7 +319,7 @@ void BuildThemesOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
                                      "video", kAccent, kWhite, 50.0f);
   out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 95.0f}, {760.0f, kTouch}), "Not now", "",
                                        kSoft, kInk, 46.0f);
-  for (size_t p = 0; p < UNLOCK_THEMES_LEVELS.size(); ++p) {
+  for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
     offer.themesThumbnails.push_back(art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));
     offer.backgrounds.push_back(art.Sprite(ShopArt::ThemePath(static_cast<int>(p) + 1), {1080.0f, 1920.0f}));
   }

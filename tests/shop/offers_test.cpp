@@ -2,7 +2,7 @@
 // the preview it plays, the labels it shows, taking it and declining it.
 #include "shop/shop_fixture.h"
 
-#include "shop/unlock_tables.h"
+#include "level/game_manager.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ struct OfferCase {
 
 std::vector<OfferCase> EveryOffer() {
   std::vector<OfferCase> cases;
-  for (size_t p = 0; p < UNLOCK_MUSIC_LEVELS.size(); ++p) cases.push_back({UNLOCK_MUSIC_LEVELS[p], true, static_cast<int>(p) + 1});
-  for (size_t p = 0; p < UNLOCK_THEMES_LEVELS.size(); ++p) cases.push_back({UNLOCK_THEMES_LEVELS[p], false, static_cast<int>(p) + 1});
+  for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) cases.push_back({GameManager::unlockMusicLevels[p], true, static_cast<int>(p) + 1});
+  for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) cases.push_back({GameManager::unlockThemesLevels[p], false, static_cast<int>(p) + 1});
   return cases;
 }
 
