@@ -305,19 +305,19 @@ void BuildThemesOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   // The offered background over the whole screen, as the game would look in it.
   eng::GameObject& picture = ui.Panel(panel, "Background", ShopWidgets::Fill(), nullptr, kPaper);
   offer.background = *picture.GetComponent<eng::Image>();
-  eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 820.0f}},
-                                   art.Sprite("shop/dialog.png", {960.0f, 820.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.96f});
+  eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 900.0f}},
+                                   art.Sprite("shop/dialog.png", {960.0f, 900.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.96f});
   ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), "A new theme!", 68.0f);
   ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), "Watch a short video\nto use it now",
            38.0f, kMutedInk);
-  eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -50.0f}, {290.0f, 500.0f}},
+  eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
                                          art.Sprite("ui/card.png"), kMutedInk);
   eng::Image& thumb = *ui.Panel(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr).GetComponent<eng::Image>();
   thumb.preserveAspect = true;
   offer.newThemesThumbnail = thumb;
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 245.0f}, {760.0f, 150.0f}), "Use it now",
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), "Use it now",
                                      "video", kAccent, kWhite, 50.0f);
-  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 95.0f}, {760.0f, kTouch}), "Not now", "",
+  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 105.0f}, {760.0f, kTouch}), "Not now", "",
                                        kSoft, kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
     offer.themesThumbnails.push_back(art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));

@@ -49,7 +49,8 @@ class ShopWidgets {
   ShopWidgets(eng::World& world, const ShopArt& art) : world_(world), art_(art) {}
 
   static Place Centre(glm::vec2 offset, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
-  static Place At(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, anchor, offset, size}; }
+  // Centred `offset` away from the anchor point.
+  static Place At(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, {0.5f, 0.5f}, offset, size}; }
   static Place Fill(glm::vec2 margins = {0.0f, 0.0f}) { return {{0, 0}, {0.5f, 0.5f}, {0, 0}, -margins, true}; }
 
   eng::GameObject& Node(eng::GameObject& parent, const std::string& name, const Place& place);
