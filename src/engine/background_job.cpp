@@ -19,6 +19,10 @@ BackgroundJob::~BackgroundJob() {
 
 bool BackgroundJob::done() { return done_.load(std::memory_order_acquire); }
 
+void BackgroundJob::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
 #else
 
 BackgroundJob::BackgroundJob(std::function<void()> work) : work_(std::move(work)) {}
@@ -32,6 +36,8 @@ bool BackgroundJob::done() {
   }
   return true;
 }
+
+void BackgroundJob::Wait() { done(); }
 
 #endif
 

@@ -27,6 +27,8 @@ class BackgroundJob {
   BackgroundJob& operator=(const BackgroundJob&) = delete;
 
   bool done();
+  // Blocks until the work has ended.
+  void Wait();
 
  private:
   std::function<void()> work_;

@@ -139,6 +139,9 @@ class World {
   void LoadScene(int index);  // at once
   // In the background, one step per frame; activation replaces the active scene.
   std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+  // Headless runs: a background load's preparation is waited for in the frame after it starts,
+  // so a run's frames do not depend on how fast the worker thread reads (off by default).
+  void SetWaitForPreparation(bool wait) { waitForPreparation_ = wait; }
   int activeScene() const { return activeScene_; }
   // Application quit: OnApplicationQuit on every live component.
   void Quit();
@@ -223,6 +226,7 @@ class World {
   int activeScene_ = 0;
   int buildScene_ = 0;
   std::shared_ptr<SceneLoad> sceneLoad_;
+  bool waitForPreparation_ = false;
   bool quitRequested_ = false;
 
   uint64_t frame_ = 0;

@@ -8,7 +8,8 @@ namespace eng {
 
 float SceneLoad::progress() const {
   if (done_) return 1.0f;
-  if (stepCount_ == 0) return 0.9f;
+  // Exactly 0.9 once every step is done: 0.9f * n / n need not round back to 0.9f.
+  if (stepsDone_ >= stepCount_) return 0.9f;
   return 0.9f * static_cast<float>(stepsDone_) / static_cast<float>(stepCount_);
 }
 
@@ -61,6 +62,7 @@ void World::StepSceneLoad() {
   auto it = scenes_.find(load.sceneIndex_);
   if (!load.prepared_) {
     // The worker reads and decodes; the running scene goes on drawing until it is done.
+    if (waitForPreparation_) load.prepare_->Wait();
     if (!load.prepare_->done()) return;
     load.prepare_.reset();
     load.prepared_ = true;
