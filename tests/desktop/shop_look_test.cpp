@@ -97,8 +97,8 @@ TEST_F(ShopLook, ShopOnTracksAndOnThemes) {
   EXPECT_TRUE(Near(At(tracks, *TrackCard(2).previewButton->gameObject().parent()->FindChild("Preview")), kAccent));
   // The box's paper just under its title, and a white unlocked card.
   const eng::Rect box = ui_.shopMenu->box->GetComponent<eng::RectTransform>()->CanvasRect();
-  EXPECT_TRUE(Near(AtCanvas(tracks, {box.min.x + 60.0f, box.max.y - 200.0f}), kPaper))
-      << Describe(AtCanvas(tracks, {box.min.x + 60.0f, box.max.y - 200.0f}));
+  EXPECT_TRUE(Near(AtCanvas(tracks, {box.min.x + 30.0f, box.max.y - 70.0f}), kPaper))
+      << Describe(AtCanvas(tracks, {box.min.x + 30.0f, box.max.y - 70.0f}));
   const eng::Rect card = TrackCard(3).gameObject().GetComponent<eng::RectTransform>()->CanvasRect();
   EXPECT_TRUE(Near(AtCanvas(tracks, {card.max.x - 40.0f, card.center().y}), {255, 255, 255}, 8));
 
