@@ -30,6 +30,7 @@ constexpr glm::vec2 kTrackCardSize{470.0f, 228.0f};
 constexpr float kTrackCardGap = 12.0f;
 constexpr glm::vec2 kThemeCardSize{290.0f, 460.0f};
 constexpr float kThemeCardGap = 25.0f;
+constexpr float kSidebarBottom = 70.0f;  // clear of the home indicator and rounded corners
 constexpr float kTouch = 150.0f;  // the smallest control: 48 dp on a phone 360 dp wide
 
 // A card's select control keeps its look while it cannot be pressed (a selected or locked card
@@ -64,7 +65,7 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   track.trackButton = select;
 
   ui.Icon(card, "Note", ShopWidgets::At({1.0f, 0.0f}, {-78.0f, 86.0f}, {96.0f, 96.0f}), "music_note", kSoft);
-  track.trackNameTxt = ui.Label(card, "Name", {{0.0f, 1.0f}, {0.0f, 1.0f}, {32.0f, -12.0f}, {410.0f, 52.0f}}, "", 44.0f,
+  track.trackNameTxt = ui.Label(card, "Name", {{0.0f, 1.0f}, {0.0f, 1.0f}, {32.0f, -12.0f}, {410.0f, 52.0f}}, "", 40.0f,
                                 kInk, eng::TextAlign::Left);
 
   eng::GameObject& pin = ui.Node(card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {300.0f, kTouch}});
@@ -230,7 +231,7 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
 
 void BuildSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   const ShopArt& art = ui.art();
-  eng::GameObject& strip = ui.Panel(*def.canvas, "Music Sidebar", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {1020.0f, 230.0f}},
+  eng::GameObject& strip = ui.Panel(*def.canvas, "Music Sidebar", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kSidebarBottom}, {1020.0f, 230.0f}},
                                     art.Sprite("shop/strip.png", {1020.0f, 230.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.94f});
   out.sidebarObject = strip;
   MusicSidebar& sidebar = strip.AddComponent<MusicSidebar>();
@@ -242,10 +243,10 @@ void BuildSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
                                   "chevron_right", kAccent);
   sidebar.musicSpectrum = ui.Spectrum(strip, "Spectrum", ShopWidgets::At({0.5f, 0.5f}, {-300.0f, 38.0f}, {54.0f, 52.0f}), kAccent);
   sidebar.currentTrackText = ui.Label(strip, "Current", ShopWidgets::At({0.5f, 0.5f}, {30.0f, 38.0f}, {560.0f, 76.0f}), "", 52.0f);
-  sidebar.prevTrackText = ui.Label(strip, "Previous", ShopWidgets::At({0.5f, 0.5f}, {-165.0f, -52.0f}, {310.0f, 56.0f}), "",
-                                   34.0f, kMutedInk, eng::TextAlign::Left);
-  sidebar.nextTrackText = ui.Label(strip, "Next Name", ShopWidgets::At({0.5f, 0.5f}, {165.0f, -52.0f}, {310.0f, 56.0f}), "",
-                                   34.0f, kMutedInk, eng::TextAlign::Right);
+  sidebar.prevTrackText = ui.Label(strip, "Previous", ShopWidgets::At({0.5f, 0.5f}, {-170.0f, -52.0f}, {330.0f, 56.0f}), "",
+                                   30.0f, kMutedInk, eng::TextAlign::Left);
+  sidebar.nextTrackText = ui.Label(strip, "Next Name", ShopWidgets::At({0.5f, 0.5f}, {170.0f, -52.0f}, {330.0f, 56.0f}), "",
+                                   30.0f, kMutedInk, eng::TextAlign::Right);
   eng::Ref<MusicSidebar> sidebarRef(sidebar);
   out.prevButton->AddListener([sidebarRef] {
     if (MusicSidebar* s = sidebarRef.get()) s->PrevTrack();
@@ -254,7 +255,7 @@ void BuildSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
     if (MusicSidebar* s = sidebarRef.get()) s->NextTrack();
   });
 
-  out.shopButton = ui.RoundButton(*def.canvas, "Shop Button", ShopWidgets::At({1.0f, 0.0f}, {-120.0f, 360.0f}, {160.0f, 160.0f}),
+  out.shopButton = ui.RoundButton(*def.canvas, "Shop Button", ShopWidgets::At({1.0f, 0.0f}, {-120.0f, kSidebarBottom + 330.0f}, {160.0f, 160.0f}),
                                   "shop", kAccent);
 }
 
