@@ -340,7 +340,8 @@ void BuildBackground(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   canvas.sortingOrder = def.backgroundSortingOrder;
   if (const auto* screen = def.canvas->GetComponent<eng::Canvas>()) canvas.referenceSize = screen->referenceSize;
   out.backgroundCanvas = canvasObject;
-  eng::Image& background = *ui.Panel(canvasObject, "Background", ShopWidgets::Fill(), nullptr, kPaper).GetComponent<eng::Image>();
+  // Untinted: the theme's picture as it was painted (white, too, when a picture is missing).
+  eng::Image& background = *ui.Panel(canvasObject, "Background", ShopWidgets::Fill(), nullptr, kWhite).GetComponent<eng::Image>();
   background.raycastTarget = false;
   out.background = background;
   ThemesManager& themes = def.gameManager->AddComponent<ThemesManager>();
