@@ -412,8 +412,12 @@ std::vector<DamagedCase> DamagedCases() {
   std::vector<unsigned char> oggHead(ogg.begin(), ogg.begin() + 60);
   cases.push_back({"OggHeaderOnlyDecode", oggHead, eng::AudioLoad::Decode});
   cases.push_back({"OggHeaderOnlyStream", oggHead, eng::AudioLoad::Stream});
-  std::vector<unsigned char> oggJunk = {'O', 'g', 'g', 'S'};
-  oggJunk.resize(400, 0x5A);
+  // Built at its full size: g++ 12 -O3 misreads a resize of a 4-byte initializer list as an
+  // out-of-bounds move (-Warray-bounds).
+  std::vector<unsigned char> oggJunk(400, 0x5A);
+  oggJunk[0] = 'O';
+  oggJunk[1] = oggJunk[2] = 'g';
+  oggJunk[3] = 'S';
   cases.push_back({"OggJunk", oggJunk, eng::AudioLoad::Stream});
   return cases;
 }
