@@ -13,6 +13,8 @@
 namespace app {
 namespace {
 
+constexpr glm::vec2 kCameraCentre{0.0f, 0.35f};
+
 // The shadow: a gray sheet seen only inside a mask that takes the picture's outline, a little
 // below and to the right of the picture, and drawn just under it.
 eng::GameObject& BuildGrayShadow(eng::World& world) {
@@ -37,6 +39,8 @@ eng::GameObject& BuildGrayShadow(eng::World& world) {
 }  // namespace
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen) {
+  // The paper sits a little below the middle of the screen, clear of the controls at the top.
+  world.camera().center = kCameraCentre;
   // The background picture is the theme in use, shown by ThemesManager (BuildShop).
   eng::GameObject& managers = world.CreateObject(kGameManagerName);
   screen.managers = &managers;

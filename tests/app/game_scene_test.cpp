@@ -17,3 +17,26 @@ TEST(GameScene, OpensOnTheSavedLevelAfterTheSplash) {
 }
 
 }  // namespace
+
+namespace {
+
+eng::Button& ButtonNamed(game_test::Game& game, const std::string& name) {
+  eng::GameObject* object = game.Find(name);
+  EXPECT_NE(object, nullptr) << name;
+  return *object->GetComponent<eng::Button>();
+}
+
+TEST(GameScene, TheSkipControlOpensItsPopupWhoseConfirmSkipsTheLevel) {
+  eng::MemoryPreferences prefs;
+  game_test::Game game(prefs);
+  ASSERT_TRUE(game.RunUntilPlaying());
+  game.Tap(ButtonNamed(game, "Skip Button"));
+  eng::GameObject* popup = game.Find("Popup Skip Level");
+  ASSERT_NE(popup, nullptr);
+  game.Tap(*popup->FindChild("Panel")->FindChild("Confirm")->GetComponent<eng::Button>());
+  EXPECT_EQ(game.manager()->CurrentLevel(), 2);
+  EXPECT_EQ(prefs.GetInt("CurrentLevel", -1), 2);
+  EXPECT_FALSE(popup->activeSelf());
+}
+
+}  // namespace

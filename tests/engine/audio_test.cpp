@@ -412,12 +412,9 @@ std::vector<DamagedCase> DamagedCases() {
   std::vector<unsigned char> oggHead(ogg.begin(), ogg.begin() + 60);
   cases.push_back({"OggHeaderOnlyDecode", oggHead, eng::AudioLoad::Decode});
   cases.push_back({"OggHeaderOnlyStream", oggHead, eng::AudioLoad::Stream});
-  // Built at its full size: g++ 12 -O3 misreads a resize of a 4-byte initializer list as an
-  // out-of-bounds move (-Warray-bounds).
+  // Built at its full size: growing a four-byte vector trips g++ 12's array-bounds check at -O3.
   std::vector<unsigned char> oggJunk(400, 0x5A);
-  oggJunk[0] = 'O';
-  oggJunk[1] = oggJunk[2] = 'g';
-  oggJunk[3] = 'S';
+  std::copy_n("OggS", 4, oggJunk.begin());
   cases.push_back({"OggJunk", oggJunk, eng::AudioLoad::Stream});
   return cases;
 }
