@@ -54,7 +54,9 @@ set(CREASELY_WEB_LINK
   -sGL_TRACK_ERRORS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_POOL_TEMP_BUFFERS=0
   # SHELL: keeps each flag with its path: CMake folds repeated options into one otherwise.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/levels@/levels"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/pictures@/pictures")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/pictures@/pictures"
+  # The outside services' configuration (keys, ad units, the simulated network).
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/config@/config")
 
 # The page's entry point and the composition it shares with the desktop's (src/app); the
 # desktop's main is not the page's.

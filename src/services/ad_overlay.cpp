@@ -65,9 +65,16 @@ void AdOverlay::Build() {
   });
   panel_ = panel;
 
+  // The ad's own picture: a card the title and the line sit on.
+  eng::GameObject& card = w.CreateObject("Ad Card", &panel);
+  Place(card, {0.5f, 0.57f}, {0.5f, 0.57f}, {0.0f, 0.0f}, {900.0f, 520.0f});
+  auto& cardImage = card.AddComponent<eng::Image>();
+  cardImage.color = {0.16f, 0.42f, 0.86f, 1.0f};
+  cardImage.raycastTarget = false;  // a tap on it is a tap on the panel
+
   title_ = AddLabel(w, panel, "Ad Title", {0.5f, 0.62f}, {0.0f, 0.0f}, 96.0f);
   AddLabel(w, panel, "Ad Body", {0.5f, 0.52f}, {0.0f, 0.0f}, 48.0f).text = "A sample ad. Tap to learn more.";
-  countdown_ = AddLabel(w, panel, "Ad Countdown", {0.5f, 0.40f}, {0.0f, 0.0f}, 64.0f);
+  countdown_ = AddLabel(w, panel, "Ad Countdown", {0.5f, 0.36f}, {0.0f, 0.0f}, 64.0f);
 
   eng::GameObject& close = w.CreateObject(kCloseName, &panel);
   Place(close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-230.0f, -130.0f}, {400.0f, 120.0f});
@@ -76,7 +83,6 @@ void AdOverlay::Build() {
     if (*network) (*network)->CloseShownAd();
   });
   closeLabel_ = AddLabel(w, close, "Ad Close Label", {0.5f, 0.5f}, {0.0f, 0.0f}, 44.0f);
-  closeLabel_->gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {400.0f, 120.0f};
 
   eng::GameObject& banner = w.CreateObject(kBannerName, &canvas);
   Place(banner, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 75.0f}, {0.0f, 150.0f});

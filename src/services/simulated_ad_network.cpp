@@ -200,6 +200,7 @@ void SimulatedAdNetwork::CloseShownAd() {
 void SimulatedAdNetwork::ClickShownAd() {
   if (!shown_) return;
   const ShownAd ad = *shown_;
+  eng::LogInfo(std::string("simulated ads: ") + AdKindName(ad.kind) + " clicked at " + At(now_) + " s");
   Queue(0.0, [this, ad] {
     Emit(ad.kind, [&](const host::AdEvents& e) {
       if (e.clicked) e.clicked(ad.adUnitId, host::AdInfo{ad.adUnitId, ad.placement});
