@@ -68,12 +68,12 @@ TEST_F(Splash, WaitsAQuarterSecondBeforeLoading) {
 
 TEST_F(Splash, ALoadDoneInItsFirstFrameIsAllowedToActivateInThatFrame) {
   Open(0);
-  while (!splash->ActivationAllowed() && world.time() < 1.0) world.Frame(kFrame);
-  ASSERT_TRUE(splash->ActivationAllowed());
-  const double allowedAt = world.time();
-  EXPECT_NEAR(allowedAt, 0.25, 1.5 * kFrame);
-  // Activation happens at the end of that same frame.
+  // The splash ends with its scene at the end of the frame that activates the next one, so the
+  // scene index is watched, not the splash (which that frame destroys).
+  while (world.activeScene() != 1 && world.time() < 1.0) world.Frame(kFrame);
+  // Allowed at 0.25 s, and the activation happened at the end of that same frame.
   EXPECT_EQ(world.activeScene(), 1);
+  EXPECT_NEAR(world.time(), 0.25, 1.5 * kFrame);
 }
 
 TEST_F(Splash, TheStartUpSceneKeepsRunningWhileThePreparationReads) {
