@@ -15,7 +15,7 @@ namespace eng {
 namespace {
 
 AudioClipPtr Fail(const std::string& name, std::string_view reason) {
-  LogError("audio: cannot load \"" + name + "\": " + std::string(reason));
+  LogError("audio: cannot load " + QuoteForLog(name) + ": " + std::string(reason));
   return nullptr;
 }
 

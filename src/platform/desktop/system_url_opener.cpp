@@ -20,7 +20,7 @@ std::vector<std::string> OpenUrlArgv(std::string_view url) {
 bool SystemUrlOpener::OpenUrl(std::string_view url) {
   std::vector<std::string> args = OpenUrlArgv(url);
   if (args.empty()) {
-    eng::LogWarning("open address: refused \"" + std::string(url) + "\": not an http or https address");
+    eng::LogWarning("open address: refused " + eng::QuoteForLog(url) + ": not an http or https address");
     return false;
   }
   std::vector<char*> argv;
