@@ -16,7 +16,7 @@
 #include "fold/game_controller.h"
 #include "platform/headless/data_dir.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 #ifdef CREASELY_HAVE_DESKTOP
 #include "engine/audio_mixer.h"

@@ -20,9 +20,9 @@
 #include "engine/log.h"
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
-#include "engine/store_test_support.h"
+#include "sqlite/store_test_support.h"
 #include "platform/headless/data_dir.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 namespace {
 

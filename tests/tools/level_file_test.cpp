@@ -214,6 +214,9 @@ TEST(LevelFile, RefusesGroupsThatWaitOnEachOtherInACycle) {
 }
 
 TEST(LevelFile, LoadRefusesWhatIsNotARegularFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no FIFOs on the web build's file system";
+#endif
   const std::string dir = ::testing::TempDir() + "level_file_fifo";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);

@@ -1,4 +1,4 @@
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "platform/headless/move_aside.h"
+#include "platform/sqlite/move_aside.h"
 
 namespace eng {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/headless/move_aside.h"
+#include "platform/sqlite/move_aside.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "engine/store_test_support.h"
-#include "platform/headless/move_aside.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "sqlite/store_test_support.h"
+#include "platform/sqlite/move_aside.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 namespace {
 
