@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/content_file.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -432,19 +433,10 @@ bool UsableSize(float pixelSize) { return std::isfinite(pixelSize) && pixelSize 
 }  // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::LoadFromFile(const std::string& path, float bakePixelHeight) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    LogError("font " + QuoteForLog(path) + " cannot be opened; text will not be drawn");
-    return nullptr;
-  }
   std::vector<unsigned char> data;
-  unsigned char chunk[1 << 14];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    LogError("font " + QuoteForLog(path) + " cannot be read; text will not be drawn");
+  const std::string why = ReadWholeFile(path, FontAtlas::kMaxFontFileBytes, data);
+  if (!why.empty()) {
+    LogError("font " + QuoteForLog(path) + " cannot be read (" + why + "); text will not be drawn");
     return nullptr;
   }
   return LoadFromMemory(std::move(data), path, bakePixelHeight);
