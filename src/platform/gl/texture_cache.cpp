@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/image_store.h"
 #include "engine/log.h"
 #include "engine/texture_file.h"
 
@@ -62,6 +63,11 @@ void TextureCache::Put(const std::string& key, int width, int height, const uint
 TextureInfo TextureCache::Load(const std::string& path) {
   uint8_t color[4];
   if (ParseColorTextureName(path, color)) return TextureInfo{CreateTexture(1, 1, color), 1, 1, false};
+  // A loader may have decoded it already off the main thread: then only the upload is left.
+  if (std::optional<DecodedImage> ready = TakePreloadedImage(path)) {
+    return TextureInfo{CreateTexture(ready->width, ready->height, ready->rgba.data()), ready->width, ready->height,
+                       false};
+  }
   TexturePixels pixels;
   const std::string why = LoadTexturePixels(root_, path, pixels);
   if (!why.empty()) {
