@@ -15,11 +15,15 @@ std::string DecodeTexturePixels(const unsigned char* data, size_t size, TextureP
   if (size > kMaxTextureFileBytes || size > static_cast<size_t>(INT_MAX)) {
     return "larger than " + std::to_string(kMaxTextureFileBytes) + " bytes";
   }
+  // PNG only: the content is PNG, and the other decoders of this stb_image are surface we do
+  // not need (its 16-bit PNM path writes past its buffer on a crafted header).
+  static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) return "not a PNG file";
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
     const char* reason = stbi_failure_reason();
-    return std::string("not a picture stb_image reads (") + (reason ? reason : "unknown format") + ")";
+    return std::string("not a readable PNG file (") + (reason ? reason : "unknown") + ")";
   }
   if (w <= 0 || h <= 0) return "a picture without pixels";
   if (w > kMaxTextureSide || h > kMaxTextureSide ||

@@ -11,7 +11,8 @@
 // kMaxTextureFileBytes; its width and height, read from the file's header, are each at most
 // kMaxTextureSide and together at most kMaxTexturePixels, the pixel budget: 4096 x 4096, which
 // decodes to 64 MiB of RGBA. A small file that claims a huge picture is refused from its header
-// alone, so it costs nothing. Any format stb_image reads is accepted (the shipped content is PNG).
+// alone, so it costs nothing. Only PNG files are decoded: the content is PNG, and the other
+// decoders of stb_image are surface the game does not need.
 #pragma once
 
 #include <cstddef>

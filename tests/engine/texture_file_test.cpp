@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Absolute", "/etc/hostname", "not a path inside the content folder"},
         Refusal{"Missing", "pictures/none.png", "no such file"},
         Refusal{"TooLarge", "pictures/big.png", "larger than"},
-        Refusal{"NotAPicture", "pictures/junk.png", "not a picture"}),
+        Refusal{"NotAPicture", "pictures/junk.png", "not a PNG file"}),
     [](const testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
 
 TEST_F(TextureFileTest, ALinkThatStaysInsideTheContentFolderIsFollowed) {
