@@ -8,6 +8,27 @@
 #include "engine/content_file.h"
 
 namespace eng {
+namespace {
+
+uint32_t Be32(const unsigned char* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) | (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// stb_image trusts a chunk's length and grows its buffer to hold it before reading it, so one
+// damaged length asks for gigabytes. Every chunk must fit in the file, up to IEND.
+bool PngChunksFit(const unsigned char* data, size_t size) {
+  size_t at = 8;
+  while (size - at >= 12) {
+    const uint32_t length = Be32(data + at);
+    if (length > size - at - 12) return false;
+    const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
+    at += 12 + static_cast<size_t>(length);
+    if (end) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::string DecodeTexturePixels(const unsigned char* data, size_t size, TexturePixels& out) {
   out = TexturePixels{};
@@ -19,6 +40,7 @@ std::string DecodeTexturePixels(const unsigned char* data, size_t size, TextureP
   // not need (its 16-bit PNM path writes past its buffer on a crafted header).
   static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) return "not a PNG file";
+  if (!PngChunksFit(data, size)) return "a PNG chunk runs past the end of the file";
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,25 @@ TEST_F(TextureFileTest, APictureOverThePixelBudgetIsRefusedFromItsHeader) {
   const std::string why = eng::LoadTexturePixels(content(), "pictures/huge.png", pixels);
   EXPECT_NE(why.find("16384 x 16384 pixels, more than the budget"), std::string::npos) << why;
   EXPECT_TRUE(pixels.rgba.empty());
+}
+
+// Inputs the texture fuzzer found: a chunk length that made the decoder ask for 2 GiB before
+// reading the chunk, and a PNM header whose 16-bit path wrote past its buffer.
+TEST_F(TextureFileTest, DamagedHeadersTheFuzzerFoundAreRefusedBeforeDecoding) {
+  const std::string corpus = std::string(CREASELY_SOURCE_DIR) + "/tests/fuzz/corpus/texture/";
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {{"oom-png-chunk-length", "a PNG chunk runs past the end of the file"},
+               {"crash-pnm-16bit-overflow", "not a PNG file"}};
+  for (const auto& c : cases) {
+    std::ifstream in(corpus + c.file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    eng::TexturePixels pixels;
+    EXPECT_EQ(eng::DecodeTexturePixels(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels),
+              c.reason);
+  }
 }
 
 struct Refusal {
