@@ -74,16 +74,19 @@ struct HeaderDamage {
   size_t offset;
   unsigned char value;
   bool valuesReadable;  // SQLite can still read the file as it stands
+  const char* reason;
 };
 
 const HeaderDamage HEADER_DAMAGES[] = {
     // Opens read-only: every set used to fail and the file was never moved aside.
-    {"WriteVersion3", 18, 3, true},
-    {"WriteVersion255", 18, 255, true},
-    {"ReadVersion3", 19, 3, false},
+    {"WriteVersion3", 18, 3, true, "damaged header: file format write version 3"},
+    {"WriteVersion255", 18, 255, true, "damaged header: file format write version 255"},
+    {"ReadVersion3", 19, 3, false, "damaged header: file format read version 3"},
     // "unsupported file format": used to be taken as out of reach, so every run was memory-only.
-    {"SchemaFormat5", 47, 5, false},
-    {"PayloadFraction", 21, 65, false},
+    {"SchemaFormat5", 47, 5, false, "damaged header: schema format 5"},
+    {"PayloadFraction", 21, 65, false, "damaged header: payload fraction 65"},
+    // The store's own version number: the values of a table with the store's columns still count.
+    {"UserVersion", 61, 0x65, true, "schema version"},
 };
 
 class HeaderDamageTest : public SqliteStoreTest, public testing::WithParamInterface<HeaderDamage> {};
@@ -104,8 +107,8 @@ TEST_P(HeaderDamageTest, IsMovedAsideKeepingWhatCanBeRead) {
   EXPECT_EQ(ReadBytes(aside[0]), bytes);
   EXPECT_EQ(capture.Count(eng::LogLevel::Warning, "moved it aside to"), 1);
   EXPECT_TRUE(prefs->IsPersistent());
+  EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, damage.reason));
   if (damage.valuesReadable) {
-    EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, "damaged header"));
     EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 5);
     EXPECT_EQ(prefs->GetString("FBNextInvitableFriends", ""), "cursor");
   }

@@ -302,14 +302,11 @@ void SqlitePreferences::LoadReadOnly() {
     const std::string uri = FileUri(path_) + options;
     bool loaded = false;
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      // Whatever the header's version number says (one damaged byte there would otherwise lose
+      // every value), rows are taken only from a table with this store's columns.
       sqlite3* const writer = db_;
       db_ = db;
-      sqlite3_stmt* version = nullptr;
-      if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
-          sqlite3_step(version) == SQLITE_ROW && sqlite3_column_int64(version, 0) == SCHEMA_VERSION) {
-        loaded = LoadRows().outcome == Outcome::Ok || cache_.Count() > 0;
-      }
-      sqlite3_finalize(version);
+      loaded = LoadRows().outcome == Outcome::Ok || cache_.Count() > 0;
       db_ = writer;
     }
     sqlite3_close_v2(db);
