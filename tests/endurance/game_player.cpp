@@ -186,6 +186,9 @@ bool GamePlayer::PlayLevel(int actionLimit) {
   if (!m) return false;
   const int start = m->CurrentLevel();
   for (int i = 0; i < actionLimit; ++i) {
+    // A popup over the paper (an offer, the rating, a warning) takes the presses: a player
+    // answers it now and then.
+    if (i % 8 == 7) TapARandomButton();
     PressTowardsTheSolution();
     Step(Uniform(4, 20));
     m = manager();
