@@ -22,7 +22,35 @@ EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
   if (canvas) canvas.dataset.frames = String(frames);
 });
 
+// The loop's state for the page and its tests: Module.creaselyLoop.steps counts frames run,
+// .paused says whether the loop sleeps. Module.creaselyWake() resumes a sleeping loop; input,
+// a resize and the page being shown call it, and so does the timer of a timed wait.
+EM_JS(void, creasely_loop_install, (), {
+  var loop = Module.creaselyLoop = { steps: 0, paused: false, timer: 0 };
+  Module.creaselyWake = function() {
+    if (loop.timer) {
+      clearTimeout(loop.timer);
+      loop.timer = 0;
+    }
+    if (!loop.paused) return;
+    loop.paused = false;
+    _creasely_resume_loop();
+  };
+  window.addEventListener("resize", Module.creaselyWake);
+  document.addEventListener("visibilitychange", Module.creaselyWake);
+});
+
+EM_JS(void, creasely_loop_sleep, (double seconds), {
+  var loop = Module.creaselyLoop;
+  loop.paused = true;
+  if (seconds >= 0) loop.timer = setTimeout(Module.creaselyWake, Math.ceil(seconds * 1000));
+});
+
+EM_JS(void, creasely_loop_stepped, (), { Module.creaselyLoop.steps++; });
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_resume_loop() { emscripten_resume_main_loop(); }
 
 namespace web {
 
@@ -63,10 +91,21 @@ void WebPlatform::Close() {
 }
 
 void WebPlatform::StartLoop(eng::FrameDriver& driver) {
+  creasely_loop_install();
   emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, &driver, 0, false);
 }
 
-void WebPlatform::FrameThunk(void* driver) { static_cast<eng::FrameDriver*>(driver)->Step(); }
+void WebPlatform::FrameThunk(void* self) {
+  auto& driver = *static_cast<eng::FrameDriver*>(self);
+  creasely_loop_stepped();
+  driver.Step();
+  // At rest the page asks for no animation frames: the loop sleeps until an event, or until a
+  // timed wait is due.
+  const double wait = driver.IdleWait();
+  if (wait == 0.0) return;
+  emscripten_pause_main_loop();
+  creasely_loop_sleep(wait);
+}
 
 double WebPlatform::Time() const { return emscripten_get_now() / 1000.0; }
 

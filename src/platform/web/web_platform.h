@@ -6,6 +6,8 @@
 //   web->OpenAudio(eng::DefaultMixer());          // starts with the player's first gesture
 //   web->StartLoop(driver);                       // returns at once; frames follow
 //
+// At rest (FrameDriver::IdleWait) the loop pauses: no animation-frame work at all until input,
+// a resize, the page being shown, or the timer of a timed routine wait resumes it.
 // PollEvents never blocks (the browser owns the loop): the canvas's backing store follows its
 // CSS size times devicePixelRatio (so a phone gets full-resolution drawing and presses land
 // where the finger is), then queued pointer and key events go into the world's input. The
