@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
-if [ ${#TARGETS[@]} -eq 0 ]; then TARGETS=(level_file audio font preferences texture); fi
+if [ ${#TARGETS[@]} -eq 0 ]; then TARGETS=(level_file audio font preferences texture track_list); fi
 JOBS=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 command -v clang++-14 >/dev/null || { echo "fuzz: needs clang-14 (apt-get install clang-14 libclang-rt-14-dev)"; exit 1; }
