@@ -201,9 +201,10 @@ TEST_F(SettingsButtonsTest, EachHapticCallAsksForItsPattern) {
                                {&HapticManager::HapticMedium, HapticPattern::MediumImpact},
                                {&HapticManager::HapticFailure, HapticPattern::Failure},
                                {&HapticManager::HapticSuccess, HapticPattern::Warning}};
+  HapticManager& haptic = *haptic_;
   for (const PatternCase& c : cases) {
     haptics_.Clear();
-    (haptic_->*c.call)();
+    (haptic.*c.call)();
     EXPECT_EQ(haptics_.played(), (std::vector<HapticPattern>{c.pattern}));
   }
 }
