@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,10 @@ int RunKill(const Args& args) {
     int fds[2];
     if (pipe(fds) != 0) return 2;
     const pid_t child = fork();
+    if (child < 0) {  // never kill(-1, ...): that would be every process we may signal
+      std::printf("kill: cannot start the game (fork: %s)\n", std::strerror(errno));
+      return 2;
+    }
     if (child == 0) {
       close(fds[0]);
       PlayUntilKilled(args.dir, args.seed * 100003u + static_cast<uint64_t>(run), fds[1]);
@@ -185,6 +190,13 @@ int RunDamaged(const Args& args) {
       int fds[2];
       if (pipe(fds) != 0) return 2;
       const pid_t child = fork();
+      if (child < 0) {
+        std::printf("damaged: cannot start a game (fork: %s)\n", std::strerror(errno));
+        close(fds[0]);
+        close(fds[1]);
+        for (const Running& r : running) kill(r.pid, SIGKILL);
+        return 2;
+      }
       if (child == 0) {
         close(fds[0]);
         const std::string line = endurance::RunDamagedStore(args.dir, next, args.seed, args.saneLevelNumbers) + "\n";
