@@ -35,9 +35,8 @@ creasely_library(creasely_engine DIRS src/engine src/host DEPS creasely_third_pa
 creasely_library(creasely_game
   DIRS src/common src/fold src/level src/settings src/shop src/sdk/services src/analytics src/social src/services
   DEPS creasely_engine)
-# The scripted clock and presses; the SQLite store stays a desktop piece.
-creasely_library(creasely_headless DIRS src/platform/headless src/platform/template
-  EXCLUDE src/platform/headless/sqlite_preferences.cpp DEPS creasely_engine)
+# The scripted clock and presses; the SQLite store (src/platform/sqlite) stays a desktop piece.
+creasely_library(creasely_headless DIRS src/platform/headless src/platform/template DEPS creasely_engine)
 creasely_library(creasely_gl DIRS src/platform/gl DEPS creasely_engine)
 creasely_library(creasely_tools_lib DIRS tools/lib DEPS creasely_game)
 creasely_library(creasely_web DIRS src/platform/web DEPS creasely_game creasely_gl)

@@ -17,7 +17,7 @@
 #include "level/game_manager.h"
 #include "platform/headless/data_dir.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 #ifdef CREASELY_HAVE_DESKTOP
 #include "engine/audio_mixer.h"

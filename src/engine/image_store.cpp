@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include <stb_image.h>
+#include "engine/texture_file.h"
 
 namespace eng {
 namespace {
@@ -43,13 +43,11 @@ bool PreloadImage(const std::string& contentRoot, const std::string& path) {
     if (store.taken.count(path)) return false;
     if (IsWaiting(store, path)) return true;
   }
-  const std::string file = path[0] == '/' || contentRoot.empty() ? path : contentRoot + "/" + path;
-  int w = 0, h = 0, channels = 0;
-  // Decoding runs outside the lock: the renderer never waits on a loader's decode.
-  stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!pixels) return false;
-  Waiting entry{path, DecodedImage{w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4)}};
-  stbi_image_free(pixels);
+  // Decoding runs outside the lock: the renderer never waits on a loader's decode. The file is
+  // read under the same limits as the renderer's own reads (engine/texture_file.h).
+  TexturePixels pixels;
+  if (!LoadTexturePixels(contentRoot, path, pixels).empty()) return false;
+  Waiting entry{path, DecodedImage{pixels.width, pixels.height, std::move(pixels.rgba)}};
   std::lock_guard<std::mutex> hold(store.mutex);
   if (store.taken.count(path) || IsWaiting(store, path)) return !store.taken.count(path);
   store.waiting.push_back(std::move(entry));

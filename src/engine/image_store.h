@@ -29,7 +29,7 @@ struct DecodedImage {
 
 inline constexpr size_t kMaxWaitingImages = 32;
 
-// Decodes <contentRoot>/<path> (or `path` itself when absolute or the root is "") and keeps it
+// Decodes <contentRoot>/<path> (engine/texture_file.h: inside the root, within its limits) and keeps it
 // under `path`. True when it is waiting now (decoded now or earlier), false when unreadable or
 // already taken. Plain-colour names ("#rrggbbaa") and "" are not files: false.
 bool PreloadImage(const std::string& contentRoot, const std::string& path);

@@ -14,9 +14,15 @@
 //   never deleted: it is renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" (UTC) with a warning that
 //   names both paths, and a fresh store is started in its place, holding whatever values could
 //   still be read from the damaged one.
-// - A file that cannot be opened at all (no permission, locked by another process, a folder)
-//   is left untouched and an error is logged; the store then keeps its values in memory for the
-//   run (IsPersistent() is false).
+//   The same holds for a file SQLite opens but would only read: a database header whose write
+//   version, read version, page size, payload fractions, schema format or text encoding is not
+//   one SQLite writes ("damaged header: ..."). Values are kept as far as a read-only look at
+//   the file still gives them.
+// - Moving aside never replaces a file: the aside name is taken atomically (move_aside.h).
+// - A file that cannot be written (a read-only file or folder, locked by another process, a
+//   full disk: found by one write at open that changes nothing) or that is not a regular file
+//   is left untouched and one error is logged; the store then serves the values it could read
+//   and keeps changes in memory for the run (IsPersistent() is false; sets log nothing more).
 // What it does not do: share one file between processes that write at the same time (each keeps
 // its own cache), or take calls from more than one thread.
 #pragma once
@@ -50,7 +56,7 @@ class SqlitePreferences final : public Preferences {
   bool HasKey(std::string_view key) const override;
 
   const std::string& path() const { return path_; }
-  // False when the file could not be opened and values live only as long as this object.
+  // False when the file cannot be written and changes live only as long as this object.
   bool IsPersistent() const { return db_ != nullptr; }
 
  private:
@@ -67,6 +73,8 @@ class SqlitePreferences final : public Preferences {
   Attempt CreateSchema();
   Attempt LoadRows();
   Attempt PrepareForWriting();
+  Attempt ProbeWriting();
+  void LoadReadOnly();
   void Disconnect();
   std::string SaveCachedValues();
   void Write(sqlite3_stmt* statement, std::string_view key);

@@ -1,15 +1,21 @@
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/log.h"
+#include "platform/sqlite/move_aside.h"
 
 namespace eng {
 namespace {
@@ -66,33 +72,69 @@ std::string OneLine(std::string text) {
 // SQLite binds a null pointer as SQL NULL, and an empty string_view may carry one.
 const char* TextOrEmpty(std::string_view text) { return text.data() ? text.data() : ""; }
 
-// Renames path (and the journal files that belong to it) to "<path>.corrupt-<stamp>", adding
-// "-2", "-3", ... if that name is taken. Returns the new name, or an empty string and the reason.
-std::string MoveAside(const std::string& path, std::string* error) {
-  namespace fs = std::filesystem;
-  const std::string base = path + ".corrupt-" + UtcStamp();
-  std::string aside = base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
-    aside = base + "-" + std::to_string(n);
+// What the file is before SQLite is asked about it.
+struct FileCheck {
+  bool notRegular = false;   // a folder, a FIFO, a device: never opened, never moved
+  std::string headerDamage;  // why SQLite could read but not write it, or not use it at all
+};
+
+uint32_t Be32(const unsigned char* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) | (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// The fields of the 100-byte database header that SQLite trusts when it opens a file. Some make
+// it refuse the file outright, others (a write version above 2) make it open the file read-only,
+// and every set then fails: either way the file is damaged, not merely out of reach.
+FileCheck ExamineFile(const std::string& path) {
+  FileCheck check;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return check;  // absent (a fresh store) or out of reach: SQLite says which
+  struct stat info {};
+  unsigned char header[100];
+  ssize_t got = 0;
+  if (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    check.notRegular = true;
+  } else {
+    got = read(fd, header, sizeof header);
   }
-  fs::rename(path, aside, ec);
-  if (ec) {
-    *error = ec.message();
-    return {};
+  close(fd);
+  if (check.notRegular || got < static_cast<ssize_t>(sizeof header)) return check;
+  if (std::memcmp(header, "SQLite format 3", 16) != 0) return check;  // SQLite calls it "not a database"
+  const unsigned pageSize = (static_cast<unsigned>(header[16]) << 8) | header[17];
+  const bool pageSizeOk = pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0);
+  auto damaged = [&](const std::string& what, uint32_t value) {
+    check.headerDamage = "damaged header: " + what + " " + std::to_string(value);
+  };
+  if (header[18] < 1 || header[18] > 2) {
+    damaged("file format write version", header[18]);
+  } else if (header[19] < 1 || header[19] > 2) {
+    damaged("file format read version", header[19]);
+  } else if (!pageSizeOk) {
+    damaged("page size", pageSize);
+  } else if (header[21] != 64 || header[22] != 32 || header[23] != 32) {
+    damaged("payload fraction", header[21]);
+  } else if (Be32(header + 44) > 4) {
+    damaged("schema format", Be32(header + 44));
+  } else if (Be32(header + 56) > 3) {
+    damaged("text encoding", Be32(header + 56));
   }
-  // A journal left next to the fresh file would be replayed into it, so it goes with the file
-  // it belongs to, or goes away.
-  for (const char* suffix : {"-wal", "-journal", "-shm"}) {
-    const std::string companion = path + suffix;
-    if (!fs::exists(companion, ec)) continue;
-    fs::rename(companion, aside + suffix, ec);
-    if (ec) {
-      LogError("preferences: could not move " + companion + " aside (" + ec.message() + "); removed it");
-      fs::remove(companion, ec);
+  return check;
+}
+
+// A path as an SQLite URI ("file:" + the path with '%', '?', '#' and non-printing bytes escaped).
+std::string FileUri(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    } else {
+      uri += static_cast<char>(c);
     }
   }
-  return aside;
+  return uri;
 }
 
 }  // namespace
@@ -103,43 +145,56 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   if (!parent.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
-    if (ec) LogError("preferences: could not create the folder " + parent.string() + ": " + ec.message());
+    if (ec) LogError("preferences: could not create the folder " + QuoteForLog(parent.string(), 400) + ": " + ec.message());
   }
+  const std::string shown = QuoteForLog(path, 400);
+  auto kept = [&store] {
+    const size_t count = store->cache_.Count();
+    return count == 0 ? std::string() : ", keeping the " + std::to_string(count) + " values that could still be read";
+  };
 
-  const Attempt first = store->Connect();
-  if (first.outcome == Outcome::Ok) return store;
+  const FileCheck file = ExamineFile(path);
+  if (file.notRegular) {
+    LogError("preferences: " + shown + " is not a regular file; left it alone, and settings will not be saved in this run");
+    return store;
+  }
+  Attempt first{Outcome::Unreadable, file.headerDamage};
+  if (file.headerDamage.empty()) {
+    first = store->Connect();
+    // A store SQLite opens but cannot write (a read-only file or folder, a full disk) must not
+    // claim to save: one write that changes nothing tells.
+    if (first.outcome == Outcome::Ok) first = store->ProbeWriting();
+    if (first.outcome == Outcome::Ok) return store;
+  }
   store->Disconnect();
+  store->LoadReadOnly();
   if (first.outcome == Outcome::Failed) {
-    LogError("preferences: could not open " + path + " (" + first.reason +
-             "); settings will not be saved in this run");
+    LogError("preferences: " + shown + " cannot be written (" + QuoteForLog(first.reason, 200) +
+             "); settings will not be saved in this run" + kept());
     return store;
   }
 
   std::string moveError;
-  const std::string aside = MoveAside(path, &moveError);
+  const std::string aside = MoveAside(path, ".corrupt-" + UtcStamp(), &moveError);
   if (aside.empty()) {
-    LogError("preferences: " + path + " could not be read (" + first.reason + ") nor moved aside (" +
-             moveError + "); settings will not be saved in this run");
+    LogError("preferences: " + shown + " could not be read (" + QuoteForLog(first.reason, 200) + ") nor moved aside (" +
+             moveError + "); settings will not be saved in this run" + kept());
     return store;
   }
-  std::string kept;
-  if (store->cache_.Count() > 0) {
-    kept = ", keeping the " + std::to_string(store->cache_.Count()) + " values that could still be read";
-  }
-  LogWarning("preferences: " + path + " could not be read (" + first.reason + "); moved it aside to " +
-             aside + " and started a fresh store" + kept);
+  LogWarning("preferences: " + shown + " could not be read (" + QuoteForLog(first.reason, 200) + "); moved it aside to " +
+             QuoteForLog(aside, 400) + " and started a fresh store" + kept());
 
   const Attempt fresh = store->Connect();
   if (fresh.outcome != Outcome::Ok) {
     store->Disconnect();
-    LogError("preferences: could not create a fresh store at " + path + " (" + fresh.reason +
+    LogError("preferences: could not create a fresh store at " + shown + " (" + QuoteForLog(fresh.reason, 200) +
              "); settings will not be saved in this run");
     return store;
   }
   const std::string copyError = store->SaveCachedValues();
   if (!copyError.empty()) {
-    LogError("preferences: could not copy the values read from " + aside + " into " + path + ": " + copyError +
-             "; they hold for this run only");
+    LogError("preferences: could not copy the values read from " + QuoteForLog(aside, 400) + " into " + shown + ": " +
+             copyError + "; they hold for this run only");
   }
   return store;
 }
@@ -220,6 +275,45 @@ SqlitePreferences::Attempt SqlitePreferences::Inspect() {
   return loaded;
 }
 
+SqlitePreferences::Attempt SqlitePreferences::ProbeWriting() {
+  const int rc = sqlite3_exec(db_, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return {Outcome::Ok, {}};
+  return {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db_)};
+}
+
+// After a connection for writing failed: whatever a read-only look at the file still gives. A
+// store in a folder we cannot write has no shared-memory file for its log, and a read-only
+// connection then needs the file taken as unchanging (which skips a log left behind).
+void SqlitePreferences::LoadReadOnly() {
+  // A read-only connection to a store kept with a write-ahead log may create the log's files;
+  // any it created hold nothing and go again, so a file moved aside travels without them.
+  std::vector<std::string> created;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (access((path_ + suffix).c_str(), F_OK) != 0) created.push_back(path_ + suffix);
+  }
+  struct Cleanup {
+    const std::vector<std::string>& files;
+    ~Cleanup() {
+      for (const std::string& file : files) unlink(file.c_str());
+    }
+  } cleanup{created};
+  for (const char* options : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    const std::string uri = FileUri(path_) + options;
+    bool loaded = false;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      // Whatever the header's version number says (one damaged byte there would otherwise lose
+      // every value), rows are taken only from a table with this store's columns.
+      sqlite3* const writer = db_;
+      db_ = db;
+      loaded = LoadRows().outcome == Outcome::Ok || cache_.Count() > 0;
+      db_ = writer;
+    }
+    sqlite3_close_v2(db);
+    if (loaded) return;
+  }
+}
+
 SqlitePreferences::Attempt SqlitePreferences::CreateSchema() {
   char* message = nullptr;
   const int rc = sqlite3_exec(db_, CREATE_SCHEMA_SQL, nullptr, nullptr, &message);
@@ -257,7 +351,7 @@ SqlitePreferences::Attempt SqlitePreferences::LoadRows() {
       cache_.SetString(key, std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
       continue;
     }
-    LogWarning("preferences: ignored the value of \"" + key + "\" in " + path_ +
+    LogWarning("preferences: ignored the value of " + QuoteForLog(key) + " in " + path_ +
                " (neither a 32-bit integer nor text)");
   }
   Attempt attempt{Outcome::Ok, {}};
@@ -359,7 +453,7 @@ void SqlitePreferences::Write(sqlite3_stmt* statement, std::string_view key) {
   sqlite3_bind_text(statement, 1, TextOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
   const int rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) {
-    LogError("preferences: could not save \"" + std::string(key) + "\" to " + path_ + ": " +
+    LogError("preferences: could not save " + QuoteForLog(key) + " to " + path_ + ": " +
              sqlite3_errmsg(db_) + "; the new value holds for this run only");
   }
   sqlite3_reset(statement);
