@@ -36,6 +36,9 @@ struct Game {
     c.preferences = &preferences;
     c.contentRoot = kContent;
     c.levelNumber = level;
+    // The level alone: the outside services' own timers (ad loads, retries) wake the world as
+    // they fall due, which the services' tests cover.
+    c.startServices = false;
     game = std::make_unique<app::ComposedGame>(app::ComposeGame(c));
     platform = std::make_unique<eng::HeadlessPlatform>(world);
   }

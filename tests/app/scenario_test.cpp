@@ -15,7 +15,7 @@
 #include "level/popup_rate.h"
 #include "shop/new_music_panel.h"
 #include "platform/headless/data_dir.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/audio_source.h"
 #include "engine/image.h"
 #include "host/ad_mediation.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 #include "services/ad_overlay.h"
 #include "services/simulated_ad_network.h"
 #include "settings/music_manager.h"

@@ -17,7 +17,7 @@
 
 #include "desktop/gl_test_support.h"
 #include "platform/headless/data_dir.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 namespace {
 
