@@ -2,6 +2,7 @@
 // on a "Game Manager" object and real taps on the buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,20 +191,18 @@ TEST_F(SettingsButtonsTest, HapticsButtonGivesOneImpactOnlyWhenTurningOn) {
   EXPECT_EQ(haptics_.played(), (std::vector<HapticPattern>{HapticPattern::LightImpact}));
 }
 
-struct PatternCase {
-  void (HapticManager::*call)();
-  HapticPattern pattern;
-};
-
 TEST_F(SettingsButtonsTest, EachHapticCallAsksForItsPattern) {
   Build();
-  const PatternCase cases[] = {{&HapticManager::HapticLight, HapticPattern::LightImpact},
-                               {&HapticManager::HapticMedium, HapticPattern::MediumImpact},
-                               {&HapticManager::HapticFailure, HapticPattern::Failure},
-                               {&HapticManager::HapticSuccess, HapticPattern::Warning}};
-  for (const PatternCase& c : cases) {
+  const struct {
+    std::function<void(HapticManager&)> call;
+    HapticPattern pattern;
+  } cases[] = {{[](HapticManager& h) { h.HapticLight(); }, HapticPattern::LightImpact},
+               {[](HapticManager& h) { h.HapticMedium(); }, HapticPattern::MediumImpact},
+               {[](HapticManager& h) { h.HapticFailure(); }, HapticPattern::Failure},
+               {[](HapticManager& h) { h.HapticSuccess(); }, HapticPattern::Warning}};
+  for (const auto& c : cases) {
     haptics_.Clear();
-    (haptic_->*c.call)();
+    c.call(*haptic_);
     EXPECT_EQ(haptics_.played(), (std::vector<HapticPattern>{c.pattern}));
   }
 }
