@@ -13,7 +13,9 @@ SCRATCH="$(mktemp -d)"
 trap 'rm -rf "$SCRATCH"' EXIT
 mkdir -p "$OUT"
 "$TOOL" effects "$SCRATCH"
+serial=2000
 for name in fold unfold success; do
-  oggenc --quiet -q 4 --discard-comments -o "$OUT/$name.ogg" "$SCRATCH/$name.wav"
+  serial=$((serial + 1))
+  oggenc --quiet -q 4 --serial "$serial" --discard-comments -o "$OUT/$name.ogg" "$SCRATCH/$name.wav"
 done
 ls -l "$OUT"/*.ogg

@@ -192,7 +192,8 @@ class Composition {
         shapes[letter] = MakePhrase(style_, random_, 4);
         openings[letter] = index;
       }
-      const PhraseShape& shape = shapes[letter];
+      PhraseShape shape = shapes[letter];
+      if (p == phrases - 1) LeadIn(shape);
       index = openings[letter];
       size_t n = 0;
       for (int b = 0; b < 4; ++b) {
@@ -215,6 +216,18 @@ class Composition {
         }
       }
     }
+  }
+
+  // The piece's last bar keeps moving into the first instead of resting on a long note, so the
+  // loop goes round as any bar line does.
+  void LeadIn(PhraseShape& shape) {
+    std::vector<Step> last = style_.beatsPerBar == 3 ? std::vector<Step>{{0, 6}, {6, 2}, {8, 4}}
+                                                     : std::vector<Step>{{0, 8}, {8, 4}, {12, 4}};
+    size_t first = 0;
+    for (size_t b = 0; b + 1 < shape.bars.size(); ++b) first += shape.bars[b].size();
+    shape.moves.resize(first);
+    for (size_t s = 0; s < last.size(); ++s) shape.moves.push_back(s == 0 ? 0 : (random_.Chance(0.5) ? 1 : -1));
+    shape.bars.back() = std::move(last);
   }
 
   int NearestChordTone(int index, int bar, int low, int high, bool phraseEnd) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace music_tools {
@@ -41,16 +42,31 @@ LoopLevels MeasureLoop(const Sound& loop, size_t windowFrames) {
   LoopLevels levels;
   const size_t frames = loop.Frames();
   const size_t c = static_cast<size_t>(loop.channels);
-  if (frames < 2 * windowFrames + 2 || c == 0) return levels;
+  if (frames < 2 * windowFrames + 2 || c == 0 || windowFrames == 0) return levels;
   levels.rmsDb = Db(WindowRms(loop, 0, frames));
   for (float v : loop.samples) levels.peak = std::max(levels.peak, static_cast<double>(std::fabs(v)));
-  levels.seamStepDb = std::fabs(Db(WindowRms(loop, frames - windowFrames, windowFrames)) - Db(WindowRms(loop, 0, windowFrames)));
+  // Energy sums over the loop played twice, so a window may run across the seam.
+  std::vector<double> sums(2 * frames + 1, 0.0);
+  for (size_t f = 0; f < 2 * frames; ++f) {
+    double e = 0;
+    for (size_t k = 0; k < c; ++k) e += static_cast<double>(loop.samples[(f % frames) * c + k]) * loop.samples[(f % frames) * c + k];
+    sums[f + 1] = sums[f] + e;
+  }
+  const double scale = 1.0 / static_cast<double>(windowFrames * c);
+  const auto stepAt = [&](size_t t) {  // t in [windowFrames, frames + windowFrames]
+    const double before = (sums[t] - sums[t - windowFrames]) * scale;
+    const double after = (sums[t + windowFrames] - sums[t]) * scale;
+    return std::fabs(Db(std::sqrt(before)) - Db(std::sqrt(after)));
+  };
+  levels.seamStepDb = stepAt(frames);
+  const size_t hop = static_cast<size_t>(std::max(1, loop.sampleRate / 200));
+  for (size_t t = windowFrames; t + windowFrames <= frames; t += hop) levels.innerStepDb = std::max(levels.innerStepDb, stepAt(t));
   std::vector<float> jumps;
   jumps.reserve(frames * c);
   for (size_t f = 0; f + 1 < frames; ++f) {
     for (size_t k = 0; k < c; ++k) jumps.push_back(std::fabs(loop.samples[(f + 1) * c + k] - loop.samples[f * c + k]));
   }
-  const size_t rank = jumps.size() * 999 / 1000;
+  const size_t rank = static_cast<size_t>(uint64_t{jumps.size()} * 999 / 1000);
   std::nth_element(jumps.begin(), jumps.begin() + static_cast<std::ptrdiff_t>(rank), jumps.end());
   levels.typicalJump = jumps[rank];
   for (size_t k = 0; k < c; ++k) {

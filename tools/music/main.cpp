@@ -43,9 +43,10 @@ int Usage() {
 
 void PrintLevels(const Sound& loop) {
   const LoopLevels l = MeasureLoop(loop, static_cast<size_t>(loop.sampleRate / 20));
-  std::printf("seconds=%.3f rms_db=%.1f peak=%.3f seam_step_db=%.2f seam_jump=%.4f typical_jump=%.4f\n",
-              static_cast<double>(loop.Frames()) / loop.sampleRate, l.rmsDb, l.peak, l.seamStepDb, l.seamJump,
-              l.typicalJump);
+  std::printf("seconds=%.3f rms_db=%.1f peak=%.3f seam_step_db=%.2f inner_step_db=%.2f seam_jump=%.4f "
+              "typical_jump=%.4f\n",
+              static_cast<double>(loop.Frames()) / loop.sampleRate, l.rmsDb, l.peak, l.seamStepDb, l.innerStepDb,
+              l.seamJump, l.typicalJump);
 }
 
 int Compose(const std::string& indexText, const std::string& out) {

@@ -48,12 +48,26 @@ std::string EncodeMidiFile(const MidiSong& song) {
     events.push_back({0, 0, Message(0xb0 | ch, 91, c.reverb)});
     events.push_back({0, 0, Message(0xb0 | ch, 93, c.chorus)});
   }
+  // A key struck again while it still sounds would have the earlier note's release cut the new
+  // one short: the earlier note ends where the next begins.
+  std::vector<MidiNote> notes = song.notes;
+  for (MidiNote& n : notes) n.start = std::max<int64_t>(0, n.start), n.length = std::max<int64_t>(1, n.length);
+  std::stable_sort(notes.begin(), notes.end(), [](const MidiNote& a, const MidiNote& b) {
+    return std::tie(a.channel, a.key, a.start) < std::tie(b.channel, b.key, b.start);
+  });
+  for (size_t i = 0; i + 1 < notes.size(); ++i) {
+    MidiNote& n = notes[i];
+    const MidiNote& next = notes[i + 1];
+    if (next.channel == n.channel && next.key == n.key && n.start + n.length > next.start) {
+      n.length = std::max<int64_t>(1, next.start - n.start);
+    }
+  }
   int64_t last = 0;
-  for (const MidiNote& n : song.notes) {
+  for (const MidiNote& n : notes) {
     const int ch = n.channel & 0x0f;
     const int velocity = std::clamp(n.velocity, 1, 127);
-    const int64_t start = std::max<int64_t>(0, n.start);
-    const int64_t end = start + std::max<int64_t>(1, n.length);
+    const int64_t start = n.start;
+    const int64_t end = start + n.length;
     events.push_back({start, 2, Message(0x90 | ch, n.key, velocity)});
     events.push_back({end, 1, Message(0x80 | ch, n.key, 0)});
     last = std::max(last, end);

@@ -35,15 +35,15 @@ struct MidiSong {
   int ticksPerBeat = 480;
   int microsPerBeat = 500000;
   int beatsPerBar = 4;
-  std::vector<MidiChannelSetup> channels;
-  std::vector<MidiNote> notes;
+  std::vector<MidiChannelSetup> channels{};
+  std::vector<MidiNote> notes{};
   // The track's last event: a no-op controller here keeps a renderer going past the last
   // note-off, so releases and reverb ring out into the file.
   int64_t endTick = 0;
 };
 
-// The bytes of the file; note-offs sort before note-ons on the same tick, so a repeated key
-// is released before it strikes again.
+// The bytes of the file. A key struck again on its channel while it still sounds is released
+// first (the earlier note is shortened), and on one tick note-offs come before note-ons.
 std::string EncodeMidiFile(const MidiSong& song);
 bool WriteMidiFile(const std::string& path, const MidiSong& song);
 

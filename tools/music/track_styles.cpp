@@ -39,6 +39,7 @@ std::vector<TrackStyle> MakeStyles() {
                     .lead = Part(kMarimba, 65, 89, 86, 105, 54, 40),
                     .comp = Part(kPizzicato, 53, 72, 58, 90, 80, 40),
                     .bass = Part(kFingerBass, 36, 50, 72, 92, 64, 20),
+                    .pad = Part(kSlowStrings, 53, 69, 44, 66, 64, 60),
                     .bells = Part(kGlockenspiel, 84, 100, 48, 70, 74, 50),
                     .compStyle = Accompaniment::Block, .bassLine = BassLine::RootFifth,
                     .drums = {{kMaracas, "x.o.x.o.x.o.x.o.", 34}, {kHighConga, "......x.....x.x.", 30},
@@ -64,7 +65,7 @@ std::vector<TrackStyle> MakeStyles() {
                     .lead = Part(kHarp, 70, 91, 80, 100, 60, 60),
                     .comp = Part(kHarp, 46, 70, 56, 90, 70, 60),
                     .bass = Part(kHarp, 34, 48, 66, 88, 64, 50),
-                    .pad = Part(kSlowStrings, 51, 67, 40, 62, 64, 70),
+                    .pad = Part(kSlowStrings, 51, 67, 50, 78, 64, 70),
                     .bells = Part(kCelesta, 82, 96, 44, 70, 76, 60),
                     .compStyle = Accompaniment::Sweep, .bassLine = BassLine::Pedal});
   styles.push_back({.name = "Flute Breeze", .mood = "airy flute, a touch of mystery", .seed = 6606, .bpm = 88,
@@ -81,6 +82,7 @@ std::vector<TrackStyle> MakeStyles() {
                     .lead = Part(kMusicBox, 76, 96, 84, 100, 60, 60),
                     .comp = Part(kCelesta, 60, 76, 52, 80, 70, 60),
                     .bass = Part(kHarp, 43, 57, 62, 84, 64, 50),
+                    .pad = Part(kWarmPad, 55, 72, 42, 64, 64, 70, 20),
                     .compStyle = Accompaniment::Waltz, .bassLine = BassLine::Pedal});
   styles.push_back({.name = "Vibraphone Café", .mood = "mellow, swinging vibraphone", .seed = 8808, .bpm = 100,
                     .bars = 16, .tonic = 58, .mode = Mode::Major, .progression = {1, 4, 0, 5, 1, 4, 0, 0},
@@ -96,6 +98,7 @@ std::vector<TrackStyle> MakeStyles() {
                     .lead = Part(kKalimba, 64, 88, 84, 104, 56, 45),
                     .comp = Part(kMarimba, 52, 71, 54, 84, 74, 45),
                     .bass = Part(kAcousticBass, 35, 50, 70, 90, 64, 25),
+                    .pad = Part(kWarmPad, 52, 68, 44, 66, 64, 60, 20),
                     .compStyle = Accompaniment::Alberti, .bassLine = BassLine::Roots,
                     .drums = {{kMaracas, "o.x.o.x.o.x.o.x.", 28}, {kLowConga, "x.....x...x.....", 32},
                               {kHighConga, "....x.......x..x", 28}}});
