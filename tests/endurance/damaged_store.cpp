@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,9 @@
 #include "endurance/game_player.h"
 #include "endurance/reporting_preferences.h"
 #include "engine/log.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
+#include "fold/game_controller.h"
 #include "level/game_manager.h"
 #include "platform/headless/data_dir.h"
 #include "platform/sqlite/sqlite_preferences.h"
@@ -190,6 +194,27 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
     GamePlayer player(log, seed + static_cast<unsigned long long>(index));
     played = player.StartPlaying() && player.PlayLevel();
     written = log.written;
+    if (!played && std::getenv("CREASELY_ENDURANCE_VERBOSE")) {
+      const GameManager* m = player.manager();
+      std::fprintf(stderr, "  store %ld: level %d (template %d), %llu solution presses, %llu button taps, %llu frames\n",
+                   index, m ? m->CurrentLevel() : -1, m ? m->TemplateNumber() : -1,
+                   static_cast<unsigned long long>(player.counts().solutionPresses),
+                   static_cast<unsigned long long>(player.counts().buttonTaps),
+                   static_cast<unsigned long long>(player.counts().frames));
+      for (const char* name : {"Popup Skip Level", "Popup Rate", "Popup No Internet", "Popup Warning", "Block Panel"}) {
+        if (player.world().Find(name)) std::fprintf(stderr, "  store %ld: %s is open\n", index, name);
+      }
+      for (const auto* hit : player.world().ui().RaycastAll({540.0f, 960.0f})) {
+        std::fprintf(stderr, "  store %ld: over the paper: %s\n", index, hit->gameObject().name().c_str());
+      }
+      if (const GameController* c = player.controller()) {
+        std::fprintf(stderr, "  store %ld: controller allows %d, history %zu of %zu, passed %d\n", index,
+                     c->IsCoroutineAllow() ? 1 : 0, c->HistorySize(), c->foldGroups.size(), c->IsPassed() ? 1 : 0);
+      }
+    }
+  }
+  if (!played && std::getenv("CREASELY_ENDURANCE_VERBOSE")) {
+    for (const eng::LogLine& line : capture.lines()) std::fprintf(stderr, "  store %ld: %s\n", index, line.text.c_str());
   }
   const bool movedAside = capture.Contains(eng::LogLevel::Warning, "moved it aside");
   std::vector<std::string> unwarned;

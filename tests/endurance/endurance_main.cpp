@@ -48,6 +48,7 @@ struct Args {
   long jobs = 4;
   long warmup = 300;
   bool saneLevelNumbers = false;
+  long from = 0;  // the first store of a damaged run (to look at one again)
 };
 
 std::string StorePath(const std::string& dir) { return eng::PreferencesFilePath(dir); }
@@ -183,10 +184,11 @@ int RunDamaged(const Args& args) {
   };
   std::vector<Running> running;
   endurance::DamageTotals totals;
-  long next = 0;
+  long next = args.from;
+  const long last = args.from + args.count;
   constexpr auto kHang = std::chrono::seconds(60);
-  while (next < args.count || !running.empty()) {
-    while (next < args.count && static_cast<long>(running.size()) < args.jobs) {
+  while (next < last || !running.empty()) {
+    while (next < last && static_cast<long>(running.size()) < args.jobs) {
       int fds[2];
       if (pipe(fds) != 0) return 2;
       const pid_t child = fork();
@@ -313,6 +315,8 @@ bool ParseArgs(int argc, char** argv, Args& args) {
       args.maxDelayMs = std::atol(value);
     } else if (name == "--jobs") {
       args.jobs = std::max(1L, std::atol(value));
+    } else if (name == "--from") {
+      args.from = std::atol(value);
     } else if (name == "--warmup") {
       args.warmup = std::atol(value);
     } else {
@@ -329,7 +333,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, args)) {
     std::fprintf(stderr,
                  "usage: creasely-endurance kill --runs N | damaged --stores N | soak --levels N\n"
-                 "         --dir DIR [--seed S] [--max-delay-ms MS] [--jobs J] [--warmup LEVELS] [--sane-level-numbers]\n");
+                 "         --dir DIR [--seed S] [--max-delay-ms MS] [--jobs J] [--warmup LEVELS] [--sane-level-numbers] [--from STORE]\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -84,7 +84,7 @@ std::optional<glm::vec2> GamePlayer::ExposedPoint(const Part& part) const {
   const auto* rend = part.gameObject().GetComponent<eng::SpriteRenderer>();
   if (!area || !rend) return std::nullopt;
   const eng::Bounds box = area->WorldBounds();
-  constexpr int kSteps = 16;
+  constexpr int kSteps = 24;
   const std::vector<eng::PolygonHitArea*> areas = world_.FindObjectsOfType<eng::PolygonHitArea>();
   for (int i = 1; i < kSteps; ++i) {
     for (int j = 1; j < kSteps; ++j) {
@@ -128,7 +128,31 @@ void GamePlayer::PressTowardsTheSolution() {
   while (same < history.size() && same < solution->groups.size() && history[same] == solution->groups[same]) ++same;
   if (same == history.size() && same < solution->presses.size()) {
     const Part* part = c->partList.at(static_cast<size_t>(solution->presses[same])).get();
-    if (part && TapPart(*part)) ++counts_.solutionPresses;
+    if (part && TapPart(*part)) {
+      ++counts_.solutionPresses;
+      return;
+    }
+    // That part may lie under the interface (the progress bar covers the top of some sheets):
+    // any other part whose press folds the same group will do, as a player would find.
+    const FoldGroup* target = c->foldGroups.at(static_cast<size_t>(solution->groups[same])).get();
+    if (!target) return;
+    for (const eng::Ref<Part>& candidate : target->foldParts) {
+      const Part* other = candidate.get();
+      if (!other || other == part) continue;
+      const FoldGroup* chosen = nullptr;  // the press rule: the first foldable group holding the part
+      for (const eng::Ref<FoldGroup>& g : c->foldGroups) {
+        const FoldGroup* group = g.get();
+        if (!group || group->GetStatus() != 0) continue;
+        for (const eng::Ref<Part>& p : group->foldParts) {
+          if (p.get() == other) chosen = group;
+        }
+        if (chosen) break;
+      }
+      if (chosen == target && TapPart(*other)) {
+        ++counts_.solutionPresses;
+        return;
+      }
+    }
     return;
   }
   // Off the solution: a press on a part of the first fold that left it unfolds back to there.
@@ -181,14 +205,14 @@ void GamePlayer::Act() {
   Step(Uniform(4, 30));
 }
 
-bool GamePlayer::PlayLevel(int actionLimit) {
+bool GamePlayer::PlayLevel(int actionLimit, bool answerPopups) {
   GameManager* m = manager();
   if (!m) return false;
   const int start = m->CurrentLevel();
   for (int i = 0; i < actionLimit; ++i) {
     // A popup over the paper (an offer, the rating, a warning) takes the presses: a player
     // answers it now and then.
-    if (i % 8 == 7) TapARandomButton();
+    if (answerPopups && i % 8 == 7) TapARandomButton();
     PressTowardsTheSolution();
     Step(Uniform(4, 20));
     m = manager();

@@ -62,8 +62,9 @@ class GamePlayer {
   bool StartPlaying(int frameLimit = 600);
   void Act();
   // Presses the solution (undoing stray folds first) until the level in play changes; false
-  // when it has not after `actionLimit` presses.
-  bool PlayLevel(int actionLimit = 200);
+  // when it has not after `actionLimit` presses. With `answerPopups`, a button is tapped now and
+  // then, as a player answers a popup over the paper (it may also be the skip button).
+  bool PlayLevel(int actionLimit = 200, bool answerPopups = true);
   void Step(int frames);
   void PressSpace();
 
