@@ -82,7 +82,8 @@ file(GLOB web_test_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/fold/*.cpp ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp ${CMAKE_SOURCE_DIR}/tests/web/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/shop/*.cpp)
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/engine/preferences_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/app/headless_run_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/shop_scenario_test.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/app/headless_run_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/scenario_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/app/shop_scenario_test.cpp)
 # Regenerating the shipped content is the desktop tool's job, and under libc++ the generator
 # does not yet reproduce the shipped bytes (level 1 comes out with a different flap).
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/tools/level_content_test.cpp)

@@ -77,6 +77,9 @@ TEST_F(Splash, ALoadDoneInItsFirstFrameIsAllowedToActivateInThatFrame) {
 }
 
 TEST_F(Splash, TheStartUpSceneKeepsRunningWhileThePreparationReads) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "a build without threads prepares on the main thread, so the reader would wait forever";
+#endif
   std::atomic<bool> release{false};
   Open(2, [&release] {
     while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
