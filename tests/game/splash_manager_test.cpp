@@ -68,17 +68,16 @@ TEST_F(Splash, WaitsAQuarterSecondBeforeLoading) {
 
 TEST_F(Splash, ALoadDoneInItsFirstFrameIsAllowedToActivateInThatFrame) {
   Open(0);
-  // The splash ends with its scene at the end of the frame that activates the next one, so the
-  // scene index is watched, not the splash (which that frame destroys).
-  while (world.activeScene() != 1 && world.time() < 1.0) world.Frame(kFrame);
-  // Allowed at 0.25 s, and the activation happened at the end of that same frame.
+  // The loader starts the load after 0.25 s; with nothing to build it reads 0.9 at once, is
+  // allowed at once, and the game scene replaces the start-up scene at the end of that frame.
+  while (world.activeScene() == 0 && world.time() < 1.0) world.Frame(kFrame);
   EXPECT_EQ(world.activeScene(), 1);
   EXPECT_NEAR(world.time(), 0.25, 1.5 * kFrame);
 }
 
 TEST_F(Splash, TheStartUpSceneKeepsRunningWhileThePreparationReads) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  GTEST_SKIP() << "a build without threads prepares on the main thread, so the reader would wait forever";
+  GTEST_SKIP() << "a build without threads prepares on the main thread";
 #endif
   std::atomic<bool> release{false};
   Open(2, [&release] {
