@@ -1,5 +1,5 @@
 // The shipped levels: regenerating them from the recorded seed gives the same bytes, every one
-// passes the checker, and the difficulty climbs inside each block of 21.
+// passes the checker (art rules included), and the difficulty climbs inside each block of 21.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,9 +39,11 @@ TEST(ShippedLevels, RegeneratingFromTheRecordedSeedGivesTheSameBytes) {
   options.contentDir = kContent;
   std::string error;
   ASSERT_TRUE(level_tools::GenerateLevels(options, nullptr, error)) << error;
-  for (int n = 1; n <= kShippedCount; ++n) {
-    const std::string level = "lv" + std::to_string(n);
-    for (const std::string& file : {level + ".json", "faces/" + level + ".png"}) {
+  std::vector<std::string> files;
+  for (int n = 1; n <= kShippedCount; ++n) files.push_back("lv" + std::to_string(n) + ".json");
+  for (const auto& entry : std::filesystem::directory_iterator(out / "paper")) files.push_back("paper/" + entry.path().filename().string());
+  {
+    for (const std::string& file : files) {
       const std::string shipped = ReadAll(kContent / "levels" / file);
       ASSERT_FALSE(shipped.empty()) << "missing content/levels/" << file;
       EXPECT_EQ(ReadAll(out / file), shipped) << file << " differs from the regenerated one";
