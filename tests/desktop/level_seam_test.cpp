@@ -17,9 +17,7 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(CREASELY_SOURCE_DIR) / "content";
 
-// Disabled: the render list of the solved sheet (tools/lib/level_render_list.cpp) still stacks
-// some twice-folded parts above their flap on levels 19, 150, 180, 191 and 197; level 5 passes.
-TEST(SolvedLevels, DISABLED_InternalEdgesMatchTheImageInTheGameRenderer) {
+TEST(SolvedLevels, InternalEdgesMatchTheImageInTheGameRenderer) {
   constexpr int kWidth = 540, kHeight = 960;
   std::unique_ptr<eng::OffscreenGlContext> gl = eng::OffscreenGlContext::Create(kWidth, kHeight);
   if (!gl) GTEST_SKIP() << "no offscreen GLES 3 context on this machine";
@@ -29,7 +27,7 @@ TEST(SolvedLevels, DISABLED_InternalEdgesMatchTheImageInTheGameRenderer) {
   camera.screenWidth = kWidth;
   camera.screenHeight = kHeight;
   const glm::vec4 background{0.95f, 0.93f, 0.87f, 1.0f};
-  for (int n : {5, 19, 150, 180, 191, 197}) {
+  for (int n = 1; n <= 200; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const levels::LevelLoadResult loaded = levels::LoadLevelFile(kContent / "levels" / ("lv" + std::to_string(n) + ".json"));
     ASSERT_TRUE(loaded.ok()) << loaded.error;
@@ -62,6 +60,7 @@ TEST(SolvedLevels, DISABLED_InternalEdgesMatchTheImageInTheGameRenderer) {
       return false;
     };
     int checked = 0, worst = 0;
+    glm::dvec2 worstAt{0.0};
     for (const auto& f : folded) {
       for (size_t i = 0; i < f.size(); ++i) {
         const glm::dvec2 a = f[i], b = f[(i + 1) % f.size()], d = glm::normalize(b - a), out{d.y, -d.x};
@@ -76,7 +75,10 @@ TEST(SolvedLevels, DISABLED_InternalEdgesMatchTheImageInTheGameRenderer) {
           for (int oy = -1; oy <= 1; ++oy) {
             for (int ox = -1; ox <= 1; ++ox) {
               const size_t k = (static_cast<size_t>(y + oy) * kWidth + static_cast<size_t>(x + ox)) * 4;
-              for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(paper[k + c]) - int(image[k + c])));
+              for (int c = 0; c < 3; ++c) {
+                const int diff = std::abs(int(paper[k + c]) - int(image[k + c]));
+                if (diff > worst) worst = diff, worstAt = q;
+              }
             }
           }
           ++checked;
@@ -84,7 +86,8 @@ TEST(SolvedLevels, DISABLED_InternalEdgesMatchTheImageInTheGameRenderer) {
       }
     }
     EXPECT_GT(checked, 20) << "the level has internal edges to look at";
-    EXPECT_LE(worst, 8) << "a seam: the solved paper differs from the Image along an internal edge";
+    EXPECT_LE(worst, 8) << "a seam: the solved paper differs from the Image along an internal edge, worst at (" << worstAt.x
+                        << ", " << worstAt.y << ")";
   }
 }
 

@@ -26,13 +26,6 @@ Polygon Band(const Polygon& poly, size_t i, double width) {
   return band;
 }
 
-bool InsideAny(const std::vector<Polygon>& polys, glm::dvec2 p) {
-  for (const Polygon& q : polys) {
-    if (Contains(q, p)) return true;
-  }
-  return false;
-}
-
 PieceSpec Fixed(Polygon polygon, glm::dvec2 at) { return {std::move(polygon), true, at}; }
 
 glm::dvec2 PaperEdgeAt() { return {7.0 / kPaperTextureWidth, 7.0 / kPaperTextureHeight}; }
@@ -98,48 +91,58 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     const Polygon& rest = design.parts[p].rest;
     const Motion& m = motions[p];
     const Motion back = m.Inverse();
-    // Where this part is the top layer when solved, grown a hair under the parts above.
-    std::vector<Polygon> top{folded[p]}, exact{folded[p]};
+    // Where this part lies under another when solved, less a hair along the other's edges: the
+    // face shows plain paper there and the picture everywhere else. The picture is one piece
+    // over the whole part, so no pixel inside it can fall between two pieces.
+    std::vector<Polygon> covered, exact{folded[p]};
     for (size_t k = 0; k < design.parts.size(); ++k) {
       if (k == p || orders[k] <= orders[p] || OverlapArea(folded[k], folded[p]) < kTinyArea) continue;
-      for (const auto& [pieces, hole] : {std::pair{&top, Inset(folded[k], kPrintOverlap)}, std::pair{&exact, folded[k]}}) {
-        if (hole.empty()) continue;
-        std::vector<Polygon> next;
-        for (const Polygon& piece : *pieces) {
-          for (Polygon& left : Subtract(piece, hole)) next.push_back(std::move(left));
-        }
-        *pieces = std::move(next);
+      if (Polygon under = ClipConvex(folded[p], Inset(folded[k], kPrintOverlap)); under.size() >= 3) {
+        covered.push_back(Simplify(under));
       }
+      std::vector<Polygon> next;
+      for (const Polygon& piece : exact) {
+        for (Polygon& left : Subtract(piece, folded[k])) next.push_back(std::move(left));
+      }
+      exact = std::move(next);
     }
-    // A part that lies wholly under others shows nothing of the picture: only the hair it
-    // would reach under its neighbours is left, which no one sees.
+    // A part that lies wholly under others shows nothing of the picture.
     double exactArea = 0.0;
     for (const Polygon& piece : exact) exactArea += std::fabs(SignedArea(piece));
-    if (exactArea < 1e-3) top.clear();
     FaceSpec solved;
     solved.texture = FaceTexture::kPicture;
     solved.uv = pictureUv;
     solved.map = m;
-    solved.printed = !top.empty();
-    solved.pieces.push_back(Fixed(rest, kPaperAt));
-    for (const Polygon& piece : top) solved.pieces.push_back({Transform(piece, back), false, {}});
+    solved.printed = exactArea >= 1e-3;
+    solved.pieces.push_back({rest, false, {}});
+    for (const Polygon& piece : covered) solved.pieces.push_back(Fixed(Transform(piece, back), kPaperAt));
     // The edge only where this edge is the solved sheet's outline.
     const Polygon& now = folded[p];
     for (size_t i = 0; i < now.size(); ++i) {
+      // Every flap folds inside the base, so the outline is the base's: an edge on one of its
+      // edges' lines.
       const glm::dvec2 a = now[i], b = now[(i + 1) % now.size()];
-      const glm::dvec2 d = glm::normalize(b - a);
-      const glm::dvec2 outward{d.y, -d.x};
-      const glm::dvec2 probe = (a + b) * 0.5 + outward * 0.004;
-      if (InsideAny(folded, probe)) continue;
+      const Polygon& outline = design.parts[0].rest;
+      bool onOutline = false;
+      for (size_t e = 0; e < outline.size() && !onOutline; ++e) {
+        const Segment edge{outline[e], outline[(e + 1) % outline.size()]};
+        onOutline = std::fabs(Side(edge, a)) < 1e-6 && std::fabs(Side(edge, b)) < 1e-6;
+      }
+      if (!onOutline) continue;
       if (Polygon band = Band(now, i, kEdgeWidth); !band.empty()) solved.pieces.push_back(Fixed(Transform(band, back), kEdgeAt));
     }
     PartFaceSpecs specs;
     const bool solvedOnFront = m.IsMirror();
+    // A part hidden under others when solved meets their edges only to the file's rounding: its
+    // face is drawn a hair (under half a pixel) inside its outline, so no pixel of it can show
+    // past the part above.
+    const Polygon hidden = Inset(rest, kHiddenInset);
+    const Polygon& plain = solved.printed || hidden.empty() ? rest : hidden;
     if (solvedOnFront) {
-      specs.front = solved.printed ? solved : plainPrinted(rest);
+      specs.front = solved.printed ? solved : plainPrinted(plain);
       specs.back = plainBack(rest);
     } else {
-      specs.back = solved.printed ? solved : plainBack(rest);
+      specs.back = solved.printed ? solved : plainBack(plain);
       // The base never turns: its printed side is never seen.
       if (design.parts[p].parent >= 0) specs.front = plainPrinted(rest);
     }

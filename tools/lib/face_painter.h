@@ -29,6 +29,7 @@ struct PicturePlacement {
 
 inline constexpr double kEdgeWidth = 0.022;     // the paper's edge band, world units (~4 px)
 inline constexpr double kPrintOverlap = 0.012;  // how far a printed piece reaches under the parts above
+inline constexpr double kHiddenInset = 0.002;   // a hidden part's face inside its outline (~0.4 px)
 
 struct PieceSpec {
   Polygon polygon;        // at rest, world units, counter-clockwise

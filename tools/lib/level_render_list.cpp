@@ -64,6 +64,10 @@ eng::RenderList PaperRenderList(const levels::LevelFile& level, const std::vecto
     d.sequence = list.world.size();
     list.world.push_back(d);
   }
+  // The renderer draws in list order: back to front, as the world's own list is sorted.
+  std::stable_sort(list.world.begin(), list.world.end(), [](const eng::WorldDraw& a, const eng::WorldDraw& b) {
+    return a.sort == b.sort ? a.sequence < b.sequence : a.sort < b.sort;
+  });
   return list;
 }
 

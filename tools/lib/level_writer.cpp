@@ -12,7 +12,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 double Round(double v) {
-  const double r = std::round(v * 10000.0) / 10000.0;
+  const double r = std::round(v * 1000000.0) / 1000000.0;
   return r == 0.0 ? 0.0 : r;  // no "-0.0"
 }
 

@@ -1,5 +1,6 @@
 // Writes a generated level as a level file (docs/level-format.md). Numbers are rounded to
-// 1/10000 of a world unit (texture points to 1/100000) and keys keep a fixed order, so the same design gives the same bytes.
+// 1/1000000 of a world unit (texture points to 1/100000; parts that meet when solved must meet
+// to well below a pixel) and keys keep a fixed order, so the same design gives the same bytes.
 #pragma once
 
 #include <cstdint>
