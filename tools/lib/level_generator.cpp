@@ -134,16 +134,28 @@ namespace {
 
 struct LevelResult {
   std::optional<FoldDesign> design;
-  std::string json;
-  int style = -1;
+  PicturePlacement placement;
+  glm::dvec3 pictureMean{0.0};
   int attempts = 0;
   std::string error;
 };
 
-// One level from its own random stream; `previous` (the level before, when known) rules out its
-// shape, its paper and a design alike to it.
+LevelText TextFor(const GenerateOptions& options, int n, const std::string& pictureName, const std::string& levelsFolder,
+                  const PaperStyle& style) {
+  LevelText text;
+  text.number = n;
+  text.seed = options.seed;
+  text.pictureName = pictureName;
+  text.picturePath = "pictures/" + pictureName + ".png";
+  text.paperPath = levelsFolder + "/paper/" + style.name + ".png";
+  return text;
+}
+
+// One level's sheet and picture placement from its own random stream; `previous` (the level
+// before, when known) rules out its shape and a design alike to it. The paper is chosen later:
+// every tint passes the same art rules, so the design is measured with the first.
 LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string& pictureName, const std::string& levelsFolder,
-                        const FoldDesign* previous, int previousStyle) {
+                        const FoldDesign* previous) {
   LevelResult out;
   SeededRandom random(DeriveSeed(options.seed, static_cast<uint64_t>(n)));
   const LevelRecipe recipe = RecipeForLevel(n);
@@ -151,15 +163,10 @@ LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string
   const std::optional<RgbaImage> picture = LoadRgbaImage(picturePath, out.error);
   if (!picture) return out;
   const PictureInk ink = FindInk(*picture);
-  const PaperStyle style = ChooseStyle(MeanOpaqueColor(*picture), previousStyle, random);
-  out.style = style.index;
+  out.pictureMean = MeanOpaqueColor(*picture);
+  const PaperStyle style = PaperStyleAt(0);
   const std::string level = "lv" + std::to_string(n);
-  LevelText text;
-  text.number = n;
-  text.seed = options.seed;
-  text.pictureName = pictureName;
-  text.picturePath = "pictures/" + pictureName + ".png";
-  text.paperPath = levelsFolder + "/paper/" + style.name + ".png";
+  LevelText text = TextFor(options, n, pictureName, levelsFolder, style);
   std::string lastProblem = "no sheet fits its recipe";
   while (!out.design && out.attempts < kMaxAttempts) {
     ++out.attempts;
@@ -191,7 +198,7 @@ LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string
       continue;
     }
     out.design = std::move(design);
-    out.json = std::move(json);
+    out.placement = *placement;
   }
   if (!out.design) {
     out.error = "level " + std::to_string(n) + ": nothing fits after " + std::to_string(kMaxAttempts) + " attempts (last: " + lastProblem + ")";
@@ -200,7 +207,7 @@ LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string
 }
 
 bool Conflicts(const LevelResult& level, const LevelResult& before) {
-  return level.style == before.style || level.design->shape == before.design->shape || Alike(*level.design, *before.design);
+  return level.design->shape == before.design->shape || Alike(*level.design, *before.design);
 }
 
 }  // namespace
@@ -237,23 +244,31 @@ bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary
   for (unsigned t = 0; t < threads; ++t) {
     workers.emplace_back([&] {
       for (int n = next++; n <= options.count; n = next++) {
-        results[static_cast<size_t>(n - 1)] = GenerateOne(options, n, pictureOf(n), levelsFolder, nullptr, -1);
+        results[static_cast<size_t>(n - 1)] = GenerateOne(options, n, pictureOf(n), levelsFolder, nullptr);
       }
     });
   }
   for (std::thread& w : workers) w.join();
+  int previousStyle = -1;
   for (int n = 1; n <= options.count; ++n) {
     LevelResult& level = results[static_cast<size_t>(n - 1)];
     if (n > 1 && level.design && Conflicts(level, results[static_cast<size_t>(n - 2)])) {
-      const LevelResult& before = results[static_cast<size_t>(n - 2)];
-      level = GenerateOne(options, n, pictureOf(n), levelsFolder, &*before.design, before.style);
+      level = GenerateOne(options, n, pictureOf(n), levelsFolder, &*results[static_cast<size_t>(n - 2)].design);
     }
     if (!level.design) {
       error = level.error;
       return false;
     }
+    // The paper: apart from the picture's colours and from the level before, from a stream of
+    // its own.
+    SeededRandom paperRandom(DeriveSeed(options.seed ^ 0x70617065ull, static_cast<uint64_t>(n)));
+    const PaperStyle style = ChooseStyle(level.pictureMean, previousStyle, paperRandom);
+    previousStyle = style.index;
+    LevelText text = TextFor(options, n, pictureOf(n), levelsFolder, style);
+    text.placement = level.placement;
     const std::string name = "lv" + std::to_string(n);
-    if (!WriteText(options.outDir / (name + ".json"), level.json, error)) return false;
+    const std::string json = WriteLevelJson(*level.design, style, ComposeFaces(*level.design, level.placement), text);
+    if (!WriteText(options.outDir / (name + ".json"), json, error)) return false;
     if (summaries) {
       summaries->push_back({n, level.design->shape, pictureOf(n), static_cast<int>(level.design->groups.size()),
                             level.design->difficulty, level.attempts});
