@@ -46,7 +46,7 @@ TEST(ShippedLevels, RegeneratingFromTheRecordedSeedGivesTheSameBytes) {
     for (const std::string& file : files) {
       const std::string shipped = ReadAll(kContent / "levels" / file);
       ASSERT_FALSE(shipped.empty()) << "missing content/levels/" << file;
-      EXPECT_EQ(ReadAll(out / file), shipped) << file << " differs from the regenerated one";
+      EXPECT_TRUE(ReadAll(out / file) == shipped) << file << " differs from the regenerated one";
     }
   }
   // No shipped level beyond the recipe's count: the folder is exactly what the recipe makes.

@@ -49,7 +49,7 @@ TEST(WinPairs, RejectEveryStackingThatDiffersFromTheSolutionOnLyingParts) {
   const struct {
     int level;
     const char* shape;
-  } cases[] = {{3, "square"}, {12, "hexagon"}, {20, "octagon"}, {60, "pentagon"}};
+  } cases[] = {{3, "square"}, {12, "tall-hexagon"}, {20, "octagon"}, {60, "pentagon"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.shape) + " level " + std::to_string(c.level));
     const std::optional<FoldDesign> design = Design(c.level, c.shape, 77);
@@ -100,7 +100,8 @@ TEST(FacePainter, FacesMapThePictureThroughTheSolvedMotionOnlyWhereThePartIsOnTo
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) ramp.Set(x, y, {static_cast<uint8_t>(x * 4), 0, 0, 255});
   }
-  ramp.Set(32, 0, {200, 200, 200, 255});  // the paper swatch (v = 0 row, middle)
+  ramp.Set(31, 0, {200, 200, 200, 255});  // the paper swatch (v = 0 row, middle)
+  ramp.Set(32, 0, {200, 200, 200, 255});
   const levels::PartDef& base = parsed.level->parts[0];
   const levels::PartDef& flap = parsed.level->parts[1];
   auto red = [&](const levels::Face& face, glm::dvec2 p) { return level_tools::FaceColorAt(face, &ramp, p).r * 255.0; };

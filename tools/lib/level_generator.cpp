@@ -230,9 +230,8 @@ bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary
     const PaperStyle style = PaperStyleAt(i);
     if (!WriteIndexedPng(PaintPaperTexture(style), options.outDir / "paper" / (style.name + ".png"), error)) return false;
   }
-  // Content paths are relative to the folder above the levels folder.
-  std::string levelsFolder = std::filesystem::absolute(options.outDir).lexically_normal().filename().string();
-  if (levelsFolder.empty()) levelsFolder = std::filesystem::absolute(options.outDir).lexically_normal().parent_path().filename().string();
+  // Content paths are relative to the content folder, whose "levels" folder the files go to.
+  const std::string levelsFolder = "levels";
   auto pictureOf = [&](int n) -> const std::string& { return pictures[static_cast<size_t>(n - 1) % pictures.size()]; };
   // Every level first as if the level before did not matter, on all cores; then, in order, a
   // level that repeats the shape, paper or design of the one before it is made again from its
