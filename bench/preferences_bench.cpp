@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/memory_preferences.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 namespace {
 

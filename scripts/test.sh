@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite, the same
-# suite again under AddressSanitizer and UBSan, then the web build's tests under node and in
-# headless Chromium.
+# Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite, builds
+# every target of the release preset and smokes it, runs the same suite again under
+# AddressSanitizer and UBSan, then the web build's tests under node and in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --web
@@ -9,6 +9,15 @@ JOBS=$(nproc)
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j"$JOBS"
 ctest --preset debug -j"$JOBS"
+
+# --- release: every target at -O3 (g++ 12 reports array-bounds faults there that -O0 does not),
+# then a smoke of what the release build ships; the suite itself has run above.
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$JOBS"
+ctest --preset release -j"$JOBS" -R '^(content_levels_check|fuzz_replay_.*)$'
+./build/release/creasely --headless --frames 3 >/dev/null
+./build/release/creasely-levels check content/levels >/dev/null
+
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$JOBS"
 ctest --preset asan -j"$JOBS"

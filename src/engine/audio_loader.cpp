@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content_file.h"
 #include "engine/log.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -15,7 +16,7 @@ namespace eng {
 namespace {
 
 AudioClipPtr Fail(const std::string& name, std::string_view reason) {
-  LogError("audio: cannot load \"" + name + "\": " + std::string(reason));
+  LogError("audio: cannot load " + QuoteForLog(name) + ": " + std::string(reason));
   return nullptr;
 }
 
@@ -73,6 +74,7 @@ AudioClipPtr DecodeWav(const unsigned char* data, size_t size, const std::string
 
   const size_t bytesPerSample = bits / 8;
   const size_t count = sampleBytes / bytesPerSample;
+  if (count > kMaxDecodedSamples) return Fail(name, "the WAV file holds more than " + std::to_string(kMaxDecodedSamples) + " samples");
   if (count % channels != 0 || sampleBytes % bytesPerSample != 0) return Fail(name, "the WAV data ends mid-frame");
   if (count == 0) return Fail(name, "the WAV file holds no samples");
 
@@ -198,6 +200,10 @@ AudioClipPtr LoadVorbis(const unsigned char* data, size_t size, const std::strin
     const int frames = stb_vorbis_get_samples_float_interleaved(decoder.get(), info.channels, block.data(),
                                                                 static_cast<int>(block.size()));
     if (frames <= 0) break;
+    if (clip->samples.size() + static_cast<size_t>(frames) * static_cast<size_t>(info.channels) > kMaxDecodedSamples) {
+      return Fail(name, "decodes to more than " + std::to_string(kMaxDecodedSamples) +
+                            " samples; a clip this long must be streamed");
+    }
     clip->samples.insert(clip->samples.end(), block.begin(),
                          block.begin() + static_cast<std::ptrdiff_t>(frames) * info.channels);
   }
@@ -216,15 +222,9 @@ AudioClipPtr LoadAudioClipFromMemory(const unsigned char* data, size_t size, std
 }
 
 AudioClipPtr LoadAudioClip(const std::string& path, AudioLoad mode) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return Fail(path, "the file cannot be opened");
   std::vector<unsigned char> bytes;
-  unsigned char buffer[64 * 1024];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-  const bool readError = std::ferror(file) != 0;
-  std::fclose(file);
-  if (readError) return Fail(path, "the file cannot be read");
+  const std::string why = ReadWholeFile(path, kMaxAudioFileBytes, bytes);
+  if (!why.empty()) return Fail(path, why);
   return LoadAudioClipFromMemory(bytes.data(), bytes.size(), path, mode);
 }
 

@@ -8,6 +8,10 @@
 // Ogg Vorbis files are either decoded whole (short effects) or kept as they are and decoded
 // while they play (music). A WAV is always decoded. The clip's name is the path it came from.
 // Nothing here touches the mixer; clips are plain data.
+//
+// Limits: only a regular file is read (a FIFO or a device is refused without waiting), of at
+// most kMaxAudioFileBytes; a decoded clip holds at most kMaxDecodedSamples samples (about 2.9
+// minutes of 48 kHz stereo, 64 MiB): longer sounds are music and stream.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +24,9 @@
 struct stb_vorbis;
 
 namespace eng {
+
+inline constexpr size_t kMaxAudioFileBytes = 64u << 20;
+inline constexpr size_t kMaxDecodedSamples = 16u << 20;
 
 enum class AudioLoad {
   Decode,  // samples in memory

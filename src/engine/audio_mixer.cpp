@@ -160,7 +160,7 @@ VoiceId AudioMixer::Play(AudioClipPtr clip, VoiceDef def) {
     int error = 0;
     decoder = OpenVorbisMemory(clip->vorbis.data(), clip->vorbis.size(), arena, &error);
     if (!decoder) {
-      LogError("audio: cannot open the Ogg Vorbis stream of \"" + clip->name + "\" (stb_vorbis error " +
+      LogError("audio: cannot open the Ogg Vorbis stream of " + QuoteForLog(clip->name) + " (stb_vorbis error " +
                std::to_string(error) + ")");
       return {};
     }
@@ -192,7 +192,7 @@ VoiceId AudioMixer::Play(AudioClipPtr clip, VoiceDef def) {
   if (!slot) {
     lock.unlock();
     stb_vorbis_close(decoder);
-    LogWarning("audio: every voice is looping; \"" + clip->name + "\" was not played");
+    LogWarning("audio: every voice is looping; " + QuoteForLog(clip->name) + " was not played");
     return {};
   }
   // The previous occupant's clip and decoder are released outside the lock.

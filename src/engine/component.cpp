@@ -8,7 +8,7 @@ namespace eng {
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyRequested_ && owner_->activeInHierarchy() && owner_->world().IsLive(*owner_);
 }
 
@@ -16,6 +16,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   World& w = world();
+  w.NoteChange();
   if (enabled) {
     if (owner_->activeInHierarchy()) w.WakeIfActive(*this);
   } else {
@@ -27,6 +28,6 @@ RoutineId Component::StartRoutine(Routine routine, const char* name) {
   return world().routines().Start(std::move(routine), id_, owner_->id(), name);
 }
 
-void Component::StopAllRoutines() { world().routines().KillOwnedBy(id_); }
+void Component::KillAllRoutines() { world().routines().KillOwnedBy(id_); }
 
 }  // namespace eng

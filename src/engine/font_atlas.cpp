@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/content_file.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -432,19 +433,10 @@ bool UsableSize(float pixelSize) { return std::isfinite(pixelSize) && pixelSize 
 }  // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::LoadFromFile(const std::string& path, float bakePixelHeight) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    LogError("font '" + path + "' cannot be opened; text will not be drawn");
-    return nullptr;
-  }
   std::vector<unsigned char> data;
-  unsigned char chunk[1 << 14];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    LogError("font '" + path + "' cannot be read; text will not be drawn");
+  const std::string why = ReadWholeFile(path, FontAtlas::kMaxFontFileBytes, data);
+  if (!why.empty()) {
+    LogError("font " + QuoteForLog(path) + " cannot be read (" + why + "); text will not be drawn");
     return nullptr;
   }
   return LoadFromMemory(std::move(data), path, bakePixelHeight);
@@ -453,7 +445,7 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFromFile(const std::string& path, floa
 std::unique_ptr<FontAtlas> FontAtlas::LoadFromMemory(std::vector<unsigned char> fontData, const std::string& name,
                                                      float bakePixelHeight) {
   if (!UsableSize(bakePixelHeight) || bakePixelHeight > 256.0f) {
-    LogError("font '" + name + "': bake height " + std::to_string(bakePixelHeight) + " is unusable, using " +
+    LogError("font " + QuoteForLog(name) + ": bake height " + std::to_string(bakePixelHeight) + " is unusable, using " +
              std::to_string(kDefaultBakePixelHeight));
     bakePixelHeight = kDefaultBakePixelHeight;
   }
@@ -464,7 +456,7 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFromMemory(std::vector<unsigned char> 
   for (int i = 0; i < kLatin1Count; ++i) baked.push_back(static_cast<uint32_t>(kLatin1First + i));
   stbtt_fontinfo info;
   if (!FontCheck(fontData, offset).Run(baked) || !stbtt_InitFont(&info, fontData.data(), offset)) {
-    LogError("font '" + name + "' is not a usable TrueType font; text will not be drawn");
+    LogError("font " + QuoteForLog(name) + " is not a usable TrueType font; text will not be drawn");
     return nullptr;
   }
 
@@ -496,7 +488,7 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFromMemory(std::vector<unsigned char> 
     if (packedAll) break;
   }
   if (!packedAll) {
-    LogError("font '" + name + "': glyphs do not fit an atlas; text will not be drawn");
+    LogError("font " + QuoteForLog(name) + ": glyphs do not fit an atlas; text will not be drawn");
     return nullptr;
   }
 

@@ -41,6 +41,8 @@ struct GlyphQuad {
 class FontAtlas {
  public:
   static constexpr float kDefaultBakePixelHeight = 64.0f;
+  // Font files larger than this, and anything that is not a regular file, are not read.
+  static constexpr size_t kMaxFontFileBytes = 32u << 20;
 
   // nullptr, with an error logged, when the file cannot be read or is not a usable font.
   static std::unique_ptr<FontAtlas> LoadFromFile(const std::string& path,

@@ -5,8 +5,19 @@
 //   EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, "moved aside"));
 //
 // A capture is a stack: the newest one receives the lines while it lives.
+//
+// Outside data (a key or value read from a file, a path, an address) goes into a line through
+// QuoteForLog, never as it stands:
+//
+//   eng::LogWarning("unknown key " + eng::QuoteForLog(key));   // unknown key 'ab\x1b[2J'... (1000000 bytes)
+//
+// The quote is cut after `limit` bytes of the text (at a character boundary) with the whole
+// length noted, and escapes control characters, the quote, the backslash and bytes that are
+// not UTF-8, so a hostile file can neither flood the log nor move the terminal's cursor, clear
+// it or forge a line of its own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +35,9 @@ void Log(LogLevel level, std::string_view text);
 inline void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
 inline void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
 inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+
+inline constexpr size_t kLogQuoteLimit = 80;  // bytes of the quoted text kept
+std::string QuoteForLog(std::string_view text, size_t limit = kLogQuoteLimit);
 
 // Info lines are printed only when verbose logging is on (the command line's --verbose);
 // warnings and errors always are.

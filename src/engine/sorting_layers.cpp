@@ -10,7 +10,7 @@ int SortingLayers::IdOf(std::string_view name) const {
   for (size_t i = 0; i < names_.size(); ++i) {
     if (names_[i] == name) return static_cast<int>(i);
   }
-  LogWarning("unknown sorting layer '" + std::string(name) + "', using Default");
+  LogWarning("unknown sorting layer " + QuoteForLog(name) + ", using Default");
   return 1;
 }
 

@@ -41,8 +41,13 @@ namespace eng {
 class Preferences;
 class UiSystem;
 
-// A scene is built by steps; a background load runs one step per frame.
+class BackgroundJob;
+
+// A scene is built by steps on the main thread. A background load first runs `prepare`, when
+// given, on a worker thread (reading and decoding files: it must not touch the world), while
+// the running scene keeps drawing; then it runs one step per frame. LoadScene runs both at once.
 struct SceneDef {
+  std::function<void()> prepare;
   std::vector<std::function<void(World&)>> steps;
 };
 
@@ -50,11 +55,13 @@ class SceneLoad {
  public:
   // 0 to 0.9 while loading; it holds at 0.9 until activation is allowed; 1 when done.
   float progress() const;
-  bool isDone() const { return done_; }
+  bool IsDone() const { return done_; }
   bool allowSceneActivation = true;
 
  private:
   friend class World;
+  std::shared_ptr<BackgroundJob> prepare_;  // running or done; none when the scene has none
+  bool prepared_ = false;
   int sceneIndex_ = 0;
   size_t stepsDone_ = 0;
   size_t stepCount_ = 0;
@@ -103,8 +110,9 @@ class World {
   }
   size_t ObjectCount() const { return liveObjects_; }
 
-  GameObject* ResolveObject(uint32_t index, uint32_t generation) const;
-  Component* ResolveComponent(uint32_t index, uint32_t generation) const;
+  // The object or component a handle names; null for a stale or empty handle.
+  GameObject* ResolveObject(ObjectId id) const;
+  Component* ResolveComponent(ComponentId id) const;
   bool IsLive(const GameObject& object) const;  // in a loaded scene (not a template, not staging)
 
   // --- templates and resources -------------------------------------------------------------
@@ -119,12 +127,21 @@ class World {
   void SetResourceProvider(std::function<GameObject*(World&, std::string_view path)> provider);
   // The template at `path`, or nullptr when there is none.
   GameObject* LoadResource(std::string_view path);
+  // A hint that `path` will be loaded soon: a prefetcher may start reading it in the background.
+  // True when the prefetcher knows something at `path` (registered, being read or readable);
+  // false without a prefetcher or when there is nothing there.
+  using ResourcePrefetcher = std::function<bool(World&, std::string_view path)>;
+  void SetResourcePrefetcher(ResourcePrefetcher prefetcher);
+  bool PrefetchResource(std::string_view path);
 
   // --- scenes --------------------------------------------------------------------------------
   void RegisterScene(int index, SceneDef scene);
   void LoadScene(int index);  // at once
   // In the background, one step per frame; activation replaces the active scene.
   std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+  // Headless runs: a background load's preparation is waited for in the frame after it starts,
+  // so a run's frames do not depend on how fast the worker thread reads (off by default).
+  void SetWaitForPreparation(bool wait) { waitForPreparation_ = wait; }
   int activeScene() const { return activeScene_; }
   // Application quit: OnApplicationQuit on every live component.
   void Quit();
@@ -135,8 +152,17 @@ class World {
   uint64_t frameCount() const { return frame_; }
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
-  // True when the last frame changed nothing that a next frame would continue.
+  // True when a next frame would change nothing, unless an event comes or game time reaches a
+  // timed routine's wait: the last frame moved nothing (no input, no routine step, no tween, no
+  // object created, destroyed, activated or enabled) and nothing waits for the next frame. A
+  // platform may then sleep until an event or SecondsUntilDue(). Components that cannot start
+  // yet (disabled, inactive) do not keep the world awake.
   bool IsIdle() const;
+  // Game seconds until the earliest timed routine wait ends (0 when one is due now); infinity
+  // when no routine waits on time.
+  double SecondsUntilDue() const;
+  // Something changed outside the frame (the tree, a component's state): the next frame is busy.
+  void NoteChange() { ++changes_; }
   // A component whose own animation runs without routines or tweens (particles) keeps the
   // frame loop awake for this frame.
   void MarkBusy() { busyThisFrame_ = true; }
@@ -184,10 +210,12 @@ class World {
   void FlushDestroyed();
   void DispatchPress();
   void RunStartsAndUpdates();
+  bool HasStartablePending() const;
   void StepSceneLoad();
   void ActivateLoadedScene(int index);
-  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene,
-                        std::map<uint32_t, GameObject*>& objectMap, std::map<uint32_t, Component*>& componentMap);
+  struct CopyMap;
+  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene, CopyMap& copies);
+  void PointRefsAtCopies(const CopyMap& copies);
 
   SlotPool<ObjectSlot> objects_;
   SlotPool<ComponentSlot> components_;
@@ -201,18 +229,22 @@ class World {
 
   std::map<std::string, GameObject*, std::less<>> resources_;
   std::function<GameObject*(World&, std::string_view)> resourceProvider_;
+  ResourcePrefetcher resourcePrefetcher_;
 
   std::map<int, SceneDef> scenes_;
   std::vector<bool> sceneLive_;
   int activeScene_ = 0;
   int buildScene_ = 0;
   std::shared_ptr<SceneLoad> sceneLoad_;
+  bool waitForPreparation_ = false;
   bool quitRequested_ = false;
 
   uint64_t frame_ = 0;
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   bool lastFrameBusy_ = true;
+  uint64_t changes_ = 0;       // tree and component changes, counted by NoteChange
+  uint64_t changesSeen_ = 0;   // changes_ at the end of the last frame
   bool busyThisFrame_ = false;
 
   Input input_;

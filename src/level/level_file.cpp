@@ -1,12 +1,12 @@
 #include "level/level_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <set>
-#include <system_error>
+#include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/content_file.h"
+#include "engine/log.h"
+#include "level/json_reader.h"
 
 // Reading never throws: the web build may run without exception support, and a hostile file must
 // end in a message, not an abort. Every check returns false after recording the first failure.
@@ -15,89 +15,21 @@ namespace levels {
 namespace {
 
 using nlohmann::json;
+using Field = JsonPath;
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) { return eng::QuoteForLog(s); }
 
-// A place in the document, for messages: "groups[1].line".
-class Field {
+// The level's own kinds of value on top of the JSON reader's: ids, content paths, colours,
+// rectangles and faces.
+class LevelFieldReader : public JsonReader {
  public:
-  explicit Field(std::string path = {}) : path_(std::move(path)) {}
-  Field operator[](std::string_view key) const {
-    return Field(path_.empty() ? std::string(key) : path_ + "." + std::string(key));
-  }
-  Field operator[](size_t index) const { return Field(path_ + "[" + std::to_string(index) + "]"); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Collects the first failure; parsing stops at it.
-class Reader {
- public:
-  bool Fail(const Field& at, const std::string& what) {
-    if (error_.empty()) error_ = at.path().empty() ? what : at.path() + ": " + what;
-    return false;
-  }
-  const std::string& error() const { return error_; }
-
-  const json* Find(const json& object, std::string_view key) const {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-  }
-  const json* Require(const json& object, std::string_view key, const Field& at) {
-    const json* found = Find(object, key);
-    if (!found) Fail(at, "missing key " + Quote(key));
-    return found;
-  }
-
-  bool ExpectObject(const json& value, const Field& at, std::initializer_list<std::string_view> allowedKeys) {
-    if (!value.is_object()) return Fail(at, "expected an object");
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      bool known = false;
-      for (std::string_view k : allowedKeys) known = known || it.key() == k;
-      if (!known) return Fail(at, "unknown key " + Quote(it.key()));
-    }
-    return true;
-  }
-
-  bool ExpectArray(const json& value, const Field& at, size_t maxSize) {
-    if (!value.is_array()) return Fail(at, "expected an array");
-    if (value.size() > maxSize) {
-      return Fail(at, "too many entries (" + std::to_string(value.size()) + ", at most " + std::to_string(maxSize) + ")");
-    }
-    return true;
-  }
-
   bool ReadFloat(const json& value, const Field& at, float& out) {
-    if (!value.is_number()) return Fail(at, "expected a number");
-    const double d = value.get<double>();
-    if (!std::isfinite(d)) return Fail(at, "number is not finite");
-    if (std::fabs(d) > static_cast<double>(kMaxCoordinate)) {
-      return Fail(at, "number out of range (at most " + std::to_string(static_cast<int>(kMaxCoordinate)) + " either way)");
-    }
-    out = static_cast<float>(d);
-    return true;
+    return JsonReader::ReadFloat(value, at, static_cast<double>(kMaxCoordinate), out);
   }
-
-  bool ReadInt(const json& value, const Field& at, int32_t limit, int32_t& out) {
-    if (!value.is_number_integer()) return Fail(at, "expected an integer");
-    bool tooBig = false;
-    if (value.is_number_unsigned()) {
-      tooBig = value.get<uint64_t>() > static_cast<uint64_t>(limit);
-    } else {
-      const int64_t v = value.get<int64_t>();
-      tooBig = v > limit || v < -static_cast<int64_t>(limit);
-    }
-    if (tooBig) return Fail(at, "integer out of range (at most " + std::to_string(limit) + " either way)");
-    out = static_cast<int32_t>(value.get<int64_t>());
-    return true;
-  }
-
   bool ReadPoint(const json& value, const Field& at, glm::vec2& out) {
-    if (!value.is_array() || value.size() != 2) return Fail(at, "expected a point [x, y]");
-    return ReadFloat(value[0], at[0], out.x) && ReadFloat(value[1], at[1], out.y);
+    return JsonReader::ReadPoint(value, at, static_cast<double>(kMaxCoordinate), out);
   }
+  using JsonReader::ReadInt;
 
   bool ReadId(const json& value, const Field& at, std::string& out) {
     if (!value.is_string()) return Fail(at, "expected an id string");
@@ -245,17 +177,7 @@ class Reader {
     return -1;
   }
 
-  std::string error_;
 };
-
-double PolygonArea(const std::vector<glm::vec2>& polygon) {
-  double area = 0.0;
-  for (size_t i = 0; i < polygon.size(); ++i) {
-    const glm::vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-    area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-  }
-  return area * 0.5;
-}
 
 bool Contains(const std::vector<int>& list, int value) {
   for (int v : list) {
@@ -267,7 +189,7 @@ bool Contains(const std::vector<int>& list, int value) {
 // Resolves ids of one kind to indices and refuses duplicates.
 class IdTable {
  public:
-  IdTable(Reader& reader, std::string kind) : reader_(reader), kind_(std::move(kind)) {}
+  IdTable(LevelFieldReader& reader, std::string kind) : reader_(reader), kind_(std::move(kind)) {}
   bool Add(const std::string& id, const Field& at) {
     if (!index_.emplace(id, static_cast<int>(index_.size())).second) return reader_.Fail(at, "duplicate " + kind_ + " id " + Quote(id));
     return true;
@@ -294,7 +216,7 @@ class IdTable {
   }
 
  private:
-  Reader& reader_;
+  LevelFieldReader& reader_;
   std::string kind_;
   std::map<std::string, int, std::less<>> index_;
 };
@@ -318,7 +240,7 @@ class LevelReader {
     if (!version) return false;
     if (!version->is_number_integer() || version->get<int64_t>() < kOldestFormatVersion ||
         version->get<int64_t>() > kFormatVersion) {
-      return r_.Fail(Field("version"), "unsupported version " + version->dump() + " (this build reads versions " +
+      return r_.Fail(Field("version"), "unsupported version " + ShowJsonValue(*version) + " (this build reads versions " +
                                            std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion) + ")");
     }
     r_.version = static_cast<int>(version->get<int64_t>());
@@ -329,7 +251,7 @@ class LevelReader {
       level_.name = name->get<std::string>();
     }
     return ReadPaper(doc) && ReadParts(doc) && ReadLines(doc) && ReadGroups(doc) && CheckGroupLists() &&
-           ReadPicture(doc) && ReadWin(doc) && ReadCenter(doc);
+           CheckGroupsCanAllFold() && ReadPicture(doc) && ReadWin(doc) && ReadCenter(doc);
   }
 
  private:
@@ -479,6 +401,49 @@ class LevelReader {
     return true;
   }
 
+  // A group starts waiting on every group in its 'prev' and becomes foldable once they have all
+  // folded. Groups that wait on each other in a cycle never get there, so the level can never
+  // be completed: refused here as the solver refuses it. Peeling off, again and again, the
+  // groups whose waits are all met leaves exactly the groups on or behind a cycle.
+  bool CheckGroupsCanAllFold() {
+    const size_t count = level_.groups.size();
+    std::vector<size_t> waiting(count);
+    std::vector<int> ready;
+    for (size_t g = 0; g < count; ++g) {
+      waiting[g] = level_.groups[g].prev.size();
+      if (waiting[g] == 0) ready.push_back(static_cast<int>(g));
+    }
+    size_t released = 0;
+    while (!ready.empty()) {
+      const int g = ready.back();
+      ready.pop_back();
+      ++released;
+      for (int n : level_.groups[static_cast<size_t>(g)].next) {
+        if (--waiting[static_cast<size_t>(n)] == 0) ready.push_back(n);
+      }
+    }
+    if (released == count) return true;
+    // Walk back along unmet waits from a stuck group until a group repeats: that is the cycle.
+    size_t at = 0;
+    while (waiting[at] == 0) ++at;
+    std::vector<int> seen(count, -1);
+    std::vector<size_t> walk;
+    while (seen[at] < 0) {
+      seen[at] = static_cast<int>(walk.size());
+      walk.push_back(at);
+      for (int p : level_.groups[at].prev) {
+        if (waiting[static_cast<size_t>(p)] > 0) {
+          at = static_cast<size_t>(p);
+          break;
+        }
+      }
+    }
+    std::string cycle;
+    for (size_t k = walk.size(); k-- > static_cast<size_t>(seen[at]);) cycle += Quote(level_.groups[walk[k]].id) + " -> ";
+    cycle += Quote(level_.groups[walk.back()].id);
+    return r_.Fail(Field("groups")[at]["prev"], "groups wait on each other in a cycle (" + cycle + "); none of them can ever fold");
+  }
+
   bool ReadPicture(const json& doc) {
     const Field at("picture");
     const json* picture = r_.Require(doc, "picture", Field());
@@ -529,30 +494,8 @@ class LevelReader {
   }
 
   LevelFile& level_;
-  Reader r_;
+  LevelFieldReader r_;
   IdTable partIds_, lineIds_, groupIds_;
-};
-
-// Records the parser's message for a text that did not parse.
-class SyntaxErrorSax : public nlohmann::json_sax<json> {
- public:
-  std::string message;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    message = ex.what();
-    return false;
-  }
 };
 
 }  // namespace
@@ -564,25 +507,6 @@ int LevelFile::FindPart(std::string_view id) const {
   return -1;
 }
 
-glm::vec2 PolygonCenter(const std::vector<glm::vec2>& polygon) {
-  if (polygon.empty()) return glm::vec2(0.0f);
-  glm::vec2 lo = polygon[0], hi = polygon[0];
-  for (const glm::vec2& p : polygon) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  return (lo + hi) * 0.5f;
-}
-
-float SideOfLine(const LineDef& line, glm::vec2 point) {
-  const glm::vec2 d = line.to - line.from, v = point - line.from;
-  const float length = glm::length(d);
-  if (length <= 0.0f) return 0.0f;
-  return (d.x * v.y - d.y * v.x) / length;
-}
-
-float DistanceToLine(const LineDef& line, glm::vec2 point) { return std::fabs(SideOfLine(line, point)); }
-
 LevelLoadResult ParseLevelFile(std::string_view text, std::string_view fileName) {
   LevelLoadResult result;
   const std::string prefix = std::string(fileName) + ": ";
@@ -590,16 +514,14 @@ LevelLoadResult ParseLevelFile(std::string_view text, std::string_view fileName)
     result.error = prefix + "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
     return result;
   }
-  const json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    SyntaxErrorSax sax;
-    json::sax_parse(text.begin(), text.end(), &sax);
-    result.error = prefix + "not valid JSON: " + (sax.message.empty() ? std::string("parse error") : sax.message);
+  const JsonDocument doc = ParseJson(text);
+  if (!doc.ok()) {
+    result.error = prefix + doc.error;
     return result;
   }
   LevelFile level;
   LevelReader reader(level);
-  if (!reader.Read(doc)) {
+  if (!reader.Read(doc.value)) {
     result.error = prefix + reader.error();
     return result;
   }
@@ -610,27 +532,17 @@ LevelLoadResult ParseLevelFile(std::string_view text, std::string_view fileName)
 LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
   LevelLoadResult result;
   const std::string name = path.filename().string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  std::vector<unsigned char> bytes;
+  const std::string why = eng::ReadWholeFile(path.string(), kMaxFileBytes, bytes);
+  if (why == "no such file") {
     result.error = name + ": no such level file (" + path.string() + ")";
     return result;
   }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    result.error = name + ": cannot read the file size";
+  if (!why.empty()) {
+    result.error = name + ": " + (why.rfind("larger", 0) == 0 ? "file " + why : why);
     return result;
   }
-  if (size > kMaxFileBytes) {
-    result.error = name + ": file larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    return result;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    result.error = name + ": cannot read the file";
-    return result;
-  }
-  return ParseLevelFile(text, name);
+  return ParseLevelFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
 }
 
 }  // namespace levels

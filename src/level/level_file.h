@@ -6,11 +6,14 @@
 //
 // The format ("format": "creasely-level", "version": 1 or 2) is documented in docs/level-format.md.
 // A file that is malformed or inconsistent is refused as a whole, with one message naming the
-// file and the field: bad JSON, a wrong format or version, unknown keys or ids, duplicate ids, a
-// group without a line, prev/next lists that disagree, a part whose centre lies on its own
-// group's fold line, degenerate polygons or lines, non-finite or absurdly large numbers, too
-// many of anything. Nothing here throws and nothing builds engine objects: level_builder.h turns
-// a LevelFile into a template, and the content tools read the same struct.
+// file and the field: bad JSON, nesting deeper than any level needs, a key given twice, a wrong
+// format or version, unknown keys or ids, duplicate ids, a group without a line, prev/next
+// lists that disagree, groups that wait on each other in a cycle (none of them could ever
+// fold), a part whose centre lies on its own group's fold line, degenerate polygons or lines,
+// non-finite or absurdly large numbers, too many of anything. Messages quote file contents
+// bounded and escaped. Nothing here throws and nothing builds engine objects: level_builder.h
+// turns a LevelFile into a template, and the content tools read the same struct. The JSON
+// itself is read by json_reader.h, the shapes measured by geometry.h.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "level/geometry.h"
 
 namespace levels {
 
@@ -124,11 +129,9 @@ LevelLoadResult ParseLevelFile(std::string_view text, std::string_view fileName)
 // Reads and parses a file; an unreadable, missing or oversized file is refused like bad JSON.
 LevelLoadResult LoadLevelFile(const std::filesystem::path& path);
 
-// The bounding-box centre of a polygon: where the game takes a part's centre from.
-glm::vec2 PolygonCenter(const std::vector<glm::vec2>& polygon);
-// Signed distance of `point` from the line: positive on the left of from -> to.
-float SideOfLine(const LineDef& line, glm::vec2 point);
-// Distance from `point` to the infinite line through `line`.
-float DistanceToLine(const LineDef& line, glm::vec2 point);
+// geometry.h over a fold line of the file: signed distance (positive on the left of from -> to)
+// and distance from the infinite line.
+inline float SideOfLine(const LineDef& line, glm::vec2 point) { return SideOfLine(line.from, line.to, point); }
+inline float DistanceToLine(const LineDef& line, glm::vec2 point) { return DistanceToLine(line.from, line.to, point); }
 
 }  // namespace levels

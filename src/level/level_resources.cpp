@@ -1,5 +1,7 @@
 #include "level/level_resources.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -10,7 +12,7 @@
 
 namespace levels {
 namespace {
-constexpr size_t kMaxLevelDigits = 9;  // keeps the number inside int
+constexpr size_t kMaxLevelDigits = 10;  // INT32_MAX has ten; the value is checked besides
 
 eng::GameObject* LoadLevelTemplate(eng::World& world, const std::filesystem::path& levelsDir, int number) {
   const std::filesystem::path file = LevelFilePath(levelsDir, number);
@@ -37,12 +39,13 @@ std::optional<int> ParseLevelResourcePath(std::string_view path) {
   if (path.substr(0, kLevelResourcePrefix.size()) != kLevelResourcePrefix) return std::nullopt;
   const std::string_view digits = path.substr(kLevelResourcePrefix.size());
   if (digits.empty() || digits.size() > kMaxLevelDigits || digits[0] == '0') return std::nullopt;
-  int number = 0;
+  int64_t number = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     number = number * 10 + (c - '0');
   }
-  return number;
+  if (number > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(number);
 }
 
 std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int levelNumber) {
@@ -55,7 +58,8 @@ ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir) {
     if (path.substr(0, kLevelResourcePrefix.size()) != kLevelResourcePrefix) return nullptr;
     const std::optional<int> number = ParseLevelResourcePath(path);
     if (!number) {
-      eng::LogError("no level template at '" + std::string(path) + "': the level number must be plain decimal digits");
+      eng::LogError("no level template at " + eng::QuoteForLog(path) +
+                    ": the level number must be plain decimal digits, 1 to 2147483647");
       return nullptr;
     }
     return LoadLevelTemplate(world, dir, *number);

@@ -5,7 +5,7 @@
 //   if (!lv) ...                                                      // no such level, or a bad file
 //
 // "Prefabs/Level/Lv" + n, with n a level number in decimal (digits only, no sign, no leading
-// zero, at most 9 digits), maps to <levels dir>/lv<n>.json; only that number ever reaches the
+// zero, at most 2147483647), maps to <levels dir>/lv<n>.json; only that number ever reaches the
 // file system. The file is read, checked, built into a template (level_builder.h) and returned;
 // the world keeps it registered, so each file is read once per world. A missing file returns
 // nullptr with an information line (the level manager folds numbers beyond the last level back

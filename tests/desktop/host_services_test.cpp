@@ -6,12 +6,17 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/log.h"
 #include "platform/desktop/network_reachability.h"
 #include "platform/desktop/system_url_opener.h"
 
@@ -107,5 +112,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UrlCase>& p) {
       return std::to_string(p.index) + (p.param.accepted ? "_Accepted" : "_Refused");
     });
+
+size_t ThreadsOfThisProcess() {
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+// Each address used to get a thread of its own that waited for its opener; an opener that takes
+// its time (or never returns) then piled up threads without bound.
+TEST(SystemUrlOpenerTest, ManyAddressesGrowNeitherThreadsNorProcessesWithoutBound) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("creasely-opener-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string opener = (dir / "slow-opener").string();
+  std::ofstream(opener) << "#!/bin/sh\nsleep 0.3\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+
+  desktop::SystemUrlOpener urls(opener);
+  eng::LogCapture log;
+  const size_t threadsBefore = ThreadsOfThisProcess();
+  int opened = 0;
+  for (int i = 0; i < 50; ++i) opened += urls.OpenUrl("https://example.com/" + std::to_string(i)) ? 1 : 0;
+  EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
+  EXPECT_EQ(opened, static_cast<int>(desktop::SystemUrlOpener::kMostOpenersRunning));
+  EXPECT_EQ(urls.OpenersRunning(), desktop::SystemUrlOpener::kMostOpenersRunning);
+  EXPECT_EQ(log.Count(eng::LogLevel::Warning, "openers are still running"), 50 - opened);
+
+  // Finished openers are reaped, and the next address opens again.
+  for (int i = 0; i < 100 && urls.OpenersRunning() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(urls.OpenersRunning(), 0u);
+  EXPECT_TRUE(urls.OpenUrl("https://example.com/again"));
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The shared renderer drawing hand-made render lists into an offscreen GLES 3 context; the
 // pixels read back are checked at chosen places.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -271,6 +272,24 @@ TEST_F(RendererTest, MissingTexturesShowMagentaAndAreReportedOnce) {
   EXPECT_COLOR(image, glm::vec2(1.0f, 0.0f), glm::ivec3(255, 0, 255));
   EXPECT_COLOR(image, glm::vec2(0.0f, 2.0f), glm::ivec3(0x1a, 0x80, 0xe6));
   EXPECT_EQ(log.Count(eng::LogLevel::Error, "no/such/picture.png"), 1);
+}
+
+// A FIFO named as a texture used to stop the game before its first frame; a picture over the
+// pixel budget used to decode into a gigabyte. Both show magenta at once, with a reason.
+TEST_F(RendererTest, TexturesThatMustNotBeDecodedShowMagenta) {
+  const std::string fifo = (*dir_ / "fifo.png").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::copy_file(CREASELY_SOURCE_DIR "/tests/fixtures/pictures/huge_16384.png", *dir_ / "huge.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  eng::LogCapture log;
+  AddSprite({-1.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), "fifo.png");
+  AddSprite({1.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), "huge.png");
+  const Image image = Draw();
+  std::filesystem::remove(fifo);
+  EXPECT_COLOR(image, glm::vec2(-1.0f, 0.0f), glm::ivec3(255, 0, 255));
+  EXPECT_COLOR(image, glm::vec2(1.0f, 0.0f), glm::ivec3(255, 0, 255));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "not a regular file"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "more than the budget"));
 }
 
 TEST_F(RendererTest, ScreenshotsRoundTripThroughPng) {

@@ -380,8 +380,9 @@ std::vector<DamagedCase> DamagedCases() {
   std::vector<unsigned char> oggHead(ogg.begin(), ogg.begin() + 60);
   cases.push_back({"OggHeaderOnlyDecode", oggHead, eng::AudioLoad::Decode});
   cases.push_back({"OggHeaderOnlyStream", oggHead, eng::AudioLoad::Stream});
-  std::vector<unsigned char> oggJunk = {'O', 'g', 'g', 'S'};
-  oggJunk.resize(400, 0x5A);
+  // Built at its full size: growing a four-byte vector trips g++ 12's array-bounds check at -O3.
+  std::vector<unsigned char> oggJunk(400, 0x5A);
+  std::copy_n("OggS", 4, oggJunk.begin());
   cases.push_back({"OggJunk", oggJunk, eng::AudioLoad::Stream});
   return cases;
 }
@@ -446,10 +447,10 @@ TEST_F(AudioSourceTest, PlayStopAndVolumeOfTheMainClip) {
   source.volume = 0.7f;
   source.loop = true;
   source.Play();
-  EXPECT_TRUE(source.isPlaying());
+  EXPECT_TRUE(source.IsPlaying());
   EXPECT_NEAR(Peak(MixFrames(mixer(), 4000), 0), 0.35f, 1e-4);
   source.Stop();
-  EXPECT_FALSE(source.isPlaying());
+  EXPECT_FALSE(source.IsPlaying());
   EXPECT_TRUE(IsSilent(MixFrames(mixer(), 256)));
 }
 
@@ -489,7 +490,7 @@ TEST_F(AudioSourceTest, DestroyedSourceFallsSilent) {
 TEST_F(AudioSourceTest, EmptyClipPlaysNothing) {
   source.Play();
   source.PlayOneShot(nullptr);
-  EXPECT_FALSE(source.isPlaying());
+  EXPECT_FALSE(source.IsPlaying());
   EXPECT_TRUE(IsSilent(MixFrames(mixer(), 16)));
 }
 

@@ -3,6 +3,10 @@
 // files beside them still load. The files live in the fuzz corpora (tests/fuzz/corpus/).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -70,6 +74,33 @@ TEST(DamagedMedia, OggStreamsWithDamagedCommentHeadersAreRefused) {
       mixer.Mix(out.data(), 512);
     }
   }
+}
+
+// What is not a regular file, or is far larger than any sound or font, is refused before a byte
+// is read: a FIFO used to make the loaders wait for a writer that never comes.
+TEST(DamagedMedia, SoundsAndFontsAreReadOnlyFromRegularFilesOfSaneSize) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no FIFOs on the web build's file system";
+#endif
+  const std::string dir = testing::TempDir() + "creasely-media-" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  { std::ofstream(dir + "/huge.ogg", std::ios::binary); }
+  std::filesystem::resize_file(dir + "/huge.ogg", eng::kMaxAudioFileBytes + 1);  // sparse
+  { std::ofstream(dir + "/huge.ttf", std::ios::binary); }
+  std::filesystem::resize_file(dir + "/huge.ttf", eng::FontAtlas::kMaxFontFileBytes + 1);
+
+  eng::LogCapture log;
+  EXPECT_EQ(eng::LoadAudioClip(dir + "/fifo"), nullptr);
+  EXPECT_EQ(eng::LoadAudioClip(dir + "/huge.ogg", eng::AudioLoad::Stream), nullptr);
+  EXPECT_EQ(eng::LoadAudioClip(dir), nullptr);
+  EXPECT_EQ(eng::FontAtlas::LoadFromFile(dir + "/fifo"), nullptr);
+  EXPECT_EQ(eng::FontAtlas::LoadFromFile(dir + "/huge.ttf"), nullptr);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "not a regular file"), 2);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "larger than"), 2);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "is a folder"), 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -20,58 +20,11 @@
 #include "engine/log.h"
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
+#include "sqlite/store_test_support.h"
 #include "platform/headless/data_dir.h"
-#include "platform/headless/sqlite_preferences.h"
-
-namespace fs = std::filesystem;
+#include "platform/sqlite/sqlite_preferences.h"
 
 namespace {
-
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = testing::TempDir() + "creasely-prefs-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-void ExecSql(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
-
-// The files in folder whose names start with prefix.
-std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
-  }
-  return found;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The current store
@@ -206,14 +159,6 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BackingTest, testing::Combine(testing::ValuesI
 // ---------------------------------------------------------------------------------------------
 // The SQLite file
 
-class SqliteStoreTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
-  std::string StorePath() const { return folder_.path() + "/preferences.sqlite3"; }
-  std::vector<std::string> AsideFiles() const { return FilesStartingWith(folder_.path(), "preferences.sqlite3.corrupt-"); }
-
-  TempFolder folder_;
-};
 
 TEST_F(SqliteStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
   const std::string path = StorePath();
@@ -279,8 +224,8 @@ TEST_F(SqliteStoreTest, FailedWriteIsLoggedAndTheValueHoldsForTheRunOnly) {
   eng::LogCapture capture;
   prefs->SetInt("CurrentLevel", 4);
   prefs->SetString("FBNextInvitableFriends", "next");
-  EXPECT_EQ(capture.Count(eng::LogLevel::Error, "could not save \"CurrentLevel\""), 1);
-  EXPECT_EQ(capture.Count(eng::LogLevel::Error, "could not save \"FBNextInvitableFriends\""), 1);
+  EXPECT_EQ(capture.Count(eng::LogLevel::Error, "could not save 'CurrentLevel'"), 1);
+  EXPECT_EQ(capture.Count(eng::LogLevel::Error, "could not save 'FBNextInvitableFriends'"), 1);
   EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 4);
   EXPECT_EQ(prefs->GetString("FBNextInvitableFriends", ""), "next");
   prefs.reset();
@@ -387,8 +332,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithAWarningAndAFreshStoreStarts) {
   const std::vector<std::string> aside = AsideFiles();
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadBytes(aside[0]), original);
-  EXPECT_EQ(capture.Count(eng::LogLevel::Warning, "moved it aside to " + aside[0]), 1);
-  EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, path + " could not be read"));
+  EXPECT_EQ(capture.Count(eng::LogLevel::Warning, "moved it aside to '" + aside[0] + "'"), 1);
+  EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, "'" + path + "' could not be read"));
   EXPECT_TRUE(prefs->IsPersistent());
 
   // Whatever survived from the damaged store is exactly what it held.

@@ -199,3 +199,64 @@ out("preferences", "wrong_columns.sqlite", database("CREATE TABLE preferences (n
 out("preferences", "newer_version.sqlite", database(SCHEMA + "PRAGMA user_version = 2;"))
 out("preferences", "empty.sqlite", b"")
 out("preferences", "text.sqlite", b"Level=12\nName=ann\n")
+# Header fields SQLite trusts: a write version it cannot write (opens read-only), a read
+# version, a schema format and payload fractions it refuses, an impossible page size.
+for name, offset, value in [("write_version_3", 18, 3), ("read_version_3", 19, 3), ("schema_format_5", 47, 5),
+                            ("payload_fraction", 21, 65), ("text_encoding_9", 59, 9)]:
+    edited = bytearray(store)
+    edited[offset] = value
+    out("preferences", "header_" + name + ".sqlite", bytes(edited))
+edited = bytearray(store)
+edited[16:18] = struct.pack(">H", 1000)
+out("preferences", "header_page_size_1000.sqlite", bytes(edited))
+
+
+# --- Level files: nesting, duplicate keys, cycles ---------------------------------------------
+LEVEL_HEAD = '{"format": "creasely-level", "version": 1, '
+out("level_file", "deep_version.json", ('{"format": "creasely-level", "version": ' + "[" * 40 + "1" + "]" * 40 + "}").encode())
+out("level_file", "deep_uv.json", (LEVEL_HEAD + '"picture": {"uv": ' + "[" * 40 + "]" * 40 + "}}").encode())
+out("level_file", "depth_at_limit.json", (LEVEL_HEAD + '"x": ' + "[" * 31 + "]" * 31 + "}").encode())
+out("level_file", "duplicate_key.json", (LEVEL_HEAD + '"version": 1}').encode())
+out("level_file", "duplicate_nested_key.json",
+    (LEVEL_HEAD + '"parts": [{"id": "a", "id": "b", "polygon": [[0,0],[1,0],[0,1]]}]}').encode())
+out("level_file", "long_escaped_key.json", (LEVEL_HEAD + '"' + "k" * 3000 + '\\u001b[2J": 1}').encode())
+with open(os.path.join(ROOT, "tests", "fixtures", "levels", "lv3.json")) as f:
+    lv3 = f.read()
+out("level_file", "cycle.json", lv3.replace('"next": ["g_flap"]', '"next": ["g_flap"], "prev": ["g_flap"]')
+    .replace('"prev": ["g_sub"]', '"prev": ["g_sub"], "next": ["g_sub"]').encode())
+
+
+# --- Textures ---------------------------------------------------------------------------------
+import zlib
+
+
+def png_chunk(tag, body):
+    return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+
+def png(width, height, color_type=6, depth=8, rows=None, idat=True):
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[color_type]
+    data = png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, color_type, 0, 0, 0))
+    if color_type == 3:
+        data += png_chunk(b"PLTE", bytes([255, 0, 0, 0, 0, 255]))
+    if idat:
+        raw = rows if rows is not None else b"".join(b"\0" + bytes(width * channels * depth // 8) for _ in range(height))
+        data += png_chunk(b"IDAT", zlib.compress(raw))
+    return b"\x89PNG\r\n\x1a\n" + data + png_chunk(b"IEND", b"")
+
+
+out("texture", "rgba_2x2.png", png(2, 2))
+out("texture", "gray_3x1.png", png(3, 1, color_type=0))
+out("texture", "palette_2x1.png", png(2, 1, color_type=3, rows=b"\0\x00\x01"[:1] + bytes([0x40])))
+out("texture", "sixteen_bit.png", png(1, 1, color_type=2, depth=16))
+# The pixel budget and the sides, judged from the header alone.
+out("texture", "huge_header_only.png", png(16384, 16384, color_type=0, idat=False))
+out("texture", "at_budget_header_only.png", png(4096, 4096, color_type=0, idat=False))
+out("texture", "one_row_too_wide.png", png(8193, 1, color_type=0, idat=False))
+out("texture", "cut_short.png", png(4, 4)[:60])
+out("texture", "zero_width.png", png(0, 1, idat=False))
+out("texture", "bitmap_1x1.bmp", b"BM" + struct.pack("<IHHI", 58, 0, 0, 54) +
+    struct.pack("<IiiHHIIiiII", 40, 1, 1, 1, 24, 0, 4, 0, 0, 0, 0) + bytes([0, 0, 255, 0]))
+out("texture", "gif_1x1.gif", b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00"
+    b"\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+out("texture", "not_a_picture.bin", b"\x89PNX not a picture")

@@ -11,7 +11,7 @@
 
 #include "engine/log.h"
 #include "fuzz_check.h"
-#include "platform/headless/sqlite_preferences.h"
+#include "platform/sqlite/sqlite_preferences.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // Level files: what a valid file reads as, and the message every kind of refusal gives.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -137,7 +140,7 @@ TEST(LevelFile, RefusesBadJsonAndAbsurdCounts) {
       {"{\"format\": \"creasely-level\",", "bad.json: not valid JSON: "},
       {"", "bad.json: not valid JSON: "},
       {"[1, 2]", "bad.json: expected an object"},
-      {std::string(200000, '['), "bad.json: not valid JSON: "},
+      {std::string(200000, '['), "bad.json: [0][0][0]"},
       {manyParts, "bad.json: parts: too many entries (257, at most 256)"},
   };
   for (const Case& c : cases) {
@@ -145,6 +148,87 @@ TEST(LevelFile, RefusesBadJsonAndAbsurdCounts) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << r.error;
   }
+}
+
+// Hostile files: each is refused with a short message, before any value is copied or printed.
+TEST(LevelFile, RefusesDeepNestingDuplicateKeysAndLongKeysWithBoundedMessages) {
+  const std::string head = R"({"format": "creasely-level", )";
+  const std::string lv3 = ReadText(kLevels + "lv3.json");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      // The refusal of a bad version used to print the value; the picture's rectangle used to be
+      // copied. Either ran out of stack.
+      {"DeepVersion", head + R"("version": )" + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
+       "bad.json: version[0][0]"},
+      {"DeepUv", head + R"("version": 1, "picture": {"uv": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}",
+       "bad.json: picture.uv[0][0]"},
+      {"DeepMessage", head + R"("version": 1, "x": )" + std::string(40, '[') + std::string(40, ']') + "}",
+       "nested deeper than 32 arrays and objects"},
+      {"DuplicateTopKey", head + R"("version": 1, "format": "creasely-level"})", "bad.json: format: duplicate key 'format'"},
+      // The second "id" used to win, and the next part's id then read as the duplicate.
+      {"DuplicatePartId", std::string(lv3).replace(lv3.find(R"({"id": "base",)"), 14, R"({"id": "base", "id": "flap",)"),
+       "bad.json: parts[0].id: duplicate key 'id'"},
+      {"DuplicateNestedKey",
+       std::string(lv3).replace(lv3.find(R"("front": {"color": "#f0ad4e"})"), 29,
+                                R"("front": {"color": "#f0ad4e", "color": "#000000"})"),
+       "bad.json: parts[1].front.color: duplicate key 'color'"},
+      {"UnknownKeyWithEscapes", head + R"("version": 1, ")" + std::string(1000000, 'k') + R"(\u001b[2J": 1})",
+       "bad.json: unknown key 'kkkk"},
+      {"LongBadToken", head + R"("version": 1, "name": ")" + std::string(1000000, 'n') + "" + R"("})",
+       "bad.json: not valid JSON: "},
+      {"BadColourQuoted", std::string(lv3).replace(lv3.find(R"("#f0ad4e"})"), 10, R"("#\u001b[2J\u001b[H"})"),
+       "got '#\\x1b[2J\\x1b[H'"},
+  };
+  for (const Case& c : cases) {
+    const levels::LevelLoadResult r = levels::ParseLevelFile(c.text, "bad.json");
+    ASSERT_FALSE(r.ok()) << c.name;
+    EXPECT_NE(r.error.find(c.message), std::string::npos) << c.name << ": " << r.error.substr(0, 300);
+    EXPECT_LT(r.error.size(), 300u) << c.name;
+    EXPECT_EQ(r.error.find_first_of("\x01\x1b\n"), std::string::npos) << c.name;
+  }
+}
+
+// Groups that wait on each other can never fold: the game's loader refuses them as the content
+// tool's solver does.
+TEST(LevelFile, RefusesGroupsThatWaitOnEachOtherInACycle) {
+  nlohmann::json doc = nlohmann::json::parse(ReadText(kLevels + "lv3.json"));
+  doc["groups"][0]["prev"] = {"g_flap"};
+  doc["groups"][1]["next"] = {"g_sub"};
+  const levels::LevelLoadResult r = levels::ParseLevelFile(doc.dump(), "lv3.json");
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("lv3.json: groups[0].prev: groups wait on each other in a cycle ('g_flap' -> 'g_sub' -> 'g_flap')"),
+            std::string::npos)
+      << r.error;
+
+  // A third group waiting behind the cycle is named by the cycle, not by itself.
+  doc["groups"].push_back({{"id", "g_late"}, {"parts", {"base"}}, {"line", "l_flap"}, {"prev", {"g_flap"}}});
+  doc["groups"][1]["next"] = {"g_sub", "g_late"};
+  const levels::LevelLoadResult behind = levels::ParseLevelFile(doc.dump(), "lv3.json");
+  ASSERT_FALSE(behind.ok());
+  EXPECT_NE(behind.error.find("in a cycle ('g_"), std::string::npos) << behind.error;
+  EXPECT_EQ(behind.error.find("g_late"), std::string::npos) << behind.error;
+}
+
+TEST(LevelFile, LoadRefusesWhatIsNotARegularFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no FIFOs on the web build's file system";
+#endif
+  const std::string dir = ::testing::TempDir() + "level_file_fifo";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string fifo = dir + "/lv1.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opening a FIFO for reading waits for a writer; the loader must not.
+  const levels::LevelLoadResult r = levels::LoadLevelFile(fifo);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error, "lv1.json: not a regular file");
+  const levels::LevelLoadResult folder = levels::LoadLevelFile(dir);
+  EXPECT_FALSE(folder.ok());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LevelFile, LoadNamesAMissingFile) {

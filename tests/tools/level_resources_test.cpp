@@ -33,7 +33,8 @@ TEST(LevelResourcePath, AcceptsOnlyPlainLevelNumbers) {
       {"Prefabs/Level/Lv1", 1},          {"Prefabs/Level/Lv12", 12},       {"Prefabs/Level/Lv999999999", 999999999},
       {"Prefabs/Level/Lv0", {}},         {"Prefabs/Level/Lv01", {}},       {"Prefabs/Level/Lv", {}},
       {"Prefabs/Level/Lv-1", {}},        {"Prefabs/Level/Lv+1", {}},       {"Prefabs/Level/Lv1a", {}},
-      {"Prefabs/Level/Lv1/../../x", {}}, {"Prefabs/Level/Lv1234567890", {}}, {"prefabs/level/lv1", {}},
+      {"Prefabs/Level/Lv1/../../x", {}}, {"Prefabs/Level/Lv1234567890", 1234567890},
+      {"Prefabs/Level/Lv2147483647", 2147483647}, {"Prefabs/Level/Lv2147483648", {}}, {"Prefabs/Level/Lv12345678901", {}}, {"prefabs/level/lv1", {}},
       {"Prefabs/Other/Lv1", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(levels::ParseLevelResourcePath(c.path), c.number) << c.path;

@@ -17,11 +17,12 @@ Segment Shifted(glm::dvec2 a, glm::dvec2 b, double by) {
   return {a + left * by, b + left * by};
 }
 
-// The part of convex `poly` within `width` of its edge i.
+// The paper's edge along edge i of convex `poly`: a dark line set a hair inside the edge, so the
+// paper's own light rim outside it stands out on a dark background and the line on a light one.
 Polygon Band(const Polygon& poly, size_t i, double width) {
   const glm::dvec2 a = poly[i], b = poly[(i + 1) % poly.size()];
   const Segment inner = Shifted(a, b, width);
-  Polygon band = ClipToSide(poly, {inner.to, inner.from});
+  Polygon band = ClipToSide(ClipToSide(poly, Shifted(a, b, kEdgeRim)), {inner.to, inner.from});
   if (band.size() < 3 || std::fabs(SignedArea(band)) < kTinyArea) return {};
   return band;
 }

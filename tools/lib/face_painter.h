@@ -4,7 +4,8 @@
 // they sample the same texels at the same place: no seam, whatever the filtering. A face shows
 // the picture only where its part is the top layer when solved (grown by a hair under the parts
 // above it, so no pixel between two parts falls through to plain paper), plain printed paper
-// elsewhere, and the paper's edge along the edges that are the solved sheet's outline. The
+// elsewhere, and the paper's edge (a dark line inside a light rim, so it reads on light and
+// dark backgrounds) along the edges that are the solved sheet's outline. The
 // other faces are plain: the unprinted side in the level's quiet paper (tint and hatch) with
 // its edge all round, the printed side plain printed paper with its edge all round. The
 // level's "Image" is the solved outline through the same texture and the same edge, so it
@@ -27,7 +28,8 @@ struct PicturePlacement {
   glm::dvec4 TextureRect() const;
 };
 
-inline constexpr double kEdgeWidth = 0.022;     // the paper's edge band, world units (~4 px)
+inline constexpr double kEdgeWidth = 0.026;     // the paper's edge band reaches this far in (~5 px)
+inline constexpr double kEdgeRim = 0.008;       // the light rim of paper outside the dark line (~1.5 px)
 inline constexpr double kPrintOverlap = 0.012;  // how far a printed piece reaches under the parts above
 inline constexpr double kHiddenInset = 0.002;   // a hidden part's face inside its outline (~0.4 px)
 

@@ -383,8 +383,14 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
     const glm::dvec3 c = glm::dvec3(texture->Sample(piece.at.x, piece.at.y)) * 255.0;
     if (glm::dot(c, glm::dvec3(1.0)) < glm::dot(edge, glm::dvec3(1.0))) edge = c;
   }
-  fig.contrast = ContrastRatio(edge, glm::dvec3(level.paperBack) * 255.0);
-  for (const glm::dvec3& background : BackgroundColors(contentDir)) fig.contrast = std::min(fig.contrast, ContrastRatio(edge, background));
+  // The edge is a dark line inside a light rim of the paper itself: against each background
+  // the better of the two counts, the worse paper (the hatch's darker shade) for the rim.
+  const glm::dvec3 tint = glm::dvec3(level.paperBack) * 255.0;
+  fig.contrast = ContrastRatio(edge, tint * 0.93);
+  for (const glm::dvec3& background : BackgroundColors(contentDir)) {
+    const double rim = std::min(ContrastRatio(tint * 0.93, background), ContrastRatio(glm::dvec3(paper), background));
+    fig.contrast = std::min(fig.contrast, std::max(ContrastRatio(edge, background), rim));
+  }
   if (fig.contrast < kMinContrast) {
     errors.push_back("paper: its edge contrasts " + Fixed2(fig.contrast) + ":1 with the background or the paper (at least " +
                      Fixed2(kMinContrast) + ":1)");

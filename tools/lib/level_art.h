@@ -15,8 +15,9 @@
 //   - size on the phone: the picture's larger extent over the width of a 1080 x 1920 portrait
 //     screen (5.625 world units), between 0.60 and 0.80;
 //   - texel density: picture texels per world unit at least the screen's 192 pixels per unit;
-//   - contrast: the paper's edge against every theme background and against the paper's tint,
-//     at least 3:1 (relative luminance, as for text);
+//   - contrast: the paper's edge (a dark line inside a light rim of paper) against every theme
+//     background (the better of line and rim) and the line against the paper's tint, at least
+//     3:1 (relative luminance, as for text);
 //   - pattern cue: every part that folds starts on a patterned face, not a flat colour.
 #pragma once
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include <stb_image.h>
-
+#include "engine/image_store.h"
 #include "engine/log.h"
+#include "engine/texture_file.h"
 
 namespace eng {
 
@@ -63,18 +63,21 @@ void TextureCache::Put(const std::string& key, int width, int height, const uint
 TextureInfo TextureCache::Load(const std::string& path) {
   uint8_t color[4];
   if (ParseColorTextureName(path, color)) return TextureInfo{CreateTexture(1, 1, color), 1, 1, false};
-  const std::string file = (!path.empty() && path[0] == '/') || root_.empty() ? path : root_ + "/" + path;
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
+  // A loader may have decoded it already off the main thread: then only the upload is left.
+  if (std::optional<DecodedImage> ready = TakePreloadedImage(path)) {
+    return TextureInfo{CreateTexture(ready->width, ready->height, ready->rgba.data()), ready->width, ready->height,
+                       false};
+  }
+  TexturePixels pixels;
+  const std::string why = LoadTexturePixels(root_, path, pixels);
+  if (!why.empty()) {
     // Logged here only: the stand-in is cached under the path, so the next Get finds it.
-    LogError("texture '" + file + "' cannot be loaded (" + stbi_failure_reason() + "); drawing magenta instead");
+    LogError("texture " + QuoteForLog(path, 300) + " in " + QuoteForLog(root_.empty() ? "." : root_, 300) +
+             " cannot be loaded (" + why + "); drawing magenta instead");
     static const uint8_t magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
     return TextureInfo{CreateTexture(2, 2, magenta), 2, 2, true};
   }
-  TextureInfo info{CreateTexture(w, h, pixels), w, h, false};
-  stbi_image_free(pixels);
-  return info;
+  return TextureInfo{CreateTexture(pixels.width, pixels.height, pixels.rgba.data()), pixels.width, pixels.height, false};
 }
 
 }  // namespace eng

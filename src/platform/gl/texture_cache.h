@@ -6,9 +6,13 @@
 //   GLuint c = textures.Get("#ff8000ff");          // a plain colour, "#rrggbbaa" or "#rrggbb"
 //   textures.Put("font:DejaVuSans", w, h, rgba);   // an image made in memory (a glyph atlas)
 //
-// A path that cannot be read or decoded is logged once as an error and answered, from then on,
-// with a 2 x 2 magenta texture, so a missing picture shows plainly and never stops the game.
-// Absolute paths are used as they are. Textures are sampled linearly and clamped at the edges.
+// Paths are relative to the content root and must stay inside it; files are read and decoded by
+// engine/texture_file.h, within its limits (regular files only, a pixel budget checked from the
+// header before decoding). A picture a loader decoded ahead (engine/image_store.h, under the
+// same limits) is taken from there instead of the file. A path that cannot be read or decoded
+// is logged once as an error and answered, from then on, with a 2 x 2 magenta texture, so a
+// missing picture shows plainly and never stops the game. Textures are sampled linearly and
+// clamped at the edges.
 // The cache owns its textures and must be destroyed while its GL context is current.
 #pragma once
 

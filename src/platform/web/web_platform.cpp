@@ -6,16 +6,15 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "engine/frame_driver.h"
 #include "engine/log.h"
-#include "engine/ui_draws.h"
-#include "engine/world.h"
+#include "engine/render_list.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/renderer.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
 
 namespace {
-
-constexpr double kLongestStep = 0.1;  // seconds; a stall never jumps the game
 
 EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
   if (frames === 1) window.creaselyFirstFrameMs = performance.now();
@@ -23,16 +22,42 @@ EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
   if (canvas) canvas.dataset.frames = String(frames);
 });
 
+// The loop's state for the page and its tests: Module.creaselyLoop.steps counts frames run,
+// .paused says whether the loop sleeps. Module.creaselyWake() resumes a sleeping loop; input,
+// a resize and the page being shown call it, and so does the timer of a timed wait.
+EM_JS(void, creasely_loop_install, (), {
+  var loop = Module.creaselyLoop = { steps: 0, paused: false, timer: 0 };
+  Module.creaselyWake = function() {
+    if (loop.timer) {
+      clearTimeout(loop.timer);
+      loop.timer = 0;
+    }
+    if (!loop.paused) return;
+    loop.paused = false;
+    _creasely_resume_loop();
+  };
+  window.addEventListener("resize", Module.creaselyWake);
+  document.addEventListener("visibilitychange", Module.creaselyWake);
+});
+
+EM_JS(void, creasely_loop_sleep, (double seconds), {
+  var loop = Module.creaselyLoop;
+  loop.paused = true;
+  if (seconds >= 0) loop.timer = setTimeout(Module.creaselyWake, Math.ceil(seconds * 1000));
+});
+
+EM_JS(void, creasely_loop_stepped, (), { Module.creaselyLoop.steps++; });
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_resume_loop() { emscripten_resume_main_loop(); }
 
 namespace web {
 
-WebPlatform::WebPlatform(eng::World& world, std::string canvasSelector)
-    : world_(world), canvas_(std::move(canvasSelector)) {}
+WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {}
 
-std::unique_ptr<WebPlatform> WebPlatform::Create(eng::World& world, std::string canvasSelector,
-                                                 std::string contentRoot) {
-  std::unique_ptr<WebPlatform> p(new WebPlatform(world, std::move(canvasSelector)));
+std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config) {
+  std::unique_ptr<WebPlatform> p(new WebPlatform(config.canvas));
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -51,52 +76,69 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(eng::World& world, std::string 
   p->context_ = static_cast<int>(context);
   emscripten_webgl_make_context_current(context);
   p->FollowCanvasSize();
-  p->renderer_ = eng::Renderer::Create(std::move(contentRoot));
+  p->renderer_ = eng::Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
   InstallInputListeners(p->canvas_.c_str());
   return p;
 }
 
-WebPlatform::~WebPlatform() {
+WebPlatform::~WebPlatform() { Close(); }
+
+void WebPlatform::Close() {
   renderer_.reset();  // its GL objects go while the context is current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
+  context_ = 0;
 }
 
-void WebPlatform::Start() { emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, this, 0, false); }
+void WebPlatform::StartLoop(eng::FrameDriver& driver) {
+  creasely_loop_install();
+  emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, &driver, 0, false);
+}
 
-void WebPlatform::FrameThunk(void* self) { static_cast<WebPlatform*>(self)->Frame(); }
+void WebPlatform::FrameThunk(void* self) {
+  auto& driver = *static_cast<eng::FrameDriver*>(self);
+  creasely_loop_stepped();
+  driver.Step();
+  // At rest the page asks for no animation frames: the loop sleeps until an event, or until a
+  // timed wait is due.
+  const double wait = driver.IdleWait();
+  if (wait == 0.0) return;
+  emscripten_pause_main_loop();
+  creasely_loop_sleep(wait);
+}
+
+double WebPlatform::Time() const { return emscripten_get_now() / 1000.0; }
 
 bool WebPlatform::FollowCanvasSize() {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
   const double scale = emscripten_get_device_pixel_ratio();
-  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * scale)));
-  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * scale)));
-  eng::Camera& camera = world_.camera();
-  if (camera.screenWidth == width && camera.screenHeight == height) return false;
-  emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
-  camera.screenWidth = width;
-  camera.screenHeight = height;
+  const glm::ivec2 size{std::max(1, static_cast<int>(std::lround(cssWidth * scale))),
+                        std::max(1, static_cast<int>(std::lround(cssHeight * scale)))};
+  if (size == size_) return false;
+  emscripten_set_canvas_element_size(canvas_.c_str(), size.x, size.y);
+  size_ = size;
   return true;
 }
 
-void WebPlatform::Frame() {
-  const double now = emscripten_get_now() / 1000.0;
-  const double step = lastTime_ < 0.0 ? 0.0 : std::min(now - lastTime_, kLongestStep);
-  lastTime_ = now;
+eng::PlatformEvents WebPlatform::PollEvents(eng::Input& input, double) {
+  eng::PlatformEvents events;
   // Resize first: the queued positions were measured against the canvas as it is now.
-  if (FollowCanvasSize()) mustDraw_ = true;
-  DrainInput(world_.input());
-  world_.Frame(step);
-  eng::BuildWorldDraws(world_, list_);
-  eng::BuildUiDraws(world_, list_);
-  if (!mustDraw_ && list_.Hash() == lastDrawnHash_) return;
+  events.mustRedraw = FollowCanvasSize();
+  DrainInput(input);
+  return events;
+}
+
+void WebPlatform::Present(const eng::RenderList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderer_->Draw(list_, world_.camera().screenWidth, world_.camera().screenHeight);
-  lastDrawnHash_ = list_.Hash();
-  mustDraw_ = false;
-  ++framesDrawn_;
-  creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesDrawn_));
+  renderer_->Draw(list, size_.x, size_.y);
+  ++framesPresented_;
+  creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesPresented_));
+}
+
+bool WebPlatform::OpenAudio(eng::AudioMixer& mixer) {
+  StartAudioOnFirstGesture(mixer);
+  return true;
 }
 
 }  // namespace web

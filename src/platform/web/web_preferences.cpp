@@ -115,7 +115,8 @@ void WebPreferences::Load() {
     const std::string key = name.substr(prefix_.size());
     const std::optional<eng::MemoryPreferences::Value> value = DecodeStoredValue(*item);
     if (!value) {
-      eng::LogWarning("saved value of '" + key + "' is not a valid int (\"" + *item + "\"): reading the default");
+      eng::LogWarning("saved value of " + eng::QuoteForLog(key) + " is not a valid int (" + eng::QuoteForLog(*item) +
+                      "): reading the default");
       continue;
     }
     if (const auto* number = std::get_if<int32_t>(&*value)) {
@@ -130,8 +131,8 @@ void WebPreferences::Write(std::string_view key, const std::string& item) {
   if (!persistent_) return;
   const std::string name = prefix_ + std::string(key);
   if (!creasely_storage_set(name.c_str(), item.c_str())) {
-    eng::LogError("saved value of '" + std::string(key) +
-                  "' could not be written to localStorage: it lasts only this run");
+    eng::LogError("saved value of " + eng::QuoteForLog(key) +
+                  " could not be written to localStorage: it lasts only this run");
   }
 }
 

@@ -18,7 +18,7 @@ namespace web {
 
 bool WebUrlOpener::OpenUrl(std::string_view url) {
   if (!host::IsWebAddress(url)) {
-    eng::LogError("open address: refused '" + std::string(url) + "', which is not an http or https address");
+    eng::LogError("open address: refused " + eng::QuoteForLog(url) + ", which is not an http or https address");
     return false;
   }
   creasely_open_tab(std::string(url).c_str());
