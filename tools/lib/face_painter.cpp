@@ -22,9 +22,12 @@ Segment Shifted(glm::dvec2 a, glm::dvec2 b, double by) {
 Polygon Band(const Polygon& poly, size_t i, double width) {
   const glm::dvec2 a = poly[i], b = poly[(i + 1) % poly.size()];
   const Segment inner = Shifted(a, b, width);
-  Polygon band = ClipToSide(ClipToSide(poly, Shifted(a, b, kEdgeRim)), {inner.to, inner.from});
+  // Inside the rim of every edge, so at a corner one line does not cross the other's rim.
+  const Polygon rimmed = Inset(poly, kEdgeRim);
+  if (rimmed.empty()) return {};
+  Polygon band = ClipToSide(rimmed, {inner.to, inner.from});
   if (band.size() < 3 || std::fabs(SignedArea(band)) < kTinyArea) return {};
-  return band;
+  return Simplify(band);
 }
 
 PieceSpec Fixed(Polygon polygon, glm::dvec2 at) { return {std::move(polygon), true, at}; }
