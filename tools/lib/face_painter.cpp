@@ -19,13 +19,15 @@ Segment Shifted(glm::dvec2 a, glm::dvec2 b, double by) {
 
 // The paper's edge along edge i of convex `poly`: a dark line set a hair inside the edge, so the
 // paper's own light rim outside it stands out on a dark background and the line on a light one.
-Polygon Band(const Polygon& poly, size_t i, double width) {
+// The line keeps inside the rim of every edge in `rimmed` too, so at a corner of the outline one
+// line does not cross the other's rim; along an edge that is not outline it runs to the end.
+Polygon Band(const Polygon& poly, size_t i, double width, const std::vector<bool>& rimmed) {
   const glm::dvec2 a = poly[i], b = poly[(i + 1) % poly.size()];
   const Segment inner = Shifted(a, b, width);
-  // Inside the rim of every edge, so at a corner one line does not cross the other's rim.
-  const Polygon rimmed = Inset(poly, kEdgeRim);
-  if (rimmed.empty()) return {};
-  Polygon band = ClipToSide(rimmed, {inner.to, inner.from});
+  Polygon band = ClipToSide(poly, {inner.to, inner.from});
+  for (size_t j = 0; j < poly.size() && band.size() >= 3; ++j) {
+    if (j == i || rimmed[j]) band = ClipToSide(band, Shifted(poly[j], poly[(j + 1) % poly.size()], kEdgeRim));
+  }
   if (band.size() < 3 || std::fabs(SignedArea(band)) < kTinyArea) return {};
   return Simplify(band);
 }
@@ -75,8 +77,9 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     f.texture = FaceTexture::kPicture;
     f.uv = pictureUv;
     f.pieces.push_back(Fixed(rest, kPaperAt));
+    const std::vector<bool> all(rest.size(), true);
     for (size_t i = 0; i < rest.size(); ++i) {
-      if (Polygon band = Band(rest, i, kEdgeWidth); !band.empty()) f.pieces.push_back(Fixed(std::move(band), kEdgeAt));
+      if (Polygon band = Band(rest, i, kEdgeWidth, all); !band.empty()) f.pieces.push_back(Fixed(std::move(band), kEdgeAt));
     }
     return f;
   };
@@ -85,8 +88,9 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     f.texture = FaceTexture::kPaper;
     f.uv = kPaperRect;
     f.pieces.push_back({rest, false, {}});
+    const std::vector<bool> all(rest.size(), true);
     for (size_t i = 0; i < rest.size(); ++i) {
-      if (Polygon band = Band(rest, i, kEdgeWidth); !band.empty()) f.pieces.push_back(Fixed(std::move(band), PaperEdgeAt()));
+      if (Polygon band = Band(rest, i, kEdgeWidth, all); !band.empty()) f.pieces.push_back(Fixed(std::move(band), PaperEdgeAt()));
     }
     return f;
   };
@@ -120,20 +124,21 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     solved.printed = exactArea >= 1e-3;
     solved.pieces.push_back({rest, false, {}});
     for (const Polygon& piece : covered) solved.pieces.push_back(Fixed(Transform(piece, back), kPaperAt));
-    // The edge only where this edge is the solved sheet's outline.
+    // The edge only where this edge is the solved sheet's outline: every flap folds inside the
+    // base, so the outline is the base's, an edge on one of its edges' lines.
     const Polygon& now = folded[p];
+    const Polygon& outline = design.parts[0].rest;
+    std::vector<bool> onOutline(now.size(), false);
     for (size_t i = 0; i < now.size(); ++i) {
-      // Every flap folds inside the base, so the outline is the base's: an edge on one of its
-      // edges' lines.
       const glm::dvec2 a = now[i], b = now[(i + 1) % now.size()];
-      const Polygon& outline = design.parts[0].rest;
-      bool onOutline = false;
-      for (size_t e = 0; e < outline.size() && !onOutline; ++e) {
+      for (size_t e = 0; e < outline.size() && !onOutline[i]; ++e) {
         const Segment edge{outline[e], outline[(e + 1) % outline.size()]};
-        onOutline = std::fabs(Side(edge, a)) < 1e-6 && std::fabs(Side(edge, b)) < 1e-6;
+        onOutline[i] = std::fabs(Side(edge, a)) < 1e-6 && std::fabs(Side(edge, b)) < 1e-6;
       }
-      if (!onOutline) continue;
-      if (Polygon band = Band(now, i, kEdgeWidth); !band.empty()) solved.pieces.push_back(Fixed(Transform(band, back), kEdgeAt));
+    }
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (!onOutline[i]) continue;
+      if (Polygon band = Band(now, i, kEdgeWidth, onOutline); !band.empty()) solved.pieces.push_back(Fixed(Transform(band, back), kEdgeAt));
     }
     PartFaceSpecs specs;
     const bool solvedOnFront = m.IsMirror();
@@ -158,8 +163,9 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
   image.uv = pictureUv;
   const Polygon& outline = design.parts[0].rest;
   image.pieces.push_back({outline, false, {}});
+  const std::vector<bool> all(outline.size(), true);
   for (size_t i = 0; i < outline.size(); ++i) {
-    if (Polygon band = Band(outline, i, kEdgeWidth); !band.empty()) image.pieces.push_back(Fixed(std::move(band), kEdgeAt));
+    if (Polygon band = Band(outline, i, kEdgeWidth, all); !band.empty()) image.pieces.push_back(Fixed(std::move(band), kEdgeAt));
   }
   return faces;
 }
