@@ -23,7 +23,7 @@ using level_tools::FoldDesign;
 
 std::optional<FoldDesign> Design(int level, const std::string& shape, uint64_t seed) {
   level_tools::SeededRandom random(seed);
-  for (int attempt = 0; attempt < 500; ++attempt) {
+  for (int attempt = 0; attempt < 5000; ++attempt) {
     std::optional<FoldDesign> d = level_tools::BuildSheet(level_tools::RecipeForLevel(level), shape, random);
     if (!d) continue;
     level_tools::ComputeOverlaps(*d);
