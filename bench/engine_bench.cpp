@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "dispatch_floor.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 
@@ -46,27 +47,21 @@ void BM_UpdateDispatch(benchmark::State& state) {
 BENCHMARK(BM_UpdateDispatch)->Arg(kCount);
 
 // The floor: the same number of heap objects, each called through its vtable in a loop.
-struct VirtualTicker {
-  virtual ~VirtualTicker() = default;
-  virtual void Update() = 0;
-};
-struct Ticker final : VirtualTicker {
-  int ticks = 0;
-  void Update() override { ++ticks; }
-};
+using bench_floor::VirtualTicker;
 
 void BM_UpdateDispatchFloor(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<VirtualTicker>> owned;
   std::vector<VirtualTicker*> loop;
   for (int i = 0; i < count; ++i) {
-    owned.push_back(std::make_unique<Ticker>());
+    owned.push_back(bench_floor::MakeTicker());
     loop.push_back(owned.back().get());
   }
   for (auto _ : state) {
     for (VirtualTicker* t : loop) t->Update();
     benchmark::ClobberMemory();
   }
+  if (owned.front()->ticks != static_cast<int>(state.iterations())) state.SkipWithError("updates were skipped");
   PerItem(state, "ns_per_item", count);
 }
 BENCHMARK(BM_UpdateDispatchFloor)->Arg(kCount);

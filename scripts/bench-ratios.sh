@@ -38,17 +38,22 @@ def value(name, counter=None):
     r = median.get(name)
     if r is None or r.get("error_occurred"):
         return None
-    if counter:
-        return r.get(counter)
+    if counter:  # a per-item rate counter, in seconds per item: reported in ns
+        return r[counter] * 1e9 if counter in r else None
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[r["time_unit"]]
     return r["real_time"] * scale
 
-def show(label, a, b, target, unit_a="", unit_b=""):
+def show(label, a, b, target, unit_a=None, unit_b=None):
     if a is None or b is None:
         print(f"{label:<44} n/a (a benchmark failed or was skipped)")
         return
     ratio = a / b
-    print(f"{label:<44} {ratio:6.2f}x   ({a:.4g}{unit_a} / {b:.4g}{unit_b}; target {target})")
+    fa = f"{a:.4g}{unit_a}" if unit_a else seconds(a)
+    fb = f"{b:.4g}{unit_b}" if unit_b else seconds(b)
+    print(f"{label:<44} {ratio:6.2f}x   ({fa} / {fb}; target {target})")
+
+def seconds(t):
+    return f"{t * 1e6:.3g} us" if t < 1e-3 else f"{t * 1e3:.4g} ms"
 
 print("engine floors (ns per item)")
 for real, floor, target in [("BM_UpdateDispatch/10000", "BM_UpdateDispatchFloor/10000", "<= 2x"),
@@ -58,8 +63,8 @@ for real, floor, target in [("BM_UpdateDispatch/10000", "BM_UpdateDispatchFloor/
 
 print("frame at rest (40-part level)")
 frame = value("BM_IdleLevelFrame")
-show("  idle pass / World::Frame", value("BM_IdleLevelPass"), frame, "<= 2x", " s", " s")
-show("  render list build + hash / World::Frame", value("BM_LevelListBuild"), frame, "what changes", " s", " s")
+show("  idle pass / World::Frame", value("BM_IdleLevelPass"), frame, "<= 2x")
+show("  render list build + hash / World::Frame", value("BM_LevelListBuild"), frame, "what changes")
 
 print("list plus batch, per sprite (ns)")
 base = value("BM_ListAndBatch/300", "ns_per_item")
