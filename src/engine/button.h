@@ -29,6 +29,7 @@ namespace eng {
 
 class Button : public ComponentOf<Button> {
  public:
+  Button() { SetKind(ComponentKind::Button); }
   bool interactable = true;
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};

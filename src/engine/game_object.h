@@ -95,18 +95,19 @@ class GameObject {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
 
+  // What the per-frame walks read of every object comes first, in one cache line.
   World* world_;
-  std::string name_;
-  ObjectId id_{};
   int scene_ = 0;
-  uint64_t sequence_ = 0;  // creation order, the tie-breaker of draw and hit order
-  Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  ObjectId id_{};
+  uint64_t sequence_ = 0;  // creation order, the tie-breaker of draw and hit order
+  Transform transform_;
 };
 
 }  // namespace eng

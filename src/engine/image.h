@@ -19,6 +19,7 @@ namespace eng {
 
 class Image : public ComponentOf<Image, Graphic> {
  public:
+  Image() { SetKind(ComponentKind::Image); }
   SpritePtr sprite;             // none: a plain colour
   bool preserveAspect = false;  // false: the picture stretches to the rect
 

@@ -19,6 +19,7 @@ namespace eng {
 class Text : public ComponentOf<Text, Graphic> {
  public:
   Text() {
+    SetKind(ComponentKind::Text);
     raycastTarget = false;
     color = {0.196f, 0.196f, 0.196f, 1.0f};
   }

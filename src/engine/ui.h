@@ -85,6 +85,7 @@ class RectTransform : public ComponentOf<RectTransform> {
 // Image and Text are the drawn kinds.
 class Graphic : public ComponentOf<Graphic> {
  public:
+  Graphic() { SetKind(ComponentKind::Graphic); }
   glm::vec4 color{1.0f};
   bool raycastTarget = true;
 };

@@ -13,6 +13,7 @@ float SceneLoad::progress() const {
 
 void World::RegisterScene(int index, SceneDef scene) {
   if (index < 0) return;
+  Restructured();
   scenes_[index] = std::move(scene);
   if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
@@ -26,6 +27,7 @@ void World::LoadScene(int index) {
   }
   if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  Restructured();
   const int saved = buildScene_;
   buildScene_ = index;
   for (auto& step : it->second.steps) step(*this);
@@ -43,6 +45,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   }
   load->stepCount_ = it->second.steps.size();
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  Restructured();
   sceneLoad_ = load;
   return load;
 }
@@ -68,6 +71,7 @@ void World::StepSceneLoad() {
 }
 
 void World::ActivateLoadedScene(int index) {
+  Restructured();
   const int previous = activeScene_;
   if (previous != index) {
     // Index loop: destroy hooks may create objects.
