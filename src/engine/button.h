@@ -65,4 +65,10 @@ class Button : public ComponentOf<Button> {
   bool pressed_ = false;
 };
 
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<Button> {
+  static constexpr ComponentKind value = ComponentKind::Button;
+};
+
 }  // namespace eng

@@ -21,6 +21,7 @@
 // objects lists them in VisitRefs so that the copies point into the copied tree.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,10 +35,35 @@ class GameObject;
 class Transform;
 class World;
 
-// What a component is to the engine's own walks (the render list, the UI draws), so that they
-// read a tag instead of asking the run-time type; game components are Other. A subclass of a
-// tagged kind keeps its base's tag.
-enum class ComponentKind : uint8_t { Other, SpriteRenderer, LineRenderer, SpriteMask, Graphic, Image, Text, Button };
+// What a component is to the engine's own walks (the render list, the UI draws, GetComponent of
+// an engine type), so that they read a tag instead of asking the run-time type; game components
+// are Other. A subclass of a tagged kind keeps its base's tag.
+enum class ComponentKind : uint8_t {
+  Other,
+  SpriteRenderer,
+  LineRenderer,
+  SpriteMask,
+  Graphic,  // Image and Text are Graphics too
+  Image,
+  Text,
+  Button,
+  Canvas,
+  RectTransform,
+  CanvasGroup,
+  PolygonHitArea,
+};
+
+// The tag of an engine component type (Other for the rest); each tagged type names its own.
+template <class T>
+struct ComponentKindOf {
+  static constexpr ComponentKind value = ComponentKind::Other;
+};
+
+// Whether a component of kind `actual` is a `wanted` (its class or a subclass of it).
+constexpr bool KindIsA(ComponentKind actual, ComponentKind wanted) {
+  return actual == wanted ||
+         (wanted == ComponentKind::Graphic && (actual == ComponentKind::Image || actual == ComponentKind::Text));
+}
 
 class Component {
  public:

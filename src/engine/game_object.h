@@ -64,7 +64,7 @@ class GameObject {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroyRequested_) continue;
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = As<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -72,9 +72,18 @@ class GameObject {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-      if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) found.push_back(t);
+      if (T* t = As<T>(c.get()); t && !c->destroyRequested_) found.push_back(t);
     }
     return found;
+  }
+  // The component as a T, or null: engine types by their kind tag, others by their type.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (ComponentKindOf<T>::value != ComponentKind::Other) {
+      return KindIsA(c->kind(), ComponentKindOf<T>::value) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
   }
   // This object first, then its subtree depth-first; inactive objects only when asked.
   template <class T>

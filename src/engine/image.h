@@ -31,4 +31,10 @@ class Image : public ComponentOf<Image, Graphic> {
   Rect FitRect(const Rect& rect) const;
 };
 
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<Image> {
+  static constexpr ComponentKind value = ComponentKind::Image;
+};
+
 }  // namespace eng

@@ -10,13 +10,22 @@
 namespace eng {
 namespace {
 // A hash over 64-bit words of what changes the picture: every value is folded in a word at a
-// time (shorter values padded with zeros), so hashing a list costs a few cycles per field.
+// time (shorter values padded with zeros) into one of four lanes in turn, so consecutive words
+// do not wait for each other's multiply, and the lanes are mixed together at the end.
 struct Hasher {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
+  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  unsigned next = 0;
   void Word(uint64_t w) {
-    h ^= w;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 29;
+    uint64_t& h = lanes[next++ & 3u];
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+  }
+  uint64_t Final() const {
+    uint64_t h = 0;
+    for (uint64_t lane : lanes) {
+      h = (h ^ lane ^ (lane >> 31)) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    return h;
   }
   void Bytes(const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -88,7 +97,7 @@ uint64_t RenderList::Hash() const {
     h.Word(uint64_t{static_cast<uint8_t>(u.kind)} | uint64_t{static_cast<uint32_t>(u.align)} << 8 |
            uint64_t{FloatBits(u.fontSize)} << 32);
   }
-  return h.h;
+  return h.Final();
 }
 
 void RenderList::Clear() {

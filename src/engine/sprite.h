@@ -96,4 +96,18 @@ class LineRenderer : public ComponentOf<LineRenderer> {
   int sortingOrder = 0;
 };
 
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<SpriteRenderer> {
+  static constexpr ComponentKind value = ComponentKind::SpriteRenderer;
+};
+template <>
+struct ComponentKindOf<SpriteMask> {
+  static constexpr ComponentKind value = ComponentKind::SpriteMask;
+};
+template <>
+struct ComponentKindOf<LineRenderer> {
+  static constexpr ComponentKind value = ComponentKind::LineRenderer;
+};
+
 }  // namespace eng

@@ -29,4 +29,10 @@ class Text : public ComponentOf<Text, Graphic> {
   TextAlign alignment = TextAlign::Center;
 };
 
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<Text> {
+  static constexpr ComponentKind value = ComponentKind::Text;
+};
+
 }  // namespace eng

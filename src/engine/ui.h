@@ -51,6 +51,7 @@ class World;
 
 class Canvas : public ComponentOf<Canvas> {
  public:
+  Canvas() { SetKind(ComponentKind::Canvas); }
   glm::vec2 referenceSize{1080.0f, 1920.0f};  // canvas units that fit the screen
   int sortingOrder = 0;                       // higher draws above and takes presses first
 };
@@ -68,6 +69,7 @@ struct UiPlacement {
 
 class RectTransform : public ComponentOf<RectTransform> {
  public:
+  RectTransform() { SetKind(ComponentKind::RectTransform); }
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
@@ -92,6 +94,7 @@ class Graphic : public ComponentOf<Graphic> {
 
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
+  CanvasGroup() { SetKind(ComponentKind::CanvasGroup); }
   float alpha = 1.0f;           // multiplies the alpha of everything under it
   bool interactable = true;     // false: buttons under it do not click
   bool blocksRaycasts = true;   // false: presses pass through everything under it
@@ -136,7 +139,30 @@ class UiSystem {
   bool PressAt(glm::vec2 screen);
 
  private:
+  // The live canvases, found again only after the world's structure changed.
+  const std::vector<Canvas*>& Canvases() const;
+
   World& world_;
+  mutable std::vector<Canvas*> canvases_;
+  mutable uint64_t canvasesAt_ = ~uint64_t{0};
+};
+
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<Graphic> {
+  static constexpr ComponentKind value = ComponentKind::Graphic;
+};
+template <>
+struct ComponentKindOf<Canvas> {
+  static constexpr ComponentKind value = ComponentKind::Canvas;
+};
+template <>
+struct ComponentKindOf<RectTransform> {
+  static constexpr ComponentKind value = ComponentKind::RectTransform;
+};
+template <>
+struct ComponentKindOf<CanvasGroup> {
+  static constexpr ComponentKind value = ComponentKind::CanvasGroup;
 };
 
 }  // namespace eng

@@ -176,6 +176,9 @@ class World {
     ++changes_;
     ++structure_;
   }
+  // Goes up with every change of which objects and components are live, active or enabled, and
+  // where they are in the tree: a cache of a walk over them is good while it stays the same.
+  uint64_t structureVersion() const { return structure_; }
   // A component whose own animation runs without routines or tweens (particles) keeps the
   // frame loop awake for this frame.
   void MarkBusy() { busyThisFrame_ = true; }

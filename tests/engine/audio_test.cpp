@@ -380,8 +380,13 @@ std::vector<DamagedCase> DamagedCases() {
   std::vector<unsigned char> oggHead(ogg.begin(), ogg.begin() + 60);
   cases.push_back({"OggHeaderOnlyDecode", oggHead, eng::AudioLoad::Decode});
   cases.push_back({"OggHeaderOnlyStream", oggHead, eng::AudioLoad::Stream});
-  std::vector<unsigned char> oggJunk = {'O', 'g', 'g', 'S'};
-  oggJunk.resize(400, 0x5A);
+  // A capture pattern, then junk (built at full size: growing a 4-byte vector trips g++ 12's
+  // array-bounds warning at -O3).
+  std::vector<unsigned char> oggJunk(400, 0x5A);
+  oggJunk[0] = 'O';
+  oggJunk[1] = 'g';
+  oggJunk[2] = 'g';
+  oggJunk[3] = 'S';
   cases.push_back({"OggJunk", oggJunk, eng::AudioLoad::Stream});
   return cases;
 }
