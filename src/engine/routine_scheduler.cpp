@@ -173,14 +173,17 @@ void RoutineScheduler::OnFinished(RoutineId id) {
 
 void RoutineScheduler::ResumeFrameWaits() {
   // One handle check per routine: the record is found once and, when due, resumed as found.
+  // The clock does not move during the step.
+  const uint64_t frame = clock_.frame;
+  const double reached = clock_.time + kTimeEpsilon;
   const size_t count = order_.size();
   for (size_t i = 0; i < count; ++i) {
     const RoutineId id = order_[i];
     Record& r = records_[id.index];
     if (r.generation != id.generation || !r.handle) continue;
     const Routine::promise_type& p = PromiseOf(r);
-    if (p.waitFrame >= clock_.frame) continue;
-    if (p.wait == Wait::Frame || (p.wait == Wait::Seconds && clock_.time + kTimeEpsilon >= p.due)) {
+    if (p.waitFrame >= frame) continue;
+    if (p.wait == Wait::Frame || (p.wait == Wait::Seconds && reached >= p.due)) {
       if (!r.finished && !r.killRequested) ResumeFound(id, r);
     }
   }
