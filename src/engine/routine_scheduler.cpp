@@ -69,7 +69,7 @@ void RoutineScheduler::ResumeFound(RoutineId id, Record& found) {
   ++steps_;
   PromiseOf(found).wait = Wait::None;
   found.running = true;
-  const Routine::Handle handle = found.handle;
+  Routine::Handle handle = found.handle;
   handle.resume();
   // records_ may have grown while it ran, so the record is looked up again; its slot stays its
   // own until it is released below.
