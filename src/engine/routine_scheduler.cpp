@@ -34,8 +34,8 @@ RoutineId RoutineScheduler::Start(Routine routine, ComponentId owner, ObjectId o
   const uint32_t index = records_.Acquire();
   Record& r = records_[index];
   r.handle = handle;
-  r.awaiting = {};
   if (cold_.size() <= index) cold_.resize(index + 1);
+  cold_[index].awaiting = {};
   cold_[index].owner = owner;
   cold_[index].ownerObject = ownerObject;
   cold_[index].waiters.clear();
@@ -93,7 +93,7 @@ void RoutineScheduler::Release(RoutineId id) {
   if (wasKilled) {
     for (RoutineId w : waiters) {
       Record* wr = Find(w);
-      if (wr && PromiseOf(*wr).wait == Wait::Routine && wr->awaiting == id) Kill(w);
+      if (wr && PromiseOf(*wr).wait == Wait::Routine && cold_[w.index].awaiting == id) Kill(w);
     }
   }
 }
@@ -151,7 +151,7 @@ void RoutineScheduler::WaitRoutine(RoutineId waiter, RoutineId target) {
   Record* t = Find(target);
   if (!w || !t) return;
   PromiseOf(*w).wait = Wait::Routine;
-  w->awaiting = target;
+  cold_[waiter.index].awaiting = target;
   cold_[target.index].waiters.push_back(waiter);
 }
 
@@ -164,8 +164,8 @@ void RoutineScheduler::OnFinished(RoutineId id) {
   cold_[id.index].waiters.clear();
   for (RoutineId w : waiters) {
     Record* wr = Find(w);
-    if (wr && PromiseOf(*wr).wait == Wait::Routine && wr->awaiting == id) {
-      wr->awaiting = {};
+    if (wr && PromiseOf(*wr).wait == Wait::Routine && cold_[w.index].awaiting == id) {
+      cold_[w.index].awaiting = {};
       Resume(w);
     }
   }
@@ -244,7 +244,7 @@ std::string RoutineScheduler::DescribeWaitChain(RoutineId id) const {
       case Wait::Routine: break;
     }
     if (wait != Wait::Routine) break;
-    id = r->awaiting;
+    id = cold_[id.index].awaiting;
     r = Find(id);
   }
   return text;

@@ -60,17 +60,18 @@ class RoutineScheduler {
 
  private:
   using Wait = RoutineWait;
-  // Half a cache line per routine; its wait is in its promise (routine.h). The waiters and the
-  // name live apart (Cold), read only when a routine ends or is described.
-  struct alignas(32) Record {
+  // A quarter of a cache line per routine; its wait is in its promise (routine.h). What it
+  // awaits, its waiters and its name live apart (Cold), read only when routines wait on each
+  // other, end, or are described.
+  struct alignas(16) Record {
     Routine::Handle handle{};
     uint32_t generation = 1;
     bool running = false;
     bool finished = false;
     bool killRequested = false;
-    RoutineId awaiting{};
   };
   struct Cold {
+    RoutineId awaiting{};
     ComponentId owner{};
     ObjectId ownerObject{};
     std::vector<RoutineId> waiters;
