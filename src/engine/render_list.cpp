@@ -182,9 +182,13 @@ void BuildWorldDraws(const World& world, RenderList& list) {
   SortByKey(found, scratch);
   list.world.resize(found.size());
   for (size_t i = 0; i < found.size(); ++i) {
-    if (i + 6 < found.size()) {
-      __builtin_prefetch(found[i + 6].component);
-      __builtin_prefetch(&found[i + 6].object->transform());
+    // What the writing reads lives apart on the heap: ask for it some items ahead (the
+    // component, and the transform with its kept matrix, which spans two lines).
+    if (i + 16 < found.size()) {
+      const auto* transform = reinterpret_cast<const char*>(&found[i + 16].object->transform());
+      __builtin_prefetch(found[i + 16].component);
+      __builtin_prefetch(transform);
+      __builtin_prefetch(transform + 64);
     }
     const Found& f = found[i];
     WorldDraw& d = list.world[i];
