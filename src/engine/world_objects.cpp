@@ -183,6 +183,7 @@ void World::FlushDestroyed() {
   const bool destroyedAny = !pendingDestroy_.empty();
   pendingDestroy_.clear();
   if (destroyedAny || updateOrder_.size() > 2 * (components_.size() - components_.freeCount()) + 64) {
+    Restructured();  // the updaters list names places in updateOrder_
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(),
                                       [this](ComponentId c) { return !ResolveComponent(c); }),
                        updateOrder_.end());
