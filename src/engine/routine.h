@@ -77,12 +77,13 @@ class Routine {
   };
 
   struct promise_type {
-    RoutineScheduler* scheduler = nullptr;
+    // What a wait and the frame step touch first, next to the frame's own resume pointers.
     const RoutineClock* clock = nullptr;
-    RoutineId id{};
-    RoutineWait wait = RoutineWait::None;
     uint64_t waitFrame = 0;  // the frame in which the wait began
+    RoutineWait wait = RoutineWait::None;
     double due = 0.0;        // game time at which a WaitForSeconds ends
+    RoutineScheduler* scheduler = nullptr;
+    RoutineId id{};
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
