@@ -1,11 +1,16 @@
-// The fold puzzle's frame costs: an idle frame of a full-size level (target under 20 µs), and
-// one whole fold of a 10-part group from the press to the gate reopening.
+// The fold puzzle's frame costs: an idle frame of a full-size level (target under 20 µs), the
+// frame driver's whole pass over that level at rest (target: at most twice the frame alone),
+// building and hashing its render list, and one whole fold of a 10-part group from the press
+// to the gate reopening.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "../tests/fold/level_fixture.h"
+#include "engine/render_list.h"
+#include "engine/ui_draws.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 
@@ -47,6 +52,36 @@ void BM_IdleLevelFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
 BENCHMARK(BM_IdleLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame driver's pass at rest on the headless platform: events polled, the frame, the idle
+// test, and no render list built (the world rested before and after the frame).
+void BM_IdleLevelPass(benchmark::State& state) {
+  eng::World world;
+  BenchLevel bench(world, 10, 4);
+  eng::HeadlessPlatform platform(world);
+  platform.RunFrames(5);
+  const uint64_t built = platform.driver().listsBuilt();
+  for (auto _ : state) platform.StepFrame();
+  if (platform.driver().listsBuilt() != built) state.SkipWithError("the level did not come to rest");
+}
+BENCHMARK(BM_IdleLevelPass)->Unit(benchmark::kMicrosecond);
+
+// What a frame that moves something adds: the whole render list (world and UI) built and hashed.
+void BM_LevelListBuild(benchmark::State& state) {
+  eng::World world;
+  BenchLevel bench(world, 10, 4);
+  fold_test::RunFrames(world, 2);
+  eng::RenderList list;
+  uint64_t hash = 0;
+  for (auto _ : state) {
+    eng::BuildWorldDraws(world, list);
+    eng::BuildUiDraws(world, list);
+    hash ^= list.Hash();
+  }
+  benchmark::DoNotOptimize(hash);
+  state.counters["items"] = static_cast<double>(list.world.size());
+}
+BENCHMARK(BM_LevelListBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_FoldTenPartGroup(benchmark::State& state) {
   eng::World world;

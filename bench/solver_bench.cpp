@@ -1,43 +1,40 @@
-// The level solver over an 8-group level with every fold order tried (target: under 50 ms).
+// The level solver on its worst case, fully overlapping flaps (overlap_levels.h), at 8, 10 and
+// 12 groups: finding the one winning order (targets: 10 groups under 1 s, 12 under 10 s) with
+// the winning order met first or last, and counting every order.
 #include <benchmark/benchmark.h>
 
 #include "../tools/lib/level_solver.h"
-#include "fold/fold_rules.h"
+#include "../tools/lib/overlap_levels.h"
 
 namespace {
 
-// A base and eight flaps, all foldable at once and each landing on the base and on every other
-// flap, so each of the 8! = 40320 fold orders stacks the flaps differently. The win condition
-// asks for flap i above flap i - 1: exactly one order wins.
-fold_rules::LevelDef EightOverlappingFlaps() {
-  constexpr int kFlaps = 8;
-  fold_rules::LevelDef level;
-  level.startOrders.push_back(0);
-  for (int i = 1; i <= kFlaps; ++i) level.startOrders.push_back(i);
-  for (int i = 1; i <= kFlaps; ++i) {
-    fold_rules::GroupDef group;
-    group.parts = {i};
-    group.overlap.push_back(0);
-    for (int j = 1; j <= kFlaps; ++j) {
-      if (j != i) group.overlap.push_back(j);
-    }
-    level.groups.push_back(group);
-  }
-  for (int i = 2; i <= kFlaps; ++i) level.winCondition.insert(level.winCondition.end(), {i, i - 1});
-  return level;
+void Report(benchmark::State& state, const level_tools::SolveResult& result) {
+  state.counters["orders"] = static_cast<double>(result.ordersTried);
+  state.counters["winning"] = static_cast<double>(result.winningOrders);
+  state.counters["states"] = static_cast<double>(result.statesExplored);
+  if (result.winningPresses.empty()) state.SkipWithError("no winning order found");
 }
 
-void BM_SolveEightOverlappingFlaps(benchmark::State& state) {
-  const fold_rules::LevelDef level = EightOverlappingFlaps();
+void BM_SolveOverlappingFlaps(benchmark::State& state) {
+  const auto winning = state.range(1) == 0 ? level_tools::WinningOrder::FirstSearched : level_tools::WinningOrder::LastSearched;
+  const fold_rules::LevelDef level = level_tools::FullyOverlappingFlaps(static_cast<int>(state.range(0)), winning);
   level_tools::SolveResult result;
   for (auto _ : state) {
     result = level_tools::SolveLevel(level);
     benchmark::DoNotOptimize(result.winningOrders);
   }
-  state.counters["orders"] = static_cast<double>(result.ordersTried);
-  state.counters["winning"] = static_cast<double>(result.winningOrders);
-  state.counters["states"] = static_cast<double>(result.statesExplored);
+  Report(state, result);
 }
-BENCHMARK(BM_SolveEightOverlappingFlaps)->Unit(benchmark::kMillisecond);
+// Arguments: groups, and whether the winning order is met last (1) or first (0).
+BENCHMARK(BM_SolveOverlappingFlaps)
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
 
 }  // namespace

@@ -29,6 +29,7 @@ namespace eng {
 
 class Button : public ComponentOf<Button> {
  public:
+  Button() { SetKind(ComponentKind::Button); }
   bool interactable = true;
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
@@ -62,6 +63,12 @@ class Button : public ComponentOf<Button> {
   };
   Listeners listeners_;
   bool pressed_ = false;
+};
+
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<Button> {
+  static constexpr ComponentKind value = ComponentKind::Button;
 };
 
 }  // namespace eng

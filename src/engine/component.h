@@ -21,6 +21,7 @@
 // objects lists them in VisitRefs so that the copies point into the copied tree.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,36 @@ class GameObject;
 class Transform;
 class World;
 
+// What a component is to the engine's own walks (the render list, the UI draws, GetComponent of
+// an engine type), so that they read a tag instead of asking the run-time type; game components
+// are Other. A subclass of a tagged kind keeps its base's tag.
+enum class ComponentKind : uint8_t {
+  Other,
+  SpriteRenderer,
+  LineRenderer,
+  SpriteMask,
+  Graphic,  // Image and Text are Graphics too
+  Image,
+  Text,
+  Button,
+  Canvas,
+  RectTransform,
+  CanvasGroup,
+  PolygonHitArea,
+};
+
+// The tag of an engine component type (Other for the rest); each tagged type names its own.
+template <class T>
+struct ComponentKindOf {
+  static constexpr ComponentKind value = ComponentKind::Other;
+};
+
+// Whether a component of kind `actual` is a `wanted` (its class or a subclass of it).
+constexpr bool KindIsA(ComponentKind actual, ComponentKind wanted) {
+  return actual == wanted ||
+         (wanted == ComponentKind::Graphic && (actual == ComponentKind::Image || actual == ComponentKind::Text));
+}
+
 class Component {
  public:
   virtual ~Component() = default;
@@ -42,6 +73,8 @@ class Component {
   Transform& transform() const;
   World& world() const;
   ComponentId id() const { return id_; }
+  ComponentKind kind() const { return kind_; }
+  bool IsDestroyRequested() const { return destroyRequested_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -57,8 +90,9 @@ class Component {
  protected:
   Component() = default;
   // Copies carry the authored fields only; the engine's bookkeeping starts fresh.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : enabled_(other.enabled_), kind_(other.kind_) {}
   Component& operator=(const Component&) = delete;
+  void SetKind(ComponentKind kind) { kind_ = kind; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -75,6 +109,7 @@ class Component {
   GameObject* owner_ = nullptr;
   ComponentId id_{};
   bool enabled_ = true;
+  ComponentKind kind_ = ComponentKind::Other;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledHookCalled_ = false;  // OnEnable ran and OnDisable has not yet

@@ -64,7 +64,7 @@ class GameObject {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroyRequested_) continue;
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = As<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -72,9 +72,18 @@ class GameObject {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-      if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) found.push_back(t);
+      if (T* t = As<T>(c.get()); t && !c->destroyRequested_) found.push_back(t);
     }
     return found;
+  }
+  // The component as a T, or null: engine types by their kind tag, others by their type.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (ComponentKindOf<T>::value != ComponentKind::Other) {
+      return KindIsA(c->kind(), ComponentKindOf<T>::value) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
   }
   // This object first, then its subtree depth-first; inactive objects only when asked.
   template <class T>
@@ -95,18 +104,19 @@ class GameObject {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
 
+  // What the per-frame walks read of every object comes first, in one cache line.
   World* world_;
-  std::string name_;
-  ObjectId id_{};
   int scene_ = 0;
-  uint64_t sequence_ = 0;  // creation order, the tie-breaker of draw and hit order
-  Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  ObjectId id_{};
+  uint64_t sequence_ = 0;  // creation order, the tie-breaker of draw and hit order
+  Transform transform_;
 };
 
 }  // namespace eng

@@ -18,6 +18,7 @@ struct Bounds {
 
 class PolygonHitArea : public ComponentOf<PolygonHitArea> {
  public:
+  PolygonHitArea() { SetKind(ComponentKind::PolygonHitArea); }
   std::vector<glm::vec2> points;  // local outline
 
   // World-space axis-aligned box of the outline as placed now.
@@ -27,5 +28,11 @@ class PolygonHitArea : public ComponentOf<PolygonHitArea> {
 };
 
 bool PolygonContains(const std::vector<glm::vec2>& polygon, glm::vec2 point);
+
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<PolygonHitArea> {
+  static constexpr ComponentKind value = ComponentKind::PolygonHitArea;
+};
 
 }  // namespace eng

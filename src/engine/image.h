@@ -19,6 +19,7 @@ namespace eng {
 
 class Image : public ComponentOf<Image, Graphic> {
  public:
+  Image() { SetKind(ComponentKind::Image); }
   SpritePtr sprite;             // none: a plain colour
   bool preserveAspect = false;  // false: the picture stretches to the rect
 
@@ -28,6 +29,12 @@ class Image : public ComponentOf<Image, Graphic> {
   // Where the picture goes inside `rect` (any units): the rect itself, or with preserveAspect
   // the largest centred rect of the sprite's aspect.
   Rect FitRect(const Rect& rect) const;
+};
+
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<Image> {
+  static constexpr ComponentKind value = ComponentKind::Image;
 };
 
 }  // namespace eng

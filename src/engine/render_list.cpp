@@ -2,20 +2,42 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/game_object.h"
 #include "engine/world.h"
 
 namespace eng {
 namespace {
-// FNV-1a over the bytes that change what is drawn.
+// A hash over 64-bit words of what changes the picture: every value is folded in a word at a
+// time (shorter values padded with zeros) into one of four lanes in turn, so consecutive words
+// do not wait for each other's multiply, and the lanes are mixed together at the end.
 struct Hasher {
-  uint64_t h = 1469598103934665603ull;
+  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  unsigned next = 0;
+  void Word(uint64_t w) {
+    uint64_t& h = lanes[next++ & 3u];
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+  }
+  uint64_t Final() const {
+    uint64_t h = 0;
+    for (uint64_t lane : lanes) {
+      h = (h ^ lane ^ (lane >> 31)) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    return h;
+  }
   void Bytes(const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 1099511628211ull;
+    for (; n >= 8; n -= 8, p += 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      Word(w);
+    }
+    if (n > 0) {
+      uint64_t w = 0;
+      std::memcpy(&w, p, n);
+      Word(w ^ (uint64_t{n} << 56));
     }
   }
   template <class T>
@@ -23,51 +45,60 @@ struct Hasher {
     Bytes(&v, sizeof v);
   }
   void String(const std::string& s) {
-    Value(s.size());
+    Word(s.size());
     Bytes(s.data(), s.size());
   }
 };
+
+uint32_t FloatBits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+uint64_t PackSort(SortKey key) { return key.packed(); }
+
+// The next unused item of a list being rebuilt: the vectors of the last build keep their
+// storage, so a steady list allocates nothing.
+template <class T>
+T& NextItem(std::vector<T>& items, size_t& used) {
+  if (used == items.size()) items.emplace_back();
+  return items[used++];
+}
 }  // namespace
 
 uint64_t RenderList::Hash() const {
   Hasher h;
   h.Value(viewProjection);
   h.Value(clearColor);
-  h.Value(screenWidth);
-  h.Value(screenHeight);
+  h.Word(static_cast<uint64_t>(static_cast<uint32_t>(screenWidth)) << 32 | static_cast<uint32_t>(screenHeight));
   for (const WorldDraw& d : world) {
-    h.Value(d.kind);
     h.Value(d.model);
-    h.Value(reinterpret_cast<uintptr_t>(d.sprite.get()));
-    for (const glm::vec3& p : d.positions) h.Value(p);
-    h.Value(d.width);
+    h.Word(reinterpret_cast<uintptr_t>(d.sprite.get()));
+    if (!d.positions.empty()) h.Bytes(d.positions.data(), d.positions.size() * sizeof(glm::vec3));
     h.Value(d.color);
-    h.Value(d.sort.layer);
-    h.Value(d.sort.order);
-    h.Value(d.mask);
+    h.Word(PackSort(d.sort));
+    h.Word(uint64_t{static_cast<uint8_t>(d.kind)} | uint64_t{static_cast<uint8_t>(d.mask)} << 8 |
+           uint64_t{FloatBits(d.width)} << 32);
   }
   for (const MaskDraw& m : masks) {
     h.Value(m.model);
-    h.Value(reinterpret_cast<uintptr_t>(m.sprite.get()));
-    h.Value(m.isCustomRangeActive);
-    h.Value(m.front.layer);
-    h.Value(m.front.order);
-    h.Value(m.back.layer);
-    h.Value(m.back.order);
-    h.Value(m.layer);
+    h.Word(reinterpret_cast<uintptr_t>(m.sprite.get()));
+    h.Word(PackSort(m.front));
+    h.Word(PackSort(m.back));
+    h.Word(uint64_t{m.isCustomRangeActive} << 32 | static_cast<uint32_t>(m.layer));
   }
   h.Value(uiBehindWorld);
   for (const UiDraw& u : ui) {
-    h.Value(u.kind);
     h.Value(u.rect.min);
     h.Value(u.rect.max);
     h.Value(u.color);
     h.String(u.texture);
     h.String(u.text);
-    h.Value(u.fontSize);
-    h.Value(u.align);
+    h.Word(uint64_t{static_cast<uint8_t>(u.kind)} | uint64_t{static_cast<uint32_t>(u.align)} << 8 |
+           uint64_t{FloatBits(u.fontSize)} << 32);
   }
-  return h.h;
+  return h.Final();
 }
 
 void RenderList::Clear() {
@@ -77,54 +108,115 @@ void RenderList::Clear() {
   uiBehindWorld = 0;
 }
 
+namespace {
+// One drawable met by the walk, before it is sorted and written into the list.
+struct Found {
+  uint64_t key;  // SortKey::packed()
+  uint64_t sequence;  // creation order among the items
+  const Component* component;
+  const GameObject* object;
+};
+
+// A stable sort by key, a byte at a time from the lowest (LSD radix): linear in the items, and
+// the bytes all keys share (most of them: a few layers, a few orders) cost one counting pass.
+void SortByKey(std::vector<Found>& items, std::vector<Found>& scratch) {
+  const size_t n = items.size();
+  if (n < 2) return;
+  static thread_local std::vector<uint32_t> counts;
+  counts.assign(8 * 256, 0);
+  for (const Found& f : items) {
+    for (int byte = 0; byte < 8; ++byte) ++counts[static_cast<size_t>(byte) * 256 + ((f.key >> (8 * byte)) & 0xff)];
+  }
+  scratch.resize(n);
+  for (int byte = 0; byte < 8; ++byte) {
+    uint32_t* c = &counts[static_cast<size_t>(byte) * 256];
+    if (c[(items[0].key >> (8 * byte)) & 0xff] == n) continue;  // every key has this byte
+    uint32_t sum = 0;
+    for (int v = 0; v < 256; ++v) sum += std::exchange(c[v], sum);
+    for (const Found& f : items) scratch[c[(f.key >> (8 * byte)) & 0xff]++] = f;
+    items.swap(scratch);
+  }
+}
+}  // namespace
+
 void BuildWorldDraws(const World& world, RenderList& list) {
   const Camera& cam = world.camera();
   list.viewProjection = cam.ViewProjection();
   list.screenWidth = cam.screenWidth;
   list.screenHeight = cam.screenHeight;
-  list.world.clear();
-  list.masks.clear();
+  // The walk notes what draws, in creation order; the items are then sorted back to front by
+  // (sorting layer, order, creation order) and each written once, in its place.
+  static thread_local std::vector<Found> found, scratch;
+  found.clear();
+  size_t masks = 0;
   world.ForEachObject([&](const GameObject& o) {
     if (!o.activeInHierarchy() || o.IsDestroyRequested() || !world.IsLive(o)) return;
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-        if (!s->sprite) continue;
-        WorldDraw d;
-        d.kind = WorldDraw::Kind::Sprite;
-        d.model = o.transform().WorldMatrix();
-        d.sprite = s->sprite;
-        d.color = s->color;
-        d.sort = s->sortKey();
-        d.mask = s->maskInteraction;
-        d.sequence = list.world.size();
-        list.world.push_back(std::move(d));
-      } else if (const auto* l = dynamic_cast<const LineRenderer*>(c.get())) {
-        WorldDraw d;
-        d.kind = WorldDraw::Kind::Line;
-        d.positions = l->positions;
-        d.width = l->width;
-        d.color = l->color;
-        d.sort = {l->sortingLayer, l->sortingOrder};
-        d.sequence = list.world.size();
-        list.world.push_back(std::move(d));
-      } else if (const auto* m = dynamic_cast<const SpriteMask*>(c.get())) {
-        if (!m->sprite) continue;
-        MaskDraw md;
-        md.model = o.transform().WorldMatrix();
-        md.sprite = m->sprite;
-        md.isCustomRangeActive = m->isCustomRangeActive;
-        md.front = m->front;
-        md.back = m->back;
-        md.layer = m->layer;
-        list.masks.push_back(std::move(md));
+      switch (c->kind()) {
+        case ComponentKind::SpriteRenderer: {
+          const auto* s = static_cast<const SpriteRenderer*>(c.get());
+          if (s->sprite) found.push_back({s->sortKey().packed(), found.size(), c.get(), &o});
+          break;
+        }
+        case ComponentKind::LineRenderer: {
+          const auto* l = static_cast<const LineRenderer*>(c.get());
+          found.push_back({SortKey{l->sortingLayer, l->sortingOrder}.packed(), found.size(), c.get(), &o});
+          break;
+        }
+        case ComponentKind::SpriteMask: {
+          const auto* m = static_cast<const SpriteMask*>(c.get());
+          if (!m->sprite) break;
+          MaskDraw& md = NextItem(list.masks, masks);
+          md.model = o.transform().WorldMatrix();
+          md.sprite = m->sprite;
+          md.isCustomRangeActive = m->isCustomRangeActive;
+          md.front = m->front;
+          md.back = m->back;
+          md.layer = m->layer;
+          break;
+        }
+        default: break;
       }
     }
   });
-  std::stable_sort(list.world.begin(), list.world.end(), [](const WorldDraw& a, const WorldDraw& b) {
-    if (!(a.sort == b.sort)) return a.sort < b.sort;
-    return a.sequence < b.sequence;
-  });
+  list.masks.resize(masks);
+  SortByKey(found, scratch);
+  list.world.resize(found.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    // What the writing reads lives apart on the heap: ask for it some items ahead (the
+    // component, and the transform with its kept matrix, which spans two lines).
+    if (i + 16 < found.size()) {
+      const auto* transform = reinterpret_cast<const char*>(&found[i + 16].object->transform());
+      __builtin_prefetch(found[i + 16].component);
+      __builtin_prefetch(transform);
+      __builtin_prefetch(transform + 64);
+    }
+    const Found& f = found[i];
+    WorldDraw& d = list.world[i];
+    d.sequence = f.sequence;
+    if (f.component->kind() == ComponentKind::SpriteRenderer) {
+      const auto* s = static_cast<const SpriteRenderer*>(f.component);
+      d.kind = WorldDraw::Kind::Sprite;
+      d.model = f.object->transform().WorldMatrix();
+      d.sprite = s->sprite;
+      d.positions.clear();
+      d.width = 0.0f;
+      d.color = s->color;
+      d.sort = s->sortKey();
+      d.mask = s->maskInteraction;
+    } else {
+      const auto* l = static_cast<const LineRenderer*>(f.component);
+      d.kind = WorldDraw::Kind::Line;
+      d.model = glm::mat4(1.0f);
+      d.sprite.reset();
+      d.positions.assign(l->positions.begin(), l->positions.end());
+      d.width = l->width;
+      d.color = l->color;
+      d.sort = {l->sortingLayer, l->sortingOrder};
+      d.mask = MaskInteraction::None;
+    }
+  }
 }
 
 }  // namespace eng

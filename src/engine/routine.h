@@ -23,6 +23,7 @@
 // A Routine value is move-only; one that is never started is destroyed unrun.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -32,6 +33,15 @@
 namespace eng {
 
 class RoutineScheduler;
+
+// The scheduler's clock, and what a routine waits for: kept in the routine's own frame (the
+// promise), so that a wait for the next frame or for a time is written where the routine runs,
+// with no look-up, and the frame step reads it beside the routine it resumes.
+struct RoutineClock {
+  uint64_t frame = 0;
+  double time = 0.0;
+};
+enum class RoutineWait : uint8_t { None, Frame, Seconds, EndOfFrame, Routine };
 
 struct NextFrame {};
 struct WaitForSeconds {
@@ -67,6 +77,11 @@ class Routine {
   };
 
   struct promise_type {
+    // What a wait and the frame step touch first, next to the frame's own resume pointers.
+    const RoutineClock* clock = nullptr;
+    uint64_t waitFrame = 0;  // the frame in which the wait began
+    RoutineWait wait = RoutineWait::None;
+    double due = 0.0;        // game time at which a WaitForSeconds ends
     RoutineScheduler* scheduler = nullptr;
     RoutineId id{};
 
@@ -106,5 +121,20 @@ class Routine {
   explicit Routine(Handle h) : handle_(h) {}
   Handle handle_{};
 };
+
+// The waits on the clock, written in place (the others need the scheduler: routine_scheduler.cpp).
+template <>
+inline void Routine::WaitAwaiter<NextFrame>::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  p.wait = RoutineWait::Frame;
+  p.waitFrame = p.clock->frame;
+}
+template <>
+inline void Routine::WaitAwaiter<WaitForSeconds>::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  p.wait = RoutineWait::Seconds;
+  p.waitFrame = p.clock->frame;
+  p.due = p.clock->time + static_cast<double>(wait.seconds);
+}
 
 }  // namespace eng

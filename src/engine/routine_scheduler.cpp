@@ -17,14 +17,6 @@ void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
 }
 
 template <>
-void Routine::WaitAwaiter<NextFrame>::await_suspend(Handle h) noexcept {
-  h.promise().scheduler->WaitFrame(h.promise().id);
-}
-template <>
-void Routine::WaitAwaiter<WaitForSeconds>::await_suspend(Handle h) noexcept {
-  h.promise().scheduler->WaitSeconds(h.promise().id, wait.seconds);
-}
-template <>
 void Routine::WaitAwaiter<WaitForEndOfFrame>::await_suspend(Handle h) noexcept {
   h.promise().scheduler->WaitEndOfFrame(h.promise().id);
 }
@@ -36,33 +28,26 @@ void Routine::RoutineAwaiter::await_suspend(Handle h) noexcept { scheduler->Wait
 
 RoutineScheduler::~RoutineScheduler() { KillAll(); }
 
-RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) {
-  Record* r = records_.Find(id.index, id.generation);
-  return (r && r->handle) ? r : nullptr;
-}
-
-const RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) const {
-  return const_cast<RoutineScheduler*>(this)->Find(id);
-}
-
 RoutineId RoutineScheduler::Start(Routine routine, ComponentId owner, ObjectId ownerObject, const char* name) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
   const uint32_t index = records_.Acquire();
   Record& r = records_[index];
   r.handle = handle;
-  r.owner = owner;
-  r.ownerObject = ownerObject;
-  r.wait = Wait::None;
-  r.awaiting = {};
-  r.waiters.clear();
+  if (cold_.size() <= index) cold_.resize(index + 1);
+  cold_[index].awaiting = {};
+  cold_[index].owner = owner;
+  cold_[index].ownerObject = ownerObject;
+  cold_[index].waiters.clear();
+  cold_[index].name = name;
   r.running = false;
   r.finished = false;
   r.killRequested = false;
-  r.name = name;
   const RoutineId id{index, r.generation};
   handle.promise().scheduler = this;
+  handle.promise().clock = &clock_;
   handle.promise().id = id;
+  handle.promise().wait = Wait::None;
   order_.push_back(id);
   ++running_;
   Resume(id);
@@ -77,32 +62,38 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 void RoutineScheduler::Resume(RoutineId id) {
   Record* r = Find(id);
   if (!r || r->finished || r->killRequested) return;
+  ResumeFound(id, *r);
+}
+
+void RoutineScheduler::ResumeFound(RoutineId id, Record& found) {
   ++steps_;
-  r->wait = Wait::None;
-  r->running = true;
-  Routine::Handle handle = r->handle;
+  PromiseOf(found).wait = Wait::None;
+  found.running = true;
+  Routine::Handle handle = found.handle;
   handle.resume();
-  r = Find(id);  // records_ may have grown while it ran
-  if (!r) return;
-  r->running = false;
-  if (r->finished || r->killRequested) Release(id);
+  // records_ may have grown while it ran, so the record is looked up again; its slot stays its
+  // own until it is released below.
+  Record& r = records_[id.index];
+  r.running = false;
+  if (r.finished || r.killRequested) Release(id);
 }
 
 void RoutineScheduler::Release(RoutineId id) {
   Record* r = Find(id);
   if (!r) return;
-  std::vector<RoutineId> waiters = std::move(r->waiters);
+  std::vector<RoutineId> waiters = std::move(cold_[id.index].waiters);
   const bool wasKilled = !r->finished;
   r->handle.destroy();
   r->handle = {};
-  r->waiters.clear();
+  cold_[id.index].waiters.clear();
   records_.Release(id.index);
   --running_;
+  ++released_;
   // A routine that was killed takes its waiters with it; one that finished has resumed them.
   if (wasKilled) {
     for (RoutineId w : waiters) {
       Record* wr = Find(w);
-      if (wr && wr->wait == Wait::Routine && wr->awaiting == id) Kill(w);
+      if (wr && PromiseOf(*wr).wait == Wait::Routine && cold_[w.index].awaiting == id) Kill(w);
     }
   }
 }
@@ -123,14 +114,14 @@ void RoutineScheduler::Kill(RoutineId id) {
 void RoutineScheduler::KillOwnedBy(ComponentId owner) {
   for (uint32_t i = 0; i < records_.size(); ++i) {
     Record& r = records_[i];
-    if (r.handle && r.owner == owner) Kill({i, r.generation});
+    if (r.handle && cold_[i].owner == owner) Kill({i, r.generation});
   }
 }
 
 void RoutineScheduler::KillOwnedByObject(ObjectId object) {
   for (uint32_t i = 0; i < records_.size(); ++i) {
     Record& r = records_[i];
-    if (r.handle && r.ownerObject == object) Kill({i, r.generation});
+    if (r.handle && cold_[i].ownerObject == object) Kill({i, r.generation});
   }
 }
 
@@ -148,24 +139,9 @@ void RoutineScheduler::KillAll() {
   }
 }
 
-void RoutineScheduler::WaitFrame(RoutineId id) {
-  if (Record* r = Find(id)) {
-    r->wait = Wait::Frame;
-    r->waitFrame = frame_;
-  }
-}
-
-void RoutineScheduler::WaitSeconds(RoutineId id, float seconds) {
-  if (Record* r = Find(id)) {
-    r->wait = Wait::Seconds;
-    r->waitFrame = frame_;
-    r->due = time_ + static_cast<double>(seconds);
-  }
-}
-
 void RoutineScheduler::WaitEndOfFrame(RoutineId id) {
   if (Record* r = Find(id)) {
-    r->wait = Wait::EndOfFrame;
+    PromiseOf(*r).wait = Wait::EndOfFrame;
     endOfFrame_.push_back(id);
   }
 }
@@ -174,9 +150,9 @@ void RoutineScheduler::WaitRoutine(RoutineId waiter, RoutineId target) {
   Record* w = Find(waiter);
   Record* t = Find(target);
   if (!w || !t) return;
-  w->wait = Wait::Routine;
-  w->awaiting = target;
-  t->waiters.push_back(waiter);
+  PromiseOf(*w).wait = Wait::Routine;
+  cold_[waiter.index].awaiting = target;
+  cold_[target.index].waiters.push_back(waiter);
 }
 
 void RoutineScheduler::OnFinished(RoutineId id) {
@@ -184,26 +160,34 @@ void RoutineScheduler::OnFinished(RoutineId id) {
   if (!r) return;
   r->finished = true;
   // The waiters go on now, inside the frame in which this routine ended, before anything else.
-  std::vector<RoutineId> waiters = std::move(r->waiters);
-  r->waiters.clear();
+  std::vector<RoutineId> waiters = std::move(cold_[id.index].waiters);
+  cold_[id.index].waiters.clear();
   for (RoutineId w : waiters) {
     Record* wr = Find(w);
-    if (wr && wr->wait == Wait::Routine && wr->awaiting == id) {
-      wr->awaiting = {};
+    if (wr && PromiseOf(*wr).wait == Wait::Routine && cold_[w.index].awaiting == id) {
+      cold_[w.index].awaiting = {};
       Resume(w);
     }
   }
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
+  // One handle check per routine: the record is found once and, when due, resumed as found.
+  // The clock does not move during the step.
+  const uint64_t frame = clock_.frame;
+  const double reached = clock_.time + kTimeEpsilon;
   const size_t count = order_.size();
   for (size_t i = 0; i < count; ++i) {
     const RoutineId id = order_[i];
-    Record* r = Find(id);
-    if (!r || r->waitFrame >= frame_) continue;
-    if (r->wait == Wait::Frame || (r->wait == Wait::Seconds && time_ + kTimeEpsilon >= r->due)) Resume(id);
+    Record& r = records_[id.index];
+    if (r.generation != id.generation || !r.handle) continue;
+    const Routine::promise_type& p = PromiseOf(r);
+    if (p.waitFrame >= frame) continue;
+    if (p.wait == Wait::Frame || (p.wait == Wait::Seconds && reached >= p.due)) {
+      if (!r.finished && !r.killRequested) ResumeFound(id, r);
+    }
   }
-  CompactOrder();
+  if (released_ != compactedAt_) CompactOrder();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
@@ -211,11 +195,12 @@ void RoutineScheduler::ResumeEndOfFrame() {
   due.swap(endOfFrame_);
   for (RoutineId id : due) {
     Record* r = Find(id);
-    if (r && r->wait == Wait::EndOfFrame) Resume(id);
+    if (r && PromiseOf(*r).wait == Wait::EndOfFrame) Resume(id);
   }
 }
 
 void RoutineScheduler::CompactOrder() {
+  compactedAt_ = released_;
   order_.erase(std::remove_if(order_.begin(), order_.end(), [this](RoutineId id) { return Find(id) == nullptr; }),
                order_.end());
 }
@@ -225,7 +210,9 @@ size_t RoutineScheduler::RunningCount() const { return running_; }
 bool RoutineScheduler::HasFrameWaits() const {
   for (const RoutineId id : order_) {
     const Record* r = Find(id);
-    if (r && !r->finished && (r->wait == Wait::Frame || r->wait == Wait::EndOfFrame || r->wait == Wait::None)) {
+    if (!r || r->finished) continue;
+    const Wait wait = PromiseOf(*r).wait;
+    if (wait == Wait::Frame || wait == Wait::EndOfFrame || wait == Wait::None) {
       return true;
     }
   }
@@ -236,7 +223,7 @@ double RoutineScheduler::EarliestDue() const {
   double earliest = std::numeric_limits<double>::infinity();
   for (const RoutineId id : order_) {
     const Record* r = Find(id);
-    if (r && !r->finished && r->wait == Wait::Seconds) earliest = std::min(earliest, r->due);
+    if (r && !r->finished && PromiseOf(*r).wait == Wait::Seconds) earliest = std::min(earliest, PromiseOf(*r).due);
   }
   return earliest;
 }
@@ -246,15 +233,19 @@ std::string RoutineScheduler::DescribeWaitChain(RoutineId id) const {
   const Record* r = Find(id);
   while (r) {
     if (!text.empty()) text += " -> ";
-    text += r->name ? r->name : "routine";
-    switch (r->wait) {
+    const char* name = cold_[id.index].name;
+    text += name ? name : "routine";
+    const Wait wait = PromiseOf(*r).wait;
+    switch (wait) {
       case Wait::None: text += " (running)"; break;
       case Wait::Frame: text += " (next frame)"; break;
       case Wait::Seconds: text += " (seconds)"; break;
       case Wait::EndOfFrame: text += " (end of frame)"; break;
       case Wait::Routine: break;
     }
-    r = r->wait == Wait::Routine ? Find(r->awaiting) : nullptr;
+    if (wait != Wait::Routine) break;
+    id = cold_[id.index].awaiting;
+    r = Find(id);
   }
   return text;
 }

@@ -32,8 +32,8 @@ class RoutineScheduler {
 
   // The clock, read once per frame by the waits.
   void SetClock(uint64_t frame, double time) {
-    frame_ = frame;
-    time_ = time;
+    clock_.frame = frame;
+    clock_.time = time;
   }
   // Frame step 4: routines waiting one frame (from an earlier frame) or a due time.
   void ResumeFrameWaits();
@@ -52,42 +52,51 @@ class RoutineScheduler {
   // last with its own wait; for debugging.
   std::string DescribeWaitChain(RoutineId id) const;
 
-  // Used by the awaiters of routine.h.
-  void WaitFrame(RoutineId id);
-  void WaitSeconds(RoutineId id, float seconds);
+  // Used by the awaiters of routine.h (the waits on the clock are written in the routine's own
+  // promise there).
   void WaitEndOfFrame(RoutineId id);
   void WaitRoutine(RoutineId waiter, RoutineId target);
   void OnFinished(RoutineId id);
 
  private:
-  enum class Wait : uint8_t { None, Frame, Seconds, EndOfFrame, Routine };
-  struct Record {
+  using Wait = RoutineWait;
+  // A quarter of a cache line per routine; its wait is in its promise (routine.h). What it
+  // awaits, its waiters and its name live apart (Cold), read only when routines wait on each
+  // other, end, or are described.
+  struct alignas(16) Record {
     Routine::Handle handle{};
     uint32_t generation = 1;
-    ComponentId owner{};
-    ObjectId ownerObject{};
-    Wait wait = Wait::None;
-    uint64_t waitFrame = 0;
-    double due = 0.0;
-    RoutineId awaiting{};
-    std::vector<RoutineId> waiters;
     bool running = false;
     bool finished = false;
     bool killRequested = false;
+  };
+  struct Cold {
+    RoutineId awaiting{};
+    ComponentId owner{};
+    ObjectId ownerObject{};
+    std::vector<RoutineId> waiters;
     const char* name = nullptr;
   };
+  static Routine::promise_type& PromiseOf(const Record& r) { return r.handle.promise(); }
 
-  Record* Find(RoutineId id);
-  const Record* Find(RoutineId id) const;
+  Record* Find(RoutineId id) {
+    Record* r = records_.Find(id.index, id.generation);
+    return (r && r->handle) ? r : nullptr;
+  }
+  const Record* Find(RoutineId id) const { return const_cast<RoutineScheduler*>(this)->Find(id); }
   void Resume(RoutineId id);
+  // Resume for a record already found live and waiting.
+  void ResumeFound(RoutineId id, Record& r);
   void Release(RoutineId id);
   void CompactOrder();
 
   SlotPool<Record> records_;
-  std::vector<RoutineId> order_;  // start order; stale ids are dropped after each step
+  std::vector<Cold> cold_;  // per record slot
+  std::vector<RoutineId> order_;  // start order; stale ids are dropped after a step that ended one
+  uint64_t released_ = 0;         // routines released so far
+  uint64_t compactedAt_ = 0;      // released_ when order_ was last compacted
   std::vector<RoutineId> endOfFrame_;
-  uint64_t frame_ = 0;
-  double time_ = 0.0;
+  RoutineClock clock_;
   size_t running_ = 0;
   uint64_t steps_ = 0;
 };

@@ -47,10 +47,15 @@ struct SortKey {
   friend bool operator<(SortKey a, SortKey b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; }
   friend bool operator==(SortKey a, SortKey b) { return a.layer == b.layer && a.order == b.order; }
   friend bool operator<=(SortKey a, SortKey b) { return a < b || a == b; }
+  // (layer, order) as one unsigned number with the same order.
+  uint64_t packed() const {
+    return (uint64_t{static_cast<uint32_t>(layer) ^ 0x80000000u} << 32) | (static_cast<uint32_t>(order) ^ 0x80000000u);
+  }
 };
 
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
  public:
+  SpriteRenderer() { SetKind(ComponentKind::SpriteRenderer); }
   SpritePtr sprite;
   glm::vec4 color{1.0f};
   MaskInteraction maskInteraction = MaskInteraction::None;
@@ -69,6 +74,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 
 class SpriteMask : public ComponentOf<SpriteMask> {
  public:
+  SpriteMask() { SetKind(ComponentKind::SpriteMask); }
   SpritePtr sprite;
   bool isCustomRangeActive = false;
   SortKey front{1, 0};  // inclusive
@@ -82,11 +88,26 @@ class SpriteMask : public ComponentOf<SpriteMask> {
 // A polyline in world coordinates; the fold lines use two points.
 class LineRenderer : public ComponentOf<LineRenderer> {
  public:
+  LineRenderer() { SetKind(ComponentKind::LineRenderer); }
   std::vector<glm::vec3> positions;
   float width = 0.02f;
   glm::vec4 color{0.2f, 0.2f, 0.2f, 1.0f};
   int sortingLayer = 3;  // "Line"
   int sortingOrder = 0;
+};
+
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<SpriteRenderer> {
+  static constexpr ComponentKind value = ComponentKind::SpriteRenderer;
+};
+template <>
+struct ComponentKindOf<SpriteMask> {
+  static constexpr ComponentKind value = ComponentKind::SpriteMask;
+};
+template <>
+struct ComponentKindOf<LineRenderer> {
+  static constexpr ComponentKind value = ComponentKind::LineRenderer;
 };
 
 }  // namespace eng

@@ -19,6 +19,7 @@ namespace eng {
 class Text : public ComponentOf<Text, Graphic> {
  public:
   Text() {
+    SetKind(ComponentKind::Text);
     raycastTarget = false;
     color = {0.196f, 0.196f, 0.196f, 1.0f};
   }
@@ -26,6 +27,12 @@ class Text : public ComponentOf<Text, Graphic> {
   std::string text;
   float fontSize = 32.0f;
   TextAlign alignment = TextAlign::Center;
+};
+
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<Text> {
+  static constexpr ComponentKind value = ComponentKind::Text;
 };
 
 }  // namespace eng

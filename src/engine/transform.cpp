@@ -19,9 +19,15 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::WorldMatrix() const {
+void Transform::Recompute() const {
   const Transform* p = parent();
-  return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  world_ = p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  worldStale_ = false;
+}
+
+void Transform::MarkSubtree() {
+  worldStale_ = true;
+  for (GameObject* child : owner_->children()) child->transform().Changed();
 }
 
 glm::vec3 Transform::position() const {
@@ -42,11 +48,13 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::SetPosition(glm::vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? glm::vec3(glm::inverse(p->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  Changed();
 }
 
 void Transform::SetRotation(glm::quat world) {
   const Transform* p = parent();
   localRotation_ = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
+  Changed();
 }
 
 float Transform::EulerZ() const {

@@ -33,7 +33,7 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> action) {
-  if (auto* r = tweener_->Find(id_)) r->onComplete = std::move(action);
+  if (tweener_->Find(id_)) tweener_->actions_[id_.index] = std::move(action);
   return *this;
 }
 
@@ -48,8 +48,14 @@ TweenHandle Tweener::Add(TweenProperty property, GameObject* object, CanvasGroup
   const uint32_t index = records_.Acquire();
   Record& r = records_[index];
   r.property = property;
-  r.object = ObjectRef(object);
-  r.group = Ref<CanvasGroup>(group);
+  r.world = object ? &object->world() : &group->world();
+  if (object) {
+    r.targetIndex = object->id().index;
+    r.targetGeneration = object->id().generation;
+  } else {
+    r.targetIndex = group->id().index;
+    r.targetGeneration = group->id().generation;
+  }
   r.to = to;
   r.created = object ? object->world().time() : (group ? group->world().time() : now_);
   r.delay = 0.0f;
@@ -57,7 +63,8 @@ TweenHandle Tweener::Add(TweenProperty property, GameObject* object, CanvasGroup
   r.ease = Ease::Linear;
   r.begun = false;
   r.live = true;
-  r.onComplete = nullptr;
+  if (actions_.size() <= index) actions_.resize(index + 1);
+  actions_[index] = nullptr;
   order_.push_back(index);
   ++active_;
   const TweenId id{index, r.generation};
@@ -65,17 +72,28 @@ TweenHandle Tweener::Add(TweenProperty property, GameObject* object, CanvasGroup
   return TweenHandle(this, id);
 }
 
+// The target's object, or null once it is destroyed or asked to be.
+GameObject* Tweener::TargetObject(const Record& r) const {
+  GameObject* o = r.world->ResolveObject(ObjectId{r.targetIndex, r.targetGeneration});
+  return o && !o->IsDestroyRequested() ? o : nullptr;
+}
+
+CanvasGroup* Tweener::TargetGroup(const Record& r) const {
+  auto* g = static_cast<CanvasGroup*>(r.world->ResolveComponent(ComponentId{r.targetIndex, r.targetGeneration}));
+  return g && !g->gameObject().IsDestroyRequested() ? g : nullptr;
+}
+
 // Reads the start value; false when the target is gone.
 bool Tweener::Begin(Record& r) {
   r.begun = true;
   if (r.property == TweenProperty::Alpha) {
-    CanvasGroup* g = r.group.get();
-    if (!g || g->gameObject().IsDestroyRequested()) return false;
+    CanvasGroup* g = TargetGroup(r);
+    if (!g) return false;
     r.from = glm::vec3(g->alpha, 0.0f, 0.0f);
     return true;
   }
-  GameObject* o = r.object.get();
-  if (!o || o->IsDestroyRequested()) return false;
+  GameObject* o = TargetObject(r);
+  if (!o) return false;
   const Transform& t = o->transform();
   switch (r.property) {
     case TweenProperty::WorldX:
@@ -94,44 +112,44 @@ bool Tweener::Apply(Record& r, float eased) {
   // The last step sets the target itself: from + (to - from) * 1 can miss it by a rounding.
   const glm::vec3 v = eased >= 1.0f ? r.to : r.from + (r.to - r.from) * eased;
   if (r.property == TweenProperty::Alpha) {
-    CanvasGroup* g = r.group.get();
-    if (!g || g->gameObject().IsDestroyRequested()) return false;
+    CanvasGroup* g = TargetGroup(r);
+    if (!g) return false;
     g->alpha = v.x;
     return true;
   }
-  GameObject* o = r.object.get();
-  if (!o || o->IsDestroyRequested()) return false;
+  GameObject* o = TargetObject(r);
+  if (!o) return false;
   Transform& t = o->transform();
+  // Each new vector is built whole from its parts: writing one lane of a vector just returned
+  // and reading it back as a whole stalls the store-to-load forwarding on every step. A root
+  // object's world position is its local one, written without the parent's matrix.
+  const bool root = o->parent() == nullptr;
   switch (r.property) {
     case TweenProperty::WorldX: {
-      glm::vec3 p = t.position();
-      p.x = v.x;
-      t.SetPosition(p);
+      const glm::vec3 p = root ? t.localPosition() : t.position();
+      root ? t.SetLocalPosition({v.x, p.y, p.z}) : t.SetPosition({v.x, p.y, p.z});
       break;
     }
     case TweenProperty::WorldY: {
-      glm::vec3 p = t.position();
-      p.y = v.y;
-      t.SetPosition(p);
+      const glm::vec3 p = root ? t.localPosition() : t.position();
+      root ? t.SetLocalPosition({p.x, v.y, p.z}) : t.SetPosition({p.x, v.y, p.z});
       break;
     }
     case TweenProperty::WorldXY: {
-      glm::vec3 p = t.position();
-      t.SetPosition({v.x, v.y, p.z});
+      const glm::vec3 p = root ? t.localPosition() : t.position();
+      root ? t.SetLocalPosition({v.x, v.y, p.z}) : t.SetPosition({v.x, v.y, p.z});
       break;
     }
     case TweenProperty::RotationZ: t.SetEulerZ(v.x); break;
     case TweenProperty::LocalScale: t.SetLocalScale(v); break;
     case TweenProperty::LocalX: {
-      glm::vec3 p = t.localPosition();
-      p.x = v.x;
-      t.SetLocalPosition(p);
+      const glm::vec3 p = t.localPosition();
+      t.SetLocalPosition({v.x, p.y, p.z});
       break;
     }
     case TweenProperty::LocalY: {
-      glm::vec3 p = t.localPosition();
-      p.y = v.y;
-      t.SetLocalPosition(p);
+      const glm::vec3 p = t.localPosition();
+      t.SetLocalPosition({p.x, v.y, p.z});
       break;
     }
     case TweenProperty::Alpha: break;
@@ -160,21 +178,23 @@ TweenHandle Tweener::Alpha(CanvasGroup& g, float alpha, float s) {
   return Add(TweenProperty::Alpha, nullptr, &g, {alpha, 0, 0}, s);
 }
 
-std::function<void()> Tweener::End(Record& r) {
-  std::function<void()> action = std::move(r.onComplete);
-  r.onComplete = nullptr;
+std::function<void()> Tweener::End(uint32_t index) {
+  Record& r = records_[index];
+  std::function<void()> action = std::move(actions_[index]);
+  actions_[index] = nullptr;
   r.live = false;
   --active_;
+  ++ended_;
   return action;
 }
 
 void Tweener::Kill(TweenId id) {
-  if (Record* r = Find(id)) End(*r);
+  if (Find(id)) End(id.index);
 }
 
 void Tweener::KillAll() {
   for (uint32_t i : order_) {
-    if (records_[i].live) End(records_[i]);
+    if (records_[i].live) End(i);
   }
 }
 
@@ -193,15 +213,17 @@ void Tweener::Advance(double time) {
     if (sinceStart + kEpsilon >= static_cast<double>(r->duration)) t = 1.0f;
     if (alive) alive = Apply(*r, t >= 1.0f ? 1.0f : EaseValue(r->ease, t));
     if (!alive) {
-      End(*r);  // the target is gone: end without the action
+      End(index);  // the target is gone: end without the action
       continue;
     }
     if (t >= 1.0f) {
-      std::function<void()> action = End(*r);
+      std::function<void()> action = End(index);
       if (action) action();  // may add tweens: records_ can move
     }
   }
-  // Drop finished records, keeping creation order.
+  // Drop finished records (ended here, or killed since the last step), keeping creation order.
+  if (ended_ == compactedAt_) return;
+  compactedAt_ = ended_;
   size_t kept = 0;
   for (size_t i = 0; i < order_.size(); ++i) {
     const uint32_t index = order_[i];

@@ -22,10 +22,11 @@ namespace eng {
 
 class CanvasGroup;
 class GameObject;
+class World;
 
-enum class Ease { Linear, OutExpo };
+enum class Ease : uint8_t { Linear, OutExpo };
 
-enum class TweenProperty { WorldX, WorldY, WorldXY, RotationZ, LocalScale, LocalX, LocalY, Alpha };
+enum class TweenProperty : uint8_t { WorldX, WorldY, WorldXY, RotationZ, LocalScale, LocalX, LocalY, Alpha };
 
 // Ease-out-exponential: 1 - 2^(-10 t), landing exactly on 1 at t = 1.
 float EaseValue(Ease ease, float t);
@@ -66,34 +67,41 @@ class Tweener {
 
  private:
   friend class TweenHandle;
-  struct Record {
-    TweenProperty property = TweenProperty::WorldX;
-    ObjectRef object;
-    Ref<CanvasGroup> group;
+  // Everything a step reads, in one cache line; the target is a handle (an object's, or the
+  // canvas group's for Alpha), checked once per step. Completion actions live apart.
+  struct alignas(64) Record {
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
     double created = 0.0;
     float delay = 0.0f;
     float duration = 0.0f;
+    World* world = nullptr;
+    uint32_t targetIndex = 0;
+    uint32_t targetGeneration = 0;
+    uint32_t generation = 1;
+    TweenProperty property = TweenProperty::WorldX;
     Ease ease = Ease::Linear;
     bool begun = false;
     bool live = false;
-    uint32_t generation = 1;
-    std::function<void()> onComplete;
   };
 
   TweenHandle Add(TweenProperty property, GameObject* object, CanvasGroup* group, glm::vec3 to, float seconds);
   Record* Find(TweenId id);
   bool Begin(Record& r);
   bool Apply(Record& r, float eased);  // false when the target is gone
+  GameObject* TargetObject(const Record& r) const;
+  CanvasGroup* TargetGroup(const Record& r) const;
   // Every way a tween ends (done, killed, target gone) goes through here; the caller decides
   // whether the returned completion action runs.
-  std::function<void()> End(Record& r);
+  std::function<void()> End(uint32_t index);
 
   SlotPool<Record> records_;
+  std::vector<std::function<void()>> actions_;  // per record slot: the completion action
   std::vector<uint32_t> order_;  // live records in creation order
   double now_ = 0.0;
   size_t active_ = 0;
+  uint64_t ended_ = 0;        // tweens ended so far
+  uint64_t compactedAt_ = 0;  // ended_ when order_ was last compacted
 };
 
 }  // namespace eng

@@ -121,9 +121,17 @@ Rect UiSystem::CanvasToScreen(const Canvas& canvas, const Rect& rect) const {
   return {topLeft, bottomRight};
 }
 
+const std::vector<Canvas*>& UiSystem::Canvases() const {
+  if (canvasesAt_ != world_.structureVersion()) {
+    canvases_ = world_.FindObjectsOfType<Canvas>();
+    canvasesAt_ = world_.structureVersion();
+  }
+  return canvases_;
+}
+
 void UiSystem::Walk(const std::function<void(const UiNode&)>& visit) const {
   std::vector<Canvas*> canvases;
-  for (Canvas* canvas : world_.FindObjectsOfType<Canvas>()) {
+  for (Canvas* canvas : Canvases()) {
     // A canvas inside another is walked as part of the outer one.
     const GameObject* parent = canvas->gameObject().parent();
     if (canvas->enabled() && (!parent || !CanvasOf(*parent))) canvases.push_back(canvas);

@@ -53,6 +53,7 @@ class World;
 
 class Canvas : public ComponentOf<Canvas> {
  public:
+  Canvas() { SetKind(ComponentKind::Canvas); }
   glm::vec2 referenceSize{1080.0f, 1920.0f};  // canvas units that fit the screen
   int sortingOrder = 0;                       // higher draws above and takes presses first
   bool behindWorld = false;                   // drawn under the world; never hit
@@ -71,6 +72,7 @@ struct UiPlacement {
 
 class RectTransform : public ComponentOf<RectTransform> {
  public:
+  RectTransform() { SetKind(ComponentKind::RectTransform); }
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
@@ -88,12 +90,14 @@ class RectTransform : public ComponentOf<RectTransform> {
 // Image and Text are the drawn kinds.
 class Graphic : public ComponentOf<Graphic> {
  public:
+  Graphic() { SetKind(ComponentKind::Graphic); }
   glm::vec4 color{1.0f};
   bool raycastTarget = true;
 };
 
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
+  CanvasGroup() { SetKind(ComponentKind::CanvasGroup); }
   float alpha = 1.0f;           // multiplies the alpha of everything under it
   bool interactable = true;     // false: buttons under it do not click
   bool blocksRaycasts = true;   // false: presses pass through everything under it
@@ -138,7 +142,30 @@ class UiSystem {
   bool PressAt(glm::vec2 screen);
 
  private:
+  // The live canvases, found again only after the world's structure changed.
+  const std::vector<Canvas*>& Canvases() const;
+
   World& world_;
+  mutable std::vector<Canvas*> canvases_;
+  mutable uint64_t canvasesAt_ = ~uint64_t{0};
+};
+
+// Kind tags (component.h).
+template <>
+struct ComponentKindOf<Graphic> {
+  static constexpr ComponentKind value = ComponentKind::Graphic;
+};
+template <>
+struct ComponentKindOf<Canvas> {
+  static constexpr ComponentKind value = ComponentKind::Canvas;
+};
+template <>
+struct ComponentKindOf<RectTransform> {
+  static constexpr ComponentKind value = ComponentKind::RectTransform;
+};
+template <>
+struct ComponentKindOf<CanvasGroup> {
+  static constexpr ComponentKind value = ComponentKind::CanvasGroup;
 };
 
 }  // namespace eng

@@ -14,9 +14,16 @@
 
 namespace eng {
 namespace {
+// The components' kind tags stand in for run-time type look-ups on this per-frame walk.
+bool IsGraphic(ComponentKind kind) {
+  return kind == ComponentKind::Graphic || kind == ComponentKind::Image || kind == ComponentKind::Text;
+}
+
 glm::vec4 TintOf(const GameObject& object) {
-  for (const Button* b : object.GetComponents<Button>()) {
-    if (b->enabled()) return b->CurrentTint();
+  for (const auto& c : object.components()) {
+    if (c->kind() == ComponentKind::Button && !c->IsDestroyRequested() && c->enabled()) {
+      return static_cast<const Button*>(c.get())->CurrentTint();
+    }
   }
   return glm::vec4(1.0f);
 }
@@ -35,24 +42,31 @@ void BuildUiDraws(const World& world, RenderList& list) {
       list.ui.push_back(std::move(d));
       if (node.canvas->behindWorld) list.uiBehindWorld = list.ui.size();
     };
-    const std::vector<Graphic*> graphics = node.object->GetComponents<Graphic>();
-    if (graphics.empty()) return;
+    const auto& components = node.object->components();
+    const bool hasGraphic = std::any_of(components.begin(), components.end(), [](const auto& c) {
+      return IsGraphic(c->kind()) && !c->IsDestroyRequested();
+    });
+    if (!hasGraphic) return;
     const glm::vec4 tint = TintOf(*node.object);
     const float groupAlpha = std::clamp(node.alpha, 0.0f, 1.0f);
     const Rect canvasRect = node.placement.DrawnRect();
-    for (const Graphic* graphic : graphics) {
+    for (const auto& component : components) {
+      if (!IsGraphic(component->kind()) || component->IsDestroyRequested()) continue;
+      const auto* graphic = static_cast<const Graphic*>(component.get());
       if (!graphic->enabled()) continue;
       glm::vec4 color = graphic->color * tint;
       color.a *= groupAlpha;
       if (!(color.a > 0.0f)) continue;
-      if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+      if (graphic->kind() == ComponentKind::Image) {
+        const auto* image = static_cast<const Image*>(graphic);
         UiDraw d;
         d.kind = UiDraw::Kind::Image;
         d.rect = ui.CanvasToScreen(*node.canvas, image->FitRect(canvasRect));
         d.color = color;
         d.texture = image->texture();
         push(std::move(d));
-      } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+      } else if (graphic->kind() == ComponentKind::Text) {
+        const auto* text = static_cast<const Text*>(graphic);
         const float pixels = text->fontSize * ui.ScaleFactor(*node.canvas) * std::fabs(node.placement.scale.y);
         if (text->text.empty() || !(pixels > 0.0f) || !DefaultFont()) continue;
         UiDraw d;

@@ -45,21 +45,53 @@ Preferences& World::preferences() const { return preferences_ ? *preferences_ : 
 // --- the frame -------------------------------------------------------------------------------------
 
 void World::RunStartsAndUpdates() {
-  std::vector<ComponentId> later;
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    const ComponentId id = pendingStart_[i];
-    Component* c = ResolveComponent(id);
-    if (!c || c->started_ || c->destroyRequested_) continue;
-    if (!c->awoken_ || !c->IsActiveAndEnabled()) {
-      later.push_back(id);
-      continue;
+  if (!pendingStart_.empty()) {
+    std::vector<ComponentId> later;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+      const ComponentId id = pendingStart_[i];
+      Component* c = ResolveComponent(id);
+      if (!c || c->started_ || c->destroyRequested_) continue;
+      if (!c->awoken_ || !c->IsActiveAndEnabled()) {
+        later.push_back(id);
+        continue;
+      }
+      c->started_ = true;
+      Restructured();
+      c->Start();
     }
-    c->started_ = true;
-    c->Start();
+    pendingStart_.swap(later);
   }
-  pendingStart_.swap(later);
+  // The fast path calls the components listed when nothing has changed since the list was
+  // built, so each update is a load and a call. Once an update changes who updates (enables,
+  // activates, destroys, starts a scene), the rest of the frame goes back to asking each
+  // component in updateOrder_, exactly as before the change.
   const size_t count = updateOrder_.size();
-  for (size_t i = 0; i < count; ++i) {
+  if (updatersBuiltAt_ != structure_) RebuildUpdaters();
+  const uint64_t built = structure_;
+  size_t resumeAt = 0;
+  for (const Updater& u : updaters_) {
+    if (structure_ != built) break;
+    resumeAt = u.position + 1;
+    u.component->Update();
+  }
+  if (structure_ != built) UpdateFrom(resumeAt, count);
+}
+
+void World::RebuildUpdaters() {
+  updaters_.clear();
+  for (size_t i = 0; i < updateOrder_.size(); ++i) {
+    const ComponentId id = updateOrder_[i];
+    const ComponentSlot& slot = components_[id.index];
+    Component* c = slot.component;
+    if (!c || slot.generation != id.generation || !c->started_ || !c->enabled_ || c->destroyRequested_) continue;
+    if (!c->owner_->activeInHierarchy_ || !IsLive(*c->owner_)) continue;
+    updaters_.push_back({c, i});
+  }
+  updatersBuiltAt_ = structure_;
+}
+
+void World::UpdateFrom(size_t begin, size_t end) {
+  for (size_t i = begin; i < end; ++i) {
     const ComponentId id = updateOrder_[i];
     const ComponentSlot& slot = components_[id.index];
     Component* c = slot.component;

@@ -105,16 +105,42 @@ class World {
   // Objects in creation order (stored templates included); for systems that walk everything.
   template <class F>
   void ForEachObject(F&& f) const {
-    for (const auto& slot : objects_) {
-      if (slot.object) f(*slot.object);
+    const size_t count = objects_.size();
+    for (size_t i = 0; i < count; ++i) {
+      // Objects and their components live apart on the heap: while this object runs, ask for
+      // what the walk reads a few objects ahead (the object, its component list, the first
+      // component), each step once the one before has arrived.
+      if (i + 24 < count) __builtin_prefetch(objects_[static_cast<uint32_t>(i + 24)].object.get());
+      if (i + 16 < count) {
+        if (const GameObject* ahead = objects_[static_cast<uint32_t>(i + 16)].object.get()) {
+          __builtin_prefetch(ahead->components_.data());
+        }
+      }
+      if (i + 8 < count) {
+        const GameObject* ahead = objects_[static_cast<uint32_t>(i + 8)].object.get();
+        if (ahead && !ahead->components_.empty()) __builtin_prefetch(ahead->components_.front().get());
+      }
+      if (GameObject* o = objects_[static_cast<uint32_t>(i)].object.get()) f(*o);
     }
   }
   size_t ObjectCount() const { return liveObjects_; }
 
   // The object or component a handle names; null for a stale or empty handle.
-  GameObject* ResolveObject(ObjectId id) const;
-  Component* ResolveComponent(ComponentId id) const;
-  bool IsLive(const GameObject& object) const;  // in a loaded scene (not a template, not staging)
+  GameObject* ResolveObject(ObjectId id) const {
+    const ObjectSlot* slot = objects_.Find(id.index, id.generation);
+    return slot ? slot->object.get() : nullptr;
+  }
+  Component* ResolveComponent(ComponentId id) const {
+    const ComponentSlot* slot = components_.Find(id.index, id.generation);
+    return slot ? slot->component : nullptr;
+  }
+  // In a loaded scene (not a template, not staging).
+  bool IsLive(const GameObject& object) const {
+    const int s = object.scene_;
+    if (s == kPersistentScene) return true;
+    if (s < 0) return false;
+    return static_cast<size_t>(s) < sceneLive_.size() && sceneLive_[static_cast<size_t>(s)];
+  }
 
   // --- templates and resources -------------------------------------------------------------
   // A stored template root: its tree never wakes, updates, draws or is found.
@@ -163,7 +189,13 @@ class World {
   // when no routine waits on time.
   double SecondsUntilDue() const;
   // Something changed outside the frame (the tree, a component's state): the next frame is busy.
-  void NoteChange() { ++changes_; }
+  void NoteChange() {
+    ++changes_;
+    ++structure_;
+  }
+  // Goes up with every change of which objects and components are live, active or enabled, and
+  // where they are in the tree: a cache of a walk over them is good while it stays the same.
+  uint64_t structureVersion() const { return structure_; }
   // A component whose own animation runs without routines or tweens (particles) keeps the
   // frame loop awake for this frame.
   void MarkBusy() { busyThisFrame_ = true; }
@@ -211,6 +243,10 @@ class World {
   void FlushDestroyed();
   void DispatchPress();
   void RunStartsAndUpdates();
+  void RebuildUpdaters();
+  void UpdateFrom(size_t begin, size_t end);
+  // Who updates, where, or whether a component lives changed: the updaters list is rebuilt.
+  void Restructured() { ++structure_; }
   bool HasStartablePending() const;
   void StepSceneLoad();
   void ActivateLoadedScene(int index);
@@ -221,6 +257,15 @@ class World {
   SlotPool<ObjectSlot> objects_;
   SlotPool<ComponentSlot> components_;
   std::vector<ComponentId> updateOrder_;   // every component in creation order
+  // The components that update this frame, in update order, with their place in updateOrder_:
+  // valid while structure_ stays where it was when the list was built.
+  struct Updater {
+    Component* component;
+    size_t position;
+  };
+  std::vector<Updater> updaters_;
+  uint64_t updatersBuiltAt_ = ~uint64_t{0};
+  uint64_t structure_ = 0;
   std::vector<ComponentId> pendingStart_;
   std::vector<ObjectId> pendingDestroy_;
   std::vector<ComponentId> pendingComponentDestroy_;

@@ -28,9 +28,9 @@ GameObject& World::CloneTree(const GameObject& original, GameObject* parent, int
   GameObject& copy = NewObject(original.name_, parent, scene);
   copy.activeSelf_ = original.activeSelf_;
   copy.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
-  copy.transform_.localPosition_ = original.transform_.localPosition_;
-  copy.transform_.localRotation_ = original.transform_.localRotation_;
-  copy.transform_.localScale_ = original.transform_.localScale_;
+  copy.transform_.SetLocalPosition(original.transform_.localPosition_);
+  copy.transform_.SetLocalRotation(original.transform_.localRotation_);
+  copy.transform_.SetLocalScale(original.transform_.localScale_);
   copies.objects[original.id_] = &copy;
   for (const auto& c : original.components_) {
     if (c->destroyRequested_) continue;

@@ -30,23 +30,6 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 
 GameObject& World::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, kTemplateScene); }
 
-GameObject* World::ResolveObject(ObjectId id) const {
-  const ObjectSlot* slot = objects_.Find(id.index, id.generation);
-  return slot ? slot->object.get() : nullptr;
-}
-
-Component* World::ResolveComponent(ComponentId id) const {
-  const ComponentSlot* slot = components_.Find(id.index, id.generation);
-  return slot ? slot->component : nullptr;
-}
-
-bool World::IsLive(const GameObject& object) const {
-  const int s = object.scene_;
-  if (s == kPersistentScene) return true;
-  if (s < 0) return false;
-  return static_cast<size_t>(s) < sceneLive_.size() && sceneLive_[static_cast<size_t>(s)];
-}
-
 void World::RegisterComponent(Component& component) {
   const uint32_t index = components_.Acquire();
   components_[index].component = &component;
@@ -83,6 +66,7 @@ void World::DisableIfEnabled(Component& c) {
 }
 
 void World::ActivateTree(GameObject& object) {
+  Restructured();
   object.activeInHierarchy_ = true;
   // Index loops: hooks may add components or children while we walk.
   for (size_t i = 0; i < object.components_.size(); ++i) WakeIfActive(*object.components_[i]);
@@ -96,6 +80,7 @@ void World::ActivateTree(GameObject& object) {
 }
 
 void World::DeactivateTree(GameObject& object) {
+  Restructured();
   object.activeInHierarchy_ = false;
   for (size_t i = 0; i < object.components_.size(); ++i) DisableIfEnabled(*object.components_[i]);
   for (size_t i = 0; i < object.children_.size(); ++i) {
@@ -127,6 +112,7 @@ void World::Destroy(Component& component) {
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
+  Restructured();
   GameObject* root = &object;
   while (root->parent_) root = root->parent_;
   std::vector<GameObject*> stack{root};
@@ -149,6 +135,7 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 void World::DestroyNow(GameObject& object) {
+  Restructured();
   object.destroyRequested_ = true;
   routines_.KillOwnedByObject(object.id_);
   for (size_t i = 0; i < object.components_.size(); ++i) {
@@ -174,6 +161,7 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::FlushDestroyed() {
+  if (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) Restructured();
   for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {
     const ComponentId id = pendingComponentDestroy_[i];
     Component* c = ResolveComponent(id);
@@ -195,6 +183,7 @@ void World::FlushDestroyed() {
   const bool destroyedAny = !pendingDestroy_.empty();
   pendingDestroy_.clear();
   if (destroyedAny || updateOrder_.size() > 2 * (components_.size() - components_.freeCount()) + 64) {
+    Restructured();  // the updaters list names places in updateOrder_
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(),
                                       [this](ComponentId c) { return !ResolveComponent(c); }),
                        updateOrder_.end());

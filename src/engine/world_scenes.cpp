@@ -15,6 +15,7 @@ float SceneLoad::progress() const {
 
 void World::RegisterScene(int index, SceneDef scene) {
   if (index < 0) return;
+  Restructured();
   scenes_[index] = std::move(scene);
   if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
@@ -29,6 +30,7 @@ void World::LoadScene(int index) {
   if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
   if (it->second.prepare) it->second.prepare();
+  Restructured();
   const int saved = buildScene_;
   buildScene_ = index;
   for (auto& step : it->second.steps) step(*this);
@@ -52,6 +54,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   } else {
     load->prepared_ = true;
   }
+  Restructured();
   sceneLoad_ = load;
   return load;
 }
@@ -87,6 +90,7 @@ void World::StepSceneLoad() {
 }
 
 void World::ActivateLoadedScene(int index) {
+  Restructured();
   const int previous = activeScene_;
   if (previous != index) {
     // Index loop: destroy hooks may create objects.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/render_list.h"
 #include "platform/desktop/offscreen_gl_context.h"
+#include "platform/gl/draw_batch.h"
 #include "platform/gl/renderer.h"
 #include "platform/gl/screenshot.h"
 
@@ -192,6 +194,66 @@ TEST_F(RendererTest, EachRunOfMaskedItemsSeesOnlyItsOwnMasks) {
   EXPECT_COLOR(image, glm::vec2(-1.0f, -0.2f), Rgb(kRed));  // second run outside its window
   EXPECT_COLOR(image, glm::vec2(0.0f, 2.0f), Rgb(kGreen));
   EXPECT_EQ(renderer_->lastStats().stencilClears, 2);
+}
+
+// The masks written before each run of masked items, read back from the batch: mask m is placed
+// at x = 100 m, so each written vertex names its mask.
+std::vector<std::vector<int>> StencilSets(const eng::DrawBatch& batch) {
+  std::vector<std::vector<int>> sets;
+  for (const eng::DrawCommand& c : batch.commands) {
+    if (c.op == eng::DrawOp::ClearStencil) sets.emplace_back();
+    if (c.op != eng::DrawOp::WriteMask) continue;
+    for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+      const int mask = static_cast<int>(std::lround(batch.vertices[batch.indices[i]].position.x / 100.0f));
+      if (sets.back().empty() || sets.back().back() != mask) sets.back().push_back(mask);
+    }
+  }
+  return sets;
+}
+
+TEST_F(RendererTest, MaskedItemsGetTheMasksWhoseRangeHoldsThemInAnyListOrder) {
+  // Random lists (sorted and not) of masked and plain items against masks of every kind: layer
+  // masks, custom ranges, empty ranges. The stencil is written where, and with what, asking
+  // every mask (MaskDraw::Affects) says.
+  uint32_t seed = 7;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int round = 0; round < 200; ++round) {
+    list_.world.clear();
+    list_.masks.clear();
+    const int masks = next(6);
+    for (int m = 0; m < masks; ++m) {
+      eng::MaskDraw& mask = AddMask({100.0f * static_cast<float>(m), 0.0f}, {0.5f, 0.5f}, {1 + next(3), next(4)},
+                                    {1 + next(3), next(4)});
+      mask.isCustomRangeActive = next(3) != 0;
+      mask.layer = 1 + next(3);
+    }
+    const int items = 1 + next(12);
+    for (int i = 0; i < items; ++i) {
+      const auto interaction = static_cast<eng::MaskInteraction>(next(3));
+      AddSprite({0.0f, 0.0f}, {0.2f, 0.2f}, kRed, "", interaction, {1 + next(3), next(4)});
+    }
+    if (next(2) == 0) {
+      std::stable_sort(list_.world.begin(), list_.world.end(),
+                       [](const eng::WorldDraw& a, const eng::WorldDraw& b) { return a.sort < b.sort; });
+    }
+    std::vector<std::vector<int>> want;
+    bool written = false;
+    for (const eng::WorldDraw& d : list_.world) {
+      if (d.mask == eng::MaskInteraction::None) continue;
+      std::vector<int> set;
+      for (int m = 0; m < masks; ++m) {
+        if (list_.masks[static_cast<size_t>(m)].Affects(d.sort)) set.push_back(m);
+      }
+      if (!written || set != want.back()) want.push_back(set);
+      written = true;
+    }
+    eng::DrawBatch batch;
+    eng::BuildDrawBatch(list_, renderer_->textures(), eng::TextFont{}, batch);
+    EXPECT_EQ(StencilSets(batch), want) << "round " << round;
+  }
 }
 
 TEST_F(RendererTest, LinesAreQuadsOfTheirWidth) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/ref.h"
@@ -141,6 +142,55 @@ TEST_F(LifecycleTest, AComponentAddedDuringUpdateStartsInTheNextFrame) {
   EXPECT_EQ(trace, (HookTrace{"new:awake", "new:enable", "spawned"}));
   Frames(1);
   EXPECT_EQ(trace, (HookTrace{"new:awake", "new:enable", "spawned", "new:start", "new:update"}));
+}
+
+// An update that changes which components update: the later ones in the same frame see the
+// change at once, whatever the world had listed at the start of the frame.
+TEST_F(LifecycleTest, AnUpdateChangesWhoUpdatesLaterInTheSameFrame) {
+  struct Case {
+    const char* name;
+    bool laterStartsDisabled;
+    std::function<void(eng::World&, Traced& before, Traced& after)> act;
+    HookTrace updates;  // the updates of the frame of the change
+  };
+  const std::vector<Case> cases = {
+      {"nothing", false, [](eng::World&, Traced&, Traced&) {}, {"before:update", "after:update"}},
+      {"disable the later one", false, [](eng::World&, Traced&, Traced& after) { after.SetEnabled(false); },
+       {"before:update"}},
+      {"enable the later one", true, [](eng::World&, Traced&, Traced& after) { after.SetEnabled(true); },
+       {"before:update", "after:update"}},
+      {"switch the later one's object off", false,
+       [](eng::World&, Traced&, Traced& after) { after.gameObject().SetActive(false); }, {"before:update"}},
+      {"destroy the later one", false, [](eng::World& w, Traced&, Traced& after) { w.Destroy(after); },
+       {"before:update"}},
+      {"disable the earlier one", false, [](eng::World&, Traced& before, Traced&) { before.SetEnabled(false); },
+       {"before:update", "after:update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HookTrace hooks;
+    eng::World w;
+    Traced& before = w.CreateObject("before").AddComponent<Traced>(&hooks, "before");
+    Actor& actor = w.CreateObject("actor").AddComponent<Actor>();
+    Traced& after = w.CreateObject("after").AddComponent<Traced>(&hooks, "after");
+    w.Frame(kFrame);  // starts all three
+    if (c.laterStartsDisabled) after.SetEnabled(false);
+    w.Frame(kFrame);
+    w.Frame(kFrame);  // nothing changed in this one: the next frame starts on the listed path
+    bool acted = false;
+    actor.onUpdate = [&](Actor&) {
+      if (acted) return;
+      acted = true;
+      c.act(w, before, after);
+    };
+    hooks.clear();
+    w.Frame(kFrame);
+    HookTrace updates;
+    for (const std::string& h : hooks) {
+      if (h.find(":update") != std::string::npos) updates.push_back(h);
+    }
+    EXPECT_EQ(updates, c.updates);
+  }
 }
 
 TEST_F(LifecycleTest, QuitNotifiesWokenComponentsOnly) {

@@ -1,6 +1,7 @@
 // The solver and the geometry check: fold orders counted through the game's own arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "../../tools/lib/level_geometry.h"
 #include "../../tools/lib/level_model.h"
 #include "../../tools/lib/level_solver.h"
+#include "../../tools/lib/overlap_levels.h"
 #include "level/level_file.h"
 
 namespace {
@@ -117,6 +119,156 @@ TEST(Solver, StopsAtTheStateLimit) {
   EXPECT_TRUE(r.truncated);
   EXPECT_LE(r.statesExplored, 2u);
   EXPECT_LT(r.ordersTried, 6u);
+}
+
+// Every press sequence walked one by one, as a reference for the merged searches.
+struct BruteCounts {
+  uint64_t orders = 0, winning = 0, lost = 0, stuck = 0;
+  std::vector<int> firstWin;
+};
+
+void Enumerate(const fold_rules::LevelDef& def, const fold_rules::PuzzleState& state, std::vector<int>& path,
+               BruteCounts& counts) {
+  if (state.IsComplete()) {
+    ++counts.orders;
+    if (state.IsWon()) {
+      if (counts.winning++ == 0) counts.firstWin = path;
+    } else {
+      ++counts.lost;
+    }
+    return;
+  }
+  const std::vector<level_tools::PressChoice> choices = level_tools::PressChoices(def, state);
+  if (choices.empty()) {
+    ++counts.orders;
+    ++counts.stuck;
+    return;
+  }
+  for (const level_tools::PressChoice& c : choices) {
+    fold_rules::PuzzleState next = state;
+    next.Fold(c.group);
+    path.push_back(c.group);
+    Enumerate(def, next, path, counts);
+    path.pop_back();
+  }
+}
+
+// Small random levels: parts in several groups, partial overlaps, prerequisites, win pairs.
+fold_rules::LevelDef RandomLevel(uint32_t seed) {
+  uint32_t s = seed * 2654435761u + 12345u;
+  auto next = [&](uint32_t n) {
+    s = s * 1664525u + 1013904223u;
+    return (s >> 8) % n;
+  };
+  fold_rules::LevelDef def;
+  const int parts = 3 + static_cast<int>(next(5));
+  const int groups = 2 + static_cast<int>(next(5));
+  for (int p = 0; p < parts; ++p) def.startOrders.push_back(static_cast<int32_t>(next(4)));
+  for (int g = 0; g < groups; ++g) {
+    fold_rules::GroupDef group;
+    for (int p = 0; p < parts; ++p) {
+      if (next(3) == 0) group.parts.push_back(p);
+    }
+    if (group.parts.empty()) group.parts.push_back(static_cast<int>(next(static_cast<uint32_t>(parts))));
+    for (int p = 0; p < parts; ++p) {
+      if (std::find(group.parts.begin(), group.parts.end(), p) == group.parts.end() && next(3) != 0) group.overlap.push_back(p);
+    }
+    if (g > 0 && next(3) == 0) {
+      const int before = static_cast<int>(next(static_cast<uint32_t>(g)));
+      group.prev.push_back(before);
+      def.groups[static_cast<size_t>(before)].next.push_back(g);
+    }
+    def.groups.push_back(group);
+  }
+  const int pairs = static_cast<int>(next(4));
+  for (int i = 0; i < pairs; ++i) {
+    def.winCondition.push_back(static_cast<int>(next(static_cast<uint32_t>(parts))));
+    def.winCondition.push_back(static_cast<int>(next(static_cast<uint32_t>(parts))));
+  }
+  return def;
+}
+
+TEST(Solver, AgreesWithEveryOrderWalkedOneByOne) {
+  int solvable = 0;
+  for (uint32_t seed = 0; seed < 400; ++seed) {
+    const fold_rules::LevelDef def = RandomLevel(seed);
+    BruteCounts brute;
+    std::vector<int> path;
+    Enumerate(def, fold_rules::PuzzleState(def), path, brute);
+    const level_tools::SolveResult r = level_tools::SolveLevel(def);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_EQ(r.ordersTried, brute.orders);
+    EXPECT_EQ(r.winningOrders, brute.winning);
+    EXPECT_EQ(r.lostOrders, brute.lost);
+    EXPECT_EQ(r.stuckOrders, brute.stuck);
+    EXPECT_EQ(r.winningGroups, brute.firstWin);
+    EXPECT_EQ(r.verdict, brute.winning ? level_tools::Verdict::Solvable : level_tools::Verdict::Unsolvable);
+    solvable += brute.winning ? 1 : 0;
+  }
+  // The sample holds both kinds, so both answers were checked.
+  EXPECT_GT(solvable, 40);
+  EXPECT_LT(solvable, 360);
+}
+
+// Fully overlapping flaps: one winning order among n!.
+TEST(Solver, FindsTheOneWinningOrderOfTenOverlappingGroups) {
+  // The winning order is the one a search in group order meets last; a search that stopped at
+  // its state limit used to call this level unsolvable.
+  const fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
+  EXPECT_EQ(r.winningGroups, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(r.ordersTried, 3628800u);  // 10!
+  EXPECT_EQ(r.winningOrders, 1u);
+  EXPECT_EQ(r.lostOrders, 3628799u);
+  EXPECT_FALSE(r.truncated);
+  EXPECT_FALSE(r.ordersOverflow);
+  fold_rules::PuzzleState state(def);
+  for (int part : r.winningPresses) state.Fold(state.GroupForPress(part));
+  EXPECT_TRUE(state.IsComplete() && state.IsWon());
+}
+
+TEST(Solver, ASearchCutShortSaysUnknown) {
+  const fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
+  level_tools::SolveOptions tiny;
+  tiny.maxStates = 3;
+  const level_tools::WinSearch w = level_tools::FindWinningOrder(def, tiny);
+  EXPECT_EQ(w.verdict, level_tools::Verdict::Unknown);
+  EXPECT_TRUE(w.presses.empty());
+  const level_tools::OrderCounts c = level_tools::CountOrders(def, tiny);
+  EXPECT_TRUE(c.truncated);
+  EXPECT_LT(c.orders, 3628800u);
+  // Finding and counting are separate: the win is found where the counts are cut short.
+  level_tools::SolveOptions some;
+  some.maxStates = 200;
+  EXPECT_EQ(level_tools::FindWinningOrder(def, some).verdict, level_tools::Verdict::Solvable);
+  EXPECT_TRUE(level_tools::CountOrders(def, some).truncated);
+  // A level of more groups than the format holds is not guessed at.
+  const fold_rules::LevelDef tooMany = level_tools::FullyOverlappingFlaps(65, level_tools::WinningOrder::FirstSearched);
+  EXPECT_EQ(level_tools::FindWinningOrder(tooMany).verdict, level_tools::Verdict::Unknown);
+}
+
+TEST(Solver, AnswersAtTheLargestGroupCount) {
+  // 64 flaps over a base, each to land above it: every one of the 64! orders wins.
+  fold_rules::LevelDef def;
+  def.startOrders.assign(65, 0);
+  for (int i = 1; i <= 64; ++i) {
+    def.groups.push_back({{i}, {}, {}, {0}});
+    def.winCondition.insert(def.winCondition.end(), {i, 0});
+  }
+  level_tools::SolveOptions options;
+  options.maxStates = 20000;
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, options);
+  EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
+  EXPECT_EQ(r.winningGroups.size(), 64u);
+  EXPECT_TRUE(r.truncated);  // 2^64 sets of folded groups: the counts are lower bounds
+  EXPECT_FALSE(r.ordersOverflow);
+  // Twelve fully overlapping flaps: all 12! orders counted, the one that wins found.
+  const level_tools::SolveResult twelve =
+      level_tools::SolveLevel(level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::FirstSearched));
+  EXPECT_EQ(twelve.ordersTried, 479001600u);
+  EXPECT_EQ(twelve.winningOrders, 1u);
+  EXPECT_EQ(twelve.winningGroups, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(FoldGeometry, FollowsPartsThroughEarlierFolds) {

@@ -79,7 +79,7 @@ int Check(std::vector<std::filesystem::path> args) {
       signatures[number] = signature;
       if (report.art) artRows.push_back({number, *report.art});
     }
-    if (report.ok() && number > 0 && report.level && report.solve.winningOrders > 0) {
+    if (report.ok() && number > 0 && report.level && report.solve.winningOrders > 0 && !report.solve.truncated) {
       figures.push_back({number, static_cast<int>(report.level->groups.size()),
                          std::log2(static_cast<double>(report.solve.ordersTried) /
                                    static_cast<double>(report.solve.winningOrders))});
@@ -111,13 +111,17 @@ int Solve(const std::filesystem::path& file) {
     std::fprintf(stderr, "error: %s\n", loaded.error.c_str());
     return 1;
   }
-  const level_tools::SolveResult result = level_tools::SolveLevel(level_tools::MakeLevelDef(*loaded.level));
-  if (result.winningPresses.empty()) {
-    std::fprintf(stderr, "error: %s: no winning fold order (%llu tried)\n", file.filename().string().c_str(),
-                 static_cast<unsigned long long>(result.ordersTried));
+  const level_tools::WinSearch result = level_tools::FindWinningOrder(level_tools::MakeLevelDef(*loaded.level));
+  if (result.verdict == level_tools::Verdict::Unknown) {
+    std::fprintf(stderr, "error: %s: unknown: the search stopped after %zu states without finding a winning fold order\n",
+                 file.filename().string().c_str(), result.statesExplored);
     return 1;
   }
-  for (int part : result.winningPresses) std::printf("%s\n", loaded.level->parts[static_cast<size_t>(part)].id.c_str());
+  if (result.verdict == level_tools::Verdict::Unsolvable) {
+    std::fprintf(stderr, "error: %s: no winning fold order\n", file.filename().string().c_str());
+    return 1;
+  }
+  for (int part : result.presses) std::printf("%s\n", loaded.level->parts[static_cast<size_t>(part)].id.c_str());
   return 0;
 }
 

@@ -19,7 +19,7 @@ std::string LevelReport::Summary() const {
                      std::to_string(solve.winningOrders) + " winning";
   if (solve.lostOrders) line += ", " + std::to_string(solve.lostOrders) + " lost";
   if (solve.stuckOrders) line += ", " + std::to_string(solve.stuckOrders) + " stuck";
-  if (solve.truncated) line += " (search stopped early: counts are lower bounds)";
+  if (solve.truncated) line += " (counting stopped early: counts are lower bounds)";
   return line;
 }
 
@@ -41,7 +41,15 @@ LevelReport CheckLevel(const std::filesystem::path& path, bool art) {
   if (report.solve.ordersOverflow) {
     report.errors.push_back(name + ": sorting orders grow beyond the safe range in some fold order");
   }
-  if (report.solve.winningOrders == 0) {
+  if (report.solve.overflowUnknown) {
+    report.warnings.push_back(name + ": unknown whether sorting orders stay in the safe range (the search stopped early)");
+  }
+  if (report.solve.verdict == Verdict::Unknown) {
+    report.errors.push_back(name + ": unknown whether a winning fold order exists (the search stopped after " +
+                            std::to_string(report.solve.statesExplored) + " states without finding one)");
+    return report;
+  }
+  if (report.solve.verdict == Verdict::Unsolvable) {
     report.errors.push_back(name + ": no winning fold order (" + Plural(report.solve.ordersTried, "order", "orders") + " tried: " +
                             std::to_string(report.solve.lostOrders) + " lost, " + std::to_string(report.solve.stuckOrders) +
                             " stuck)");

@@ -1,10 +1,12 @@
 #include "level_solver.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "solver_model.h"
 
 namespace level_tools {
 namespace {
@@ -13,137 +15,275 @@ uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
   return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
 }
 
-struct Counts {
-  uint64_t orders = 0, wins = 0, lost = 0, stuck = 0;
-  void Add(const Counts& o) {
-    orders = SaturatingAdd(orders, o.orders);
-    wins = SaturatingAdd(wins, o.wins);
-    lost = SaturatingAdd(lost, o.lost);
-    stuck = SaturatingAdd(stuck, o.stuck);
-  }
-};
+uint64_t Bit(int g) { return uint64_t{1} << g; }
 
-// The whole future of a state follows from its sorting orders and counters. `key` is reused, so
-// a look-up of a state seen before allocates nothing.
-void StateKey(const fold_rules::PuzzleState& state, std::string& key) {
-  const auto& orders = state.orders();
-  const auto& status = state.status();
-  key.resize((orders.size() + status.size()) * sizeof(int32_t));
-  std::memcpy(key.data(), orders.data(), orders.size() * sizeof(int32_t));
-  std::memcpy(key.data() + orders.size() * sizeof(int32_t), status.data(), status.size() * sizeof(int32_t));
-}
+size_t FoldsLeft(uint64_t folded, uint64_t all) { return static_cast<size_t>(__builtin_popcountll(all & ~folded)); }
 
-class Search {
+// The first winning order in group-index order: a depth-first search that skips states known to
+// lose, states whose win pairs must fail, and states it has seen fail under another name.
+class Finder {
  public:
-  Search(const fold_rules::LevelDef& level, const SolveOptions& options, SolveResult& result)
-      : level_(level), options_(options), result_(result) {}
+  Finder(const SolverModel& model, const SolveOptions& options) : model_(model), options_(options) {}
 
-  Counts Explore(const fold_rules::PuzzleState& state) {
-    if (state.IsComplete()) return state.IsWon() ? Counts{1, 1, 0, 0} : Counts{1, 0, 1, 0};
-    // One fold left: evaluating it costs about what a look-up would, so it is not remembered.
-    if (state.history().size() + 1 == level_.groups.size()) return ExploreLastFold(state);
-    StateKey(state, scratch_);
-    if (auto it = memo_.find(scratch_); it != memo_.end()) return it->second;
-    std::string key = scratch_;  // the scratch buffer is reused by the states below
-    if (entered_ >= options_.maxStates) {
-      result_.truncated = true;
-      return {};
+  WinSearch Run() {
+    WinSearch result;
+    const fold_rules::PuzzleState start(model_.level());
+    const bool won = Search(start, 0);
+    result.statesExplored = states_;
+    if (won) {
+      result.verdict = Verdict::Solvable;
+      std::reverse(groups_.begin(), groups_.end());
+      std::reverse(presses_.begin(), presses_.end());
+      result.groups = std::move(groups_);
+      result.presses = std::move(presses_);
+    } else {
+      result.verdict = cut_ ? Verdict::Unknown : Verdict::Unsolvable;
     }
-    ++entered_;
-    Counts counts;
-    if (!ForEachChild(state, [&](fold_rules::PuzzleState& next, const PressChoice&) {
-          counts.Add(Explore(next));
-          return false;
-        })) {
-      counts = {1, 0, 0, 1};
-    }
-    memo_.emplace(std::move(key), counts);
-    return counts;
+    return result;
   }
-
-  // Follows children with wins from the start; the memo holds every state on the way.
-  void TraceWin(fold_rules::PuzzleState state) {
-    while (!state.IsComplete()) {
-      int group = -1, part = -1;
-      ForEachChild(state, [&](fold_rules::PuzzleState& next, const PressChoice& choice) {
-        if (WinsFrom(next) == 0) return false;
-        group = choice.group;
-        part = choice.part;
-        return true;
-      });
-      if (group < 0) return;
-      result_.winningGroups.push_back(group);
-      result_.winningPresses.push_back(part);
-      state.Fold(group);
-    }
-  }
-
-  size_t states() const { return entered_; }
 
  private:
-  Counts ExploreLastFold(const fold_rules::PuzzleState& state) {
-    if (entered_ >= options_.maxStates) {
-      result_.truncated = true;
-      return {};
+  bool Search(const fold_rules::PuzzleState& state, uint64_t folded) {
+    if (folded == model_.allGroups()) return state.IsWon();
+    if (model_.Judge(state.orders(), folded, watch_) == SolverModel::Outlook::Dead) return false;
+    const bool safe = SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()), options_.orderLimit);
+    model_.Key(state.orders(), folded, watch_, safe, scratch_);
+    if (failed_.count(scratch_)) return false;
+    if (states_ >= options_.maxStates) {
+      cut_ = true;
+      return false;
     }
-    ++entered_;
-    return LastFoldCounts(state);
-  }
-
-  Counts LastFoldCounts(const fold_rules::PuzzleState& state) {
-    Counts counts;
-    if (!ForEachChild(state, [&](fold_rules::PuzzleState& next, const PressChoice&) {
-          counts.Add(next.IsWon() ? Counts{1, 1, 0, 0} : Counts{1, 0, 1, 0});
-          return false;
-        })) {
-      counts = {1, 0, 0, 1};
-    }
-    return counts;
-  }
-
-  // Calls visit(child, choice) for each state one press away whose orders stay in range, until
-  // visit returns true; false when no press folds anything.
-  template <class Visit>
-  bool ForEachChild(const fold_rules::PuzzleState& state, Visit&& visit) {
-    const std::vector<PressChoice> choices = PressChoices(level_, state);
+    ++states_;
+    std::string key = scratch_;  // the scratch key is reused by the states below
+    std::vector<PressChoice> choices;
+    model_.StatusFor(folded, status_);
+    model_.Choices(status_, choices);
     for (const PressChoice& choice : choices) {
       fold_rules::PuzzleState next = state;
       next.Fold(choice.group, foldScratch_);
-      if (!OrdersInRange(next)) {
-        result_.ordersOverflow = true;
-        continue;
+      if (!safe && !SolverModel::InRange(next.orders(), options_.orderLimit)) continue;
+      if (Search(next, folded | Bit(choice.group))) {
+        groups_.push_back(choice.group);
+        presses_.push_back(choice.part);
+        return true;
       }
-      if (visit(next, choice)) break;
+      if (cut_) return false;
     }
-    return !choices.empty();
+    failed_.insert(std::move(key));
+    return false;
   }
 
-  uint64_t WinsFrom(const fold_rules::PuzzleState& state) {
-    if (state.IsComplete()) return state.IsWon() ? 1 : 0;
-    if (state.history().size() + 1 == level_.groups.size()) return LastFoldCounts(state).wins;
-    StateKey(state, scratch_);
-    auto it = memo_.find(scratch_);
-    return it == memo_.end() ? 0 : it->second.wins;
+  const SolverModel& model_;
+  const SolveOptions& options_;
+  std::unordered_set<std::string> failed_;
+  size_t states_ = 0;
+  bool cut_ = false;
+  std::vector<int> groups_, presses_;  // the winning order, last fold first
+  PartBits watch_;
+  std::string scratch_;
+  std::vector<int32_t> status_;
+  fold_rules::FoldScratch foldScratch_;
+};
+
+// The counts. Orders, complete orders and stuck ones follow from the folded set alone (which
+// groups a press can fold depends on nothing else), so they are summed over sets; winning
+// orders are summed over states merged on what the win pairs can still see, and a state whose
+// pairs are all settled takes its count from the sets.
+class Counter {
+ public:
+  Counter(const SolverModel& model, const SolveOptions& options) : model_(model), options_(options) {}
+
+  OrderCounts Run() {
+    OrderCounts counts;
+    const SetCounts sets = Sets(0);
+    const fold_rules::PuzzleState start(model_.level());
+    counts.orders = sets.orders;
+    counts.stuck = sets.stuck;
+    counts.winning = Wins(start, 0);
+    counts.lost = sets.complete >= counts.winning ? sets.complete - counts.winning : 0;
+    counts.statesExplored = states_;
+    counts.truncated = truncated_;
+    return counts;
   }
 
-  bool OrdersInRange(const fold_rules::PuzzleState& state) const {
-    for (int32_t order : state.orders()) {
-      if (order > options_.orderLimit || order < -options_.orderLimit) return false;
+ private:
+  struct SetCounts {
+    uint64_t orders = 0, complete = 0, stuck = 0;
+  };
+
+  bool Spend() {
+    if (states_ >= options_.maxStates) {
+      truncated_ = true;
+      return false;
     }
+    ++states_;
     return true;
   }
 
-  const fold_rules::LevelDef& level_;
+  SetCounts Sets(uint64_t folded) {
+    if (folded == model_.allGroups()) return {1, 1, 0};
+    if (auto it = sets_.find(folded); it != sets_.end()) return it->second;
+    if (!Spend()) return {};
+    std::vector<int32_t> status;
+    std::vector<PressChoice> choices;
+    model_.StatusFor(folded, status);
+    model_.Choices(status, choices);
+    SetCounts counts;
+    if (choices.empty()) {
+      counts = {1, 0, 1};
+    } else {
+      for (const PressChoice& choice : choices) {
+        const SetCounts child = Sets(folded | Bit(choice.group));
+        counts.orders = SaturatingAdd(counts.orders, child.orders);
+        counts.complete = SaturatingAdd(counts.complete, child.complete);
+        counts.stuck = SaturatingAdd(counts.stuck, child.stuck);
+      }
+    }
+    if (!truncated_) sets_.emplace(folded, counts);
+    return counts;
+  }
+
+  uint64_t Wins(const fold_rules::PuzzleState& state, uint64_t folded) {
+    if (folded == model_.allGroups()) return state.IsWon() ? 1 : 0;
+    switch (model_.Judge(state.orders(), folded, watch_)) {
+      case SolverModel::Outlook::Dead: return 0;
+      case SolverModel::Outlook::Won: return Sets(folded).complete;
+      case SolverModel::Outlook::Open: break;
+    }
+    const bool safe = SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()), options_.orderLimit);
+    model_.Key(state.orders(), folded, watch_, safe, scratch_);
+    if (auto it = wins_.find(scratch_); it != wins_.end()) return it->second;
+    if (!Spend()) return 0;
+    std::string key = scratch_;
+    std::vector<int32_t> status;
+    std::vector<PressChoice> choices;
+    model_.StatusFor(folded, status);
+    model_.Choices(status, choices);
+    uint64_t wins = 0;
+    for (const PressChoice& choice : choices) {
+      fold_rules::PuzzleState next = state;
+      next.Fold(choice.group, foldScratch_);
+      if (!safe && !SolverModel::InRange(next.orders(), options_.orderLimit)) continue;
+      wins = SaturatingAdd(wins, Wins(next, folded | Bit(choice.group)));
+    }
+    if (!truncated_) wins_.emplace(std::move(key), wins);
+    return wins;
+  }
+
+  const SolverModel& model_;
   const SolveOptions& options_;
-  SolveResult& result_;
-  std::unordered_map<std::string, Counts> memo_;
-  size_t entered_ = 0;  // distinct states whose exploration began
+  std::unordered_map<uint64_t, SetCounts> sets_;
+  std::unordered_map<std::string, uint64_t> wins_;
+  size_t states_ = 0;
+  bool truncated_ = false;
+  PartBits watch_;
   std::string scratch_;
-  // The draw-order rewrite's buffers: one search folds millions of times and allocates for none.
+  fold_rules::FoldScratch foldScratch_;
+};
+
+// Some fold order whose orders leave the range: a search over states merged on the orders the
+// remaining folds read, which stops at a state from which no order can leave it.
+class OverflowFinder {
+ public:
+  OverflowFinder(const SolverModel& model, const SolveOptions& options)
+      : model_(model), options_(options), none_(model.NoParts()) {}
+
+  Overflow Run() {
+    const fold_rules::PuzzleState start(model_.level());
+    if (Search(start, 0)) return Overflow::Yes;
+    return cut_ ? Overflow::Unknown : Overflow::No;
+  }
+
+ private:
+  bool Search(const fold_rules::PuzzleState& state, uint64_t folded) {
+    if (SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()), options_.orderLimit)) return false;
+    model_.Key(state.orders(), folded, none_, false, scratch_);
+    if (safe_.count(scratch_)) return false;
+    if (states_ >= options_.maxStates) {
+      cut_ = true;
+      return false;
+    }
+    ++states_;
+    std::string key = scratch_;
+    std::vector<int32_t> status;
+    std::vector<PressChoice> choices;
+    model_.StatusFor(folded, status);
+    model_.Choices(status, choices);
+    for (const PressChoice& choice : choices) {
+      fold_rules::PuzzleState next = state;
+      next.Fold(choice.group, foldScratch_);
+      if (!SolverModel::InRange(next.orders(), options_.orderLimit)) return true;
+      if (Search(next, folded | Bit(choice.group))) return true;
+      if (cut_) return false;
+    }
+    safe_.insert(std::move(key));
+    return false;
+  }
+
+  const SolverModel& model_;
+  const SolveOptions& options_;
+  std::unordered_set<std::string> safe_;
+  size_t states_ = 0;
+  bool cut_ = false;
+  const PartBits none_;
+  std::string scratch_;
   fold_rules::FoldScratch foldScratch_;
 };
 
 }  // namespace
+
+const char* VerdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Solvable: return "solvable";
+    case Verdict::Unsolvable: return "unsolvable";
+    case Verdict::Unknown: return "unknown";
+  }
+  return "unknown";
+}
+
+WinSearch FindWinningOrder(const fold_rules::LevelDef& level, const SolveOptions& options) {
+  const SolverModel model(level);
+  if (!model.fits()) return {};
+  return Finder(model, options).Run();
+}
+
+OrderCounts CountOrders(const fold_rules::LevelDef& level, const SolveOptions& options) {
+  const SolverModel model(level);
+  if (!model.fits()) {
+    OrderCounts counts;
+    counts.truncated = true;
+    return counts;
+  }
+  return Counter(model, options).Run();
+}
+
+Overflow FindOrderOverflow(const fold_rules::LevelDef& level, const SolveOptions& options) {
+  const SolverModel model(level);
+  if (!model.fits()) return Overflow::Unknown;
+  return OverflowFinder(model, options).Run();
+}
+
+SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& options) {
+  SolveResult result;
+  WinSearch win = FindWinningOrder(level, options);
+  const OrderCounts counts = CountOrders(level, options);
+  const Overflow overflow = FindOrderOverflow(level, options);
+  result.verdict = win.verdict;
+  result.winningGroups = std::move(win.groups);
+  result.winningPresses = std::move(win.presses);
+  result.ordersTried = counts.orders;
+  result.winningOrders = counts.winning;
+  result.lostOrders = counts.lost;
+  result.stuckOrders = counts.stuck;
+  result.statesExplored = counts.statesExplored;
+  result.truncated = counts.truncated;
+  // Counts cut short are lower bounds; a winning order found is one of them.
+  if (result.verdict == Verdict::Solvable && result.winningOrders == 0) result.winningOrders = 1;
+  if (result.verdict == Verdict::Solvable && result.ordersTried == 0) result.ordersTried = 1;
+  result.ordersOverflow = overflow == Overflow::Yes;
+  result.overflowUnknown = overflow == Overflow::Unknown;
+  return result;
+}
 
 std::vector<PressChoice> PressChoices(const fold_rules::LevelDef& level, const fold_rules::PuzzleState& state) {
   // A press folds only a group with status 0, so only those groups' parts need asking; the
@@ -160,20 +300,6 @@ std::vector<PressChoice> PressChoices(const fold_rules::LevelDef& level, const f
     }
   }
   return choices;
-}
-
-SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& options) {
-  SolveResult result;
-  Search search(level, options, result);
-  const fold_rules::PuzzleState start(level);
-  const Counts counts = search.Explore(start);
-  result.ordersTried = counts.orders;
-  result.winningOrders = counts.wins;
-  result.lostOrders = counts.lost;
-  result.stuckOrders = counts.stuck;
-  result.statesExplored = search.states();
-  if (counts.wins > 0) search.TraceWin(start);
-  return result;
 }
 
 }  // namespace level_tools

@@ -1,6 +1,8 @@
 #include "platform/gl/draw_batch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 
 #include "engine/font_atlas.h"
 #include "platform/gl/texture_cache.h"
@@ -18,16 +20,22 @@ class BatchWriter {
     const uint32_t base = static_cast<uint32_t>(batch_.vertices.size());
     const uint32_t packed = PackColor(color);
     const size_t n = sprite.vertices.size();
+    batch_.vertices.resize(base + n);
+    DrawVertex* out = batch_.vertices.data() + base;
+    // z = 0 in the sprite's plane: the third column of the model drops out.
+    const glm::vec3 c0(model[0]), c1(model[1]), c3(model[3]);
     for (size_t i = 0; i < n; ++i) {
       const glm::vec2 v = sprite.vertices[i];
-      const glm::vec4 p = model * glm::vec4(v.x, v.y, 0.0f, 1.0f);
       const glm::vec2 uv = i < sprite.uvs.size() ? sprite.uvs[i] : glm::vec2(0.0f);
-      batch_.vertices.push_back({glm::vec3(p), uv, packed});
+      out[i] = {c0 * v.x + c1 * v.y + c3, uv, packed};
     }
     const uint32_t firstIndex = static_cast<uint32_t>(batch_.indices.size());
+    batch_.indices.resize(firstIndex + sprite.triangles.size());
+    uint32_t* index = batch_.indices.data() + firstIndex;
     for (uint16_t t : sprite.triangles) {
-      if (t < n) batch_.indices.push_back(base + t);
+      if (t < n) *index++ = base + t;
     }
+    batch_.indices.resize(static_cast<size_t>(index - batch_.indices.data()));
     // A malformed mesh whose indices run past its vertices loses only those triangles.
     const uint32_t count = static_cast<uint32_t>(batch_.indices.size()) - firstIndex;
     batch_.indices.resize(firstIndex + count / 3 * 3);
@@ -115,12 +123,71 @@ class BatchWriter {
   GLuint lastTexture_ = 0;
 };
 
-void AffectingMasks(const RenderList& list, SortKey key, std::vector<uint32_t>& out) {
-  out.clear();
-  for (size_t m = 0; m < list.masks.size(); ++m) {
-    if (list.masks[m].Affects(key)) out.push_back(static_cast<uint32_t>(m));
+// The masks that affect each masked item (MaskDraw::Affects), found by a sweep: each mask holds
+// one interval of sorting keys, and the items come sorted by key, so the set of masks in force
+// changes only where an interval begins or ends. Each mask enters and leaves the set once per
+// sweep (n log n over a frame, where asking every mask for every item was n x m). A list that
+// is not in key order starts the sweep again where it goes back.
+class MaskSweep {
+ public:
+  explicit MaskSweep(const std::vector<MaskDraw>& masks) {
+    for (size_t m = 0; m < masks.size(); ++m) {
+      const MaskDraw& mask = masks[m];
+      uint64_t first, last;  // the keys it affects, both inclusive, in SortKey::packed() terms
+      if (mask.isCustomRangeActive) {
+        if (!(mask.back < mask.front)) continue;  // an empty range affects nothing
+        first = mask.back.packed() + 1;  // back is exclusive; back < front, so this cannot wrap
+        last = mask.front.packed();
+      } else {
+        first = SortKey{mask.layer, INT32_MIN}.packed();
+        last = SortKey{mask.layer, INT32_MAX}.packed();
+      }
+      spans_.push_back({first, last, static_cast<uint32_t>(m)});
+    }
+    byFirst_.resize(spans_.size());
+    byLast_.resize(spans_.size());
+    for (size_t i = 0; i < spans_.size(); ++i) byFirst_[i] = byLast_[i] = static_cast<uint32_t>(i);
+    std::sort(byFirst_.begin(), byFirst_.end(), [&](uint32_t a, uint32_t b) { return spans_[a].first < spans_[b].first; });
+    std::sort(byLast_.begin(), byLast_.end(), [&](uint32_t a, uint32_t b) { return spans_[a].last < spans_[b].last; });
   }
-}
+
+  // Moves the sweep to `key`; version() changes whenever the set in force may have changed.
+  void Advance(SortKey key) {
+    const uint64_t k = key.packed();
+    if (k < at_) {
+      active_.clear();
+      nextFirst_ = nextLast_ = 0;
+      ++version_;
+    }
+    at_ = k;
+    for (; nextFirst_ < byFirst_.size() && spans_[byFirst_[nextFirst_]].first <= k; ++nextFirst_) {
+      active_.insert(spans_[byFirst_[nextFirst_]].mask);
+      ++version_;
+    }
+    for (; nextLast_ < byLast_.size() && spans_[byLast_[nextLast_]].last < k; ++nextLast_) {
+      active_.erase(spans_[byLast_[nextLast_]].mask);
+      ++version_;
+    }
+  }
+  uint64_t version() const { return version_; }
+  // The masks in force, ascending.
+  const std::set<uint32_t>& active() const { return active_; }
+  bool Equals(const std::vector<uint32_t>& masks) const {
+    return masks.size() == active_.size() && std::equal(masks.begin(), masks.end(), active_.begin());
+  }
+
+ private:
+  struct Span {
+    uint64_t first, last;
+    uint32_t mask;
+  };
+  std::vector<Span> spans_;
+  std::vector<uint32_t> byFirst_, byLast_;
+  size_t nextFirst_ = 0, nextLast_ = 0;
+  uint64_t at_ = 0;
+  uint64_t version_ = 0;
+  std::set<uint32_t> active_;
+};
 
 }  // namespace
 
@@ -142,7 +209,6 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
   BatchWriter writer(textures, batch);
   std::vector<uint32_t> stencilSet;  // the masks now written in the stencil
   bool stencilWritten = false;
-  std::vector<uint32_t> wanted;
   auto writeUi = [&](size_t from, size_t to) {
     for (size_t i = from; i < to && i < list.ui.size(); ++i) {
       const UiDraw& u = list.ui[i];
@@ -154,6 +220,8 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
     }
   };
   writeUi(0, list.uiBehindWorld);  // the screen's background, under every sprite
+  MaskSweep sweep(list.masks);
+  uint64_t sweptVersion = 0;  // the sweep's version when stencilSet was last compared with it
   for (const WorldDraw& d : list.world) {
     if (d.kind == WorldDraw::Kind::Line) {
       writer.Line(d.positions, d.width, d.color);
@@ -164,16 +232,17 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
       writer.Sprite(*d.sprite, d.model, d.color, DrawOp::World);
       continue;
     }
-    AffectingMasks(list, d.sort, wanted);
-    if (!stencilWritten || wanted != stencilSet) {
+    sweep.Advance(d.sort);
+    if (!stencilWritten || (sweep.version() != sweptVersion && !sweep.Equals(stencilSet))) {
       writer.ClearStencil();
-      for (uint32_t m : wanted) {
+      stencilSet.assign(sweep.active().begin(), sweep.active().end());
+      for (uint32_t m : stencilSet) {
         const MaskDraw& mask = list.masks[m];
         if (mask.sprite) writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask);
       }
-      stencilSet.swap(wanted);
       stencilWritten = true;
     }
+    sweptVersion = sweep.version();
     const DrawOp op = d.mask == MaskInteraction::VisibleInside ? DrawOp::WorldInsideMask : DrawOp::WorldOutsideMask;
     writer.Sprite(*d.sprite, d.model, d.color, op);
   }

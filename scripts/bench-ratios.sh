@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the performance benchmarks in one process and prints each figure against its target:
+#   the engine's hot loops against their hand-written floors (update dispatch, routine resume,
+#   tween step), the frame driver's pass over a level at rest against World::Frame alone, the
+#   render list of a level against its frame, list plus batch per sprite at 300, 3,000 and
+#   30,000 sprites, and the solver on fully overlapping groups at 8, 10 and 12.
+#
+#   ./scripts/bench-ratios.sh                 # builds the release benchmarks when missing
+#   BENCH=path/to/creasely_bench ./scripts/bench-ratios.sh
+#   REPETITIONS=9 ./scripts/bench-ratios.sh   # medians of more runs on a busy machine
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BENCH=${BENCH:-build/release/bench/creasely_bench}
+REPETITIONS=${REPETITIONS:-5}
+if [[ ! -x "$BENCH" ]]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target creasely_bench -j"$(nproc)"
+fi
+OUT=$(mktemp --suffix=.json)
+trap 'rm -f "$OUT"' EXIT
+FILTER='BM_UpdateDispatch|BM_RoutineResume|BM_TweenStep|BM_IdleLevelFrame|BM_IdleLevelPass|BM_LevelListBuild|BM_ListAndBatch|BM_SolveOverlappingFlaps'
+"$BENCH" --benchmark_filter="$FILTER" --benchmark_repetitions="$REPETITIONS" \
+  --benchmark_report_aggregates_only=true --benchmark_out="$OUT" --benchmark_out_format=json >/dev/null
+python3 - "$OUT" <<'PY'
+import json, sys
+
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+median = {}
+for r in runs:
+    if r.get("run_type") == "aggregate" and r.get("aggregate_name") != "median":
+        continue
+    name = r.get("run_name", r["name"])
+    if name in median and r.get("run_type") != "aggregate":
+        continue
+    median[name] = r
+
+def value(name, counter=None):
+    r = median.get(name)
+    if r is None or r.get("error_occurred"):
+        return None
+    if counter:  # a per-item rate counter, in seconds per item: reported in ns
+        return r[counter] * 1e9 if counter in r else None
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[r["time_unit"]]
+    return r["real_time"] * scale
+
+def show(label, a, b, target, unit_a=None, unit_b=None):
+    if a is None or b is None:
+        print(f"{label:<44} n/a (a benchmark failed or was skipped)")
+        return
+    ratio = a / b
+    fa = f"{a:.4g}{unit_a}" if unit_a else seconds(a)
+    fb = f"{b:.4g}{unit_b}" if unit_b else seconds(b)
+    print(f"{label:<44} {ratio:6.2f}x   ({fa} / {fb}; target {target})")
+
+def seconds(t):
+    return f"{t * 1e6:.3g} us" if t < 1e-3 else f"{t * 1e3:.4g} ms"
+
+print("engine floors (ns per item)")
+for real, floor, target in [("BM_UpdateDispatch/10000", "BM_UpdateDispatchFloor/10000", "<= 2x"),
+                            ("BM_RoutineResume/10000", "BM_RoutineResumeFloor/10000", "<= 2x"),
+                            ("BM_TweenStep/10000", "BM_TweenStepFloor/10000", "<= 1.3x")]:
+    show(f"  {real.split('/')[0][3:]} / floor", value(real, "ns_per_item"), value(floor, "ns_per_item"), target, " ns", " ns")
+
+print("frame at rest (40-part level)")
+frame = value("BM_IdleLevelFrame")
+show("  idle pass / World::Frame", value("BM_IdleLevelPass"), frame, "<= 2x")
+show("  render list build + hash / World::Frame", value("BM_LevelListBuild"), frame, "what changes")
+
+print("list plus batch, per sprite (ns)")
+base = value("BM_ListAndBatch/300", "ns_per_item")
+for n in (300, 3000, 30000):
+    show(f"  {n} sprites / 300 sprites", value(f"BM_ListAndBatch/{n}", "ns_per_item"), base, "<= 1.2x", " ns", " ns")
+
+print("solver, fully overlapping groups (seconds; winning order met first / last)")
+for g in (8, 10, 12):
+    cells = []
+    for last in (0, 1):
+        t = value(f"BM_SolveOverlappingFlaps/{g}/{last}/iterations:1/repeats:1")
+        cells.append("no win found" if t is None else f"{t:.4f} s")
+    target = {8: "", 10: "  (target < 1 s)", 12: "  (target < 10 s)"}[g]
+    print(f"  {g} groups: {cells[0]:>14} / {cells[1]:<14}{target}")
+PY

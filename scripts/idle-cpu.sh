@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Idle CPU of the desktop window on a level at rest, against a window that blocks on events
+# (bench/idle_floor), both under a private Xvfb display. Each program is started, left to
+# settle, then its CPU time (every thread, from /proc/<pid>/task/*/schedstat, in ns) is read
+# over the measuring period. Target: the game at most 0.15% of a core.
+#
+#   ./scripts/idle-cpu.sh                        # 20 s each, level 1, release build
+#   MEASURE=60 LEVEL=content/levels/lv50.json ./scripts/idle-cpu.sh
+#   GAME=/path/to/creasely ./scripts/idle-cpu.sh # another build of the game
+set -euo pipefail
+cd "$(dirname "$0")/.."
+MEASURE=${MEASURE:-20}
+SETTLE=${SETTLE:-5}
+LEVEL=${LEVEL:-content/levels/lv1.json}
+GAME=${GAME:-build/release/creasely}
+FLOOR=${FLOOR:-build/release/creasely_idle_floor}
+if [[ ! -x "$GAME" || ! -x "$FLOOR" ]]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target creasely creasely_idle_floor -j"$(nproc)"
+fi
+
+DISPLAY_NUMBER=$((90 + RANDOM % 100))
+while [[ -e /tmp/.X${DISPLAY_NUMBER}-lock ]]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+DATA=$(mktemp -d)
+cleanup() {
+  kill "$XVFB" 2>/dev/null || true
+  rm -rf "$DATA"
+}
+trap cleanup EXIT
+export DISPLAY=":$DISPLAY_NUMBER"
+sleep 1
+
+cpu_ns() {  # CPU time of every thread of a process, in ns
+  local total=0 t
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r run _ <"$t" || continue
+    total=$((total + run))
+  done
+  echo "$total"
+}
+
+measure() {  # label, command...: prints the share of one core used over MEASURE seconds
+  local label=$1
+  shift
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep "$SETTLE"
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "$label: the program exited before the measurement"
+    return 1
+  fi
+  local before after
+  before=$(cpu_ns "$pid")
+  sleep "$MEASURE"
+  after=$(cpu_ns "$pid")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  python3 -c "import sys; ns=int(sys.argv[1]); s=float(sys.argv[2]); print(f'{sys.argv[3]:<36} {100.0*ns/1e9/s:7.3f}% of a core  ({ns/1e6:.1f} ms CPU in {s:g} s)')" \
+    "$((after - before))" "$MEASURE" "$label"
+}
+
+echo "idle CPU over ${MEASURE} s after ${SETTLE} s to settle (Xvfb $DISPLAY)"
+measure "window blocking on events (floor)" "$FLOOR"
+measure "game at rest on $(basename "$LEVEL")" "$GAME" --level "$LEVEL" --data-dir "$DATA"
