@@ -133,7 +133,7 @@ ResourceProvider LevelLibrary::Provider() {
     if (path.substr(0, kLevelResourcePrefix.size()) != kLevelResourcePrefix) return nullptr;
     const std::optional<int> number = ParseLevelResourcePath(path);
     if (!number) {
-      eng::LogError("no level template at '" + std::string(path) + "': the level number must be plain decimal digits");
+      eng::LogError("no level template at " + eng::QuoteForLog(path) + ": the level number must be plain decimal digits");
       return nullptr;
     }
     return Build(world, *number);

@@ -133,7 +133,7 @@ std::vector<std::string> MusicManager::ReadTrackList(const std::string& contentR
                        name != "." && name != "..";
     if (!plain) {
       // Kept as an empty entry, so the tracks after it keep their indices.
-      eng::LogWarning("music: " + listPath + " entry " + std::to_string(i) + " has no plain \"file\" name; it plays nothing");
+      eng::LogWarning("music: " + eng::QuoteForLog(listPath) + " entry " + std::to_string(i) + " has no plain \"file\" name; it plays nothing");
       paths.emplace_back();
       continue;
     }
