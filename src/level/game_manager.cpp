@@ -82,8 +82,10 @@ void GameManager::Update() {
 }
 
 int GameManager::FoldBackStart(int index, int lastTemplate) {
-  if (lastTemplate <= 0 || index <= lastTemplate) return index;
   const int64_t above = static_cast<int64_t>(index) - lastTemplate;
+  // Near the end each number is asked for as the rule says, so a host that has not every file
+  // at hand yet (lastTemplate too low) still finds the ones it has.
+  if (lastTemplate <= 0 || above <= static_cast<int64_t>(LEVEL_FOLD_BACK) * MAX_FOLD_LOOKUPS) return index;
   const int64_t steps = (above + LEVEL_FOLD_BACK - 1) / LEVEL_FOLD_BACK;
   return static_cast<int>(static_cast<int64_t>(index) - steps * LEVEL_FOLD_BACK);
 }

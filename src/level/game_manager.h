@@ -23,9 +23,9 @@
 // A number without a template folds back by steps of 190 onto one that exists; a number that
 // folds below 1 without finding one (a gap in the templates) is reported and level 1's
 // template stands in. When the scene says where the templates end (`lastTemplate`, the N of a
-// run 1..N), a number above N goes straight to the first of its fold-backs at or below N, so a
-// number in the billions costs as few look-ups as one just past N; unknown, the search gives up
-// after MAX_FOLD_LOOKUPS look-ups. The number in play stays at INT_MAX once it gets there; a
+// run 1..N), a number far above N goes straight to the first of its fold-backs at or below N,
+// so a number in the billions costs as few look-ups as one just past N; unknown, the search
+// gives up after MAX_FOLD_LOOKUPS look-ups. The number in play stays at INT_MAX once it gets there; a
 // stored number below 1 starts level 1 with one warning.
 #pragma once
 
@@ -93,8 +93,9 @@ class GameManager : public eng::ComponentOf<GameManager> {
 
   void NextLevel();
 
-  // The first of index, index - 190, ... that is at most `lastTemplate` (index itself when
-  // `lastTemplate` is 0 or index is not above it); below 1 when none is. Exact for any int.
+  // Where the search for index's template starts: index itself when `lastTemplate` is 0 or
+  // index lies within MAX_FOLD_LOOKUPS steps of 190 above it; beyond, the first of index,
+  // index - 190, ... that is at most `lastTemplate` (below 1 when none is). Exact for any int.
   static int FoldBackStart(int index, int lastTemplate);
 
   int CurrentLevel() const { return _currentLevel; }

@@ -72,9 +72,12 @@ TEST_F(KnownTemplates, TheLargestNumberFoldsBackInAFewLookUps) {
     int known;  // lastTemplate
     int start;
   };
-  // INT_MAX = 200 + 87 + 190 * 11302544: its first fold-back at or below 200 is 97.
-  for (const Case& c : {Case{391, 200, 11}, Case{201, 200, 11}, Case{390, 200, 200}, Case{200, 200, 200},
-                        Case{INT_MAX, 200, 97}, Case{391, 0, 391}, Case{INT_MIN, 200, INT_MIN}}) {
+  // Within 64 steps of 190 above the end each number is asked for; beyond, the search starts at
+  // the first fold-back at or below the end. INT_MAX = 200 + 87 + 190 * 11302544 starts at 97.
+  constexpr int kWindow = 200 + 190 * GameManager::MAX_FOLD_LOOKUPS;
+  for (const Case& c : {Case{391, 200, 391}, Case{kWindow, 200, kWindow}, Case{kWindow + 1, 200, 11},
+                        Case{kWindow + 190, 200, 200}, Case{200, 200, 200}, Case{INT_MAX, 200, 97},
+                        Case{INT_MAX, 0, INT_MAX}, Case{INT_MIN, 200, INT_MIN}}) {
     EXPECT_EQ(GameManager::FoldBackStart(c.index, c.known), c.start) << c.index << " with lastTemplate " << c.known;
   }
   lastTemplate = 200;
@@ -87,7 +90,8 @@ TEST_F(KnownTemplates, TheLargestNumberFoldsBackInAFewLookUps) {
 }
 
 TEST_F(KnownTemplates, ThreeNinetyOneBuildsElevenWhetherOrNotTheEndIsKnown) {
-  for (int known : {200, 0}) {
+  // An end known too low (a host that has not every file yet) still finds 11 by asking.
+  for (int known : {200, 0, 1}) {
     SCOPED_TRACE("lastTemplate " + std::to_string(known));
     lastTemplate = known;
     misses = 0;
@@ -96,7 +100,7 @@ TEST_F(KnownTemplates, ThreeNinetyOneBuildsElevenWhetherOrNotTheEndIsKnown) {
     EXPECT_EQ(manager->TemplateNumber(), 11);
     EXPECT_EQ(Label(), "Level 391");
     EXPECT_EQ(Saved(), 391);
-    EXPECT_EQ(misses, known ? 0 : 2) << "391 and 201 are asked for only when the end is not known";
+    EXPECT_EQ(misses, 2) << "391 and 201 are asked for, then 11 is found";
     world.Destroy(manager->gameObject());
     Frame();
   }
