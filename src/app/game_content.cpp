@@ -43,7 +43,8 @@ eng::AudioClipPtr GameContent::Effect(const std::string& name) const {
 void GameContent::Read(int level, int trackIndex) {
   const auto started = std::chrono::steady_clock::now();
   // The level in play first: its file and pictures are what the first frame needs most.
-  for (int n = level; n >= 1; n -= GameManager::LEVEL_FOLD_BACK) {
+  lastLevel = library_.LastOfRun();
+  for (int n = GameManager::FoldBackStart(level, lastLevel); n >= 1; n -= GameManager::LEVEL_FOLD_BACK) {
     if (library_.ReadNow(n)) break;
   }
   for (const std::string& texture : ScreenTextures()) {

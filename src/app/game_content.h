@@ -41,6 +41,7 @@ class GameContent : public ui::Textures {
   eng::AudioClipPtr fold;
   eng::AudioClipPtr unfold;
   eng::AudioClipPtr success;
+  int lastLevel = 0;                // the last of the run of level files 1..N
   std::vector<std::string> tracks;  // track file paths, entry i = track i
   std::string trackPath;            // the recorded track, read ahead
   eng::AudioClipPtr trackClip;

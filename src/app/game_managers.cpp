@@ -57,6 +57,7 @@ void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen) 
   if (content.trackClip) music.AdoptClip(content.trackPath, content.trackClip);
   screen.musicManager = &music;
   screen.gameManager = &managers.AddComponent<GameManager>();
+  screen.gameManager->lastTemplate = content.lastLevel;
 
   eng::GameObject& confetti = world.CreateObject("Confetti");
   confetti.transform().SetPosition({0.0f, -1.0f, 0.0f});

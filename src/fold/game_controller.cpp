@@ -123,7 +123,7 @@ void GameController::ShakeTo(float x, void (GameController::*next)()) {
   eng::GameObject* paper = gameObject().parent();
   if (!paper) {
     // Nothing to shake: go straight on so the gate still reopens after the unfold.
-    eng::LogError("GameController '" + gameObject().name() + "' has no parent to shake");
+    eng::LogError("GameController " + eng::QuoteForLog(gameObject().name()) + " has no parent to shake");
     (this->*next)();
     return;
   }

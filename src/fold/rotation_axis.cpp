@@ -40,7 +40,7 @@ void RotationAxis::Start() {
   eng::GameObject& self = gameObject();
   _lineRend = self.GetComponent<eng::LineRenderer>();
   if (!_lineRend || _lineRend->positions.size() < 2) {
-    eng::LogError("Fold line '" + self.name() + "' needs a line drawing of two points");
+    eng::LogError("Fold line " + eng::QuoteForLog(self.name()) + " needs a line drawing of two points");
   }
   const float a = SignedAngle(kUp, GetDirection(), kTowardViewer);
 
@@ -48,7 +48,7 @@ void RotationAxis::Start() {
   if (!clone) {
     const eng::GameObject* original = dashedLine.get();
     if (!original) {
-      eng::LogError("Fold line '" + self.name() + "' has no dashed-line template; it shows no dashed line");
+      eng::LogError("Fold line " + eng::QuoteForLog(self.name()) + " has no dashed-line template; it shows no dashed line");
       return;
     }
     clone = &world().Instantiate(*original, &self);

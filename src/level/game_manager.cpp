@@ -1,6 +1,8 @@
 #include "level/game_manager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "engine/game_object.h"
@@ -79,9 +81,20 @@ void GameManager::Update() {
   }
 }
 
+int GameManager::FoldBackStart(int index, int lastTemplate) {
+  const int64_t above = static_cast<int64_t>(index) - lastTemplate;
+  // Near the end each number is asked for as the rule says, so a host that has not every file
+  // at hand yet (lastTemplate too low) still finds the ones it has.
+  if (lastTemplate <= 0 || above <= static_cast<int64_t>(LEVEL_FOLD_BACK) * MAX_FOLD_LOOKUPS) return index;
+  const int64_t steps = (above + LEVEL_FOLD_BACK - 1) / LEVEL_FOLD_BACK;
+  return static_cast<int>(static_cast<int64_t>(index) - steps * LEVEL_FOLD_BACK);
+}
+
 int GameManager::FindTemplate(int index) {
-  for (int n = index; n >= 1; n -= LEVEL_FOLD_BACK) {
+  int lookups = 0;
+  for (int n = FoldBackStart(index, lastTemplate); n >= 1; n -= LEVEL_FOLD_BACK) {
     if (world().LoadResource(TemplatePath(n))) return n;
+    if (lastTemplate <= 0 && ++lookups >= MAX_FOLD_LOOKUPS) break;
   }
   return 0;
 }
@@ -141,13 +154,15 @@ void GameManager::NextLevel() {
   if (eng::GameObject* clone = _imgClone.get()) world().Destroy(*clone);
   if (eng::GameObject* panel = blockPanel.get()) panel->SetActive(false);
 
-  _currentLevel = _currentLevel + 1;
+  // The last number there is stays in play (built afresh) rather than overflowing.
+  const int levelLeft = _currentLevel;
+  if (_currentLevel < INT_MAX) ++_currentLevel;
   SpawnLevel(_currentLevel);
 
   if (_hasUnlockContentLevel) {
     if (ProgressBarManager* bar = progressBarManager.get()) bar->UpdateProgressBar();
   }
-  OpenOffersFor(_currentLevel - 1);
+  OpenOffersFor(levelLeft);
   if (_currentLevel == RATE_LEVEL) {
     if (eng::GameObject* popup = popupRate.get()) popup->SetActive(true);
   }
@@ -170,8 +185,11 @@ void GameManager::OpenOffersFor(int levelLeft) {
 }
 
 void GameManager::ReadAheadNextLevel() {
-  for (int n = _currentLevel + 1; n >= 1; n -= LEVEL_FOLD_BACK) {
+  const int next = _currentLevel < INT_MAX ? _currentLevel + 1 : _currentLevel;
+  int lookups = 0;
+  for (int n = FoldBackStart(next, lastTemplate); n >= 1 && lookups < MAX_FOLD_LOOKUPS; n -= LEVEL_FOLD_BACK) {
     if (world().PrefetchResource(TemplatePath(n))) return;
+    ++lookups;
   }
 }
 

@@ -22,7 +22,11 @@
 //
 // A number without a template folds back by steps of 190 onto one that exists; a number that
 // folds below 1 without finding one (a gap in the templates) is reported and level 1's
-// template stands in.
+// template stands in. When the scene says where the templates end (`lastTemplate`, the N of a
+// run 1..N), a number far above N goes straight to the first of its fold-backs at or below N,
+// so a number in the billions costs as few look-ups as one just past N; unknown, the search
+// gives up after MAX_FOLD_LOOKUPS look-ups. The number in play stays at INT_MAX once it gets there; a
+// stored number below 1 starts level 1 with one warning.
 #pragma once
 
 #include <array>
@@ -49,6 +53,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
   static constexpr int LAST_UNLOCK_LEVEL = 105;
   static constexpr int LEVEL_FOLD_BACK = 190;
   static constexpr int RATE_LEVEL = 6;
+  static constexpr int MAX_FOLD_LOOKUPS = 64;  // template look-ups when lastTemplate is not known
   static constexpr float SEQUENCE_SECONDS = 2.0f;  // from the win to NextLevel
   static constexpr const char* LEVEL_RESOURCE_PREFIX = "Prefabs/Level/Lv";
   static constexpr const char* IMAGE_OBJECT_NAME = "Image";
@@ -72,6 +77,8 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::Ref<ProgressBarManager> progressBarManager;
   eng::Ref<NewThemesPanel> newThemesPanel;
   eng::Ref<NewMusicPanel> newMusicPanel;
+  // The highest template number of the run 1..N the scene's templates form; 0 when not known.
+  int lastTemplate = 0;
 
  private:
   bool _coroutineAllow = true;
@@ -85,6 +92,11 @@ class GameManager : public eng::ComponentOf<GameManager> {
   static constexpr std::array<int, 10> unlockMusicLevels{7, 14, 28, 35, 49, 56, 70, 77, 91, 98};
 
   void NextLevel();
+
+  // Where the search for index's template starts: index itself when `lastTemplate` is 0 or
+  // index lies within MAX_FOLD_LOOKUPS steps of 190 above it; beyond, the first of index,
+  // index - 190, ... that is at most `lastTemplate` (below 1 when none is). Exact for any int.
+  static int FoldBackStart(int index, int lastTemplate);
 
   int CurrentLevel() const { return _currentLevel; }
   bool IsEnding() const { return !_coroutineAllow; }

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/content_file.h"
 #include "engine/log.h"
 
 namespace levels {
@@ -113,6 +114,17 @@ class StrictSax : public nlohmann::json_sax<json> {
 };
 
 }  // namespace
+
+JsonDocument ReadJsonFile(const std::string& path, size_t maxBytes, int maxDepth) {
+  std::vector<unsigned char> bytes;
+  const std::string why = eng::ReadWholeFile(path, maxBytes, bytes);
+  if (!why.empty()) {
+    JsonDocument doc;
+    doc.error = why;
+    return doc;
+  }
+  return ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), maxDepth);
+}
 
 JsonDocument ParseJson(std::string_view text, int maxDepth) {
   JsonDocument doc;

@@ -38,6 +38,10 @@ struct JsonDocument {
 };
 
 JsonDocument ParseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
+// A content file read through eng::ReadWholeFile (a regular file of at most `maxBytes`: a FIFO
+// or a device is refused, never waited on) and parsed as above. The error of a file that could
+// not be read is the reader's phrase: "no such file", "not a regular file", "larger than ...".
+JsonDocument ReadJsonFile(const std::string& path, size_t maxBytes, int maxDepth = kMaxJsonDepth);
 
 // A place in the document, for messages: JsonPath("groups")[1]["line"] reads "groups[1].line".
 class JsonPath {

@@ -1,5 +1,7 @@
 #include "level/level_library.h"
 
+#include <climits>
+#include <cstdint>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -24,6 +26,26 @@ LevelLibrary::~LevelLibrary() = default;  // waits for reads still running
 bool LevelLibrary::Exists(int number) const {
   std::error_code ec;
   return number >= 1 && std::filesystem::exists(LevelFilePath(levelsDir_, number), ec);
+}
+
+int LevelLibrary::LastOfRun() const {
+  if (!Exists(1)) return 0;
+  // Doubling finds a number past the run, bisection its last number.
+  int64_t low = 1;
+  int64_t high = 2;
+  while (high <= INT_MAX && Exists(static_cast<int>(high))) {
+    low = high;
+    high *= 2;
+  }
+  while (high - low > 1) {
+    const int64_t mid = low + (high - low) / 2;
+    if (Exists(static_cast<int>(mid))) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+  return static_cast<int>(low);
 }
 
 std::shared_ptr<LevelLibrary::Entry> LevelLibrary::Read(int number) const {
@@ -111,7 +133,7 @@ ResourceProvider LevelLibrary::Provider() {
     if (path.substr(0, kLevelResourcePrefix.size()) != kLevelResourcePrefix) return nullptr;
     const std::optional<int> number = ParseLevelResourcePath(path);
     if (!number) {
-      eng::LogError("no level template at '" + std::string(path) + "': the level number must be plain decimal digits");
+      eng::LogError("no level template at " + eng::QuoteForLog(path) + ": the level number must be plain decimal digits");
       return nullptr;
     }
     return Build(world, *number);

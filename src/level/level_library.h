@@ -40,6 +40,9 @@ class LevelLibrary {
   eng::World::ResourcePrefetcher Prefetcher();
 
   bool Exists(int number) const;
+  // N of the run of levels 1..N that have files (0 when level 1 has none), found in about
+  // 2 log2 N look-ups: levels past a gap in the numbers are not seen.
+  int LastOfRun() const;
   // Reads level `number` and decodes its pictures on this thread; false when there is no file.
   bool ReadNow(int number);
   // Starts ReadNow on a worker thread; false when there is no file.

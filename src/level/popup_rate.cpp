@@ -26,7 +26,7 @@ void PopupRate::StartReviewFlow() { StartRoutine(RequestReview(), "PopupRate::Re
 eng::Routine PopupRate::RequestReview() {
   _reviewManager = host::CurrentStoreReview().CreateClient();
   const host::ReviewRequestResult request = _reviewManager->RequestReviewFlow();
-  eng::LogInfo(request.text);
+  eng::LogInfo(eng::QuoteForLog(request.text));
   if (request.error || !request.ticket) {
     eng::LogInfo("err1");
     co_return;

@@ -6,11 +6,11 @@ namespace services {
 
 bool RecordingUrlOpener::OpenUrl(std::string_view url) {
   if (!host::IsWebAddress(url)) {
-    eng::LogWarning("open address: refused \"" + std::string(url) + "\": not an http or https address");
+    eng::LogWarning("open address: refused " + eng::QuoteForLog(url) + ": not an http or https address");
     return false;
   }
   opened_.emplace_back(url);
-  eng::LogInfo("open address: " + std::string(url));
+  eng::LogInfo("open address: " + eng::QuoteForLog(url));
   return true;
 }
 

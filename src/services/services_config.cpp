@@ -1,12 +1,14 @@
 #include "services/services_config.h"
 
-#include <fstream>
 #include <iterator>
+#include <vector>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content_file.h"
 #include "engine/log.h"
+#include "host/json_reader.h"
 
 namespace services {
 
@@ -97,6 +99,12 @@ ServicesConfig ParseServicesConfig(const std::string& text, const std::string& s
     eng::LogWarning("services config " + source + ": larger than 64 KB; using the defaults");
     return config;
   }
+  // Nesting is bounded before the tree is built, as for any outside JSON.
+  if (!host::JsonNode::Parse(text).IsObject()) {
+    eng::LogWarning("services config " + source + ": not a JSON object (or nested deeper than " +
+                    std::to_string(host::JsonNode::kMaxDepth) + "); using the defaults");
+    return config;
+  }
   const json root = json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     eng::LogWarning("services config " + source + ": not a JSON object; using the defaults");
@@ -156,17 +164,14 @@ ServicesConfig ParseServicesConfig(const std::string& text, const std::string& s
 }
 
 ServicesConfig LoadServicesConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    eng::LogWarning("services config " + path + ": cannot be read; using the defaults");
+  // A regular file of bounded size: a FIFO or a device in its place is refused, never waited on.
+  std::vector<unsigned char> bytes;
+  const std::string why = eng::ReadWholeFile(path, kMaxConfigBytes, bytes);
+  if (!why.empty()) {
+    eng::LogWarning("services config " + eng::QuoteForLog(path) + ": " + why + "; using the defaults");
     return {};
   }
-  std::string text;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxConfigBytes) break;
-  }
+  const std::string text(bytes.begin(), bytes.end());
   return ParseServicesConfig(text, path);
 }
 

@@ -1,6 +1,6 @@
 #include "settings/music_manager.h"
 
-#include <fstream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +8,7 @@
 #include "engine/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "level/json_reader.h"
 #include "settings/item_status.h"
 #include "settings/save_load_manager.h"
 
@@ -107,17 +108,23 @@ std::vector<std::string> MusicManager::ReadTrackList(const std::string& contentR
   const std::string dir = contentRoot.empty() ? std::string("music") : contentRoot + "/music";
   const std::string listPath = dir + "/tracks.json";
   std::vector<std::string> paths;
-  std::ifstream in(listPath, std::ios::binary);
-  if (!in) {
-    eng::LogWarning("music: no track list at " + listPath + "; the game plays without music");
+  const levels::JsonDocument doc = levels::ReadJsonFile(listPath, MAX_TRACK_LIST_BYTES);
+  const std::string why = !doc.ok() ? doc.error : !doc.value.is_array() ? "not a JSON array of tracks" : "";
+  if (!why.empty()) {
+    eng::LogWarning("music: track list " + eng::QuoteForLog(listPath) + ": " + why + "; the default tracks stand in");
+    char name[16];
+    for (int i = 0; i < DEFAULT_TRACK_COUNT; ++i) {
+      std::snprintf(name, sizeof name, "track%02d.ogg", i);
+      paths.push_back(dir + "/" + name);
+    }
     return paths;
   }
-  nlohmann::json list = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (!list.is_array()) {
-    eng::LogWarning("music: " + listPath + " is not a JSON array of tracks; the game plays without music");
-    return paths;
+  const nlohmann::json& list = doc.value;
+  if (list.size() > MAX_TRACKS) {
+    eng::LogWarning("music: track list " + eng::QuoteForLog(listPath) + " names " + std::to_string(list.size()) +
+                    " tracks; the first " + std::to_string(MAX_TRACKS) + " are kept");
   }
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0; i < list.size() && i < MAX_TRACKS; ++i) {
     const nlohmann::json& entry = list[i];
     const nlohmann::json* file = entry.is_object() && entry.contains("file") ? &entry["file"] : nullptr;
     const std::string name = file && file->is_string() ? file->get<std::string>() : std::string();
@@ -126,7 +133,7 @@ std::vector<std::string> MusicManager::ReadTrackList(const std::string& contentR
                        name != "." && name != "..";
     if (!plain) {
       // Kept as an empty entry, so the tracks after it keep their indices.
-      eng::LogWarning("music: " + listPath + " entry " + std::to_string(i) + " has no plain \"file\" name; it plays nothing");
+      eng::LogWarning("music: " + eng::QuoteForLog(listPath) + " entry " + std::to_string(i) + " has no plain \"file\" name; it plays nothing");
       paths.emplace_back();
       continue;
     }

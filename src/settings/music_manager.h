@@ -54,9 +54,14 @@ class MusicManager : public eng::ComponentOf<MusicManager> {
   static eng::AudioSource* AudioSrc();
 
   // The track files listed in <contentRoot>/music/tracks.json ([{"file": "track00.ogg", ...}]),
-  // as paths under <contentRoot>/music. Empty, with a warning, when the list is missing or
-  // malformed; an entry without a plain file name stays as an empty path (it plays nothing), so
-  // the tracks after it keep their indices.
+  // as paths under <contentRoot>/music. The list is a content file like any other: a regular
+  // file of at most MAX_TRACK_LIST_BYTES, JSON nested at most 32 deep, no key twice. When it is
+  // missing, refused or malformed, one warning says why and the shipped names stand in
+  // (track00.ogg to track10.ogg); an entry without a plain file name stays as an empty path (it
+  // plays nothing), so the tracks after it keep their indices.
+  static constexpr size_t MAX_TRACK_LIST_BYTES = 64 * 1024;
+  static constexpr int DEFAULT_TRACK_COUNT = 11;
+  static constexpr size_t MAX_TRACKS = 64;  // entries past this are dropped
   static std::vector<std::string> ReadTrackList(const std::string& contentRoot);
 
  protected:

@@ -1,25 +1,27 @@
 #include "shop/shop_art.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "level/json_reader.h"
 
 namespace {
 // The "name" of each entry of a JSON array file, or "" where it has none; empty when the file is
 // missing or is not an array.
 std::vector<std::string> ReadNames(const std::string& file) {
   std::vector<std::string> names;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return names;
-  const nlohmann::json list = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (!list.is_array()) {
-    eng::LogWarning("shop: " + file + " is not a JSON array; default names are shown");
+  const levels::JsonDocument doc = levels::ReadJsonFile(file, ShopArt::MAX_NAMES_FILE_BYTES);
+  if (doc.error == "no such file") return names;
+  if (!doc.ok() || !doc.value.is_array()) {
+    eng::LogWarning("shop: " + eng::QuoteForLog(file) + ": " + (doc.ok() ? std::string("not a JSON array") : doc.error) +
+                    "; default names are shown");
     return names;
   }
+  const nlohmann::json& list = doc.value;
   for (const nlohmann::json& entry : list) {
+    if (names.size() >= ShopArt::TRACK_COUNT + ShopArt::THEME_COUNT) break;  // only the first few are shown
     const bool named = entry.is_object() && entry.contains("name") && entry["name"].is_string();
     names.push_back(named ? entry["name"].get<std::string>() : std::string());
   }

@@ -24,6 +24,7 @@ class ShopArt {
  public:
   static constexpr int TRACK_COUNT = 11;
   static constexpr int THEME_COUNT = 6;
+  static constexpr size_t MAX_NAMES_FILE_BYTES = 64 * 1024;  // tracks.json, themes.json
 
   explicit ShopArt(std::string contentDir);
 

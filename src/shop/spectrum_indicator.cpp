@@ -22,10 +22,19 @@ void SpectrumIndicator::OnEnable() {
   _shown.assign(bars.size(), REST_SCALE);
   _lastMixes = eng::DefaultMixer().OutputLevel().mixes;
   _sinceMix = STALE_SECONDS;
+  _lastStep = -1.0;
   Apply();
 }
 
 void SpectrumIndicator::Update() {
+  const double now = world().time();
+  const double stepSeconds = 1.0 / STEPS_PER_SECOND;
+  if (_lastStep >= 0.0 && now < _lastStep + stepSeconds) {
+    world().WakeAt(_lastStep + stepSeconds);
+    return;
+  }
+  const float elapsed = _lastStep >= 0.0 ? static_cast<float>(now - _lastStep) : world().deltaTime();
+  _lastStep = now;
   bool moved = false;
   if (_shown.size() != bars.size()) {  // bars added after it was enabled
     _shown.assign(bars.size(), REST_SCALE);
@@ -36,21 +45,26 @@ void SpectrumIndicator::Update() {
     _lastMixes = level.mixes;
     _sinceMix = 0.0f;
   } else {
-    _sinceMix += world().deltaTime();
+    _sinceMix += elapsed;
   }
-  // The audio thread pulls at its own pace: a frame without a new mix keeps the last one.
+  // The audio thread pulls at its own pace: a step without a new mix keeps the last one.
   const bool fresh = _lastMixes != 0 && _sinceMix < STALE_SECONDS;
-  const float fall = FALL_PER_SECOND * world().deltaTime();
+  const float fall = FALL_PER_SECOND * elapsed;
+  bool resting = true;
   for (size_t i = 0; i < _shown.size(); ++i) {
     const float target = fresh ? TargetScale(level.bands[i % eng::MixLevel::kBands]) : REST_SCALE;
     const float next = target >= _shown[i] ? target : std::max(target, _shown[i] - fall);
     if (std::fabs(next - _shown[i]) > 1e-4f) moved = true;
     _shown[i] = next;
+    resting = resting && next == REST_SCALE;
   }
   if (moved) {
     Apply();
-    world().MarkBusy();  // the bars are an animation of their own: keep the frames coming
+    world().MarkBusy();  // this step's bars are drawn
   }
+  // While the music is pulled, or the bars still fall, the next step is due; silent and at
+  // rest, only a change (the switch, a new mix seen at the next busy frame) wakes the bars.
+  if (fresh || !resting) world().WakeAt(now + stepSeconds);
 }
 
 void SpectrumIndicator::Apply() {

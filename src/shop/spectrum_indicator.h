@@ -8,6 +8,10 @@
 // REST_SCALE) to MAX_DB (full height). A bar jumps up at once and falls back at FALL_PER_SECOND,
 // as meters do. The bars move only while mixes arrive: with nothing pulled for STALE_SECONDS (a
 // headless run, a paused platform) they settle at rest and the frame loop may go idle.
+// The bars step STEPS_PER_SECOND times a second, not every frame: between steps the indicator
+// asks the world for a frame when the next is due (World::WakeAt), so while music plays the
+// frame loop sleeps between steps instead of running at the display's rate; a step that moves
+// a bar makes its frame busy, so it is drawn.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,7 @@ class SpectrumIndicator : public eng::ComponentOf<SpectrumIndicator> {
   static constexpr float FALL_PER_SECOND = 2.5f;
   // A level older than this reads as silence (the platform stopped pulling).
   static constexpr float STALE_SECONDS = 0.2f;
+  static constexpr double STEPS_PER_SECOND = 15.0;
 
   std::vector<eng::ObjectRef> bars;
 
@@ -43,4 +48,5 @@ class SpectrumIndicator : public eng::ComponentOf<SpectrumIndicator> {
   std::vector<float> _shown;
   uint64_t _lastMixes = 0;
   float _sinceMix = 0.0f;
+  double _lastStep = -1.0;  // game time of the last step; < 0 before the first
 };

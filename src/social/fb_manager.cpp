@@ -130,7 +130,7 @@ void FBManager::HandleLogin(const host::LoginResult& result) {
     GetAvatarLink();
     return;
   }
-  eng::LogInfo(Format("Login Error:{0}", result.error));
+  eng::LogInfo(Format("Login Error:{0}", eng::QuoteForLog(result.error)));
   _facebookWrapper->OnEventStream(std::make_shared<LoginEvent>(result, false));
 }
 
@@ -164,7 +164,7 @@ void FBManager::HandleSendInvite(const host::AppRequestResult& result) {
     }
     return;
   }
-  eng::LogInfo(Format("SendInvite Error:{0}", result.error));
+  eng::LogInfo(Format("SendInvite Error:{0}", eng::QuoteForLog(result.error)));
   if (SendInviteFailAction) SendInviteFailAction(result.error);
 }
 
@@ -234,7 +234,7 @@ void FBManager::HandleAppRequest(const host::GraphResult& result) {
     return;
   }
   const std::string error = result.error.empty() ? MALFORMED_RESPONSE : result.error;
-  eng::LogInfo(Format("Apprequest Error:{0}", error));
+  eng::LogInfo(Format("Apprequest Error:{0}", eng::QuoteForLog(error)));
   if (AppRequestFailAction) AppRequestFailAction(error);
 }
 
@@ -278,7 +278,7 @@ void FBManager::HandleAllFriendsRequest(const host::GraphResult& result) {
     return;
   }
   const std::string error = result.error.empty() ? MALFORMED_RESPONSE : result.error;
-  eng::LogInfo(Format("Apprequest Error:{0}", error));
+  eng::LogInfo(Format("Apprequest Error:{0}", eng::QuoteForLog(error)));
   if (GetAllFriendsFailAction) GetAllFriendsFailAction(error);
 }
 
@@ -314,7 +314,7 @@ void FBManager::HandleAvatarQuery(const host::GraphResult& result) {
     return;
   }
   const std::string error = result.error.empty() ? MALFORMED_RESPONSE : result.error;
-  eng::LogInfo(Format("AvatarQuery  Error:{0}", error));
+  eng::LogInfo(Format("AvatarQuery  Error:{0}", eng::QuoteForLog(error)));
   if (GetAvatarLinkFailAction) GetAvatarLinkFailAction(error);
 }
 
@@ -334,7 +334,7 @@ void FBManager::ShareCallback(const host::GraphResult& result) {
     return;
   }
   const std::string error = result.error.empty() ? MALFORMED_RESPONSE : result.error;
-  eng::LogInfo(Format("Apprequest Error:{0}", error));
+  eng::LogInfo(Format("Apprequest Error:{0}", eng::QuoteForLog(error)));
   if (GetAllFriendsFailAction) GetAllFriendsFailAction(error);
 }
 

@@ -1,6 +1,9 @@
 // The level manager through the real components: building by number, the win and the
 // end-of-level sequence on its clock, NextLevel from every caller, the popups it opens.
+#include <climits>
 #include <cmath>
+#include <set>
+#include <string_view>
 
 #include "game/level_flow_fixture.h"
 
@@ -46,6 +49,104 @@ TEST_P(FoldBack, NumbersBeyondTheTemplatesFoldBackBy190AndKeepTheirOwnNumber) {
 INSTANTIATE_TEST_SUITE_P(Levels, FoldBack,
                          testing::Values(FoldBackCase{201, 11}, FoldBackCase{391, 11}, FoldBackCase{200, 200},
                                          FoldBackCase{11, 11}));
+
+// Templates 1..200 as the shipped ones run; each look-up that misses reaches the provider.
+class KnownTemplates : public LevelFlow {
+ protected:
+  void SetUp() override {
+    LevelFlow::SetUp();
+    std::set<int> all;
+    for (int n = 1; n <= 200; ++n) all.insert(n);
+    AddTemplates(all);
+    world.SetResourceProvider([this](eng::World&, std::string_view) -> eng::GameObject* {
+      ++misses;
+      return nullptr;
+    });
+  }
+  int misses = 0;
+};
+
+TEST_F(KnownTemplates, TheLargestNumberFoldsBackInAFewLookUps) {
+  struct Case {
+    int index;
+    int known;  // lastTemplate
+    int start;
+  };
+  // Within 64 steps of 190 above the end each number is asked for; beyond, the search starts at
+  // the first fold-back at or below the end. INT_MAX = 200 + 87 + 190 * 11302544 starts at 97.
+  constexpr int kWindow = 200 + 190 * GameManager::MAX_FOLD_LOOKUPS;
+  for (const Case& c : {Case{391, 200, 391}, Case{kWindow, 200, kWindow}, Case{kWindow + 1, 200, 11},
+                        Case{kWindow + 190, 200, 200}, Case{200, 200, 200}, Case{INT_MAX, 200, 97},
+                        Case{INT_MAX, 0, INT_MAX}, Case{INT_MIN, 200, INT_MIN}}) {
+    EXPECT_EQ(GameManager::FoldBackStart(c.index, c.known), c.start) << c.index << " with lastTemplate " << c.known;
+  }
+  lastTemplate = 200;
+  prefs.SetInt("CurrentLevel", INT_MAX);
+  Build();
+  EXPECT_EQ(manager->TemplateNumber(), 97);
+  EXPECT_EQ(Label(), "Level 2147483647");
+  EXPECT_EQ(Saved(), INT_MAX);
+  EXPECT_EQ(misses, 0) << "the search starts at the first fold-back that can exist";
+}
+
+TEST_F(KnownTemplates, ThreeNinetyOneBuildsElevenWhetherOrNotTheEndIsKnown) {
+  // An end known too low (a host that has not every file yet) still finds 11 by asking.
+  for (int known : {200, 0, 1}) {
+    SCOPED_TRACE("lastTemplate " + std::to_string(known));
+    lastTemplate = known;
+    misses = 0;
+    prefs.SetInt("CurrentLevel", 391);
+    Build();
+    EXPECT_EQ(manager->TemplateNumber(), 11);
+    EXPECT_EQ(Label(), "Level 391");
+    EXPECT_EQ(Saved(), 391);
+    EXPECT_EQ(misses, 2) << "391 and 201 are asked for, then 11 is found";
+    world.Destroy(manager->gameObject());
+    Frame();
+  }
+}
+
+TEST_F(KnownTemplates, WithoutTheEndKnownTheSearchIsBounded) {
+  prefs.SetInt("CurrentLevel", INT_MAX);
+  eng::LogCapture log;
+  Build();
+  EXPECT_LE(misses, GameManager::MAX_FOLD_LOOKUPS);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no level template for level 2147483647"));
+  EXPECT_EQ(manager->TemplateNumber(), 1);
+  EXPECT_EQ(Label(), "Level 2147483647");
+  EXPECT_EQ(Saved(), INT_MAX);
+}
+
+TEST_F(KnownTemplates, NextLevelAtTheLargestNumberStaysThere) {
+  lastTemplate = 200;
+  prefs.SetInt("CurrentLevel", INT_MAX);
+  Build();
+  PressSpace();
+  EXPECT_EQ(manager->CurrentLevel(), INT_MAX);
+  EXPECT_EQ(manager->TemplateNumber(), 97);
+  EXPECT_EQ(Label(), "Level 2147483647");
+  EXPECT_EQ(Saved(), INT_MAX);
+  ASSERT_NE(manager->Controller(), nullptr) << "a level is in play again";
+}
+
+TEST_F(KnownTemplates, AStoredNumberBelowOneStartsLevelOneWithOneWarning) {
+  for (int stored : {0, -5, INT_MIN}) {
+    SCOPED_TRACE(stored);
+    lastTemplate = 200;
+    misses = 0;
+    prefs.SetInt("CurrentLevel", stored);
+    eng::LogCapture log;
+    Build();
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "is not a level number"), 1);
+    EXPECT_EQ(manager->CurrentLevel(), 1);
+    EXPECT_EQ(manager->TemplateNumber(), 1);
+    EXPECT_EQ(Label(), "Level 1");
+    EXPECT_EQ(Saved(), 1);
+    EXPECT_EQ(misses, 0);
+    world.Destroy(manager->gameObject());
+    Frame();
+  }
+}
 
 TEST_F(LevelFlow, ANumberThatFoldsBelowOneIsReportedAndLevelOneStandsIn) {
   AddTemplates({1});

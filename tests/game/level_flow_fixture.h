@@ -86,6 +86,7 @@ class LevelFlow : public testing::Test {
     haptic = &managers.AddComponent<HapticManager>();
     sound = &managers.AddComponent<SoundManager>();
     manager = &managers.AddComponent<GameManager>();
+    manager->lastTemplate = lastTemplate;
 
     eng::GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<eng::Canvas>();
@@ -165,6 +166,7 @@ class LevelFlow : public testing::Test {
   services::FixedReachability reachability;
   eng::World world;
   GameManager* manager = nullptr;
+  int lastTemplate = 0;  // what the scene tells the level manager of its templates
   HapticManager* haptic = nullptr;
   SoundManager* sound = nullptr;
   ProgressBarManager* progress = nullptr;

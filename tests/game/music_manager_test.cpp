@@ -1,5 +1,9 @@
 // The background music behind the music switch, heard through the default mixer: which track
 // plays, from where, and what is recorded.
+#include <sys/stat.h>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -250,11 +254,57 @@ TEST(MusicTrackList, ReadsPlainFileNamesInOrderAndKeepsIndicesOfBadEntries) {
   EXPECT_EQ(tracks[3], root.string() + "/music/track03.ogg");
   EXPECT_EQ(log.Count(eng::LogLevel::Warning, "plays nothing"), 2);
 
-  { std::ofstream(root / "music" / "tracks.json") << "{not json"; }
-  EXPECT_TRUE(MusicManager::ReadTrackList(root.string()).empty());
   fs::remove_all(root);
-  EXPECT_TRUE(MusicManager::ReadTrackList(root.string()).empty());
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "no track list"));
+}
+
+// A list that cannot be used, for whatever reason, is one warning and the shipped names.
+TEST(MusicTrackList, AnUnusableListIsOneWarningAndTheDefaultTracks) {
+  const fs::path root = fs::temp_directory_path() / "creasely_track_list_bad";
+  const fs::path list = root / "music" / "tracks.json";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, "no such file"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); }, "not a regular file"},
+      {"a folder", [&] { fs::create_directories(list); }, "is a folder"},
+      {"too large", [&] { std::ofstream(list) << "[" << std::string(MusicManager::MAX_TRACK_LIST_BYTES, ' ') << "]"; }, "larger"},
+      {"too deep", [&] { std::ofstream(list) << std::string(30000, '[') << std::string(30000, ']'); }, "deep"},
+      {"not JSON", [&] { std::ofstream(list) << "{not json"; }, "not valid JSON"},
+      {"not an array", [&] { std::ofstream(list) << R"({"file": "track00.ogg"})"; }, "not a JSON array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fs::create_directories(root / "music");
+    c.make();
+    eng::LogCapture log;
+    const std::vector<std::string> tracks = MusicManager::ReadTrackList(root.string());
+    ASSERT_EQ(tracks.size(), static_cast<size_t>(MusicManager::DEFAULT_TRACK_COUNT));
+    EXPECT_EQ(tracks.front(), root.string() + "/music/track00.ogg");
+    EXPECT_EQ(tracks.back(), root.string() + "/music/track10.ogg");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, c.reason)) << log.lines()[0].text;
+    EXPECT_LT(log.lines()[0].text.size(), 300u);
+  }
+  fs::remove_all(root);
+}
+
+TEST(MusicTrackList, AListOfThousandsKeepsTheFirstSixtyFourWithBoundedWarnings) {
+  const fs::path root = fs::temp_directory_path() / "creasely_track_list_long";
+  fs::create_directories(root / "music");
+  {
+    std::ofstream out(root / "music" / "tracks.json");
+    out << "[";
+    for (int i = 0; i < 5000; ++i) out << (i ? "," : "") << "{}";
+    out << "]";
+  }
+  eng::LogCapture log;
+  EXPECT_EQ(MusicManager::ReadTrackList(root.string()).size(), MusicManager::MAX_TRACKS);
+  EXPECT_LE(log.lines().size(), MusicManager::MAX_TRACKS + 1);
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(FBManagerTest, LoginErrorEndsTheStreamAndCancelIsSilent) {
   fb_.FirstLogin();
   Settle();
   EXPECT_EQ(seen, std::vector<std::string>{"error:Network unreachable"});
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Login Error:Network unreachable"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Login Error:'Network unreachable'"));
 }
 
 TEST_F(FBManagerTest, LoginAndLogoutSignalsOnTheirStreams) {
@@ -140,7 +140,7 @@ TEST_F(FBManagerTest, InvitationsAndTheirOutcomes) {
   fb_.SendInvite("y");
   Settle();
   EXPECT_EQ(seen, (std::vector<std::string>{"sent", "sent", "cancelled", "fail:Too many requests"}));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "SendInvite Error:Too many requests"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "SendInvite Error:'Too many requests'"));
   ASSERT_EQ(client_.sentRequests().size(), 2u);
   const host::AppRequestParams& first = client_.sentRequests()[0];
   EXPECT_EQ(first.message, "Come to play with me.");
@@ -320,26 +320,26 @@ TEST_F(FBManagerTest, HandlersOnFixtureResponses) {
   const std::vector<Case> cases = {
       {"friends, no data", "/me/friends", Raw("{}"), [&] { fb_.GetAllFriends(); }, "friends:0", ""},
       {"friends, error", "/me/friends", error, [&] { fb_.GetAllFriends(); }, "friends-fail:(#4) Rate limited",
-       "Apprequest Error:(#4) Rate limited"},
+       "Apprequest Error:'(#4) Rate limited'"},
       {"likes, no data", "me/likes/", Raw("{\"paging\":{}}"), [&] { fb_.CheckUserLikes(); }, "", ""},
       {"likes, error", "me/likes/", error, [&] { fb_.CheckUserLikes(); }, "friends-fail:(#4) Rate limited",
-       "Apprequest Error:(#4) Rate limited"},
+       "Apprequest Error:'(#4) Rate limited'"},
       {"requests, no data", "/me/apprequests", Raw("[]"), requests, "requests:0", ""},
       {"requests, data not text", "/me/apprequests", Raw(R"({"data":[{"id":"a","data":5},{"id":"b","data":{"x":1}}]})"),
        requests, "requests:0", ""},
       {"requests, error", "/me/apprequests", error, requests, "requests-fail:(#4) Rate limited",
-       "Apprequest Error:(#4) Rate limited"},
+       "Apprequest Error:'(#4) Rate limited'"},
       {"avatar, no picture", "/me/?", Raw(R"({"name":"x"})"), [&] { fb_.GetAvatarLink(); }, "avatar:", ""},
       {"avatar, error", "/me/?", error, [&] { fb_.GetAvatarLink(); }, "avatar-fail:(#4) Rate limited",
-       "AvatarQuery  Error:(#4) Rate limited"},
+       "AvatarQuery  Error:'(#4) Rate limited'"},
       {"invitable, no paging", "/me/invitable_friends", Raw(R"({"data":[{"id":"1"}]})"), [&] { fb_.GetInvitableFriends(); },
        "invitable:1", ""},
       {"invitable, not JSON", "/me/invitable_friends", Raw("{\"data\":["), [&] { fb_.GetInvitableFriends(); },
        "invitable-fail:Malformed response.", ""},
       {"friends, too deep", "/me/friends", Raw(std::string(5000, '[') + std::string(5000, ']')),
-       [&] { fb_.GetAllFriends(); }, "friends-fail:Malformed response.", "Apprequest Error:Malformed response."},
+       [&] { fb_.GetAllFriends(); }, "friends-fail:Malformed response.", "Apprequest Error:'Malformed response.'"},
       {"avatar, too large", "/me/?", Raw("\"" + std::string(host::JsonNode::kMaxBytes, 'a') + "\""),
-       [&] { fb_.GetAvatarLink(); }, "avatar-fail:Malformed response.", "AvatarQuery  Error:Malformed response."},
+       [&] { fb_.GetAvatarLink(); }, "avatar-fail:Malformed response.", "AvatarQuery  Error:'Malformed response.'"},
   };
   for (const Case& c : cases) {
     client_.ClearScriptedResponses();

@@ -1,4 +1,8 @@
 // The services configuration file and the bounded JSON reader.
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +66,22 @@ TEST(ServicesConfigTest, AnUnreadableOrMalformedFileGivesTheDefaults) {
   }
   services::LoadServicesConfig("/nonexistent/services.json");
   EXPECT_EQ(log.Count(eng::LogLevel::Warning, "using the defaults"), 4);
+}
+
+TEST(ServicesConfigTest, AFifoOrADeepNestIsRefusedWithTheDefaults) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "creasely_config_fifo";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path fifo = dir / "services.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  eng::LogCapture log;
+  services::LoadServicesConfig(fifo.string());  // read as a file, this would wait for a writer for ever
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "not a regular file; using the defaults"));
+  const std::string deep = "{\"record\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+  const services::ServicesConfig config = services::ParseServicesConfig(deep, "deep.json");
+  EXPECT_EQ(config.recordToFiles, services::ServicesConfig{}.recordToFiles);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "nested deeper than"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(JsonReaderTest, ReadsAndBounds) {

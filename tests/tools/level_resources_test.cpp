@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "fold/game_controller.h"
 #include "fold/part.h"
 #include "fold/rotation_axis.h"
+#include "level/level_library.h"
 #include "level/level_resources.h"
 
 namespace {
@@ -120,6 +122,27 @@ TEST(LevelResources, BuildsTheTreeTheComponentsExpect) {
   EXPECT_FALSE(line->enabled());  // the dashed copy shows the line, not the raw points
   EXPECT_EQ(controller->winCondition.size(), 4u);
   EXPECT_EQ(controller->centerPart.get(), &controller->partList[0]->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelLibraryRun, TheLastOfTheRunOfLevelFiles) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "creasely_run_test";
+  struct Case {
+    std::vector<int> files;
+    int last;
+  };
+  for (const Case& c : {Case{{}, 0}, Case{{2, 3}, 0}, Case{{1}, 1}, Case{{1, 2, 3, 4, 5, 9}, 5},
+                        Case{[] { std::vector<int> v; for (int n = 1; n <= 200; ++n) v.push_back(n); return v; }(), 200}}) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (int n : c.files) std::ofstream(levels::LevelFilePath(dir, n)) << "{}";
+    levels::LevelLibrary library(dir, dir.string());
+    EXPECT_EQ(library.LastOfRun(), c.last) << c.files.size() << " files";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
