@@ -43,6 +43,20 @@ creasely_library(creasely_tools_lib DIRS tools/lib DEPS creasely_game)
 creasely_library(creasely_web DIRS src/platform/web EXCLUDE src/platform/web/web_main.cpp
   DEPS creasely_game creasely_gl)
 
+# The UI font: Debian's DejaVu Sans cut down to the characters the font atlas bakes (printable
+# ASCII and Latin-1, font_atlas.h) with no hinting or layout tables, which the atlas never
+# reads: about 16 KB instead of 740. Debian's fonttools (python3-fonttools) does the cutting,
+# called by its full path: another python3 earlier on PATH may lack Debian's modules.
+set(CREASELY_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(CREASELY_WEB_FONT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${CREASELY_WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND /usr/bin/python3 -m fontTools.subset ${CREASELY_FONT_SOURCE} --unicodes=U+0020-007E,U+00A0-00FF
+    --no-hinting --layout-features= --drop-tables+=FFTM --output-file=${CREASELY_WEB_FONT}
+  DEPENDS ${CREASELY_FONT_SOURCE}
+  COMMENT "Subsetting the UI font")
+add_custom_target(creasely_web_font ALL DEPENDS ${CREASELY_WEB_FONT})
+
 # The page: WebGL 2 only, the packaged levels in the module's file system.
 set(CREASELY_WEB_LINK
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -91,3 +105,4 @@ target_link_libraries(creasely_web_tests PRIVATE creasely_web creasely_tools_lib
 target_link_options(creasely_web_tests PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_storage.js)
 set_target_properties(creasely_web_tests PROPERTIES SUFFIX ".js")
+add_dependencies(creasely_web_tests creasely_web_font)
