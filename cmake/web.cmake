@@ -36,12 +36,11 @@ creasely_library(creasely_game
   DIRS src/common src/fold src/level src/settings src/shop src/sdk/services src/analytics src/social src/services
   DEPS creasely_engine)
 # The scripted clock and presses; the SQLite store stays a desktop piece.
-creasely_library(creasely_headless DIRS src/platform/headless
+creasely_library(creasely_headless DIRS src/platform/headless src/platform/template
   EXCLUDE src/platform/headless/sqlite_preferences.cpp DEPS creasely_engine)
 creasely_library(creasely_gl DIRS src/platform/gl DEPS creasely_engine)
 creasely_library(creasely_tools_lib DIRS tools/lib DEPS creasely_game)
-creasely_library(creasely_web DIRS src/platform/web EXCLUDE src/platform/web/web_main.cpp
-  DEPS creasely_game creasely_gl)
+creasely_library(creasely_web DIRS src/platform/web DEPS creasely_game creasely_gl)
 
 # The UI font: Debian's DejaVu Sans cut down to the characters the font atlas bakes (printable
 # ASCII and Latin-1, font_atlas.h) with no hinting or layout tables, which the atlas never
@@ -71,9 +70,12 @@ set(CREASELY_WEB_LINK
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/levels@/levels"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/pictures@/pictures")
 
-add_executable(creasely src/platform/web/web_main.cpp src/app/sample_scene.cpp)
+# The page's entry point and the composition it shares with the desktop's (src/app); the
+# desktop's main is not the page's.
+creasely_library(creasely_app DIRS src/app EXCLUDE src/app/main.cpp src/app/web_main.cpp DEPS creasely_game)
+add_executable(creasely src/app/web_main.cpp)
 target_compile_options(creasely PRIVATE ${CREASELY_WEB_WARNINGS})
-target_link_libraries(creasely PRIVATE creasely_web)
+target_link_libraries(creasely PRIVATE creasely_app creasely_web)
 target_link_options(creasely PRIVATE ${CREASELY_WEB_LINK})
 set_target_properties(creasely PROPERTIES SUFFIX ".js")
 
@@ -88,9 +90,10 @@ target_compile_options(creasely_gtest PRIVATE -w -fexceptions)
 target_compile_options(creasely_gtest INTERFACE -fexceptions)
 
 file(GLOB web_test_sources CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/tests/engine/*.cpp ${CMAKE_SOURCE_DIR}/tests/game/*.cpp
+  ${CMAKE_SOURCE_DIR}/tests/engine/*.cpp ${CMAKE_SOURCE_DIR}/tests/app/*.cpp ${CMAKE_SOURCE_DIR}/tests/game/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/fold/*.cpp ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp ${CMAKE_SOURCE_DIR}/tests/web/*.cpp)
-list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/engine/preferences_test.cpp)
+list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/engine/preferences_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/app/headless_run_test.cpp)
 # Regenerating the shipped content is the desktop tool's job, and under libc++ the generator
 # does not yet reproduce the shipped bytes (level 1 comes out with a different flap).
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/tools/level_content_test.cpp)
@@ -99,7 +102,7 @@ target_compile_options(creasely_web_tests PRIVATE ${CREASELY_WEB_WARNINGS})
 target_include_directories(creasely_web_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(creasely_web_tests PRIVATE CREASELY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   CREASELY_BINARY_DIR="${CMAKE_BINARY_DIR}")
-target_link_libraries(creasely_web_tests PRIVATE creasely_web creasely_tools_lib creasely_headless creasely_gtest)
+target_link_libraries(creasely_web_tests PRIVATE creasely_app creasely_web creasely_tools_lib creasely_headless creasely_gtest)
 # Synchronous instantiation: the async path of this emscripten uses fetch() when node has one,
 # and node 18+ fetch() refuses file paths.
 target_link_options(creasely_web_tests PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1

@@ -41,6 +41,27 @@ describe("web page", () => {
     assert.equal(await page.evaluate(() => creaselyTest.levelPassed()), true, "one flap folded wins level 1");
   });
 
+  test("the finished picture stays under the paper before and after the flap turns past half way", async () => {
+    // Level 1's picture lies over the base (world x -1.5..0.5); the flap (x 0.5..1.5) turns over
+    // x = 0.5 onto it. During play only paper shows there, before the flap turns and after it
+    // has turned past half way (its printed face is blank over the base); a picture drawn over
+    // the paper would show its colours there from the first frame.
+    const page = await openGame(await fresh(), env.server.url);
+    const level = JSON.parse(await readFile(`${FIXTURE_LEVELS}/lv1.json`, "utf8"));
+    const paper = (c) => near(c, rgba(level.paper.back)) || near(c, rgba(level.paper.front));
+    const [base, flap] = await page.evaluate(() => [creaselyTest.pressPoint("base"), creaselyTest.pressPoint("flap")]);
+    // Where the flap lands: a third of the way from the base's press point to the flap's.
+    const landing = { x: base.x + (flap.x - base.x) / 3, y: (base.y + flap.y) / 2 };
+    const [before, flapBefore] = await probe(page, [landing, flap]);
+    assert.ok(paper(before), `plain paper over the base before the fold, got ${before}`);
+    assert.ok(near(flapBefore, rgba(level.paper.back)), `the flap's plain face, got ${flapBefore}`);
+    await page.touchscreen.tap(flap.x, flap.y);
+    await waitUntilReady(page);
+    const [after, flapAfter, background] = await probe(page, [landing, flap, { x: 2, y: 2 }]);
+    assert.ok(near(flapAfter, background), `the flap has turned past half way, got ${flapAfter}`);
+    assert.ok(paper(after), `plain paper under the turned flap, got ${after}`);
+  });
+
   test("a tap beside the paper does nothing", async () => {
     const page = await openGame(await fresh(), env.server.url);
     await page.touchscreen.tap(20, 20);

@@ -5,8 +5,7 @@
 #include <SDL.h>
 
 #include "engine/log.h"
-#include "engine/ui_draws.h"
-#include "engine/world.h"
+#include "engine/render_list.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/renderer.h"
@@ -14,16 +13,6 @@
 
 namespace eng {
 namespace {
-
-constexpr double kScriptedStep = 1.0 / 60.0;
-constexpr double kLongestStep = 0.1;      // a stall (window drag, breakpoint) never jumps the game
-constexpr double kFramePeriod = 1.0 / 60.0;
-// How long an idle loop sleeps between looks at the world when no event wakes it.
-constexpr int kIdleWaitMilliseconds = 500;
-
-double Seconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
 
 void SetContextAttributes(bool gles) {
   SDL_GL_ResetAttributes();
@@ -40,11 +29,11 @@ void SetContextAttributes(bool gles) {
 
 }  // namespace
 
-DesktopPlatform::DesktopPlatform(World& world, const DesktopOptions& options) : world_(world), options_(options) {}
+DesktopPlatform::DesktopPlatform(const PlatformConfig& config) : config_(config) {}
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(World& world, const DesktopOptions& options) {
-  if (options.width <= 0 || options.height <= 0) {
-    LogError("window size " + std::to_string(options.width) + " x " + std::to_string(options.height) +
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const PlatformConfig& config) {
+  if (config.width <= 0 || config.height <= 0) {
+    LogError("window size " + std::to_string(config.width) + " x " + std::to_string(config.height) +
              " is not usable");
     return nullptr;
   }
@@ -54,11 +43,11 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(World& world, const Deskt
     LogError(std::string("cannot start SDL video: ") + SDL_GetError());
     return nullptr;
   }
-  std::unique_ptr<DesktopPlatform> p(new DesktopPlatform(world, options));
+  std::unique_ptr<DesktopPlatform> p(new DesktopPlatform(config));
+  p->videoStarted_ = true;
   if (!p->CreateWindowAndContext()) return nullptr;
-  p->renderer_ = Renderer::Create(options.contentRoot);
+  p->renderer_ = Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
-  p->FollowDrawableSize();
   return p;
 }
 
@@ -66,8 +55,8 @@ bool DesktopPlatform::CreateWindowAndContext() {
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   for (bool gles : {true, false}) {
     SetContextAttributes(gles);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, flags);
     if (!window_) {
       LogError(std::string("cannot open the window: ") + SDL_GetError());
       return false;
@@ -86,124 +75,93 @@ bool DesktopPlatform::CreateWindowAndContext() {
     LogError("no usable GL context: the window cannot be drawn");
     return false;
   }
-  if (options_.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+  if (config_.vsync && SDL_GL_SetSwapInterval(1) != 0) {
     LogInfo("vsync is not available; frames are paced by the clock");
-  } else if (!options_.vsync) {
+  } else if (!config_.vsync) {
     SDL_GL_SetSwapInterval(0);
   }
   return true;
 }
 
-DesktopPlatform::~DesktopPlatform() {
+DesktopPlatform::~DesktopPlatform() { Close(); }
+
+void DesktopPlatform::Close() {
+  audio_.Close();
   renderer_.reset();  // its GL objects go while the context is current
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (!videoStarted_) return;
+  videoStarted_ = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   // The last SDL user out also releases what SDL keeps beside its subsystems (its D-Bus link).
   if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
-glm::ivec2 DesktopPlatform::drawableSize() const {
+double DesktopPlatform::Time() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+glm::ivec2 DesktopPlatform::DrawableSize() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
   return {std::max(w, 1), std::max(h, 1)};
 }
 
-void DesktopPlatform::FollowDrawableSize() {
-  const glm::ivec2 size = drawableSize();
-  Camera& camera = world_.camera();
-  if (camera.screenWidth != size.x || camera.screenHeight != size.y) {
-    camera.screenWidth = size.x;
-    camera.screenHeight = size.y;
-    mustDraw_ = true;
-  }
-}
-
-void DesktopPlatform::PumpEvents(int waitMilliseconds, bool applyPointer) {
+PlatformEvents DesktopPlatform::PollEvents(Input& input, double waitSeconds) {
+  PlatformEvents events;
   int windowW = 1, windowH = 1;
   SDL_GetWindowSize(window_, &windowW, &windowH);
-  const PointerSpace space{{windowW, windowH}, drawableSize()};
+  const PointerSpace space{{windowW, windowH}, DrawableSize()};
   SDL_Event event;
-  bool have = waitMilliseconds > 0 ? SDL_WaitEventTimeout(&event, waitMilliseconds) != 0 : SDL_PollEvent(&event) != 0;
+  bool have = false;
+  if (waitSeconds < 0.0) {
+    have = SDL_WaitEvent(&event) != 0;
+  } else if (waitSeconds > 0.0) {
+    const int ms = static_cast<int>(std::min(waitSeconds * 1000.0 + 0.5, 3600.0 * 1000.0));
+    have = SDL_WaitEventTimeout(&event, std::max(ms, 1)) != 0;
+  } else {
+    have = SDL_PollEvent(&event) != 0;
+  }
   while (have) {
     switch (event.type) {
       case SDL_QUIT:
-        quit_ = true;
+        events.closeRequested = true;
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESTORED) {
-          mustDraw_ = true;  // the window system may have lost what was shown
+          events.mustRedraw = true;  // the window system may have lost what was shown
         }
         break;
       default:
-        if (applyPointer || event.type == SDL_KEYDOWN) ApplySdlEvent(event, space, world_.input());
+        if (!config_.scriptedPointer || event.type == SDL_KEYDOWN) ApplySdlEvent(event, space, input);
         break;
     }
     have = SDL_PollEvent(&event) != 0;
   }
+  return events;
 }
 
-void DesktopPlatform::BuildList() {
-  BuildWorldDraws(world_, list_);
-  BuildUiDraws(world_, list_);
-}
-
-void DesktopPlatform::Draw() {
-  const glm::ivec2 size = drawableSize();
+void DesktopPlatform::Present(const RenderList& list) {
+  // A scripted run shows the previous frame only now, so the last one presented stays readable.
+  if (swapPending_) SDL_GL_SwapWindow(window_);
+  swapPending_ = false;
+  const glm::ivec2 size = DrawableSize();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderer_->Draw(list_, size.x, size.y);
-  lastDrawnHash_ = list_.Hash();
-  mustDraw_ = false;
-  ++framesDrawn_;
-}
-
-void DesktopPlatform::DrawNow() {
-  FollowDrawableSize();
-  BuildList();
-  Draw();
-}
-
-int DesktopPlatform::Run() {
-  double last = Seconds();
-  while (!quit_ && !world_.quitRequested()) {
-    const double frameStart = Seconds();
-    const bool idle = world_.IsIdle() && !mustDraw_;
-    PumpEvents(idle ? kIdleWaitMilliseconds : 0, true);
-    if (quit_) break;
-    FollowDrawableSize();
-    const double now = Seconds();
-    world_.Frame(std::min(now - last, kLongestStep));
-    last = now;
-    BuildList();
-    if (mustDraw_ || list_.Hash() != lastDrawnHash_) {
-      Draw();
-      SDL_GL_SwapWindow(window_);
-    }
-    // Without vsync (or when nothing was drawn) nothing else holds the loop to the frame rate.
-    const double spent = Seconds() - frameStart;
-    if (spent < kFramePeriod) SDL_Delay(static_cast<Uint32>((kFramePeriod - spent) * 1000.0));
+  renderer_->Draw(list, size.x, size.y);
+  if (config_.scriptedPointer) {
+    swapPending_ = true;
+  } else {
+    SDL_GL_SwapWindow(window_);
   }
-  world_.Quit();
-  return 0;
 }
 
-void DesktopPlatform::StepScripted(const glm::vec2* press) {
-  if (framesDrawn_ > 0) SDL_GL_SwapWindow(window_);
-  PumpEvents(0, false);
-  FollowDrawableSize();
-  if (press) {
-    const glm::vec2 screen = world_.camera().WorldToScreen(*press);
-    world_.input().PointerDown(screen);
-    world_.input().PointerUp(screen);
-  }
-  world_.Frame(kScriptedStep);
-  BuildList();
-  Draw();
-}
+bool DesktopPlatform::OpenAudio(AudioMixer& mixer) { return audio_.Open(mixer); }
 
 bool DesktopPlatform::SaveScreenshot(const std::string& path) {
-  const glm::ivec2 size = drawableSize();
+  const glm::ivec2 size = DrawableSize();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glFinish();
   return eng::SaveScreenshot(path, size.x, size.y);

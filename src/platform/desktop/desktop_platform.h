@@ -1,90 +1,68 @@
 // The desktop platform: an SDL2 window with an OpenGL ES 3.0 context (GL 3.3 core when ES is
-// not offered), mouse and touch as the one pointer, keys, vsync, and the shared renderer.
+// not offered), mouse and touch as the one pointer, keys, vsync, SDL audio and the shared
+// renderer. It implements the platform contract (engine/platform.h); the frame body is the
+// frame driver's.
 //
-//   eng::World world;                                   // build the scene into it
-//   auto desktop = eng::DesktopPlatform::Open(world, eng::DesktopOptions{});
-//   if (!desktop) return 1;                             // the reason has been logged
-//   return desktop->Run();                              // until the window closes
+//   auto desktop = eng::DesktopPlatform::Open(eng::PlatformConfig{});
+//   if (!desktop) return 1;                 // the reason has been logged
+//   eng::FrameDriver driver(world, *desktop);
+//   desktop->OpenAudio(eng::DefaultMixer());
+//   return driver.Run();                    // until the window closes
 //
-// Each loop pass: SDL events → the world's input (window points become drawable pixels, so a
-// high-DPI window gets full-resolution drawing and correct presses); the camera's screen size
-// follows the drawable; World::Frame with the real time step (at most 0.1 s, so a stall never
-// jumps the game); the render list (world, then UI); drawing and a buffer swap only when the
-// list's hash differs from the one last drawn. While World::IsIdle() and no input arrives the
-// loop sleeps in SDL_WaitEventTimeout, so a level at rest costs almost no CPU.
+// PollEvents turns window points into drawable pixels, so a high-DPI window gets
+// full-resolution drawing and correct presses; with a wait it sleeps in SDL_WaitEventTimeout,
+// so a level at rest costs no CPU. Present draws and swaps.
 //
-// Scripted runs (screenshots) use StepScripted: a fixed 1/60 s step, presses given in world
-// coordinates at chosen frames, the real pointer ignored.
+// Scripted runs (config.scriptedPointer, for screenshots): the real pointer is ignored (presses
+// are written into the world's input by the caller), and a presented frame stays in the back
+// buffer until the next Present, so SaveScreenshot can read it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
-#include "engine/render_list.h"
+#include "engine/platform.h"
+#include "platform/desktop/sdl_audio.h"
 
 struct SDL_Window;
 
 namespace eng {
 
 class Renderer;
-class World;
 
-struct DesktopOptions {
-  int width = 540;                 // window size in screen coordinates (portrait by default)
-  int height = 960;
-  std::string title = "Creasely";
-  std::string contentRoot;         // where texture paths are looked up; "" = the working folder
-  bool vsync = true;
-};
-
-class DesktopPlatform {
+class DesktopPlatform final : public Platform {
  public:
   // Opens the window and the context; null, with the reason logged, when either fails.
-  static std::unique_ptr<DesktopPlatform> Open(World& world, const DesktopOptions& options);
-  ~DesktopPlatform();
+  static std::unique_ptr<DesktopPlatform> Open(const PlatformConfig& config);
+  ~DesktopPlatform() override;
   DesktopPlatform(const DesktopPlatform&) = delete;
   DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-  // The interactive loop; returns the process exit code when the window is closed.
-  int Run();
+  PlatformEvents PollEvents(Input& input, double waitSeconds) override;
+  double Time() const override;
+  glm::ivec2 DrawableSize() const override;
+  void Present(const RenderList& list) override;
+  bool OpenAudio(AudioMixer& mixer) override;
+  void Close() override;
 
-  // One scripted frame: events are pumped (for the window's sake) but pointer input is ignored,
-  // `press` (world coordinates) is delivered when given, the world advances 1/60 s, and the
-  // frame is drawn. The back buffer is left unswapped until the next call, so it can be read.
-  void StepScripted(const glm::vec2* press);
-  // Writes what was drawn last to a PNG file (call after StepScripted or DrawNow).
+  // Writes what was presented last to a PNG file (scripted runs).
   bool SaveScreenshot(const std::string& path);
-  // Builds and draws the current state without advancing the world.
-  void DrawNow();
-
-  glm::ivec2 drawableSize() const;
   Renderer& renderer() { return *renderer_; }
-  const RenderList& lastList() const { return list_; }
-  uint64_t framesDrawn() const { return framesDrawn_; }
-  bool quitRequested() const { return quit_; }
 
  private:
-  DesktopPlatform(World& world, const DesktopOptions& options);
+  explicit DesktopPlatform(const PlatformConfig& config);
   bool CreateWindowAndContext();
-  void PumpEvents(int waitMilliseconds, bool applyPointer);
-  void FollowDrawableSize();
-  void BuildList();
-  void Draw();
 
-  World& world_;
-  DesktopOptions options_;
+  PlatformConfig config_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
-  RenderList list_;
-  uint64_t lastDrawnHash_ = 0;
-  bool mustDraw_ = true;
-  bool quit_ = false;
-  uint64_t framesDrawn_ = 0;
+  desktop::SdlAudio audio_;
+  bool videoStarted_ = false;
+  bool swapPending_ = false;
 };
 
 }  // namespace eng

@@ -1,9 +1,15 @@
 // The headless platform: no window, a fixed-step clock and a script of pointer presses and keys.
-// Tests and the `--headless` mode drive the same frame the desktop and web platforms drive.
+// It implements the platform contract (engine/platform.h) and runs the frame driver's frame
+// body, so tests and the `--headless` mode drive the same frame the desktop and web platforms
+// drive; Present records the render list, so a test can check what would be drawn.
 //
 //   eng::HeadlessPlatform platform(world);          // 60 frames a second of game time
 //   platform.ScheduleTap(3, world.camera().WorldToScreen({0.5f, -0.5f}));
 //   platform.RunFrames(20);
+//   platform.lastPresented().world;                 // what the last drawn frame held
+//
+// The drawable size is the camera's screen size as the test set it (SetDrawableSize changes
+// both). Sound is pulled only when a test calls PullAudio.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +18,16 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/frame_driver.h"
 #include "engine/input.h"
+#include "engine/platform.h"
+#include "engine/render_list.h"
 
 namespace eng {
 
 class World;
 
-class HeadlessPlatform {
+class HeadlessPlatform final : public Platform {
  public:
   explicit HeadlessPlatform(World& world, double stepSeconds = 1.0 / 60.0);
 
@@ -31,6 +40,22 @@ class HeadlessPlatform {
   void TapNow(glm::vec2 screen);
   void StepFrame();
   double stepSeconds() const { return step_; }
+  void SetDrawableSize(glm::ivec2 pixels);
+
+  // What was presented: the last list and how many frames were drawn.
+  const RenderList& lastPresented() const { return presented_; }
+  uint64_t framesPresented() const { return driver_.framesPresented(); }
+  FrameDriver& driver() { return driver_; }
+  // Mixes `frames` stereo frames from the mixer given to OpenAudio (silence without one).
+  std::vector<float> PullAudio(int frames);
+
+  // The platform contract.
+  PlatformEvents PollEvents(Input& input, double waitSeconds) override;
+  double Time() const override { return static_cast<double>(polls_) * step_; }
+  glm::ivec2 DrawableSize() const override;
+  void Present(const RenderList& list) override { presented_ = list; }
+  bool OpenAudio(AudioMixer& mixer) override;
+  void Close() override { mixer_ = nullptr; }
 
  private:
   struct Event {
@@ -42,6 +67,10 @@ class HeadlessPlatform {
   World& world_;
   double step_;
   std::vector<Event> events_;
+  uint64_t polls_ = 0;
+  RenderList presented_;
+  AudioMixer* mixer_ = nullptr;
+  FrameDriver driver_;
 };
 
 }  // namespace eng

@@ -4,9 +4,15 @@
 
 #include "engine/audio_mixer.h"
 
+namespace {
+
+eng::AudioMixer* g_mixer = nullptr;  // the mixer the audio node pulls from
+
+}  // namespace
+
 // Called by the audio node for each block: fills `out` with `frames` interleaved stereo frames.
 extern "C" EMSCRIPTEN_KEEPALIVE void creasely_audio_mix(float* out, int frames) {
-  eng::DefaultMixer().Mix(out, frames);
+  (g_mixer ? *g_mixer : eng::DefaultMixer()).Mix(out, frames);
 }
 
 namespace {
@@ -65,6 +71,10 @@ EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
 
 namespace web {
 
-void StartAudioOnFirstGesture() { creasely_audio_install(eng::AudioMixer::kSampleRate, kBlockFrames); }
+void StartAudioOnFirstGesture(eng::AudioMixer& mixer) {
+  const bool installed = g_mixer != nullptr;
+  g_mixer = &mixer;
+  if (!installed) creasely_audio_install(eng::AudioMixer::kSampleRate, kBlockFrames);
+}
 
 }  // namespace web

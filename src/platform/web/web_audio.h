@@ -1,7 +1,7 @@
 // Sound on the web: a Web Audio ScriptProcessor node pulls interleaved stereo frames from the
 // engine's mixer (the same Mix the desktop's audio callback calls) and plays them.
 //
-//   web::StartAudioOnFirstGesture();   // once, at start
+//   web::StartAudioOnFirstGesture(eng::DefaultMixer());   // once, at start (WebPlatform::OpenAudio)
 //
 // Browsers let a page make sound only after the player touched it, so the audio context is
 // created and resumed by the first pointer press or key. While the page is hidden (another tab,
@@ -12,8 +12,13 @@
 // second thread; an AudioWorklet would need the wasm module shared with a worklet thread.
 #pragma once
 
+namespace eng {
+class AudioMixer;
+}
+
 namespace web {
 
-void StartAudioOnFirstGesture();
+// A second call only changes the mixer pulled from.
+void StartAudioOnFirstGesture(eng::AudioMixer& mixer);
 
 }  // namespace web

@@ -6,16 +6,15 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "engine/frame_driver.h"
 #include "engine/log.h"
-#include "engine/ui_draws.h"
-#include "engine/world.h"
+#include "engine/render_list.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/renderer.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
 
 namespace {
-
-constexpr double kLongestStep = 0.1;  // seconds; a stall never jumps the game
 
 EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
   if (frames === 1) window.creaselyFirstFrameMs = performance.now();
@@ -27,12 +26,10 @@ EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
 
 namespace web {
 
-WebPlatform::WebPlatform(eng::World& world, std::string canvasSelector)
-    : world_(world), canvas_(std::move(canvasSelector)) {}
+WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {}
 
-std::unique_ptr<WebPlatform> WebPlatform::Create(eng::World& world, std::string canvasSelector,
-                                                 std::string contentRoot) {
-  std::unique_ptr<WebPlatform> p(new WebPlatform(world, std::move(canvasSelector)));
+std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config) {
+  std::unique_ptr<WebPlatform> p(new WebPlatform(config.canvas));
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -51,52 +48,58 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(eng::World& world, std::string 
   p->context_ = static_cast<int>(context);
   emscripten_webgl_make_context_current(context);
   p->FollowCanvasSize();
-  p->renderer_ = eng::Renderer::Create(std::move(contentRoot));
+  p->renderer_ = eng::Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
   InstallInputListeners(p->canvas_.c_str());
   return p;
 }
 
-WebPlatform::~WebPlatform() {
+WebPlatform::~WebPlatform() { Close(); }
+
+void WebPlatform::Close() {
   renderer_.reset();  // its GL objects go while the context is current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
+  context_ = 0;
 }
 
-void WebPlatform::Start() { emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, this, 0, false); }
+void WebPlatform::StartLoop(eng::FrameDriver& driver) {
+  emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, &driver, 0, false);
+}
 
-void WebPlatform::FrameThunk(void* self) { static_cast<WebPlatform*>(self)->Frame(); }
+void WebPlatform::FrameThunk(void* driver) { static_cast<eng::FrameDriver*>(driver)->Step(); }
+
+double WebPlatform::Time() const { return emscripten_get_now() / 1000.0; }
 
 bool WebPlatform::FollowCanvasSize() {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
   const double scale = emscripten_get_device_pixel_ratio();
-  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * scale)));
-  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * scale)));
-  eng::Camera& camera = world_.camera();
-  if (camera.screenWidth == width && camera.screenHeight == height) return false;
-  emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
-  camera.screenWidth = width;
-  camera.screenHeight = height;
+  const glm::ivec2 size{std::max(1, static_cast<int>(std::lround(cssWidth * scale))),
+                        std::max(1, static_cast<int>(std::lround(cssHeight * scale)))};
+  if (size == size_) return false;
+  emscripten_set_canvas_element_size(canvas_.c_str(), size.x, size.y);
+  size_ = size;
   return true;
 }
 
-void WebPlatform::Frame() {
-  const double now = emscripten_get_now() / 1000.0;
-  const double step = lastTime_ < 0.0 ? 0.0 : std::min(now - lastTime_, kLongestStep);
-  lastTime_ = now;
+eng::PlatformEvents WebPlatform::PollEvents(eng::Input& input, double) {
+  eng::PlatformEvents events;
   // Resize first: the queued positions were measured against the canvas as it is now.
-  if (FollowCanvasSize()) mustDraw_ = true;
-  DrainInput(world_.input());
-  world_.Frame(step);
-  eng::BuildWorldDraws(world_, list_);
-  eng::BuildUiDraws(world_, list_);
-  if (!mustDraw_ && list_.Hash() == lastDrawnHash_) return;
+  events.mustRedraw = FollowCanvasSize();
+  DrainInput(input);
+  return events;
+}
+
+void WebPlatform::Present(const eng::RenderList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderer_->Draw(list_, world_.camera().screenWidth, world_.camera().screenHeight);
-  lastDrawnHash_ = list_.Hash();
-  mustDraw_ = false;
-  ++framesDrawn_;
-  creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesDrawn_));
+  renderer_->Draw(list, size_.x, size_.y);
+  ++framesPresented_;
+  creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesPresented_));
+}
+
+bool WebPlatform::OpenAudio(eng::AudioMixer& mixer) {
+  StartAudioOnFirstGesture(mixer);
+  return true;
 }
 
 }  // namespace web

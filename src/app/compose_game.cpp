@@ -1,0 +1,84 @@
+#include "app/compose_game.h"
+
+#include <filesystem>
+
+#include "app/level_scene.h"
+#include "app/sample_scene.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/world.h"
+#include "host/haptics.h"
+#include "host/open_url.h"
+#include "host/reachability.h"
+
+namespace app {
+namespace {
+
+std::string Parent(const std::filesystem::path& path) {
+  const std::filesystem::path parent = path.parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+void InstallServices(const HostServices& services) {
+  if (services.reachability) host::SetCurrentReachability(services.reachability);
+  if (services.urlOpener) host::SetCurrentUrlOpener(services.urlOpener);
+  if (services.haptics) host::SetCurrentHaptics(services.haptics);
+}
+
+// Builds the scene; returns whether what was asked for opened, and where its textures are.
+bool BuildScene(const GameComposition& c, std::string& textureRoot) {
+  eng::World& world = *c.world;
+  const std::string contentRoot = c.contentRoot.empty() ? std::string(".") : c.contentRoot;
+  if (!c.sample) {
+    eng::GameObject* level = nullptr;
+    if (!c.levelFile.empty()) {
+      level = LoadLevelFile(world, c.levelFile);
+      // Texture paths in a level file are relative to the folder above its levels folder.
+      textureRoot = Parent(Parent(c.levelFile));
+    } else {
+      level = LoadShippedLevel(world, (std::filesystem::path(contentRoot) / "levels").string(), c.levelNumber);
+      textureRoot = contentRoot;
+    }
+    if (level) {
+      ShowLevel(world, *level);
+      return true;
+    }
+    eng::LogWarning("no level to open: showing the sample sheet");
+  }
+  sample_scene::Build(world);
+  textureRoot = contentRoot;
+  return c.sample;
+}
+
+}  // namespace
+
+ComposedGame ComposeGame(const GameComposition& composition) {
+  ComposedGame game;
+  game.installed_ = composition;
+  game.owns_ = true;
+  composition.world->SetPreferences(composition.preferences);
+  eng::SetCurrentPreferences(composition.preferences);
+  InstallServices(composition.services);
+  game.levelOpened = BuildScene(composition, game.textureRoot);
+  return game;
+}
+
+ComposedGame::ComposedGame(ComposedGame&& other) noexcept
+    : textureRoot(std::move(other.textureRoot)),
+      levelOpened(other.levelOpened),
+      installed_(std::move(other.installed_)),
+      owns_(other.owns_) {
+  other.owns_ = false;
+}
+
+ComposedGame::~ComposedGame() {
+  if (!owns_) return;
+  const HostServices& s = installed_.services;
+  if (s.reachability && &host::CurrentReachability() == s.reachability) host::SetCurrentReachability(nullptr);
+  if (s.urlOpener && &host::CurrentUrlOpener() == s.urlOpener) host::SetCurrentUrlOpener(nullptr);
+  if (s.haptics && &host::CurrentHaptics() == s.haptics) host::SetCurrentHaptics(nullptr);
+  if (installed_.world) installed_.world->SetPreferences(nullptr);
+  eng::SetCurrentPreferences(nullptr);
+}
+
+}  // namespace app

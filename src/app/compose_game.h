@@ -1,0 +1,74 @@
+// The one composition of the game: every entry point (the desktop window, the web page, the
+// headless run, screenshot runs) builds its world through ComposeGame, so the game is the same
+// on every platform and only the platform around it differs.
+//
+//   eng::World world;
+//   app::GameComposition composition;
+//   composition.world = &world;
+//   composition.preferences = store.get();
+//   composition.contentRoot = "content";            // levels in content/levels
+//   composition.services.urlOpener = &opener;       // what this host provides
+//   app::ComposedGame game = app::ComposeGame(composition);
+//   // open the platform with game.textureRoot, run frames; `game` uninstalls on destruction
+//
+// What it does, in order: the saved state becomes the world's and the game's store; the host's
+// services are installed (the null ones keep their stand-ins); the scene is built (scene
+// building lives in its own files: level_scene.h, sample_scene.h). The result says where the
+// textures of what was built are found and whether what was asked for could be opened.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class Preferences;
+class World;
+}  // namespace eng
+
+namespace host {
+class Haptics;
+class Reachability;
+class UrlOpener;
+}  // namespace host
+
+namespace app {
+
+// The outside services a host provides; a null one leaves the current one (a stand-in) in place.
+struct HostServices {
+  host::Reachability* reachability = nullptr;
+  host::UrlOpener* urlOpener = nullptr;
+  host::Haptics* haptics = nullptr;
+};
+
+struct GameComposition {
+  eng::World* world = nullptr;              // required
+  eng::Preferences* preferences = nullptr;  // the saved state; required
+  std::string contentRoot;                  // shipped levels in <contentRoot>/levels; "" = "."
+  HostServices services;
+  std::string levelFile;                    // an author's level file to open instead; "" = none
+  int levelNumber = 1;                      // the shipped level opened when there is no file
+  bool sample = false;                      // the built-in sample sheet instead of a level
+};
+
+// What ComposeGame installed, uninstalled on destruction (so it must die before the world and
+// the services it was given). Move-only.
+class ComposedGame {
+ public:
+  ComposedGame() = default;
+  ~ComposedGame();
+  ComposedGame(ComposedGame&& other) noexcept;
+  ComposedGame& operator=(ComposedGame&&) = delete;
+  ComposedGame(const ComposedGame&) = delete;
+
+  std::string textureRoot;    // where the renderer looks up the scene's texture paths
+  bool levelOpened = false;   // false: the level asked for could not be opened (the reason was
+                              // logged) and the sample sheet stands in
+
+ private:
+  friend ComposedGame ComposeGame(const GameComposition& composition);
+  GameComposition installed_;
+  bool owns_ = false;
+};
+
+ComposedGame ComposeGame(const GameComposition& composition);
+
+}  // namespace app

@@ -1,0 +1,44 @@
+// The command line of `creasely`: what each run mode is told. ParseOptions checks the whole line
+// and says what is wrong on stderr; the modes themselves are in main.cpp.
+//
+//   app::Options options;
+//   if (!app::ParseOptions(argc, argv, options)) return 2;
+//   if (options.help) { std::printf("%s", app::kUsage); return 0; }
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace app {
+
+extern const char* const kUsage;
+
+// A press and release at a world point during a frame (counted from 1).
+struct ScriptedPress {
+  long frame = 0;
+  glm::vec2 world{0.0f};
+};
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  long frames = -1;  // -1: the mode's default
+  std::string screenshot;
+  std::vector<ScriptedPress> presses;
+  int width = 540;
+  int height = 960;
+  std::string level;
+  bool sample = false;
+  std::string contentDir;  // "": follows the level opened
+  std::string dataDir;
+  bool verbose = false;
+};
+
+bool ParseOptions(int argc, const char* const* argv, Options& options);
+
+// "X,Y@F": world units, frame from 1.
+bool ParsePress(const std::string& text, ScriptedPress& press);
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "engine/frame_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/ui_draws.h"
+#include "engine/world.h"
+
+namespace eng {
+
+FrameDriver::FrameDriver(World& world, Platform& platform)
+    : world_(world), platform_(platform), lastTime_(platform.Time()) {}
+
+double FrameDriver::IdleWait() const {
+  if (mustDraw_ || !world_.IsIdle()) return 0.0;
+  return -1.0;
+}
+
+void FrameDriver::Step() {
+  plannedWait_ = IdleWait();
+  const PlatformEvents events = platform_.PollEvents(world_.input(), plannedWait_);
+  const double now = platform_.Time();
+  const double longest = std::max(kLongestStep, plannedWait_);
+  const double step = std::clamp(now - lastTime_, 0.0, longest);
+  lastTime_ = now;
+  RunFrame(step, events);
+}
+
+void FrameDriver::StepFixed(double seconds) {
+  const PlatformEvents events = platform_.PollEvents(world_.input(), 0.0);
+  lastTime_ = platform_.Time();
+  RunFrame(seconds, events);
+}
+
+void FrameDriver::RunFrame(double step, const PlatformEvents& events) {
+  if (events.closeRequested) closeRequested_ = true;
+  if (events.mustRedraw) mustDraw_ = true;
+  FollowSize();
+  const bool restingBefore = world_.IsIdle();
+  world_.Frame(step);
+  if (restingBefore && world_.IsIdle() && !mustDraw_) return;
+  BuildAndPresent();
+}
+
+void FrameDriver::FollowSize() {
+  const glm::ivec2 size = platform_.DrawableSize();
+  Camera& camera = world_.camera();
+  if (camera.screenWidth == size.x && camera.screenHeight == size.y) return;
+  camera.screenWidth = size.x;
+  camera.screenHeight = size.y;
+  mustDraw_ = true;
+}
+
+void FrameDriver::BuildAndPresent() {
+  BuildWorldDraws(world_, list_);
+  BuildUiDraws(world_, list_);
+  ++listsBuilt_;
+  const uint64_t hash = list_.Hash();
+  if (!mustDraw_ && hash == lastPresentedHash_) return;
+  platform_.Present(list_);
+  lastPresentedHash_ = hash;
+  mustDraw_ = false;
+  ++framesPresented_;
+}
+
+void FrameDriver::DrawNow() {
+  FollowSize();
+  mustDraw_ = true;
+  BuildAndPresent();
+}
+
+int FrameDriver::Run() {
+  while (!closeRequested_ && !world_.quitRequested()) {
+    const auto started = std::chrono::steady_clock::now();
+    Step();
+    if (closeRequested_) break;
+    // Without vsync, or when nothing was presented, nothing else holds the loop to the frame
+    // rate.
+    const auto period = std::chrono::duration<double>(kFramePeriod);
+    const auto spent = std::chrono::steady_clock::now() - started;
+    if (spent < period) std::this_thread::sleep_for(period - spent);
+  }
+  world_.Quit();
+  return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+// `creasely --headless` as a player's script would run it: the level it is given, played with
+// scripted presses, the saved state in the data folder it is given, and a failing exit for a
+// level that cannot be opened.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kGame = std::string(CREASELY_BINARY_DIR) + "/creasely";
+const std::string kLevel = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/levels/lv1.json";
+
+struct GameRun {
+  int status = -1;
+  std::string output;
+};
+
+GameRun RunGame(const std::string& arguments) {
+  GameRun run;
+  FILE* pipe = ::popen(("'" + kGame + "' --headless " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(HeadlessRun, PlaysTheGivenLevelWithTheGivenDataFolder) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("creasely_headless_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  struct Case {
+    const char* name;
+    std::string presses;
+    const char* shown;
+  } const cases[] = {{"left alone", "", "level in play"}, {"the flap pressed", "--press 1,0@5", "level passed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GameRun run = RunGame("--level '" + kLevel + "' --data-dir '" + data.string() + "' --frames 90 " + c.presses);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+  }
+  EXPECT_TRUE(std::filesystem::exists(data / "preferences.sqlite3"));
+  std::filesystem::remove_all(data);
+}
+
+TEST(HeadlessRun, ALevelThatCannotBeOpenedFailsTheRun) {
+  const GameRun missing = RunGame("--level /no/such/level.json --frames 2");
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("level.json"), std::string::npos) << missing.output;
+  const GameRun malformed = RunGame("--level '" + std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/bad/malformed.json'");
+  EXPECT_NE(malformed.status, 0);
+}
+
+}  // namespace

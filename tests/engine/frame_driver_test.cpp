@@ -1,0 +1,109 @@
+// The one frame body every platform runs: the step it hands the world, the size it follows, and
+// when it builds and presents a list.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/component.h"
+#include "engine/frame_driver.h"
+#include "engine/game_object.h"
+#include "engine/render_list.h"
+#include "engine/sprite.h"
+#include "engine/world.h"
+#include "platform/template/template_platform.h"
+
+namespace {
+
+// A platform whose clock, size and events the test sets.
+class ScriptedPlatform final : public eng::Platform {
+ public:
+  double now = 0.0;
+  glm::ivec2 size{300, 600};
+  eng::PlatformEvents next;
+  std::vector<double> waits;
+  int presents = 0;
+
+  eng::PlatformEvents PollEvents(eng::Input&, double waitSeconds) override {
+    waits.push_back(waitSeconds);
+    const eng::PlatformEvents e = next;
+    next = {};
+    return e;
+  }
+  double Time() const override { return now; }
+  glm::ivec2 DrawableSize() const override { return size; }
+  void Present(const eng::RenderList&) override { ++presents; }
+  bool OpenAudio(eng::AudioMixer&) override { return false; }
+  void Close() override {}
+};
+
+struct FrameDriverTest : ::testing::Test {
+  eng::World world;
+  ScriptedPlatform platform;
+  eng::FrameDriver driver{world, platform};
+  void StepAfter(double seconds) {
+    platform.now += seconds;
+    driver.Step();
+  }
+};
+
+TEST_F(FrameDriverTest, TheStepIsTheClocksAdvanceButAStallNeverJumpsTheGame) {
+  StepAfter(0.016);
+  EXPECT_NEAR(world.deltaTime(), 0.016, 1e-6);
+  StepAfter(5.0);  // a window drag, a breakpoint
+  EXPECT_NEAR(world.deltaTime(), eng::FrameDriver::kLongestStep, 1e-6);
+  driver.StepFixed(0.5);
+  EXPECT_NEAR(world.deltaTime(), 0.5, 1e-6) << "a fixed step is taken as it stands";
+}
+
+TEST_F(FrameDriverTest, TheCameraFollowsTheDrawableAndAResizeRedrawsAnUnchangedScreen) {
+  world.CreateObject("sheet").AddComponent<eng::SpriteRenderer>().sprite = eng::MakeRectSprite("", {1.0f, 1.0f});
+  for (int i = 0; i < 5; ++i) StepAfter(0.016);
+  EXPECT_EQ(world.camera().screenWidth, 300);
+  EXPECT_EQ(world.camera().screenHeight, 600);
+  EXPECT_EQ(platform.presents, 1) << "an unchanged screen is presented once";
+  platform.size = {600, 1200};
+  StepAfter(0.016);
+  EXPECT_EQ(world.camera().screenWidth, 600);
+  EXPECT_EQ(platform.presents, 2);
+  platform.next.mustRedraw = true;  // the window system lost the picture
+  StepAfter(0.016);
+  EXPECT_EQ(platform.presents, 3);
+  StepAfter(0.016);
+  EXPECT_EQ(platform.presents, 3);
+}
+
+TEST_F(FrameDriverTest, AMovingSpriteIsPresentedEveryFrameAndAScreenAtRestBuildsNothing) {
+  eng::GameObject& box = world.CreateObject("box");
+  box.AddComponent<eng::SpriteRenderer>().sprite = eng::MakeRectSprite("", {1.0f, 1.0f});
+  world.tweens().MoveX(box, 2.0f, 0.1f);
+  for (int i = 0; i < 6; ++i) StepAfter(1.0 / 60.0);
+  EXPECT_EQ(platform.presents, 6);
+  for (int i = 0; i < 10; ++i) StepAfter(1.0 / 60.0);
+  const uint64_t built = driver.listsBuilt();
+  const int presented = platform.presents;
+  for (int i = 0; i < 30; ++i) StepAfter(1.0 / 60.0);
+  EXPECT_EQ(driver.listsBuilt(), built);
+  EXPECT_EQ(platform.presents, presented);
+  EXPECT_LT(platform.waits.back(), 0.0) << "at rest the platform may sleep until an event";
+}
+
+TEST_F(FrameDriverTest, RunEndsWhenThePlatformAsksToCloseAndTellsTheWorld) {
+  platform.next.closeRequested = true;
+  EXPECT_EQ(driver.Run(), 0);
+  EXPECT_TRUE(driver.closeRequested());
+  EXPECT_TRUE(world.quitRequested());
+}
+
+TEST(TemplatePlatform, RunsTheFrameBodyOnARealClock) {
+  eng::World world;
+  auto platform = eng::TemplatePlatform::Open(eng::PlatformConfig{});
+  ASSERT_NE(platform, nullptr);
+  world.CreateObject("sheet").AddComponent<eng::SpriteRenderer>().sprite = eng::MakeRectSprite("", {1.0f, 1.0f});
+  eng::FrameDriver driver(world, *platform);
+  for (int i = 0; i < 3; ++i) driver.Step();
+  EXPECT_EQ(world.frameCount(), 3u);
+  EXPECT_EQ(world.camera().screenWidth, 540);
+  EXPECT_EQ(platform->framesPresented(), 1u);
+}
+
+}  // namespace
