@@ -56,7 +56,7 @@ add_custom_command(OUTPUT ${CREASELY_WEB_FONT}
   COMMENT "Subsetting the UI font")
 add_custom_target(creasely_web_font ALL DEPENDS ${CREASELY_WEB_FONT})
 
-# The page: WebGL 2 only, the packaged levels in the module's file system.
+# The page: WebGL 2 only; web/tools/assemble_site.mjs puts it together with the content.
 set(CREASELY_WEB_LINK
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
@@ -66,9 +66,10 @@ set(CREASELY_WEB_LINK
   # no deferred fullscreen or pointer-lock requests.
   -sTEXTDECODER=2 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   -sGL_TRACK_ERRORS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_POOL_TEMP_BUFFERS=0
-  # SHELL: keeps each flag with its path: CMake folds repeated options into one otherwise.
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/levels@/levels"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/pictures@/pictures")
+  # Content is fetched as it is wanted (web/content_loader.js, platform/web/web_content.h), not
+  # packaged: the loader runs in front of the module and writes into its file system.
+  -sFORCE_FILESYSTEM=1
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/content_loader.js")
 
 # The page's entry point and the composition it shares with the desktop's (src/app); the
 # desktop's main is not the page's.
@@ -77,6 +78,8 @@ add_executable(creasely src/app/web_main.cpp)
 target_compile_options(creasely PRIVATE ${CREASELY_WEB_WARNINGS})
 target_link_libraries(creasely PRIVATE creasely_app creasely_web)
 target_link_options(creasely PRIVATE ${CREASELY_WEB_LINK})
+set_property(TARGET creasely APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/content_loader.js)
+add_dependencies(creasely creasely_web_font)
 set_target_properties(creasely PROPERTIES SUFFIX ".js")
 
 # --- tests under node -----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content_source.h"
 #include "engine/log.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -216,6 +217,10 @@ AudioClipPtr LoadAudioClipFromMemory(const unsigned char* data, size_t size, std
 }
 
 AudioClipPtr LoadAudioClip(const std::string& path, AudioLoad mode) {
+  if (ContentSource* source = CurrentContentSource(); source && !source->Request(path)) {
+    LogInfo("audio '" + path + "' is on its way: not playable yet");
+    return nullptr;
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return Fail(path, "the file cannot be opened");
   std::vector<unsigned char> bytes;

@@ -6,6 +6,10 @@
 //   web->OpenAudio(eng::DefaultMixer());          // starts with the player's first gesture
 //   web->StartLoop(driver);                       // returns at once; frames follow
 //
+// The loop rests while the world does: after a frame that leaves the world idle with nothing
+// due, the animation-frame loop is paused, so an idle page runs no script at all; a pointer or
+// key event, a resize, the page coming back into view, an online/offline change or a content
+// file arriving resumes it. A timed wait that falls due (the driver's IdleWait) resumes it too.
 // PollEvents never blocks (the browser owns the loop): the canvas's backing store follows its
 // CSS size times devicePixelRatio (so a phone gets full-resolution drawing and presses land
 // where the finger is), then queued pointer and key events go into the world's input. The
@@ -14,6 +18,8 @@
 // window.creaselyFirstFrameMs (milliseconds since navigation), for the page and its tests.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,9 +40,11 @@ class WebPlatform final : public eng::Platform {
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
 
-  // Hands the loop to the browser: driver.Step() once per animation frame. Returns at once; the
-  // platform and the driver must outlive the page.
-  void StartLoop(eng::FrameDriver& driver);
+  // Hands the loop to the browser: driver.Step(), then afterFrame (when given), once per
+  // animation frame while the world is busy. Returns at once; the platform and the driver must
+  // outlive the page.
+  void StartLoop(eng::FrameDriver& driver, std::function<void()> afterFrame = {});
+  bool loopPaused() const { return paused_; }
 
   eng::PlatformEvents PollEvents(eng::Input& input, double waitSeconds) override;
   double Time() const override;
@@ -47,7 +55,8 @@ class WebPlatform final : public eng::Platform {
 
  private:
   explicit WebPlatform(std::string canvasSelector);
-  static void FrameThunk(void* driver);
+  static void FrameThunk(void* self);
+  void LoopFrame();
   bool FollowCanvasSize();
 
   std::string canvas_;
@@ -55,6 +64,10 @@ class WebPlatform final : public eng::Platform {
   std::unique_ptr<eng::Renderer> renderer_;
   glm::ivec2 size_{1, 1};
   long framesPresented_ = 0;
+  eng::FrameDriver* driver_ = nullptr;
+  std::function<void()> afterFrame_;
+  bool paused_ = false;
+  uint64_t contentGeneration_ = 0;
 };
 
 }  // namespace web
