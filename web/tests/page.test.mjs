@@ -4,7 +4,7 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
-import { near, openGame, PHONE, probe, rgba, useServedSite, waitForFirstFrame, waitUntilReady } from "./harness.mjs";
+import { near, openGame, useFixtureLevels, PHONE, probe, rgba, useServedSite, waitForFirstFrame, waitUntilReady } from "./harness.mjs";
 import { FIXTURE_LEVELS, SITE } from "./paths.mjs";
 
 describe("web page", () => {
@@ -12,7 +12,7 @@ describe("web page", () => {
   let context;
   const fresh = async () => {
     await context?.close();
-    context = await env.browser.newContext(PHONE);
+    context = await useFixtureLevels(await env.browser.newContext(PHONE));
     return context;
   };
 
