@@ -20,7 +20,7 @@ void AudioSource::Stop() {
   oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return DefaultMixer().IsPlaying(main_); }
+bool AudioSource::IsPlaying() const { return DefaultMixer().IsPlaying(main_); }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   if (!oneShot) return;

@@ -7,7 +7,7 @@
 //   music.Play();                       // from the clip's start; restarts if already playing
 //   effects.PlayOneShot(foldClip, 1.0f);  // overlaps earlier one-shots and the main clip
 //
-// The source has one main voice (Play / Stop / isPlaying) and any number of one-shots.
+// The source has one main voice (Play / Stop / IsPlaying) and any number of one-shots.
 // Play replaces the main voice and leaves one-shots sounding. Stop silences the whole source,
 // its one-shots included, as does disabling or destroying it. Changes to `volume` and `loop`
 // reach the main voice on the next frame's Update; a one-shot keeps the volume it started with
@@ -35,7 +35,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 
   void Play();
   void Stop();
-  bool isPlaying() const;
+  bool IsPlaying() const;
   void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
   // One-shots of this source still sounding.
   int PlayingOneShots() const;

@@ -40,7 +40,7 @@ class Button : public ComponentOf<Button> {
 
   // Its own flag and every enabled canvas group above it.
   bool IsInteractable() const;
-  bool isPressed() const { return pressed_; }
+  bool IsPressed() const { return pressed_; }
   // The tint its look is drawn with now.
   glm::vec4 CurrentTint() const;
   // Runs the listeners in the order they were added, when interactable (a completed tap calls

@@ -45,11 +45,11 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const;
 
   // Runs the routine at once up to its first wait; it then belongs to this component.
   RoutineId StartRoutine(Routine routine, const char* name = nullptr);
-  void StopAllRoutines();
+  void KillAllRoutines();
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual void VisitRefs(RefVisitor&) {}
@@ -99,6 +99,6 @@ void Ref<T>::Bind(Component* component) {
     Reset();
     return;
   }
-  Rebind(&component->world(), component->id().index, component->id().generation);
+  Rebind(&component->world(), component->id());
 }
 }  // namespace eng

@@ -40,7 +40,7 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   int scene() const { return scene_; }
-  bool isDestroyRequested() const { return destroyRequested_; }
+  bool IsDestroyRequested() const { return destroyRequested_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

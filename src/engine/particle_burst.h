@@ -55,7 +55,7 @@ class ParticleBurst : public ComponentOf<ParticleBurst> {
   // Adds a burst; particles of an earlier one keep flying.
   void Play();
   void Stop();  // removes every particle at once
-  bool isPlaying() const { return !particles_.empty(); }
+  bool IsPlaying() const { return !particles_.empty(); }
   const std::vector<Particle>& particles() const { return particles_; }
   int sortingLayerId() const { return layerId_; }
 

@@ -6,15 +6,15 @@
 namespace eng {
 
 GameObject* RefBase::ResolveObject() const {
-  return world_ ? world_->ResolveObject(index_, generation_) : nullptr;
+  return world() ? world()->ResolveObject(object_) : nullptr;
 }
 
 Component* RefBase::ResolveComponent() const {
-  return world_ ? world_->ResolveComponent(index_, generation_) : nullptr;
+  return world() ? world()->ResolveComponent(component_) : nullptr;
 }
 
 ObjectRef::ObjectRef(GameObject* object) : RefBase(Kind::Object) {
-  if (object) Rebind(&object->world(), object->id().index, object->id().generation);
+  if (object) Rebind(&object->world(), object->id());
 }
 
 }  // namespace eng

@@ -4,13 +4,15 @@
 //   if (Part* p = part.get()) ...      // none once the part's object is destroyed
 //   eng::ObjectRef obj = gameObject;   // the same for scene objects
 //
-// A reference is a world, a slot and a generation; it never dangles. Template instancing finds
-// every reference of a copied component through VisitRefs and points the ones that lead into
-// the copied tree at the copies.
+// A reference is a world and a typed handle (an object's or a component's id); it never
+// dangles. Template instancing finds every reference of a copied component through VisitRefs
+// and points the ones that lead into the copied tree at the copies (only the world rebinds).
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
+
+#include "engine/handle.h"
 
 namespace eng {
 
@@ -22,26 +24,38 @@ class RefBase {
  public:
   enum class Kind : uint8_t { Object, Component };
 
-  bool IsNone() const { return generation_ == 0; }
+  bool IsNone() const { return kind_ == Kind::Object ? object_.IsNone() : component_.IsNone(); }
   Kind kind() const { return kind_; }
-  uint32_t index() const { return index_; }
-  uint32_t generation() const { return generation_; }
+  ObjectId objectId() const { return object_; }        // none for a component reference
+  ComponentId componentId() const { return component_; }  // none for an object reference
   World* world() const { return world_; }
-  void Rebind(World* world, uint32_t index, uint32_t generation) {
-    world_ = world;
-    index_ = index;
-    generation_ = generation;
+  void Reset() {
+    world_ = nullptr;
+    object_ = {};
+    component_ = {};
   }
-  void Reset() { Rebind(nullptr, 0, 0); }
 
  protected:
   explicit RefBase(Kind kind) : kind_(kind) {}
   GameObject* ResolveObject() const;
   Component* ResolveComponent() const;
+  void Rebind(World* world, ObjectId id) {
+    world_ = world;
+    object_ = id;
+  }
+  void Rebind(World* world, ComponentId id) {
+    world_ = world;
+    component_ = id;
+  }
+  bool SameAs(const RefBase& other) const {
+    return world_ == other.world_ && object_ == other.object_ && component_ == other.component_;
+  }
 
+ private:
+  friend class World;  // instancing points copied references at the copies
   World* world_ = nullptr;
-  uint32_t index_ = 0;
-  uint32_t generation_ = 0;
+  ObjectId object_{};
+  ComponentId component_{};
   Kind kind_;
 };
 
@@ -55,9 +69,7 @@ class ObjectRef : public RefBase {
   GameObject* operator->() const { return get(); }
   GameObject& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
-    return a.index_ == b.index_ && a.generation_ == b.generation_ && a.world_ == b.world_;
-  }
+  friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.SameAs(b); }
 };
 
 template <class T>
@@ -68,16 +80,14 @@ class Ref : public RefBase {
   Ref(T& component) : Ref(&component) {}                              // NOLINT
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& other) : RefBase(Kind::Component) {  // NOLINT: up-cast
-    Rebind(other.world(), other.index(), other.generation());
+    Rebind(other.world(), other.componentId());
   }
 
   T* get() const { return static_cast<T*>(ResolveComponent()); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  friend bool operator==(const Ref& a, const Ref& b) {
-    return a.index_ == b.index_ && a.generation_ == b.generation_ && a.world_ == b.world_;
-  }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.SameAs(b); }
 
  private:
   void Bind(Component* component);

@@ -83,7 +83,7 @@ void BuildWorldDraws(const World& world, RenderList& list) {
   list.world.clear();
   list.masks.clear();
   world.ForEachObject([&](const GameObject& o) {
-    if (!o.activeInHierarchy() || o.isDestroyRequested() || !world.IsLive(o)) return;
+    if (!o.activeInHierarchy() || o.IsDestroyRequested() || !world.IsLive(o)) return;
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
       if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {

@@ -137,7 +137,9 @@ void RoutineScheduler::KillAll() {
     Record& r = records_[i];
     if (r.handle && !r.running) Release({i, r.generation});
   }
-  // Releasing can cascade; sweep until nothing is left that is not executing.
+  // Destroying a routine's frame runs its destructors, which may start routines in slots this
+  // pass has already passed: a second pass releases those (what that pass's destructors start
+  // is left running).
   for (uint32_t i = 0; i < records_.size(); ++i) {
     Record& r = records_[i];
     if (r.handle && !r.running) Release({i, r.generation});

@@ -41,7 +41,8 @@ class RoutineScheduler {
   void ResumeEndOfFrame();
 
   size_t RunningCount() const;
-  // "name <- waits on name <- ..." for debugging.
+  // "outer -> inner (next frame)": the routine, then each routine it waits on in turn, the
+  // last with its own wait; for debugging.
   std::string DescribeWaitChain(RoutineId id) const;
 
   // Used by the awaiters of routine.h.

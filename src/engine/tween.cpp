@@ -70,12 +70,12 @@ bool Tweener::Begin(Record& r) {
   r.begun = true;
   if (r.property == TweenProperty::Alpha) {
     CanvasGroup* g = r.group.get();
-    if (!g || g->gameObject().isDestroyRequested()) return false;
+    if (!g || g->gameObject().IsDestroyRequested()) return false;
     r.from = glm::vec3(g->alpha, 0.0f, 0.0f);
     return true;
   }
   GameObject* o = r.object.get();
-  if (!o || o->isDestroyRequested()) return false;
+  if (!o || o->IsDestroyRequested()) return false;
   const Transform& t = o->transform();
   switch (r.property) {
     case TweenProperty::WorldX:
@@ -95,12 +95,12 @@ bool Tweener::Apply(Record& r, float eased) {
   const glm::vec3 v = eased >= 1.0f ? r.to : r.from + (r.to - r.from) * eased;
   if (r.property == TweenProperty::Alpha) {
     CanvasGroup* g = r.group.get();
-    if (!g || g->gameObject().isDestroyRequested()) return false;
+    if (!g || g->gameObject().IsDestroyRequested()) return false;
     g->alpha = v.x;
     return true;
   }
   GameObject* o = r.object.get();
-  if (!o || o->isDestroyRequested()) return false;
+  if (!o || o->IsDestroyRequested()) return false;
   Transform& t = o->transform();
   switch (r.property) {
     case TweenProperty::WorldX: {
@@ -160,22 +160,21 @@ TweenHandle Tweener::Alpha(CanvasGroup& g, float alpha, float s) {
   return Add(TweenProperty::Alpha, nullptr, &g, {alpha, 0, 0}, s);
 }
 
-void Tweener::Cancel(TweenId id) {
-  if (Record* r = Find(id)) {
-    r->live = false;
-    r->onComplete = nullptr;
-    --active_;
-  }
+std::function<void()> Tweener::End(Record& r) {
+  std::function<void()> action = std::move(r.onComplete);
+  r.onComplete = nullptr;
+  r.live = false;
+  --active_;
+  return action;
 }
 
-void Tweener::CancelAll() {
+void Tweener::Kill(TweenId id) {
+  if (Record* r = Find(id)) End(*r);
+}
+
+void Tweener::KillAll() {
   for (uint32_t i : order_) {
-    Record& r = records_[i];
-    if (r.live) {
-      r.live = false;
-      r.onComplete = nullptr;
-      --active_;
-    }
+    if (records_[i].live) End(records_[i]);
   }
 }
 
@@ -194,16 +193,11 @@ void Tweener::Advance(double time) {
     if (sinceStart + kEpsilon >= static_cast<double>(r->duration)) t = 1.0f;
     if (alive) alive = Apply(*r, t >= 1.0f ? 1.0f : EaseValue(r->ease, t));
     if (!alive) {
-      r->live = false;  // the target is gone: end without the action
-      r->onComplete = nullptr;
-      --active_;
+      End(*r);  // the target is gone: end without the action
       continue;
     }
     if (t >= 1.0f) {
-      std::function<void()> action = std::move(r->onComplete);
-      r->onComplete = nullptr;
-      r->live = false;
-      --active_;
+      std::function<void()> action = End(*r);
       if (action) action();  // may add tweens: records_ can move
     }
   }

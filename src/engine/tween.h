@@ -57,8 +57,8 @@ class Tweener {
   TweenHandle Alpha(CanvasGroup& group, float alpha, float seconds);
 
   bool IsRunning(TweenId id) const;
-  void Cancel(TweenId id);  // ends without its action
-  void CancelAll();
+  void Kill(TweenId id);  // ends now, without its action
+  void KillAll();
   size_t RunningCount() const { return active_; }
 
   // Frame step 5.
@@ -86,6 +86,9 @@ class Tweener {
   Record* Find(TweenId id);
   bool Begin(Record& r);
   bool Apply(Record& r, float eased);  // false when the target is gone
+  // Every way a tween ends (done, killed, target gone) goes through here; the caller decides
+  // whether the returned completion action runs.
+  std::function<void()> End(Record& r);
 
   SlotPool<Record> records_;
   std::vector<uint32_t> order_;  // live records in creation order

@@ -30,7 +30,7 @@ UiPlacement PlacementOf(const GameObject& object) {
 }
 
 void WalkTree(const GameObject& object, const UiNode& parent, const std::function<void(const UiNode&)>& visit) {
-  if (!object.activeInHierarchy() || object.isDestroyRequested()) return;
+  if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
   UiNode node = parent;
   node.object = &object;
   node.rectTransform = nullptr;
@@ -55,7 +55,7 @@ void WalkTree(const GameObject& object, const UiNode& parent, const std::functio
 Button* EnclosingButton(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->parent()) {
     for (Button* b : o->GetComponents<Button>()) {
-      if (b->isActiveAndEnabled()) return b;
+      if (b->IsActiveAndEnabled()) return b;
     }
     if (o->GetComponent<Canvas>()) break;
   }
@@ -166,13 +166,13 @@ bool UiSystem::PressAt(glm::vec2 screen) {
   const ComponentId buttonId = button ? button->id() : ComponentId{};
   const bool buttonOnTop = button && &button->gameObject() == &top;
   for (size_t i = 0; i < top.components().size(); ++i) {
-    if (!world_.ResolveObject(id.index, id.generation)) break;
+    if (!world_.ResolveObject(id)) break;
     Component& c = *top.components()[i];
-    if (c.isActiveAndEnabled()) world_.DeliverPress(c);
+    if (c.IsActiveAndEnabled()) world_.DeliverPress(c);
   }
   if (button && !buttonOnTop) {
-    Component* c = world_.ResolveComponent(buttonId.index, buttonId.generation);
-    if (c && c->isActiveAndEnabled()) world_.DeliverPress(*c);
+    Component* c = world_.ResolveComponent(buttonId);
+    if (c && c->IsActiveAndEnabled()) world_.DeliverPress(*c);
   }
   return true;
 }

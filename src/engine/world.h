@@ -50,7 +50,7 @@ class SceneLoad {
  public:
   // 0 to 0.9 while loading; it holds at 0.9 until activation is allowed; 1 when done.
   float progress() const;
-  bool isDone() const { return done_; }
+  bool IsDone() const { return done_; }
   bool allowSceneActivation = true;
 
  private:
@@ -103,8 +103,9 @@ class World {
   }
   size_t ObjectCount() const { return liveObjects_; }
 
-  GameObject* ResolveObject(uint32_t index, uint32_t generation) const;
-  Component* ResolveComponent(uint32_t index, uint32_t generation) const;
+  // The object or component a handle names; null for a stale or empty handle.
+  GameObject* ResolveObject(ObjectId id) const;
+  Component* ResolveComponent(ComponentId id) const;
   bool IsLive(const GameObject& object) const;  // in a loaded scene (not a template, not staging)
 
   // --- templates and resources -------------------------------------------------------------
@@ -186,8 +187,9 @@ class World {
   void RunStartsAndUpdates();
   void StepSceneLoad();
   void ActivateLoadedScene(int index);
-  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene,
-                        std::map<uint32_t, GameObject*>& objectMap, std::map<uint32_t, Component*>& componentMap);
+  struct CopyMap;
+  GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene, CopyMap& copies);
+  void PointRefsAtCopies(const CopyMap& copies);
 
   SlotPool<ObjectSlot> objects_;
   SlotPool<ComponentSlot> components_;

@@ -64,23 +64,14 @@ eng::Routine FoldGroup::Turn(bool unfolding) {
 }
 
 void FoldGroup::ChangeSortingOrder() {
-  std::vector<int32_t> overlapOrders;
-  overlapOrders.reserve(overlapParts.size());
-  for (const auto& ref : overlapParts) {
-    if (const Part* part = ref.get()) overlapOrders.push_back(part->GetSortingOrder());
-  }
-  std::vector<Part*> parts;
-  std::vector<int32_t> orders;
-  parts.reserve(foldParts.size());
-  orders.reserve(foldParts.size());
-  for (const auto& ref : foldParts) {
-    if (Part* part = ref.get()) {
-      parts.push_back(part);
-      orders.push_back(part->GetSortingOrder());
-    }
-  }
-  fold_rules::ChangeSortingOrder(orders, fold_rules::OverlapFloor(overlapOrders), _status == 0);
-  for (size_t i = 0; i < parts.size(); ++i) parts[i]->SetSortingOrder(orders[i]);
+  fold_rules::FoldScratch scratch;
+  fold_rules::RewriteGroupOrders(
+      foldParts, overlapParts, _status == 0,
+      [](const eng::Ref<Part>& ref) {
+        const Part* part = ref.get();
+        return part ? std::optional<int32_t>(part->GetSortingOrder()) : std::nullopt;
+      },
+      [](const eng::Ref<Part>& ref, int32_t order) { ref->SetSortingOrder(order); }, scratch);
 }
 
 void FoldGroup::MoveCounters(bool unfolding) {

@@ -49,10 +49,16 @@ void GameController::Update() {
 }
 
 void GameController::HandlePress(Part& part) {
-  for (const auto& ref : foldGroups) {
-    FoldGroup* group = ref.get();
-    if (!group || group->GetStatus() != 0 || !Holds(*group, part)) continue;
-    if (_coroutineAllow) StartRoutine(Fold(ref), "GameController::Fold");
+  // A group that is gone never folds: it reads as not foldable.
+  const int g = fold_rules::GroupForPress(
+      foldGroups.size(),
+      [this](size_t i) {
+        const FoldGroup* group = foldGroups[i].get();
+        return group ? group->GetStatus() : 1;
+      },
+      [this, &part](size_t i) { return Holds(*foldGroups[i].get(), part); });
+  if (g >= 0) {
+    if (_coroutineAllow) StartRoutine(Fold(foldGroups[static_cast<size_t>(g)]), "GameController::Fold");
     return;
   }
   if (!_historyStack.empty() && _coroutineAllow) {
@@ -61,13 +67,10 @@ void GameController::HandlePress(Part& part) {
 }
 
 bool GameController::CheckWin() const {
-  std::vector<int32_t> orders;
-  orders.reserve(winCondition.size());
-  for (const auto& ref : winCondition) {
-    const Part* part = ref.get();
-    orders.push_back(part ? part->GetSortingOrder() : 0);
-  }
-  return fold_rules::CheckWin(orders);
+  return fold_rules::CheckWin(winCondition.size(), [this](size_t i) {
+    const Part* part = winCondition[i].get();
+    return part ? part->GetSortingOrder() : 0;
+  });
 }
 
 eng::Routine GameController::Fold(eng::Ref<FoldGroup> foldGroup) {

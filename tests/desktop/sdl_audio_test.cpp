@@ -26,7 +26,7 @@ TEST(SdlAudioTest, DummyDevicePullsFramesFromTheMixer) {
   eng::AudioMixer mixer;
   desktop::SdlAudio audio;
   ASSERT_TRUE(audio.Open(mixer));
-  EXPECT_TRUE(audio.isOpen());
+  EXPECT_TRUE(audio.IsOpen());
   eng::VoiceId v = mixer.Play(ShortClip());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (mixer.IsPlaying(v) && std::chrono::steady_clock::now() < deadline) {
@@ -34,7 +34,7 @@ TEST(SdlAudioTest, DummyDevicePullsFramesFromTheMixer) {
   }
   EXPECT_FALSE(mixer.IsPlaying(v)) << "the device's callback mixed the clip to its end";
   audio.Close();
-  EXPECT_FALSE(audio.isOpen());
+  EXPECT_FALSE(audio.IsOpen());
 }
 
 TEST(SdlAudioTest, UnknownDriverRunsSilentWithAWarning) {
@@ -42,7 +42,7 @@ TEST(SdlAudioTest, UnknownDriverRunsSilentWithAWarning) {
   eng::LogCapture log;
   desktop::SdlAudio audio;
   EXPECT_FALSE(audio.Open());
-  EXPECT_FALSE(audio.isOpen());
+  EXPECT_FALSE(audio.IsOpen());
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "audio: no sound"));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

@@ -446,10 +446,10 @@ TEST_F(AudioSourceTest, PlayStopAndVolumeOfTheMainClip) {
   source.volume = 0.7f;
   source.loop = true;
   source.Play();
-  EXPECT_TRUE(source.isPlaying());
+  EXPECT_TRUE(source.IsPlaying());
   EXPECT_NEAR(Peak(MixFrames(mixer(), 4000), 0), 0.35f, 1e-4);
   source.Stop();
-  EXPECT_FALSE(source.isPlaying());
+  EXPECT_FALSE(source.IsPlaying());
   EXPECT_TRUE(IsSilent(MixFrames(mixer(), 256)));
 }
 
@@ -489,7 +489,7 @@ TEST_F(AudioSourceTest, DestroyedSourceFallsSilent) {
 TEST_F(AudioSourceTest, EmptyClipPlaysNothing) {
   source.Play();
   source.PlayOneShot(nullptr);
-  EXPECT_FALSE(source.isPlaying());
+  EXPECT_FALSE(source.IsPlaying());
   EXPECT_TRUE(IsSilent(MixFrames(mixer(), 16)));
 }
 

@@ -54,12 +54,12 @@ TEST_F(HandleTest, AReusedSlotNeverAnswersAnOldHandle) {
   eng::GameObject& second = world.CreateObject("second");
   Traced& secondComponent = second.AddComponent<Traced>();
   // The new things took the freed slots under a new generation.
-  ASSERT_EQ(second.id().index, oldObject.index());
-  ASSERT_EQ(secondComponent.id().index, oldComponent.index());
-  EXPECT_NE(second.id().generation, oldObject.generation());
+  ASSERT_EQ(second.id().index, oldObject.objectId().index);
+  ASSERT_EQ(secondComponent.id().index, oldComponent.componentId().index);
+  EXPECT_NE(second.id().generation, oldObject.objectId().generation);
   EXPECT_EQ(oldObject.get(), nullptr);
   EXPECT_EQ(oldComponent.get(), nullptr);
-  EXPECT_EQ(world.ResolveObject(oldObject.index(), oldObject.generation()), nullptr);
+  EXPECT_EQ(world.ResolveObject(oldObject.objectId()), nullptr);
   EXPECT_EQ(eng::ObjectRef(second).get(), &second);
 }
 
@@ -67,8 +67,8 @@ TEST_F(HandleTest, EmptyAndOutOfRangeHandlesResolveToNone) {
   EXPECT_EQ(eng::ObjectRef().get(), nullptr);
   EXPECT_EQ(eng::Ref<Traced>().get(), nullptr);
   EXPECT_EQ(eng::Ref<Traced>(static_cast<Traced*>(nullptr)).get(), nullptr);
-  EXPECT_EQ(world.ResolveObject(1000, 1), nullptr);
-  EXPECT_EQ(world.ResolveComponent(1000, 1), nullptr);
+  EXPECT_EQ(world.ResolveObject(eng::ObjectId{1000, 1}), nullptr);
+  EXPECT_EQ(world.ResolveComponent(eng::ComponentId{1000, 1}), nullptr);
 }
 
 }  // namespace

@@ -55,16 +55,16 @@ TEST(ParticleBurst, ParticlesRiseThenFallAndAllEndWithinTheirLifetime) {
   s.burst.lifetimeMax = 1.0f;
   s.Frames(1);
   s.burst.Play();
-  ASSERT_TRUE(s.burst.isPlaying());
+  ASSERT_TRUE(s.burst.IsPlaying());
   s.Frames(3);
   for (const auto& p : s.burst.particles()) {
     EXPECT_GT(p.position.y, 2.0f) << "launched upwards";
     EXPECT_NE(p.rotation, 0.0f);
   }
   s.Frames(25);  // about 0.47 s: still flying, speeds up to 9 against gravity 9 ...
-  ASSERT_TRUE(s.burst.isPlaying());
+  ASSERT_TRUE(s.burst.IsPlaying());
   s.Frames(40);  // ... and past the longest lifetime
-  EXPECT_FALSE(s.burst.isPlaying());
+  EXPECT_FALSE(s.burst.IsPlaying());
 
   eng::RenderList list;
   eng::BuildWorldDraws(s.world, list);
@@ -77,7 +77,7 @@ TEST(ParticleBurst, FallingParticlesGainDownwardSpeed) {
   s.Frames(1);
   s.burst.Play();
   s.Frames(60);  // one second: every launch speed (at most 9) has been cancelled by gravity 9
-  ASSERT_TRUE(s.burst.isPlaying());
+  ASSERT_TRUE(s.burst.IsPlaying());
   for (const auto& p : s.burst.particles()) EXPECT_LT(p.velocity.y, 0.0f);
 }
 
@@ -121,7 +121,7 @@ TEST(ParticleBurst, ANegativeCountLogsAnErrorAndEmitsNothing) {
   s.burst.count = -5;
   eng::LogCapture capture;
   s.burst.Play();
-  EXPECT_FALSE(s.burst.isPlaying());
+  EXPECT_FALSE(s.burst.IsPlaying());
   EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Confetti"));
 }
 

@@ -54,7 +54,7 @@ TEST_F(SceneTest, BackgroundLoadRisesToNineTenthsOneStepPerFrameAndHoldsUntilAll
   for (float p : expected) {
     Frame();
     EXPECT_FLOAT_EQ(load->progress(), p);
-    EXPECT_FALSE(load->isDone());
+    EXPECT_FALSE(load->IsDone());
   }
   // Built but not yet part of the game: nothing woke, nothing can be found.
   EXPECT_EQ(world.Find("Game Manager"), nullptr);
@@ -66,7 +66,7 @@ TEST_F(SceneTest, BackgroundLoadRisesToNineTenthsOneStepPerFrameAndHoldsUntilAll
 
   load->allowSceneActivation = true;
   Frame();
-  EXPECT_TRUE(load->isDone());
+  EXPECT_TRUE(load->IsDone());
   EXPECT_FLOAT_EQ(load->progress(), 1.0f);
   EXPECT_EQ(world.activeScene(), 1);
   // The old scene goes with its hooks; the new one wakes, children included.
@@ -78,7 +78,7 @@ TEST_F(SceneTest, ObjectsKeptAcrossLoadsSurviveWithTheirChildren) {
   eng::ObjectRef splash = world.Find("Splash");
   eng::ObjectRef keeper = world.Find("Keeper");
   std::shared_ptr<eng::SceneLoad> load = world.LoadSceneAsync(1);
-  while (!load->isDone()) Frame();
+  while (!load->IsDone()) Frame();
   trace.clear();
   Frame();
 
@@ -105,7 +105,7 @@ TEST_F(SceneTest, AMissingSceneIndexIsLoggedAndChangesNothing) {
   std::shared_ptr<eng::SceneLoad> load = world.LoadSceneAsync(7);
   world.LoadScene(8);
   Frame();
-  EXPECT_FALSE(load->isDone());
+  EXPECT_FALSE(load->IsDone());
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no scene with index 7"));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no scene with index 8"));
   EXPECT_EQ(world.activeScene(), 0);

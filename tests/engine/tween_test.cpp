@@ -100,8 +100,8 @@ TEST(TweenEnd, AStoppedOrDestroyedTargetEndsWithoutItsAction) {
        }},
       {"cancelled",
        [](eng::World& w, eng::GameObject&, eng::TweenId move, eng::TweenId fade) {
-         w.tweens().Cancel(move);
-         w.tweens().Cancel(fade);
+         w.tweens().Kill(move);
+         w.tweens().Kill(fade);
        }},
   };
   for (const EndCase& c : cases) {

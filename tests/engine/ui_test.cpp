@@ -252,7 +252,7 @@ TEST_F(ButtonTest, ATapClicksOnceInTheFrameOfTheTap) {
 TEST_F(ButtonTest, AClickNeedsTheReleaseOverTheButton) {
   world.input().PointerDown(inside);
   Frame();
-  EXPECT_TRUE(button.isPressed());
+  EXPECT_TRUE(button.IsPressed());
   EXPECT_EQ(button.CurrentTint(), button.pressedColor);
   EXPECT_EQ(clicks, 0);
 
@@ -261,7 +261,7 @@ TEST_F(ButtonTest, AClickNeedsTheReleaseOverTheButton) {
   world.input().PointerUp(outside);
   Frame();
   EXPECT_EQ(clicks, 0) << "sliding off before lifting cancels";
-  EXPECT_FALSE(button.isPressed());
+  EXPECT_FALSE(button.IsPressed());
   EXPECT_EQ(button.CurrentTint(), button.normalColor);
 
   world.input().PointerDown(inside);

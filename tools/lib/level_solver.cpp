@@ -108,7 +108,7 @@ class Search {
     const std::vector<PressChoice> choices = PressChoices(level_, state);
     for (const PressChoice& choice : choices) {
       fold_rules::PuzzleState next = state;
-      next.Fold(choice.group);
+      next.Fold(choice.group, foldScratch_);
       if (!OrdersInRange(next)) {
         result_.ordersOverflow = true;
         continue;
@@ -139,6 +139,8 @@ class Search {
   std::unordered_map<std::string, Counts> memo_;
   size_t entered_ = 0;  // distinct states whose exploration began
   std::string scratch_;
+  // The draw-order rewrite's buffers: one search folds millions of times and allocates for none.
+  fold_rules::FoldScratch foldScratch_;
 };
 
 }  // namespace

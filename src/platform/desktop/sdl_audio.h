@@ -25,7 +25,7 @@ class SdlAudio {
 
   bool Open(eng::AudioMixer& mixer = eng::DefaultMixer());
   void Close();
-  bool isOpen() const { return device_ != 0; }
+  bool IsOpen() const { return device_ != 0; }
 
  private:
   uint32_t device_ = 0;

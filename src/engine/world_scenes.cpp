@@ -1,0 +1,105 @@
+// The world's scenes: registration, loading at once or in the background (one step per frame),
+// activation, and the application quit.
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace eng {
+
+float SceneLoad::progress() const {
+  if (done_) return 1.0f;
+  if (stepCount_ == 0) return 0.9f;
+  return 0.9f * static_cast<float>(stepsDone_) / static_cast<float>(stepCount_);
+}
+
+void World::RegisterScene(int index, SceneDef scene) {
+  if (index < 0) return;
+  scenes_[index] = std::move(scene);
+  if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
+  if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+}
+
+void World::LoadScene(int index) {
+  auto it = scenes_.find(index);
+  if (it == scenes_.end()) {
+    LogError("no scene with index " + std::to_string(index));
+    return;
+  }
+  if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
+  if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  const int saved = buildScene_;
+  buildScene_ = index;
+  for (auto& step : it->second.steps) step(*this);
+  buildScene_ = saved;
+  ActivateLoadedScene(index);
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
+  auto load = std::make_shared<SceneLoad>();
+  load->sceneIndex_ = index;
+  auto it = scenes_.find(index);
+  if (it == scenes_.end()) {
+    LogError("no scene with index " + std::to_string(index));
+    return load;
+  }
+  load->stepCount_ = it->second.steps.size();
+  if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  sceneLoad_ = load;
+  return load;
+}
+
+void World::StepSceneLoad() {
+  if (!sceneLoad_) return;
+  SceneLoad& load = *sceneLoad_;
+  auto it = scenes_.find(load.sceneIndex_);
+  if (load.stepsDone_ < load.stepCount_) {
+    // Low priority: one step per frame, so the running scene keeps its frame rate.
+    const int saved = buildScene_;
+    buildScene_ = load.sceneIndex_;
+    it->second.steps[load.stepsDone_](*this);
+    buildScene_ = saved;
+    ++load.stepsDone_;
+    return;
+  }
+  if (!load.allowSceneActivation) return;
+  std::shared_ptr<SceneLoad> keep = sceneLoad_;
+  sceneLoad_.reset();
+  ActivateLoadedScene(load.sceneIndex_);
+  load.done_ = true;
+}
+
+void World::ActivateLoadedScene(int index) {
+  const int previous = activeScene_;
+  if (previous != index) {
+    // Index loop: destroy hooks may create objects.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* o = objects_[i].object.get();
+      if (o && o->scene_ == previous && !o->parent_) DestroyNow(*o);
+    }
+    if (previous >= 0) sceneLive_[static_cast<size_t>(previous)] = false;
+  }
+  activeScene_ = index;
+  buildScene_ = index;
+  sceneLive_[static_cast<size_t>(index)] = true;
+  // The roots are listed before any wakes: a wake hook may move an object out of the scene
+  // (DontDestroyOnLoad) before its turn, and it must still wake.
+  std::vector<ObjectId> roots;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    const GameObject* o = objects_[i].object.get();
+    if (o && o->scene_ == index && !o->parent_) roots.push_back(o->id_);
+  }
+  for (const ObjectId id : roots) {
+    GameObject* o = ResolveObject(id);
+    if (o && o->activeSelf_ && IsLive(*o)) ActivateTree(*o);
+  }
+}
+
+void World::Quit() {
+  quitRequested_ = true;
+  for (size_t i = 0; i < updateOrder_.size(); ++i) {
+    const ComponentId id = updateOrder_[i];
+    Component* c = ResolveComponent(id);
+    if (c && c->awoken_ && IsLive(*c->owner_)) c->OnApplicationQuit();
+  }
+}
+
+}  // namespace eng
