@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/game_scene.h"
 #include "app/level_scene.h"
 #include "app/sample_scene.h"
 #include "engine/log.h"
@@ -59,6 +60,16 @@ ComposedGame ComposeGame(const GameComposition& composition) {
   composition.world->SetPreferences(composition.preferences);
   eng::SetCurrentPreferences(composition.preferences);
   InstallServices(composition.services);
+  if (composition.wholeGame) {
+    const std::string root = composition.contentRoot.empty() ? std::string(".") : composition.contentRoot;
+    auto content = std::make_shared<GameContent>(root);
+    RegisterGameScenes(*composition.world, content);
+    composition.world->LoadScene(0);
+    game.content_ = content;
+    game.textureRoot = root;
+    game.levelOpened = true;
+    return game;
+  }
   game.levelOpened = BuildScene(composition, game.textureRoot);
   return game;
 }
@@ -67,6 +78,7 @@ ComposedGame::ComposedGame(ComposedGame&& other) noexcept
     : textureRoot(std::move(other.textureRoot)),
       levelOpened(other.levelOpened),
       installed_(std::move(other.installed_)),
+      content_(std::move(other.content_)),
       owns_(other.owns_) {
   other.owns_ = false;
 }

@@ -13,10 +13,12 @@
 //
 // What it does, in order: the saved state becomes the world's and the game's store; the host's
 // services are installed (the null ones keep their stand-ins); the scene is built (scene
-// building lives in its own files: level_scene.h, sample_scene.h). The result says where the
+// building lives in its own files: game_scene.h for the whole game, level_scene.h and
+// sample_scene.h for one level or the sample sheet). The result says where the
 // textures of what was built are found and whether what was asked for could be opened.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -44,6 +46,9 @@ struct GameComposition {
   eng::Preferences* preferences = nullptr;  // the saved state; required
   std::string contentRoot;                  // shipped levels in <contentRoot>/levels; "" = "."
   HostServices services;
+  // The whole game: the start-up scene, which loads the game scene resuming the saved level.
+  // Off: the single level below (a file or a shipped number) or the sample sheet.
+  bool wholeGame = false;
   std::string levelFile;                    // an author's level file to open instead; "" = none
   int levelNumber = 1;                      // the shipped level opened when there is no file
   bool sample = false;                      // the built-in sample sheet instead of a level
@@ -66,6 +71,7 @@ class ComposedGame {
  private:
   friend ComposedGame ComposeGame(const GameComposition& composition);
   GameComposition installed_;
+  std::shared_ptr<void> content_;  // what the whole game's scenes read from
   bool owns_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/render_list.h"
 #include "engine/world.h"
 #include "fold/game_controller.h"
+#include "level/game_manager.h"
 #include "platform/headless/data_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/sqlite_preferences.h"
@@ -50,6 +51,8 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
   c.contentRoot = kContentRoot;
   c.levelFile = options.level;
   c.sample = options.sample;
+  // The game itself unless an author asked for one level or the sample sheet.
+  c.wholeGame = options.level.empty() && !options.sample;
   return c;
 }
 
@@ -69,6 +72,7 @@ int RunHeadless(const app::Options& options) {
   eng::World world;
   world.camera().screenWidth = options.width;
   world.camera().screenHeight = options.height;
+  world.SetWaitForPreparation(true);  // the same frames on every machine
   std::unique_ptr<eng::Preferences> preferences = OpenPreferences(options, true);
   app::ComposedGame game = app::ComposeGame(Composition(world, *preferences, options));
   if (!game.levelOpened) return 1;
@@ -79,9 +83,11 @@ int RunHeadless(const app::Options& options) {
     platform.StepFrame();
   }
   const GameController* controller = world.FindObjectOfType<GameController>();
-  std::printf("frames %ld, drawn %llu, draws %zu, level %s\n", frames,
+  const GameManager* manager = world.FindObjectOfType<GameManager>();
+  const std::string number = manager ? " " + std::to_string(manager->CurrentLevel()) : std::string();
+  std::printf("frames %ld, drawn %llu, draws %zu, level%s %s\n", frames,
               static_cast<unsigned long long>(platform.framesPresented()), platform.lastPresented().world.size(),
-              !controller ? "none" : controller->IsPassed() ? "passed" : "in play");
+              number.c_str(), !controller ? "none" : controller->IsPassed() ? "passed" : "in play");
   world.Quit();
   return 0;
 }
@@ -91,6 +97,7 @@ int RunHeadless(const app::Options& options) {
 int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_point started) {
   const bool scripted = !options.screenshot.empty();
   eng::World world;
+  world.SetWaitForPreparation(scripted);
   std::unique_ptr<eng::Preferences> preferences = OpenPreferences(options, scripted);
   // The outside services the game reaches through host/: the network's state and the system's
   // opener for addresses (a scripted run keeps the stand-ins).

@@ -41,8 +41,13 @@ namespace eng {
 class Preferences;
 class UiSystem;
 
-// A scene is built by steps; a background load runs one step per frame.
+class BackgroundJob;
+
+// A scene is built by steps on the main thread. A background load first runs `prepare`, when
+// given, on a worker thread (reading and decoding files: it must not touch the world), while
+// the running scene keeps drawing; then it runs one step per frame. LoadScene runs both at once.
 struct SceneDef {
+  std::function<void()> prepare;
   std::vector<std::function<void(World&)>> steps;
 };
 
@@ -55,6 +60,8 @@ class SceneLoad {
 
  private:
   friend class World;
+  std::shared_ptr<BackgroundJob> prepare_;  // running or done; none when the scene has none
+  bool prepared_ = false;
   int sceneIndex_ = 0;
   size_t stepsDone_ = 0;
   size_t stepCount_ = 0;
@@ -120,12 +127,21 @@ class World {
   void SetResourceProvider(std::function<GameObject*(World&, std::string_view path)> provider);
   // The template at `path`, or nullptr when there is none.
   GameObject* LoadResource(std::string_view path);
+  // A hint that `path` will be loaded soon: a prefetcher may start reading it in the background.
+  // True when the prefetcher knows something at `path` (registered, being read or readable);
+  // false without a prefetcher or when there is nothing there.
+  using ResourcePrefetcher = std::function<bool(World&, std::string_view path)>;
+  void SetResourcePrefetcher(ResourcePrefetcher prefetcher);
+  bool PrefetchResource(std::string_view path);
 
   // --- scenes --------------------------------------------------------------------------------
   void RegisterScene(int index, SceneDef scene);
   void LoadScene(int index);  // at once
   // In the background, one step per frame; activation replaces the active scene.
   std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+  // Headless runs: a background load's preparation is waited for in the frame after it starts,
+  // so a run's frames do not depend on how fast the worker thread reads (off by default).
+  void SetWaitForPreparation(bool wait) { waitForPreparation_ = wait; }
   int activeScene() const { return activeScene_; }
   // Application quit: OnApplicationQuit on every live component.
   void Quit();
@@ -203,12 +219,14 @@ class World {
 
   std::map<std::string, GameObject*, std::less<>> resources_;
   std::function<GameObject*(World&, std::string_view)> resourceProvider_;
+  ResourcePrefetcher resourcePrefetcher_;
 
   std::map<int, SceneDef> scenes_;
   std::vector<bool> sceneLive_;
   int activeScene_ = 0;
   int buildScene_ = 0;
   std::shared_ptr<SceneLoad> sceneLoad_;
+  bool waitForPreparation_ = false;
   bool quitRequested_ = false;
 
   uint64_t frame_ = 0;

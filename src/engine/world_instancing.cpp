@@ -92,4 +92,11 @@ GameObject* World::LoadResource(std::string_view path) {
   return loaded;
 }
 
+void World::SetResourcePrefetcher(ResourcePrefetcher prefetcher) { resourcePrefetcher_ = std::move(prefetcher); }
+
+bool World::PrefetchResource(std::string_view path) {
+  if (resources_.count(path)) return true;
+  return resourcePrefetcher_ ? resourcePrefetcher_(*this, path) : false;
+}
+
 }  // namespace eng

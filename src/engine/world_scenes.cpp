@@ -1,5 +1,6 @@
-// The world's scenes: registration, loading at once or in the background (one step per frame),
-// activation, and the application quit.
+// The world's scenes: registration, loading at once or in the background (a preparation on a
+// worker thread, then one step per frame), activation, and the application quit.
+#include "engine/background_job.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -7,7 +8,8 @@ namespace eng {
 
 float SceneLoad::progress() const {
   if (done_) return 1.0f;
-  if (stepCount_ == 0) return 0.9f;
+  // Exactly 0.9 once every step is done: 0.9f * n / n need not round back to 0.9f.
+  if (stepsDone_ >= stepCount_) return 0.9f;
   return 0.9f * static_cast<float>(stepsDone_) / static_cast<float>(stepCount_);
 }
 
@@ -26,6 +28,7 @@ void World::LoadScene(int index) {
   }
   if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  if (it->second.prepare) it->second.prepare();
   const int saved = buildScene_;
   buildScene_ = index;
   for (auto& step : it->second.steps) step(*this);
@@ -43,6 +46,12 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   }
   load->stepCount_ = it->second.steps.size();
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  if (it->second.prepare) {
+    load->prepare_ = std::make_shared<BackgroundJob>(it->second.prepare);
+    ++load->stepCount_;  // the preparation counts as the first step of the progress
+  } else {
+    load->prepared_ = true;
+  }
   sceneLoad_ = load;
   return load;
 }
@@ -51,11 +60,21 @@ void World::StepSceneLoad() {
   if (!sceneLoad_) return;
   SceneLoad& load = *sceneLoad_;
   auto it = scenes_.find(load.sceneIndex_);
+  if (!load.prepared_) {
+    // The worker reads and decodes; the running scene goes on drawing until it is done.
+    if (waitForPreparation_) load.prepare_->Wait();
+    if (!load.prepare_->done()) return;
+    load.prepare_.reset();
+    load.prepared_ = true;
+    ++load.stepsDone_;
+    return;
+  }
   if (load.stepsDone_ < load.stepCount_) {
     // Low priority: one step per frame, so the running scene keeps its frame rate.
     const int saved = buildScene_;
     buildScene_ = load.sceneIndex_;
-    it->second.steps[load.stepsDone_](*this);
+    const size_t step = it->second.prepare ? load.stepsDone_ - 1 : load.stepsDone_;
+    it->second.steps[step](*this);
     buildScene_ = saved;
     ++load.stepsDone_;
     return;

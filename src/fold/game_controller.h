@@ -45,6 +45,8 @@ class GameController : public eng::ComponentOf<GameController> {
   // The gate: true while no fold, unfold or shake runs.
   bool IsCoroutineAllow() const { return _coroutineAllow; }
   size_t HistorySize() const { return _historyStack.size(); }
+  // The groups folded so far, the most recent last.
+  const std::vector<eng::Ref<FoldGroup>>& GetHistory() const { return _historyStack; }
 
   void VisitRefs(eng::RefVisitor& visitor) override;
 

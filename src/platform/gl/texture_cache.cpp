@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include "engine/content_source.h"
+#include "engine/image_store.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -78,6 +79,11 @@ void TextureCache::Put(const std::string& key, int width, int height, const uint
 TextureInfo TextureCache::Load(const std::string& path) {
   uint8_t color[4];
   if (ParseColorTextureName(path, color)) return TextureInfo{CreateTexture(1, 1, color), 1, 1, false};
+  // A loader may have decoded it already off the main thread: then only the upload is left.
+  if (std::optional<DecodedImage> ready = TakePreloadedImage(path)) {
+    return TextureInfo{CreateTexture(ready->width, ready->height, ready->rgba.data()), ready->width, ready->height,
+                       false};
+  }
   const std::string file = FilePath(path);
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);

@@ -10,8 +10,9 @@
 // with a 2 x 2 magenta texture, so a missing picture shows plainly and never stops the game.
 // Where the host fetches content as it is wanted (engine/content_source.h), a file that is not
 // here yet is answered with a transparent stand-in (pending) that is not kept: the next Get after
-// the file arrived loads it.
-// Absolute paths are used as they are. Textures are sampled linearly and clamped at the edges.
+// the file arrived loads it. A picture a loader decoded ahead (engine/image_store.h) is taken
+// from there instead of the file. Absolute paths are used as they are. Textures are sampled
+// linearly and clamped at the edges.
 // The cache owns its textures and must be destroyed while its GL context is current.
 #pragma once
 

@@ -1,0 +1,60 @@
+#include "app/game_content.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/audio_loader.h"
+#include "engine/image_store.h"
+#include "engine/log.h"
+#include "level/game_manager.h"
+#include "settings/music_manager.h"
+
+namespace app {
+
+GameContent::GameContent(std::string contentRoot, std::string levelsDir)
+    : root_(std::move(contentRoot)), library_(levelsDir.empty() ? root_ + "/levels" : levelsDir, root_) {}
+
+std::vector<std::string> GameContent::ScreenTextures() {
+  std::vector<std::string> textures = {"ui/circle.png", "ui/button.png", "ui/panel.png", "ui/dot.png",
+                                       "ui/shadow.png", "themes/theme0.png"};
+  for (const char* icon : {"sound_on", "sound_off", "music_on", "music_off", "vibration_on", "vibration_off", "skip",
+                           "hint", "close", "star", "star_outline", "wifi_off"}) {
+    textures.push_back(std::string("ui/icons/") + icon + ".png");
+  }
+  for (int i = 1; i <= 5; ++i) textures.push_back("themes/theme" + std::to_string(i) + "_thumb.png");
+  return textures;
+}
+
+std::string GameContent::Have(const std::string& path) const {
+  std::error_code ec;
+  if (std::filesystem::exists(root_ + "/" + path, ec)) return path;
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (missing_.insert(path).second) eng::LogWarning("content: no " + path + " under " + root_ + "; left out");
+  return {};
+}
+
+eng::AudioClipPtr GameContent::Effect(const std::string& name) const {
+  const std::string path = "sounds/" + name + ".ogg";
+  if (Have(path).empty()) return nullptr;
+  return eng::LoadAudioClip(root_ + "/" + path, eng::AudioLoad::Decode);
+}
+
+void GameContent::Read(int level, int trackIndex) {
+  // The level in play first: its file and pictures are what the first frame needs most.
+  for (int n = level; n >= 1; n -= GameManager::LEVEL_FOLD_BACK) {
+    if (library_.ReadNow(n)) break;
+  }
+  for (const std::string& texture : ScreenTextures()) {
+    if (!Have(texture).empty()) eng::PreloadImage(root_, texture);
+  }
+  fold = Effect("fold");
+  unfold = Effect("unfold");
+  success = Effect("success");
+  tracks = MusicManager::ReadTrackList(root_);
+  if (trackIndex >= 0 && trackIndex < static_cast<int>(tracks.size()) && !tracks[static_cast<size_t>(trackIndex)].empty()) {
+    trackPath = tracks[static_cast<size_t>(trackIndex)];
+    trackClip = eng::LoadAudioClip(trackPath, eng::AudioLoad::Stream);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,79 @@
+#include "app/game_scene.h"
+
+#include "app/game_screen.h"
+#include "engine/button.h"
+#include "engine/particle_burst.h"
+#include "engine/game_object.h"
+#include "engine/text.h"
+#include "engine/ui.h"
+#include "level/game_manager.h"
+#include "level/hint_control.h"
+#include "level/popup_rate.h"
+#include "level/popup_skip_level.h"
+#include "level/progress_bar_manager.h"
+#include "level/scene_index.h"
+#include "settings/popup_warning.h"
+#include "settings/save_load_manager.h"
+#include "settings/ui_manager.h"
+
+namespace app {
+
+void WireScreen(GameScreen& s) {
+  GameManager& gm = *s.gameManager;
+  gm.levelLabel = s.levelLabel;
+  gm.confetti = s.confetti;
+  gm.blockPanel = s.blockPanel;
+  gm.popupRate = s.popupRate->gameObject();
+  gm.popupNoInternet = s.popupNoInternet;
+  gm.grayShadow = s.grayShadow;
+  gm.progressBarManager = s.progressBar;
+
+  UIManager& settings = *s.uiManager;
+  settings.gameManager = s.managers;
+  settings.popupWarning = s.popupWarning;
+  settings.soundToggle->AddListener([&settings] { settings.SoundToggle(); });
+  settings.musicToggle->AddListener([&settings] { settings.MusicToggle(); });
+  settings.hapticToggle->AddListener([&settings] { settings.HapticToggle(); });
+
+  s.hint->gameManager = gm;
+  HintControl* hint = s.hint;
+  s.hintButton->AddListener([hint] { hint->ShowHint(); });
+
+  s.popupSkipLevel->gameManager = gm;
+  PopupSkipLevel* skip = s.popupSkipLevel;
+  s.skipButton->AddListener([skip] { skip->gameObject().SetActive(true); });
+  s.skipConfirm->AddListener([skip] { skip->ShowRewardAds(); });
+}
+
+eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
+  eng::SceneDef scene;
+  // The saved numbers are read now, on the main thread; the worker reads only files.
+  const int level = SaveLoadManager::LoadCurrentLevel();
+  const int track = SaveLoadManager::LoadCurrentTrackIndex();
+  scene.prepare = [content, level, track] { content->Read(level, track); };
+  auto screen = std::make_shared<GameScreen>();
+  scene.steps.push_back([content, screen](eng::World& world) { BuildManagers(world, *content, *screen); });
+  scene.steps.push_back([content, screen](eng::World& world) {
+    eng::GameObject& canvas = world.CreateObject(kCanvasName);
+    canvas.AddComponent<eng::Canvas>();
+    screen->canvas = &canvas;
+    BuildHud(canvas, *content, *screen);
+    BuildPopups(canvas, *content, *screen);
+    WireScreen(*screen);
+  });
+  return scene;
+}
+
+void RegisterGameScenes(eng::World& world, const std::shared_ptr<GameContent>& content) {
+  // The world keeps the content alive as long as it may ask for a level.
+  world.SetResourceProvider([content, provide = content->library().Provider()](eng::World& w, std::string_view path) {
+    return provide(w, path);
+  });
+  world.SetResourcePrefetcher([content, prefetch = content->library().Prefetcher()](eng::World& w, std::string_view path) {
+    return prefetch(w, path);
+  });
+  world.RegisterScene(static_cast<int>(SCENE_INDEX::Splash), MakeStartupScene(content));
+  world.RegisterScene(static_cast<int>(SCENE_INDEX::Gameplay), MakeGameScene(content));
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+// The game scene's screen, built in code: what each layout function makes and how the pieces
+// are wired. The scene (game_scene.h) calls these in order on its canvas:
+//
+//   GameScreen screen;
+//   BuildManagers(world, content, screen);       // "Game Manager" and the world objects
+//   BuildHud(canvas, content, screen);           // settings, label, progress bar, hint, skip
+//   BuildPopups(canvas, content, screen);        // block panel and every popup, on top
+//   WireScreen(screen);                          // references and button bindings
+//
+// Canvas layout, portrait (1080 wide; 1920 high at 9:16, taller on longer phones):
+//   top row, below the safe top margin: sound, music and haptics buttons on the left, the
+//   hint and skip-level buttons on the right; under it the level label and the progress bar
+//   (21 dots and the next theme's thumbnail); the paper in the middle of the world; popups
+//   centred over a dim backdrop.
+#pragma once
+
+#include "app/game_content.h"
+#include "engine/ref.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class ParticleBurst;
+class Text;
+class World;
+}  // namespace eng
+
+class GameManager;
+class HapticManager;
+class HintControl;
+class MusicManager;
+class PopupRate;
+class PopupSkipLevel;
+class PopupWarning;
+class ProgressBarManager;
+class SoundManager;
+class UIManager;
+
+namespace app {
+
+inline constexpr const char* kGameManagerName = "Game Manager";
+inline constexpr const char* kCanvasName = "Canvas";
+inline constexpr const char* kBackgroundName = "Background";
+
+struct GameScreen {
+  eng::GameObject* managers = nullptr;  // "Game Manager"
+  GameManager* gameManager = nullptr;
+  SoundManager* soundManager = nullptr;
+  HapticManager* hapticManager = nullptr;
+  MusicManager* musicManager = nullptr;
+  eng::GameObject* background = nullptr;
+  eng::ParticleBurst* confetti = nullptr;
+  eng::GameObject* grayShadow = nullptr;  // the template
+
+  eng::GameObject* canvas = nullptr;
+  UIManager* uiManager = nullptr;
+  eng::Text* levelLabel = nullptr;
+  ProgressBarManager* progressBar = nullptr;
+  eng::Button* hintButton = nullptr;
+  HintControl* hint = nullptr;
+  eng::Button* skipButton = nullptr;
+
+  eng::GameObject* blockPanel = nullptr;
+  PopupSkipLevel* popupSkipLevel = nullptr;
+  eng::Button* skipConfirm = nullptr;
+  PopupRate* popupRate = nullptr;
+  eng::Button* rateConfirm = nullptr;
+  eng::GameObject* popupNoInternet = nullptr;
+  PopupWarning* popupWarning = nullptr;
+};
+
+void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen);
+void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
+void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
+void WireScreen(GameScreen& screen);
+
+}  // namespace app

@@ -1,0 +1,121 @@
+#include "app/ui_kit.h"
+
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/text.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace app::ui {
+
+eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  return Place(object, anchor, anchor, position, size);
+}
+
+eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
+                          glm::vec2 size) {
+  auto* rect = object.GetComponent<eng::RectTransform>();
+  if (!rect) rect = &object.AddComponent<eng::RectTransform>();
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->pivot = pivot;
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
+  return *rect;
+}
+
+eng::RectTransform& Stretch(eng::GameObject& object, float inset) {
+  auto* rect = object.GetComponent<eng::RectTransform>();
+  if (!rect) rect = &object.AddComponent<eng::RectTransform>();
+  rect->anchorMin = {0.0f, 0.0f};
+  rect->anchorMax = {1.0f, 1.0f};
+  rect->anchoredPosition = {0.0f, 0.0f};
+  rect->sizeDelta = {-2.0f * inset, -2.0f * inset};
+  return *rect;
+}
+
+eng::GameObject& Child(eng::GameObject& parent, const std::string& name) {
+  return parent.world().CreateObject(name, &parent);
+}
+
+eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::vec4 color, bool preserveAspect) {
+  auto& image = object.AddComponent<eng::Image>();
+  if (!texture.empty()) image.SetTexture(texture);
+  image.color = color;
+  image.preserveAspect = preserveAspect;
+  return image;
+}
+
+eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontSize, glm::vec4 color,
+                   eng::TextAlign align) {
+  auto& label = object.AddComponent<eng::Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = align;
+  return label;
+}
+
+namespace {
+// The icon on a button's child "Icon"; invisible when the content has no such icon.
+void AddIcon(eng::GameObject& button, const std::string& texture, glm::vec2 anchor, glm::vec2 position, float size,
+             glm::vec4 ink) {
+  eng::GameObject& icon = Child(button, "Icon");
+  Place(icon, anchor, position, {size, size});
+  eng::Image& image = AddImage(icon, texture, texture.empty() ? glm::vec4(0.0f) : ink, true);
+  image.raycastTarget = false;
+}
+}  // namespace
+
+eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
+                         const std::string& icon, glm::vec2 anchor, glm::vec2 position, float diameter) {
+  eng::GameObject& object = Child(parent, name);
+  Place(object, anchor, position, {diameter, diameter});
+  AddImage(object, textures.Have("ui/circle.png"), kCard);
+  AddIcon(object, icon.empty() ? std::string() : textures.Icon(icon), {0.5f, 0.5f}, {0.0f, 0.0f}, diameter * 0.58f, kInk);
+  return object.AddComponent<eng::Button>();
+}
+
+eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
+                        const std::string& icon, const std::string& label, glm::vec2 anchor, glm::vec2 position,
+                        glm::vec2 size, glm::vec4 color, glm::vec4 ink) {
+  eng::GameObject& object = Child(parent, name);
+  Place(object, anchor, position, size);
+  AddImage(object, textures.Have("ui/button.png"), color);
+  const float iconSize = size.y * 0.56f;
+  const bool hasIcon = !icon.empty();
+  if (hasIcon) AddIcon(object, textures.Icon(icon), {0.0f, 0.5f}, {size.y * 0.62f, 0.0f}, iconSize, ink);
+  eng::GameObject& text = Child(object, "Label");
+  auto& rect = Stretch(text);
+  if (hasIcon) {
+    rect.anchoredPosition = {size.y * 0.3f, 0.0f};
+    rect.sizeDelta = {-size.y * 0.6f, 0.0f};
+  }
+  AddText(text, label, size.y * 0.4f, ink);
+  return object.AddComponent<eng::Button>();
+}
+
+eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const Textures& textures, glm::vec2 size,
+                       const std::string& title) {
+  eng::GameObject& root = Child(canvas, name);
+  Stretch(root);
+  AddImage(root, "", kBackdrop);  // a press target: nothing under the popup takes presses
+  eng::GameObject& panel = Child(root, "Panel");
+  Place(panel, {0.5f, 0.5f}, {0.0f, 40.0f}, size);
+  AddImage(panel, textures.Have("ui/panel.png"), glm::vec4(1.0f));
+  eng::GameObject& heading = Child(panel, "Title");
+  Place(heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -56.0f}, {size.x - 260.0f, 110.0f});
+  AddText(heading, title, 78.0f, kInk);
+  root.SetActive(false);
+  return root;
+}
+
+eng::GameObject& PanelOf(eng::GameObject& popup) { return *popup.FindChild("Panel"); }
+
+eng::Button& CloseButton(eng::GameObject& popup, const Textures& textures) {
+  eng::Button& close = RoundButton(PanelOf(popup), "Close", textures, "close", {1.0f, 1.0f}, {-90.0f, -90.0f}, kTouchTarget);
+  if (auto* disc = close.gameObject().GetComponent<eng::Image>()) disc->color = {0.93f, 0.93f, 0.95f, 1.0f};
+  return close;
+}
+
+}  // namespace app::ui

@@ -1,0 +1,83 @@
+// The game screen's building blocks, in canvas units (1080 wide; the height follows the
+// screen's aspect, 1920 on a 9:16 screen; origin at the bottom left): rect placement, images,
+// texts, round and pill buttons with an icon, and popups with their dim backdrop.
+//
+//   eng::GameObject& root = ui::Popup(canvas, "Popup Skip Level", {900, 620});
+//   eng::Button& ok = ui::PillButton(ui::PanelOf(root), "Confirm", content.Icon("skip"), "Skip");
+//
+// Sizes keep the screen usable by thumb: every control is at least kTouchTarget across, which
+// is 48 device-independent pixels or more on a phone 360 dp wide (1080 / 360 * 48 = 144), and
+// the top and bottom rows keep clear of notches and rounded corners by kSafeTop / kSafeBottom.
+// Textures come from the content folder (ui/...); a texture that is not there is left out
+// (logged once by GameContent): a backdrop then draws in its plain colour, an icon not at all.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/font_atlas.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace eng
+
+namespace app::ui {
+
+inline constexpr float kSafeTop = 140.0f;     // notch and status bar
+inline constexpr float kSafeBottom = 96.0f;   // home indicator and rounded corners
+inline constexpr float kSideMargin = 48.0f;
+inline constexpr float kTouchTarget = 150.0f;
+inline constexpr float kGap = 24.0f;
+
+inline constexpr glm::vec4 kInk{0.17f, 0.18f, 0.24f, 1.0f};        // text and icons
+inline constexpr glm::vec4 kSoftInk{0.36f, 0.37f, 0.45f, 1.0f};
+inline constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.94f};          // buttons and panels
+inline constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.32f, 1.0f};      // the main action
+inline constexpr glm::vec4 kOnAccent{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kBackdrop{0.08f, 0.09f, 0.14f, 0.55f};   // under every popup
+inline constexpr glm::vec4 kStarColor{0.99f, 0.76f, 0.18f, 1.0f};
+
+// Texture paths of the content folder that exist; the rest are refused once with a warning.
+class Textures {
+ public:
+  virtual ~Textures() = default;
+  // `path` when the content folder has it, else "".
+  virtual std::string Have(const std::string& path) const = 0;
+  std::string Icon(const std::string& name) const { return Have("ui/icons/" + name + ".png"); }
+};
+
+// A rect transform anchored at one point of the parent (fractions), its pivot there too unless
+// given, placed at `position` from the anchor with `size`.
+eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
+                          glm::vec2 size);
+// Stretched over the whole parent, inset by `inset` on every side.
+eng::RectTransform& Stretch(eng::GameObject& object, float inset = 0.0f);
+
+eng::GameObject& Child(eng::GameObject& parent, const std::string& name);
+eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::vec4 color, bool preserveAspect = false);
+eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontSize, glm::vec4 color,
+                   eng::TextAlign align = eng::TextAlign::Center);
+
+// A round button: a card-coloured disc (ui/circle.png) with an icon on a child "Icon".
+eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
+                         const std::string& icon, glm::vec2 anchor, glm::vec2 position, float diameter = kTouchTarget);
+// A pill button (ui/button.png) with an optional icon and a label.
+eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
+                        const std::string& icon, const std::string& label, glm::vec2 anchor, glm::vec2 position,
+                        glm::vec2 size, glm::vec4 color = kAccent, glm::vec4 ink = kOnAccent);
+
+// A popup: a full-screen dim backdrop (which takes every press under it) holding a centred
+// panel "Panel" (ui/panel.png) of `size` with a title; inactive until opened.
+eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const Textures& textures,
+                       glm::vec2 size, const std::string& title);
+eng::GameObject& PanelOf(eng::GameObject& popup);
+// The close control at the panel's top right corner (the caller binds what it does).
+eng::Button& CloseButton(eng::GameObject& popup, const Textures& textures);
+
+}  // namespace app::ui

@@ -1,0 +1,118 @@
+// GameManager: the hub of the game scene, on the object named "Game Manager" together with
+// HapticManager, SoundManager and MusicManager.
+//
+// At start it reads the saved level and builds it from its template, "Prefabs/Level/Lv" + n.
+// Each frame, in this order, it
+//   1. takes a win reported by the level's GameController (once per level): the block panel
+//      covers the screen, the success haptic and sound play, the end-of-level sequence and the
+//      confetti start;
+//   2. advances one level at once when the space key went down;
+//   3. shows the no-internet popup exactly while the host reports no reachability.
+// The end-of-level sequence runs on the tweener's clock: the paper rises to y 0.5 in 0.2 s and
+// falls to y -10 turning half a turn by 1.0 s; the picture copy grows by 0.15, settles by
+// -0.05, +0.05, -0.05 (ending at 0.75 s), glides to (0, 0.5) by 1.0 s and holds still until
+// 2.0 s, when NextLevel runs. The picture inside the level shows, with its gray shadow, from
+// the win on. While the sequence plays the next level's file and picture are read ahead.
+//
+// NextLevel ends the level in play at once (also from the space key and the skip popup),
+// builds the next one, saves its number, refreshes the progress bar while levels carry
+// progress (1 to 105), opens the offer of the level left when it is an unlock level, and opens
+// the rating popup on arriving at level 6. Each call advances exactly one level: the steps of a
+// sequence whose level has already been left do nothing.
+//
+// A number without a template folds back by steps of 190 onto one that exists; a number that
+// folds below 1 without finding one (a gap in the templates) is reported and level 1's
+// template stands in.
+#pragma once
+
+#include <array>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "fold/game_controller.h"
+
+namespace eng {
+class ParticleBurst;
+class TweenHandle;
+class Text;
+}  // namespace eng
+
+class HapticManager;
+class ProgressBarManager;
+class SoundManager;
+
+class GameManager : public eng::ComponentOf<GameManager> {
+ public:
+  static constexpr int LAST_UNLOCK_LEVEL = 105;
+  static constexpr int LEVEL_FOLD_BACK = 190;
+  static constexpr int RATE_LEVEL = 6;
+  static constexpr const char* LEVEL_RESOURCE_PREFIX = "Prefabs/Level/Lv";
+  static constexpr const char* IMAGE_OBJECT_NAME = "Image";
+  static constexpr const char* LEVEL_LABEL_PREFIX = "Level ";
+
+ private:
+  eng::ObjectRef _lv;
+  eng::ObjectRef _img;
+  eng::ObjectRef _imgClone;
+  eng::Ref<GameController> _gameController;
+  eng::ObjectRef _lvTrans;        // the object whose transform the sequence moves: _lv
+  eng::ObjectRef _imgCloneTrans;  // likewise _imgClone
+
+ public:
+  eng::Ref<eng::Text> levelLabel;
+  eng::Ref<eng::ParticleBurst> confetti;
+  eng::ObjectRef blockPanel;
+  eng::ObjectRef popupRate;
+  eng::ObjectRef popupNoInternet;
+  eng::ObjectRef grayShadow;  // a template carrying a sprite mask
+  eng::Ref<ProgressBarManager> progressBarManager;
+
+ private:
+  bool _coroutineAllow = true;
+  bool _hasUnlockContentLevel = true;
+  int _currentLevel = 1;
+  eng::Ref<HapticManager> _hapticManager;
+  eng::Ref<SoundManager> _soundManager;
+
+ public:
+  static constexpr std::array<int, 5> unlockThemesLevels{21, 42, 63, 84, 105};
+  static constexpr std::array<int, 10> unlockMusicLevels{7, 14, 28, 35, 49, 56, 70, 77, 91, 98};
+
+  void NextLevel();
+
+  int CurrentLevel() const { return _currentLevel; }
+  bool IsEnding() const { return !_coroutineAllow; }
+  eng::GameObject* Level() const { return _lv.get(); }
+  eng::GameObject* ImageClone() const { return _imgClone.get(); }
+  GameController* Controller() const { return _gameController.get(); }
+  // The template number the level in play was built from.
+  int TemplateNumber() const { return _templateNumber; }
+
+  void VisitRefs(eng::RefVisitor& visitor) override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void SpawnLevel(int index);
+  // The template number `index` folds back to: the first of index, index - 190, ... that has a
+  // template; 0 when none has.
+  int FindTemplate(int index);
+  // Starts reading the next level's file and picture while the sequence plays.
+  void ReadAheadNextLevel();
+  // The offer of new content for the level just left (a track or a theme at the unlock
+  // levels); the shop's offer panels fill it in.
+  void OpenOffersFor(int levelLeft);
+
+  void NextLevelAnim1();
+  void NextLevelAnim2_1();
+  void NextLevelAnim2_2();
+  void NextLevelAnim2_3();
+  void NextLevelAnim3_2();
+  void NextLevelAnim4_2();
+  // Runs `step` when the tween completes, unless the level it belongs to has been left.
+  void Then(eng::TweenHandle tween, void (GameManager::*step)());
+
+  int _templateNumber = 0;
+};

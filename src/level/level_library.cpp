@@ -1,0 +1,128 @@
+#include "level/level_library.h"
+
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "engine/background_job.h"
+#include "engine/image_store.h"
+#include "engine/log.h"
+#include "level/level_builder.h"
+
+namespace levels {
+
+struct LevelLibrary::Entry {
+  LevelLoadResult result;
+  std::unique_ptr<eng::BackgroundJob> job;  // none when read on the calling thread
+};
+
+LevelLibrary::LevelLibrary(std::filesystem::path levelsDir, std::string contentRoot)
+    : levelsDir_(std::move(levelsDir)), contentRoot_(std::move(contentRoot)) {}
+
+LevelLibrary::~LevelLibrary() = default;  // waits for reads still running
+
+bool LevelLibrary::Exists(int number) const {
+  std::error_code ec;
+  return number >= 1 && std::filesystem::exists(LevelFilePath(levelsDir_, number), ec);
+}
+
+std::shared_ptr<LevelLibrary::Entry> LevelLibrary::Read(int number) const {
+  auto entry = std::make_shared<Entry>();
+  entry->result = LoadLevelFile(LevelFilePath(levelsDir_, number));
+  if (entry->result.ok()) {
+    const LevelFile& level = *entry->result.level;
+    std::set<std::string> textures{level.picture.face.texture};
+    for (const PartDef& part : level.parts) {
+      textures.insert(part.back.texture);
+      textures.insert(part.front.texture);
+    }
+    for (const std::string& texture : textures) eng::PreloadImage(contentRoot_, texture);
+  }
+  return entry;
+}
+
+bool LevelLibrary::ReadNow(int number) {
+  if (!Exists(number)) return false;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (waiting_.count(number)) return true;
+  }
+  std::shared_ptr<Entry> entry = Read(number);
+  std::lock_guard<std::mutex> hold(mutex_);
+  waiting_.emplace(number, std::move(entry));
+  return true;
+}
+
+bool LevelLibrary::ReadAhead(int number) {
+  if (!Exists(number)) return false;
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (waiting_.count(number)) return true;
+  auto entry = std::make_shared<Entry>();
+  // The worker fills the entry's result; the main thread reads it only once the job is done.
+  Entry* target = entry.get();
+  entry->job = std::make_unique<eng::BackgroundJob>([this, target, number] {
+    std::shared_ptr<Entry> read = Read(number);
+    target->result = std::move(read->result);
+  });
+  waiting_.emplace(number, std::move(entry));
+  return true;
+}
+
+size_t LevelLibrary::WaitingCount() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return waiting_.size();
+}
+
+eng::GameObject* LevelLibrary::Build(eng::World& world, int number) {
+  std::shared_ptr<Entry> entry;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    auto it = waiting_.find(number);
+    if (it != waiting_.end()) {
+      entry = std::move(it->second);
+      waiting_.erase(it);
+    }
+  }
+  if (entry && entry->job) entry->job.reset();  // waits for a read still running
+  const std::filesystem::path file = LevelFilePath(levelsDir_, number);
+  if (!entry) {
+    if (!Exists(number)) {
+      eng::LogInfo("no level file " + file.string() + " for level " + std::to_string(number));
+      return nullptr;
+    }
+    entry = Read(number);
+  }
+  if (!entry->result.ok()) {
+    eng::LogError("level " + std::to_string(number) + " not loaded: " + entry->result.error + " (" + file.string() + ")");
+    return nullptr;
+  }
+  for (const std::string& warning : entry->result.level->warnings) eng::LogWarning(warning);
+  eng::GameObject* dash = world.LoadResource(kDashedLineResource);
+  if (!dash) {
+    eng::LogError("level " + std::to_string(number) + " not loaded: no dashed-line template");
+    return nullptr;
+  }
+  return &BuildLevelTemplate(world, *entry->result.level, "Lv" + std::to_string(number), *dash);
+}
+
+ResourceProvider LevelLibrary::Provider() {
+  return [this](eng::World& world, std::string_view path) -> eng::GameObject* {
+    if (path == kDashedLineResource) return &BuildDashedLineTemplate(world);
+    if (path.substr(0, kLevelResourcePrefix.size()) != kLevelResourcePrefix) return nullptr;
+    const std::optional<int> number = ParseLevelResourcePath(path);
+    if (!number) {
+      eng::LogError("no level template at '" + std::string(path) + "': the level number must be plain decimal digits");
+      return nullptr;
+    }
+    return Build(world, *number);
+  };
+}
+
+eng::World::ResourcePrefetcher LevelLibrary::Prefetcher() {
+  return [this](eng::World&, std::string_view path) -> bool {
+    const std::optional<int> number = ParseLevelResourcePath(path);
+    return number && ReadAhead(*number);
+  };
+}
+
+}  // namespace levels

@@ -1,0 +1,60 @@
+#include "app/game_fixture.h"
+
+#include "../../tools/lib/level_model.h"
+#include "../../tools/lib/level_solver.h"
+#include "level/level_file.h"
+#include "level/level_resources.h"
+
+namespace game_test {
+
+std::optional<glm::vec2> Game::ExposedPoint(const Part& part) const {
+  const auto* area = part.gameObject().GetComponent<eng::PolygonHitArea>();
+  const auto* rend = part.gameObject().GetComponent<eng::SpriteRenderer>();
+  const eng::Bounds box = area->WorldBounds();
+  constexpr int kSteps = 24;
+  for (int i = 1; i < kSteps; ++i) {
+    for (int j = 1; j < kSteps; ++j) {
+      const glm::vec2 p{box.min.x + (box.max.x - box.min.x) * static_cast<float>(i) / kSteps,
+                        box.min.y + (box.max.y - box.min.y) * static_cast<float>(j) / kSteps};
+      if (!area->ContainsWorldPoint(p) || world_.ui().IsPointerOverUI(world_.camera().WorldToScreen(p))) continue;
+      bool covered = false;
+      for (const eng::PolygonHitArea* other : world_.FindObjectsOfType<eng::PolygonHitArea>()) {
+        if (other == area || !other->ContainsWorldPoint(p)) continue;
+        const auto* otherRend = other->gameObject().GetComponent<eng::SpriteRenderer>();
+        covered = covered || !(otherRend->sortKey() < rend->sortKey());
+      }
+      if (!covered) return p;
+    }
+  }
+  return std::nullopt;
+}
+
+bool Game::TapPart(const Part& part) {
+  GameController* c = controller();
+  const std::optional<glm::vec2> point = ExposedPoint(part);
+  if (!c || !point) return false;
+  platform_.TapNow(world_.camera().WorldToScreen(*point));
+  platform_.StepFrame();
+  if (c->IsCoroutineAllow()) return false;
+  return RunUntil([c] { return c->IsCoroutineAllow(); }, 600) >= 0;
+}
+
+::testing::AssertionResult Game::PlaySolution() {
+  GameManager* m = manager();
+  GameController* c = controller();
+  if (!m || !c) return ::testing::AssertionFailure() << "no level in play";
+  const std::string file = kContent + "/levels/lv" + std::to_string(m->TemplateNumber()) + ".json";
+  const levels::LevelLoadResult loaded = levels::LoadLevelFile(file);
+  if (!loaded.ok()) return ::testing::AssertionFailure() << loaded.error;
+  const level_tools::SolveResult solved = level_tools::SolveLevel(level_tools::MakeLevelDef(*loaded.level));
+  if (solved.winningPresses.empty()) return ::testing::AssertionFailure() << file << " has no solution";
+  for (int index : solved.winningPresses) {
+    const Part* part = c->partList.at(static_cast<size_t>(index)).get();
+    if (!part || !TapPart(*part)) {
+      return ::testing::AssertionFailure() << "level " << m->CurrentLevel() << ": the press on part " << index << " failed";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace game_test
