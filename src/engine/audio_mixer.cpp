@@ -1,6 +1,7 @@
 #include "engine/audio_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio_loader.h"
@@ -14,6 +15,9 @@ namespace {
 // Frames decoded from a stream at a time: small enough to keep one Mix short, large enough that
 // the decoder's per-call overhead does not matter.
 constexpr int kStreamBlockFrames = 1024;
+
+// One-pole low-pass coefficients 1 - exp(-2 pi f / rate) for the band edges of the level meter.
+constexpr float kBandEdgeCoefficients[MixLevel::kBands - 1] = {0.0322f, 0.1783f, 0.5441f};  // 250, 1500, 6000 Hz
 }  // namespace
 
 struct AudioMixer::Voice {
@@ -282,6 +286,49 @@ void AudioMixer::Mix(float* out, int frames) {
   for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i) {
     out[i] = std::clamp(out[i], -1.0f, 1.0f);
   }
+  Measure(out, frames);
+}
+
+void AudioMixer::Measure(const float* out, int frames) {
+  float peak = 0.0f;
+  double sum = 0.0;
+  double bandSum[MixLevel::kBands] = {};
+  float lp[MixLevel::kBands - 1];
+  std::copy(filter_, filter_ + MixLevel::kBands - 1, lp);
+  for (int i = 0; i < frames; ++i) {
+    const float l = out[2 * i];
+    const float r = out[2 * i + 1];
+    peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
+    sum += static_cast<double>(l) * l + static_cast<double>(r) * r;
+    // The mono sum split by the cascade: each band is the difference of neighbouring low-passes.
+    const float mono = 0.5f * (l + r);
+    float below = 0.0f;
+    for (int b = 0; b < MixLevel::kBands - 1; ++b) {
+      lp[b] += kBandEdgeCoefficients[b] * (mono - lp[b]);
+      const float band = lp[b] - below;
+      bandSum[b] += static_cast<double>(band) * band;
+      below = lp[b];
+    }
+    const float high = mono - below;
+    bandSum[MixLevel::kBands - 1] += static_cast<double>(high) * high;
+  }
+  std::copy(lp, lp + MixLevel::kBands - 1, filter_);
+  const double n = static_cast<double>(frames);
+  level_[0].store(peak, std::memory_order_relaxed);
+  level_[1].store(static_cast<float>(std::sqrt(sum / (2.0 * n))), std::memory_order_relaxed);
+  for (int b = 0; b < MixLevel::kBands; ++b) {
+    level_[2 + b].store(std::min(1.0f, static_cast<float>(std::sqrt(bandSum[b] / n))), std::memory_order_relaxed);
+  }
+  mixes_.fetch_add(1, std::memory_order_release);
+}
+
+MixLevel AudioMixer::OutputLevel() const {
+  MixLevel level;
+  level.mixes = mixes_.load(std::memory_order_acquire);
+  level.peak = level_[0].load(std::memory_order_relaxed);
+  level.rms = level_[1].load(std::memory_order_relaxed);
+  for (int b = 0; b < MixLevel::kBands; ++b) level.bands[b] = level_[2 + b].load(std::memory_order_relaxed);
+  return level;
 }
 
 AudioMixer& DefaultMixer() {

@@ -18,11 +18,17 @@
 // it while mixing and neither allocates nor frees there (clips are released and decoders closed
 // on the main thread when their slot is reused).
 //
+// Level. Every Mix measures what it hands out (after clipping): the peak and RMS of the block and
+// the RMS in four frequency bands (split by one-pole filters at about 250 Hz, 1.5 kHz and 6 kHz),
+// so a meter or a spectrum indicator shows what is really heard. OutputLevel answers from any
+// thread; it holds the figures of the last Mix until the next one (silence before the first).
+//
 // A voice handle goes stale when its voice ends (a one-shot reaching its end, Stop); asking a
 // stale handle answers "not playing" and commands to it do nothing. When all voices are busy,
 // Play takes the oldest non-looping voice; if every voice loops, the new sound is dropped.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +40,15 @@ namespace eng {
 
 struct VoiceTag {};
 using VoiceId = Id<VoiceTag>;
+
+// What the last Mix handed out, each figure in [0, 1] (full scale = 1).
+struct MixLevel {
+  static constexpr int kBands = 4;  // low to high
+  float peak = 0.0f;
+  float rms = 0.0f;
+  float bands[kBands] = {};
+  uint64_t mixes = 0;  // how many Mix calls have measured; unchanged means nothing was pulled
+};
 
 struct VoiceDef {
   float volume = 1.0f;  // gain of this voice, 1 = the clip as recorded
@@ -66,6 +81,8 @@ class AudioMixer {
 
   // Fills `out` with `frames` interleaved stereo frames (2 * frames floats).
   void Mix(float* out, int frames);
+  // The level of the last Mix (see the top of this file).
+  MixLevel OutputLevel() const;
 
  private:
   struct Voice;
@@ -75,6 +92,13 @@ class AudioMixer {
   std::unique_ptr<Voice[]> voices_;
   float master_ = 1.0f;
   uint64_t startCounter_ = 0;
+
+  // Measuring, audio thread only: the band filters' state carries over from block to block.
+  void Measure(const float* out, int frames);
+  float filter_[MixLevel::kBands - 1] = {};
+  // The figures handed to other threads: peak, rms, the bands, then the count of measurements.
+  std::atomic<float> level_[2 + MixLevel::kBands] = {};
+  std::atomic<uint64_t> mixes_{0};
 };
 
 // The process's mixer: the one the engine's audio sources play on and the platform pulls from.

@@ -56,6 +56,7 @@ uint64_t RenderList::Hash() const {
     h.Value(m.back.order);
     h.Value(m.layer);
   }
+  h.Value(uiBehindWorld);
   for (const UiDraw& u : ui) {
     h.Value(u.kind);
     h.Value(u.rect.min);
@@ -73,6 +74,7 @@ void RenderList::Clear() {
   world.clear();
   masks.clear();
   ui.clear();
+  uiBehindWorld = 0;
 }
 
 void BuildWorldDraws(const World& world, RenderList& list) {

@@ -67,6 +67,7 @@ struct RenderList {
   std::vector<WorldDraw> world;
   std::vector<MaskDraw> masks;
   std::vector<UiDraw> ui;
+  size_t uiBehindWorld = 0;  // the first items of `ui` (behindWorld canvases) go under the world
 
   uint64_t Hash() const;
   void Clear();

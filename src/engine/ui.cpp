@@ -128,8 +128,10 @@ void UiSystem::Walk(const std::function<void(const UiNode&)>& visit) const {
     const GameObject* parent = canvas->gameObject().parent();
     if (canvas->enabled() && (!parent || !CanvasOf(*parent))) canvases.push_back(canvas);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->behindWorld != b->behindWorld) return a->behindWorld;
+    return a->sortingOrder < b->sortingOrder;
+  });
   for (const Canvas* canvas : canvases) {
     UiNode root;
     root.canvas = canvas;
@@ -141,7 +143,7 @@ void UiSystem::Walk(const std::function<void(const UiNode&)>& visit) const {
 std::vector<Graphic*> UiSystem::RaycastAll(glm::vec2 screen) const {
   std::vector<Graphic*> hits;
   Walk([&](const UiNode& node) {
-    if (!node.rectTransform || !node.blocksRaycasts) return;
+    if (!node.rectTransform || !node.blocksRaycasts || node.canvas->behindWorld) return;
     Graphic* g = node.object->GetComponent<Graphic>();
     if (!g || !g->enabled() || !g->raycastTarget) return;
     if (node.placement.DrawnRect().Contains(ScreenToCanvas(*node.canvas, screen))) hits.push_back(g);

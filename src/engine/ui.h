@@ -25,7 +25,9 @@
 //
 // Order. Canvases are taken by sortingOrder (higher on top), each walked depth-first, so a later
 // sibling and a child are above earlier ones. The hit test and the draw list (ui_draws.h) use
-// the same walk, so what is drawn on top is what takes a press.
+// the same walk, so what is drawn on top is what takes a press. A canvas marked behindWorld (the
+// game screen's background picture) is drawn before the world, under every sprite, and takes no
+// presses, so the world's hit areas stay reachable through it.
 //
 // Canvas groups hand their settings down the tree: alphas multiply, blocksRaycasts false under
 // any ancestor lets presses fall through to whatever lies below (other widgets or the world),
@@ -53,6 +55,7 @@ class Canvas : public ComponentOf<Canvas> {
  public:
   glm::vec2 referenceSize{1080.0f, 1920.0f};  // canvas units that fit the screen
   int sortingOrder = 0;                       // higher draws above and takes presses first
+  bool behindWorld = false;                   // drawn under the world; never hit
 };
 
 // Where a rect transform's own space lies on the canvas: canvas = offset + scale * local.

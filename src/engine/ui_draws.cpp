@@ -27,8 +27,14 @@ void BuildUiDraws(const World& world, RenderList& list) {
   list.screenWidth = world.camera().screenWidth;
   list.screenHeight = world.camera().screenHeight;
   list.ui.clear();
+  list.uiBehindWorld = 0;
   ui.Walk([&](const UiNode& node) {
     if (!node.rectTransform) return;
+    // Behind-world canvases are walked first, so their items lead the list.
+    auto push = [&](UiDraw&& d) {
+      list.ui.push_back(std::move(d));
+      if (node.canvas->behindWorld) list.uiBehindWorld = list.ui.size();
+    };
     const std::vector<Graphic*> graphics = node.object->GetComponents<Graphic>();
     if (graphics.empty()) return;
     const glm::vec4 tint = TintOf(*node.object);
@@ -45,7 +51,7 @@ void BuildUiDraws(const World& world, RenderList& list) {
         d.rect = ui.CanvasToScreen(*node.canvas, image->FitRect(canvasRect));
         d.color = color;
         d.texture = image->texture();
-        list.ui.push_back(std::move(d));
+        push(std::move(d));
       } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
         const float pixels = text->fontSize * ui.ScaleFactor(*node.canvas) * std::fabs(node.placement.scale.y);
         if (text->text.empty() || !(pixels > 0.0f) || !DefaultFont()) continue;
@@ -56,7 +62,7 @@ void BuildUiDraws(const World& world, RenderList& list) {
         d.text = text->text;
         d.fontSize = pixels;
         d.align = static_cast<int>(text->alignment);
-        list.ui.push_back(std::move(d));
+        push(std::move(d));
       }
     }
   });

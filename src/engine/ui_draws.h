@@ -8,7 +8,8 @@
 // Colours carry everything that changes them: the graphic's colour, times its button's tint
 // (normal, pressed or disabled), with the alpha of the enclosing canvas groups multiplied in.
 // Fully transparent items and texts that cannot be drawn (empty, or no usable font) are left
-// out. Rects are screen pixels with the origin at the top left; an image with preserveAspect
+// out. The items of behindWorld canvases come first and are counted in list.uiBehindWorld.
+// Rects are screen pixels with the origin at the top left; an image with preserveAspect
 // gets the fitted rect; a text's fontSize is in screen pixels.
 #pragma once
 

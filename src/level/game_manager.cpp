@@ -17,6 +17,9 @@
 #include "settings/haptic_manager.h"
 #include "settings/save_load_manager.h"
 #include "settings/sound_manager.h"
+#include "shop/new_music_panel.h"
+#include "shop/new_themes_panel.h"
+#include "shop/offer_levels.h"
 
 namespace {
 std::string TemplatePath(int n) { return GameManager::LEVEL_RESOURCE_PREFIX + std::to_string(n); }
@@ -36,6 +39,8 @@ void GameManager::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(popupNoInternet);
   visitor.Visit(grayShadow);
   visitor.Visit(progressBarManager);
+  visitor.Visit(newThemesPanel);
+  visitor.Visit(newMusicPanel);
   visitor.Visit(_hapticManager);
   visitor.Visit(_soundManager);
 }
@@ -149,9 +154,19 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::OpenOffersFor(int levelLeft) {
-  // The offers of new content (a theme at each level of unlockThemesLevels, a track at each of
-  // unlockMusicLevels) belong to the shop's offer panels, which are wired in here.
-  (void)levelLeft;
+  // A scene without the offers (a test of the level flow alone) skips them.
+  if (OfferPosition(unlockThemesLevels, levelLeft) >= 0) {
+    if (NewThemesPanel* offer = newThemesPanel.get()) {
+      offer->UpdateNewThemes();
+      offer->gameObject().SetActive(true);
+    }
+  }
+  if (OfferPosition(unlockMusicLevels, levelLeft) >= 0) {
+    if (NewMusicPanel* offer = newMusicPanel.get()) {
+      offer->UpdateNewMusic();
+      offer->gameObject().SetActive(true);
+    }
+  }
 }
 
 void GameManager::ReadAheadNextLevel() {

@@ -38,6 +38,8 @@ class Text;
 }  // namespace eng
 
 class HapticManager;
+class NewMusicPanel;
+class NewThemesPanel;
 class ProgressBarManager;
 class SoundManager;
 
@@ -66,6 +68,8 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::ObjectRef popupNoInternet;
   eng::ObjectRef grayShadow;  // a template carrying a sprite mask
   eng::Ref<ProgressBarManager> progressBarManager;
+  eng::Ref<NewThemesPanel> newThemesPanel;
+  eng::Ref<NewMusicPanel> newMusicPanel;
 
  private:
   bool _coroutineAllow = true;
@@ -101,8 +105,8 @@ class GameManager : public eng::ComponentOf<GameManager> {
   int FindTemplate(int index);
   // Starts reading the next level's file and picture while the sequence plays.
   void ReadAheadNextLevel();
-  // The offer of new content for the level just left (a track or a theme at the unlock
-  // levels); the shop's offer panels fill it in.
+  // The offer of new content for the level just left: a theme offer at each level of
+  // unlockThemesLevels, a track offer at each of unlockMusicLevels, prepared and then shown.
   void OpenOffersFor(int levelLeft);
 
   void NextLevelAnim1();

@@ -153,6 +153,38 @@ INSTANTIATE_TEST_SUITE_P(Volumes, AudioGainTest,
                                          GainCase{"both", 0.7f, 0.5f, 0.35f}, GainCase{"muted", 0.0f, 1.0f, 0.0f}),
                          [](const testing::TestParamInfo<GainCase>& p) { return std::string(p.param.name); });
 
+// The level meter reports what was handed out: silence, a steady level, and a tone landing in
+// the band that holds its frequency.
+TEST(AudioMixerTest, OutputLevelMeasuresTheLastMix) {
+  AudioMixer mixer;
+  EXPECT_EQ(mixer.OutputLevel().mixes, 0u);
+  MixFrames(mixer, 256);
+  eng::MixLevel silent = mixer.OutputLevel();
+  EXPECT_EQ(silent.mixes, 1u);
+  EXPECT_EQ(silent.peak, 0.0f);
+  EXPECT_EQ(silent.rms, 0.0f);
+
+  mixer.Play(Constant(0.25f, 48000), {.volume = 1.0f, .loop = true});
+  MixFrames(mixer, 4800);
+  eng::MixLevel steady = mixer.OutputLevel();
+  EXPECT_NEAR(steady.peak, 0.25f, 1e-6f);
+  EXPECT_NEAR(steady.rms, 0.25f, 1e-3f);
+  EXPECT_GT(steady.bands[0], 0.2f);  // a constant is all lowest band once the filters settle
+  EXPECT_LT(steady.bands[3], 0.01f);
+
+  // A 10 kHz tone: the highest band carries it, the lowest next to nothing.
+  mixer.StopAll();
+  std::vector<float> tone(48000);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 10000.0 * static_cast<double>(i) / 48000.0));
+  mixer.Play(MakeClip(AudioMixer::kSampleRate, 1, std::move(tone)), {.volume = 1.0f, .loop = true});
+  MixFrames(mixer, 4800);
+  eng::MixLevel high = mixer.OutputLevel();
+  EXPECT_NEAR(high.rms, 0.5f / std::sqrt(2.0f), 0.01f);
+  EXPECT_GT(high.bands[3], 5.0f * high.bands[0]);
+  EXPECT_GT(high.bands[3], high.bands[1]);
+  EXPECT_EQ(high.mixes, 3u);
+}
+
 TEST(AudioMixerTest, SumIsClippedToTheUnitRange) {
   AudioMixer mixer;
   for (int i = 0; i < 3; ++i) mixer.Play(Constant(0.5f));

@@ -448,3 +448,31 @@ TEST_F(UiTest, TextIsNotDrawnWithoutAUsableFont) {
 }
 
 }  // namespace
+
+namespace {
+// A behind-world canvas (the screen's background) leads the draw list, counted apart, whatever
+// its sorting order, and never takes a press: the widget above it and the world below get them.
+TEST_F(UiTest, BehindWorldCanvasDrawsFirstAndTakesNoPress) {
+  world.camera().screenWidth = 1080;
+  world.camera().screenHeight = 1920;
+  ImageWidget("Front", canvasObject, {200, 200}, {100, 100});
+  eng::GameObject& back = MakeCanvas("Back", 5);
+  back.GetComponent<eng::Canvas>()->behindWorld = true;
+  ImageWidget("Backdrop", back, {540, 960}, {1080, 1920});
+
+  eng::RenderList list;
+  eng::BuildUiDraws(world, list);
+  ASSERT_EQ(list.ui.size(), 2u);
+  EXPECT_EQ(list.uiBehindWorld, 1u);
+  EXPECT_EQ(list.ui[0].rect.max.x, 1080.0f);  // the backdrop first
+  EXPECT_EQ(TopAt({200, 200}), "Front");
+  EXPECT_EQ(TopAt({800, 800}), "");  // only the backdrop lies there, and it takes nothing
+
+  const uint64_t before = list.Hash();
+  back.GetComponent<eng::Canvas>()->behindWorld = false;
+  eng::BuildUiDraws(world, list);
+  EXPECT_EQ(list.uiBehindWorld, 0u);
+  EXPECT_NE(list.Hash(), before);
+  EXPECT_EQ(TopAt({800, 800}), "Backdrop");
+}
+}  // namespace

@@ -143,6 +143,17 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
   std::vector<uint32_t> stencilSet;  // the masks now written in the stencil
   bool stencilWritten = false;
   std::vector<uint32_t> wanted;
+  auto writeUi = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to && i < list.ui.size(); ++i) {
+      const UiDraw& u = list.ui[i];
+      if (u.kind == UiDraw::Kind::Image) {
+        writer.ScreenRect(u.rect, u.texture, u.color);
+      } else if (font.atlas && !u.text.empty()) {
+        writer.Text(u, font);
+      }
+    }
+  };
+  writeUi(0, list.uiBehindWorld);  // the screen's background, under every sprite
   for (const WorldDraw& d : list.world) {
     if (d.kind == WorldDraw::Kind::Line) {
       writer.Line(d.positions, d.width, d.color);
@@ -166,13 +177,7 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
     const DrawOp op = d.mask == MaskInteraction::VisibleInside ? DrawOp::WorldInsideMask : DrawOp::WorldOutsideMask;
     writer.Sprite(*d.sprite, d.model, d.color, op);
   }
-  for (const UiDraw& u : list.ui) {
-    if (u.kind == UiDraw::Kind::Image) {
-      writer.ScreenRect(u.rect, u.texture, u.color);
-    } else if (font.atlas && !u.text.empty()) {
-      writer.Text(u, font);
-    }
-  }
+  writeUi(list.uiBehindWorld, list.ui.size());
 }
 
 }  // namespace eng

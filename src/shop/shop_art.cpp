@@ -1,0 +1,57 @@
+#include "shop/shop_art.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+
+namespace {
+// The "name" of each entry of a JSON array file, or "" where it has none; empty when the file is
+// missing or is not an array.
+std::vector<std::string> ReadNames(const std::string& file) {
+  std::vector<std::string> names;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return names;
+  const nlohmann::json list = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (!list.is_array()) {
+    eng::LogWarning("shop: " + file + " is not a JSON array; default names are shown");
+    return names;
+  }
+  for (const nlohmann::json& entry : list) {
+    const bool named = entry.is_object() && entry.contains("name") && entry["name"].is_string();
+    names.push_back(named ? entry["name"].get<std::string>() : std::string());
+  }
+  return names;
+}
+
+std::vector<std::string> Named(std::vector<std::string> names, int count, const char* fallback) {
+  names.resize(static_cast<size_t>(count));
+  for (size_t i = 0; i < names.size(); ++i) {
+    // Names are single lines of modest length: the cards have room for one line.
+    if (names[i].size() > 40 || names[i].find('\n') != std::string::npos) names[i].clear();
+    if (names[i].empty()) names[i] = std::string(fallback) + " " + std::to_string(i + 1);
+  }
+  return names;
+}
+}  // namespace
+
+ShopArt::ShopArt(std::string contentDir) : contentDir_(std::move(contentDir)) {
+  trackNames = Named(ReadNames(contentDir_ + "/music/tracks.json"), TRACK_COUNT, "Track");
+  themeNames = Named(ReadNames(contentDir_ + "/themes/themes.json"), THEME_COUNT, "Theme");
+}
+
+bool ShopArt::Exists(const std::string& path) const {
+  if (contentDir_.empty()) return true;  // content served from elsewhere: the renderer decides
+  std::error_code error;
+  return std::filesystem::is_regular_file(contentDir_ + "/" + path, error);
+}
+
+eng::SpritePtr ShopArt::Sprite(const std::string& path, glm::vec2 size) const {
+  if (!Exists(path)) {
+    if (reported_.insert(path).second) eng::LogWarning("shop: no " + path + " under " + contentDir_ + "; drawn plain");
+    return nullptr;
+  }
+  return eng::MakeRectSprite(path, size, path);
+}

@@ -1,0 +1,81 @@
+// Small builders for the shop's interface: rect-transformed objects with an image, a text, a
+// button or an icon, in canvas units of the 1080 x 1920 reference screen.
+//
+//   ShopWidgets ui(world, art);
+//   eng::GameObject& card = ui.Panel(parent, "Card", ShopWidgets::Centre({0, 0}, {470, 220}), art.Sprite("shop/track_card.png"));
+//   eng::Button& play = ui.RoundButton(card, "Preview", ShopWidgets::Corner(...), "play", kAccent);
+//   eng::Text& name = ui.Label(card, "Name", ShopWidgets::Centre(...), "Paper Boats", 44);
+//
+// Anchors are given as a Place: the anchor point (a fraction of the parent), the pivot, the
+// offset from the anchor and the size. Colours are straight RGBA.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/sprite.h"
+#include "engine/text.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class Image;
+class World;
+}  // namespace eng
+
+class ShopArt;
+
+struct Place {
+  glm::vec2 anchor{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 offset{0.0f};
+  glm::vec2 size{100.0f};
+  bool stretch = false;  // fill the parent (less `size` as margins), ignoring anchor and offset
+};
+
+namespace shop_colors {
+inline constexpr glm::vec4 kAccent{0.31f, 0.42f, 0.85f, 1.0f};
+inline constexpr glm::vec4 kPaper{0.95f, 0.93f, 0.89f, 1.0f};
+inline constexpr glm::vec4 kInk{0.17f, 0.17f, 0.20f, 1.0f};
+inline constexpr glm::vec4 kMutedInk{0.42f, 0.40f, 0.38f, 1.0f};
+inline constexpr glm::vec4 kSoft{0.86f, 0.83f, 0.78f, 1.0f};
+inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kDim{0.04f, 0.04f, 0.07f, 0.62f};
+}  // namespace shop_colors
+
+class ShopWidgets {
+ public:
+  ShopWidgets(eng::World& world, const ShopArt& art) : world_(world), art_(art) {}
+
+  static Place Centre(glm::vec2 offset, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
+  static Place At(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, anchor, offset, size}; }
+  static Place Fill(glm::vec2 margins = {0.0f, 0.0f}) { return {{0, 0}, {0.5f, 0.5f}, {0, 0}, -margins, true}; }
+
+  eng::GameObject& Node(eng::GameObject& parent, const std::string& name, const Place& place);
+  // An image of `sprite` (none: a plain rectangle of `color`).
+  eng::GameObject& Panel(eng::GameObject& parent, const std::string& name, const Place& place,
+                         eng::SpritePtr sprite, glm::vec4 color = shop_colors::kWhite);
+  eng::Text& Label(eng::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
+                   float fontSize, glm::vec4 color = shop_colors::kInk, eng::TextAlign align = eng::TextAlign::Center);
+  // A white icon glyph from ui/icons/<icon>.png, tinted; not a press target.
+  eng::Image& Icon(eng::GameObject& parent, const std::string& name, const Place& place, const std::string& icon,
+                   glm::vec4 tint = shop_colors::kWhite);
+  // A disc with an icon in it.
+  eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Place& place,
+                           const std::string& icon, glm::vec4 color, glm::vec4 iconTint = shop_colors::kWhite);
+  // A pill with an optional icon on the left of its label.
+  eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Place& place,
+                          const std::string& label, const std::string& icon, glm::vec4 color,
+                          glm::vec4 textColor = shop_colors::kWhite, float fontSize = 46.0f);
+  // Four bars moved by a SpectrumIndicator on the returned object, each scaled about its bottom.
+  eng::GameObject& Spectrum(eng::GameObject& parent, const std::string& name, const Place& place,
+                            glm::vec4 color);
+
+  eng::World& world() { return world_; }
+  const ShopArt& art() const { return art_; }
+
+ private:
+  eng::World& world_;
+  const ShopArt& art_;
+};

@@ -1,0 +1,72 @@
+// Themes: one background theme's card in the shop. Its index is its position among its sibling
+// cards; every redraw reads the theme's status from the store.
+//
+//   Themes& card = cardObject.AddComponent<Themes>();
+//   card.thumbnails = {...}; card._thumbnailNoColor = {...};   // one entry per theme, card order
+//   card._thumbnail = pictureImage; card._outline = outlineImage; card._themesButton = ...;
+//   card.UpdateStatus();   // reads "Themes<i>Status" and draws it
+//
+// How each status looks:
+//   Unknown   picture thumbnailUnknown, no unlock button, dashed outline, not selectable
+//   Locked    the colourless thumbnail, the unlock button, dashed outline, not selectable
+//   Unlocked  the colour thumbnail, no unlock button, plain outline, selectable
+//   Selected  the colour thumbnail, no unlock button, the selected outline, not selectable
+// A stored value that is not a status shows as Unknown (ShopStore). A thumbnail list shorter
+// than the card's index draws no picture rather than reading past its end.
+//
+// The unlock button asks for a reward (ShopRewards); the reward runs UnlockThemes, which logs
+// "rewarded" and leaves the theme Unlocked, not Selected.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
+#include "settings/item_status.h"
+
+namespace eng {
+class Button;
+class Image;
+}  // namespace eng
+
+class Themes : public eng::ComponentOf<Themes> {
+ public:
+  static constexpr const char* UNLOCK_PLACEMENT = "shop_unlock_theme";
+
+  eng::SpritePtr container;
+  eng::SpritePtr containerDashed;
+  eng::SpritePtr containerSelected;
+  eng::SpritePtr thumbnailUnknown;
+  std::vector<eng::SpritePtr> thumbnails;
+  std::vector<eng::SpritePtr> _thumbnailNoColor;  // set in the scene, named as the scene names it
+  eng::Ref<eng::Image> _thumbnail;
+  eng::Ref<eng::Image> _outline;
+  eng::Ref<eng::Button> _themesButton;
+  eng::Ref<eng::Button> _unlockButton;
+
+  void UpdateStatus();
+  void Select();
+  void UnSelect();
+  // The unlock button's action: asks for the reward, which runs UnlockThemes.
+  void Unlock();
+  void UnlockThemes(int amount);
+
+  int ThemesIndex() const { return _themesIndex; }
+  int Status() const { return _status; }
+
+  void VisitRefs(eng::RefVisitor& visitor) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+
+ private:
+  void Draw();
+  void SetStatus(ItemStatus status);
+
+  int _themesIndex = 0;
+  int _status = static_cast<int>(ItemStatus::Unknown);
+  bool _started = false;
+};

@@ -1,0 +1,79 @@
+// Track: one music track's card in the shop. It knows its index (its position among its sibling
+// cards), holds the track's status, draws itself from it and stores changes.
+//
+//   Track& card = cardObject.AddComponent<Track>();   // cardObject: the i-th child of the list
+//   card.trackName = "Paper Boats";
+//   card.unlockButton = ...; card.trackButton = ...; card.previewButton = ...;  // and the rest
+//   ...                     // when it starts: index, status from the store, drawn
+//   card.PreviewTrack();    // Previewing, drawn, never stored
+//   card.Select();          // Selected, stored as "Track<i>Status" = 2, drawn
+//
+// How each status looks (hidden means the scene object is inactive):
+//   Unknown     name "?????", no unlock or preview button, dashed frame, not selectable
+//   Locked      its name, unlock and preview buttons, dashed frame, the preview icon
+//   Unlocked    its name, no buttons, plain frame, selectable
+//   Selected    its name, no buttons, plain frame, the pin, not selectable
+//   Previewing  its name, both buttons, dashed frame, the spectrum instead of the preview icon
+// The frame is the sprite of the Image on the card's own object. A status read from the store
+// that is none of the stored values shows as Unknown (ShopStore). The shop drives selection and
+// previews (ShopManager); the unlock button unlocks through the rewarded flow (ShopRewards) and
+// changes nothing else: the card is Unlocked, not Selected, and a running preview plays on.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
+#include "settings/item_status.h"
+
+namespace eng {
+class Button;
+class Text;
+}  // namespace eng
+
+class Track : public eng::ComponentOf<Track> {
+ public:
+  static constexpr const char* UNKNOWN_NAME = "?????";
+  static constexpr const char* UNLOCK_PLACEMENT = "shop_unlock_track";
+
+  eng::SpritePtr container;
+  eng::SpritePtr containerDashed;
+  eng::Ref<eng::Button> unlockButton;
+  eng::Ref<eng::Button> trackButton;
+  eng::Ref<eng::Button> previewButton;
+  eng::ObjectRef pin;
+  eng::ObjectRef previewIcon;
+  eng::ObjectRef spectrum;
+  eng::Ref<eng::Text> trackNameTxt;
+  std::string trackName;
+
+  void UpdateStatus();
+  void LoadStatus();
+  void Select();
+  void UnSelect();
+  void PreviewTrack();
+  void StopPreviewTrack();
+  // The unlock button's action: asks for the reward, which unlocks the track.
+  void Unlock();
+
+  int TrackIndex() const { return _trackIndex; }
+  int Status() const { return _status; }
+
+  void VisitRefs(eng::RefVisitor& visitor) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+
+ private:
+  void TakeIndex();
+  void UnlockTrack(int amount);
+  void SetStatus(ItemStatus status, bool store);
+
+  int _trackIndex = 0;
+  int _status = static_cast<int>(ItemStatus::Unknown);
+  bool _indexTaken = false;
+  bool _started = false;
+};
