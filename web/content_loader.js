@@ -62,6 +62,18 @@
     return false;
   };
 
+  // Every file of the site's content (the table lists them by folder).
+  var shipped = new Set();
+  if (site) {
+    Object.keys(site.files).forEach(function(dir) {
+      site.files[dir].forEach(function(name) { shipped.add(dir + name); });
+    });
+  }
+  content.ships = function(modulePath) {
+    var path = modulePath.charAt(0) === "/" ? modulePath.substring(1) : modulePath;
+    return content.have.has(path) || shipped.has(path.replace(/\/\.\//g, "/").replace(/\/\/+/g, "/"));
+  };
+
   content.levelFiles = function(level) {
     if (!site) return [];
     var n = level;

@@ -7,9 +7,10 @@
 // fetched as it is wanted (platform/web/web_content.h): main starts once what the first level
 // needs is there; the next level is read ahead while the level just won plays its end sequence,
 // and once the first level is won every file is fetched in the background for offline play.
-// The address's query picks what is shown: "?level=N" opens level N of the shipped levels
-// (default: the saved level); "?sample" opens the built-in sample sheet, which also stands in
-// when the level cannot be opened.
+// The address's query picks what is shown: the whole game by default (the start-up scene, then
+// the game scene on the saved level); "?level=N" opens level N of the shipped levels alone and
+// "?sample" the built-in sample sheet, for authors and the page's tests.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "engine/frame_driver.h"
 #include "engine/world.h"
 #include "fold/game_controller.h"
+#include "settings/music_manager.h"
 #include "platform/web/web_content.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_platform.h"
@@ -55,6 +57,7 @@ struct Page {
   web::WebContent content;
   int firstLevel = 1;
   bool wonSeen = false;
+  uint64_t contentSeen = 0;
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
   std::unique_ptr<eng::FrameDriver> driver;
@@ -72,6 +75,14 @@ void AfterFrame(Page& page) {
     page.content.FetchEverything();
   }
   page.wonSeen = won;
+  // The recorded track is fetched when it first plays, so the first play finds nothing: once a
+  // file arrives, music that should be playing and is not starts.
+  const uint64_t generation = page.content.Generation();
+  if (generation != page.contentSeen) {
+    page.contentSeen = generation;
+    MusicManager* music = page.world.FindObjectOfType<MusicManager>();
+    if (music && music->IsMusicEnabled() && music->SourceClipPath().empty()) music->PlayMusic(music->CurrentClipIndex());
+  }
 }
 
 }  // namespace
@@ -88,6 +99,7 @@ int main() {
   composition.services = {&page.reachability, &page.opener, &page.haptics};
   const int asked = creasely_query_level();
   composition.sample = asked == 0;
+  composition.wholeGame = asked < 0;
   composition.levelNumber = asked < 0 ? page.preferences->GetInt("CurrentLevel", 1) : asked;
   page.firstLevel = composition.levelNumber;
   page.game = std::make_unique<app::ComposedGame>(app::ComposeGame(composition));

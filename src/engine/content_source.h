@@ -26,6 +26,9 @@ class ContentSource {
   virtual bool Request(const std::string& path) = 0;
   // Goes up whenever a requested file arrives or is given up on.
   virtual uint64_t Generation() const = 0;
+  // True when the host has `path` to give, now or once requested: a reader that only needs to
+  // know whether a file exists (to leave out art the build lacks) asks this, not the disk.
+  virtual bool Ships(const std::string& path) const = 0;
 };
 
 // Null unless the host installed one; never owned here.

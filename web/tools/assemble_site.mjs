@@ -92,7 +92,13 @@ const version = sha([...files].sort(([a], [b]) => (a < b ? -1 : 1)).map(([p, f])
 const needed = new Set([...startup, ...themeBackgrounds, ...Object.values(levels).flat(), "creasely.wasm"]);
 const sizes = {};
 for (const p of [...needed].sort()) sizes[p] = files.get(p).size;
-const table = { version, maxLevel, levels, startup, themeBackgrounds, sizes };
+// Every content file, by folder, so the game can tell art the site has from art it lacks.
+const byFolder = {};
+for (const p of [...files.keys()].filter((f) => f.startsWith("content/")).sort()) {
+  const cut = p.lastIndexOf("/") + 1;
+  (byFolder[p.slice(0, cut)] ||= []).push(p.slice(cut));
+}
+const table = { version, maxLevel, levels, startup, themeBackgrounds, sizes, files: byFolder };
 const html = readFileSync(join(ROOT, "web/index.html"), "utf8")
   .replace("/*CREASELY_SITE*/null", JSON.stringify(table).replace(/</g, "\\u003c"))
   .replaceAll("__CREASELY_VERSION__", version);

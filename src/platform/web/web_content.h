@@ -31,6 +31,7 @@ class WebContent final : public eng::ContentSource {
  public:
   bool Request(const std::string& path) override;
   uint64_t Generation() const override;
+  bool Ships(const std::string& path) const override;
 
   void ReadAheadLevel(int levelNumber);
   void FetchEverything();
