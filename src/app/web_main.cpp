@@ -47,6 +47,12 @@ EM_JS(int, creasely_query_level, (), {
   return -1;
 });
 
+// The first frame in which a level takes presses: window.creaselyInteractiveMs, milliseconds
+// since navigation, for the page's measurements.
+EM_JS(void, creasely_mark_interactive, (), {
+  if (window.creaselyInteractiveMs === undefined) window.creaselyInteractiveMs = performance.now();
+});
+
 // Everything the page keeps while it lives; the browser ends the program by closing the page.
 struct Page {
   eng::World world;
@@ -57,6 +63,7 @@ struct Page {
   web::WebContent content;
   int firstLevel = 1;
   bool wonSeen = false;
+  bool interactive = false;
   uint64_t contentSeen = 0;
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
@@ -69,6 +76,10 @@ struct Page {
 void AfterFrame(Page& page) {
   const GameController* controller = page.world.FindObjectOfType<GameController>();
   const bool won = controller && controller->IsPassed();
+  if (!page.interactive && controller && controller->IsCoroutineAllow() && !won) {
+    page.interactive = true;
+    creasely_mark_interactive();
+  }
   if (won && !page.wonSeen) {
     const int level = page.preferences->GetInt("CurrentLevel", page.firstLevel);
     page.content.ReadAheadLevel(level + 1);

@@ -8,7 +8,10 @@
 #include "engine/hit_area.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "engine/ui.h"
 #include "fold/game_controller.h"
+#include "level/game_manager.h"
+#include "settings/music_manager.h"
 #include "engine/preferences.h"
 #include "host/open_url.h"
 #include "host/reachability.h"
@@ -46,7 +49,22 @@ EM_JS(void, creasely_install_test_hooks, (), {
     online: function() { return _creasely_test_online() !== 0; },
     setInt: function(key, value) { withText(key, function(k) { _creasely_test_set_int(k, value); }); },
     getInt: function(key, fallback) { return withText(key, function(k) { return _creasely_test_get_int(k, fallback); }); },
-    openUrl: function(address) { return withText(address, function(a) { return _creasely_test_open_url(a) !== 0; }); }
+    openUrl: function(address) { return withText(address, function(a) { return _creasely_test_open_url(a) !== 0; }); },
+    uiPoint: function(name) {
+      var out = _malloc(8);
+      var found = withText(name, function(n) { return _creasely_test_ui_point(n, out); });
+      var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+      _free(out);
+      if (!found) return null;
+      var canvas = document.querySelector("#canvas");
+      var r = canvas.getBoundingClientRect();
+      return { x: r.left + x * r.width / canvas.width, y: r.top + y * r.height / canvas.height };
+    },
+    active: function(name) { return withText(name, function(n) { return _creasely_test_active(n) !== 0; }); },
+    level: function() { return _creasely_test_level(); },
+    ending: function() { return _creasely_test_ending() !== 0; },
+    track: function() { return _creasely_test_track(); },
+    trackPlaying: function() { return _creasely_test_track_playing() !== 0; }
   };
 });
 
@@ -88,6 +106,51 @@ EMSCRIPTEN_KEEPALIVE int creasely_test_get_int(const char* key, int fallback) {
 }
 
 EMSCRIPTEN_KEEPALIVE int creasely_test_open_url(const char* url) { return host::CurrentUrlOpener().OpenUrl(url) ? 1 : 0; }
+
+// The screen pixel (canvas drawable pixels) of the centre of the active interface object.
+EMSCRIPTEN_KEEPALIVE int creasely_test_ui_point(const char* name, float* out) {
+  const eng::World* world = eng::World::Current();
+  if (!world) return 0;
+  int found = 0;
+  world->ui().Walk([&](const eng::UiNode& node) {
+    if (found || !node.canvas || !node.rectTransform || node.object->name() != name) return;
+    const eng::Rect rect = world->ui().CanvasToScreen(*node.canvas, node.placement.DrawnRect());
+    const glm::vec2 centre = rect.center();
+    out[0] = centre.x;
+    out[1] = centre.y;
+    found = 1;
+  });
+  return found;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_active(const char* name) {
+  const eng::World* world = eng::World::Current();
+  return world && world->Find(name) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_level() {
+  const eng::World* world = eng::World::Current();
+  const GameManager* manager = world ? world->FindObjectOfType<GameManager>() : nullptr;
+  return manager ? manager->CurrentLevel() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_ending() {
+  const eng::World* world = eng::World::Current();
+  const GameManager* manager = world ? world->FindObjectOfType<GameManager>() : nullptr;
+  return manager && manager->IsEnding() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_track() {
+  const eng::World* world = eng::World::Current();
+  const MusicManager* music = world ? world->FindObjectOfType<MusicManager>() : nullptr;
+  return music ? music->CurrentClipIndex() : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_track_playing() {
+  const eng::World* world = eng::World::Current();
+  const MusicManager* music = world ? world->FindObjectOfType<MusicManager>() : nullptr;
+  return music && !music->SourceClipPath().empty() ? 1 : 0;
+}
 
 }  // extern "C"
 
