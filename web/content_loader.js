@@ -53,11 +53,24 @@
     return done;
   };
 
+  // Music asked for before the first level takes presses waits until it does: the first
+  // level's files come first, and the track follows (the game starts it when it arrives).
+  var held = [];
+  content.holding = true;
+  content.release = function() {
+    content.holding = false;
+    held.splice(0).forEach(content.fetch);
+  };
+
   // For the C++ side: true when the file (a module path) can be read now or never will be.
   content.request = function(modulePath) {
     if (modulePath.indexOf("/content/") !== 0) return true;
     var path = modulePath.substring(1);
     if (content.have.has(path) || content.failed.has(path)) return true;
+    if (content.holding && path.indexOf("content/music/") === 0 && /\.ogg$/.test(path)) {
+      if (held.indexOf(path) < 0) held.push(path);
+      return false;
+    }
     content.fetch(path);
     return false;
   };

@@ -48,9 +48,10 @@ EM_JS(int, creasely_query_level, (), {
 });
 
 // The first frame in which a level takes presses: window.creaselyInteractiveMs, milliseconds
-// since navigation, for the page's measurements.
+// since navigation, for the page's measurements; the music held back until now may come.
 EM_JS(void, creasely_mark_interactive, (), {
   if (window.creaselyInteractiveMs === undefined) window.creaselyInteractiveMs = performance.now();
+  if (Module.creaselyContent) Module.creaselyContent.release();
 });
 
 // Everything the page keeps while it lives; the browser ends the program by closing the page.
