@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "engine/ui_draws.h"
@@ -14,14 +15,19 @@ FrameDriver::FrameDriver(World& world, Platform& platform)
 
 double FrameDriver::IdleWait() const {
   if (mustDraw_ || !world_.IsIdle()) return 0.0;
-  return -1.0;
+  const double due = world_.SecondsUntilDue();
+  if (due == std::numeric_limits<double>::infinity()) return -1.0;
+  // A wait that is due now still gets a frame: the platform polls without blocking.
+  return due;
 }
 
 void FrameDriver::Step() {
-  plannedWait_ = IdleWait();
-  const PlatformEvents events = platform_.PollEvents(world_.input(), plannedWait_);
+  const double wait = IdleWait();
+  // Time spent asleep toward a timed wait counts in full, so the wait ends when it is due
+  // however the platform slept (in PollEvents, or with its loop paused).
+  const double longest = wait > 0.0 ? std::max(kLongestStep, wait) : kLongestStep;
+  const PlatformEvents events = platform_.PollEvents(world_.input(), wait);
   const double now = platform_.Time();
-  const double longest = std::max(kLongestStep, plannedWait_);
   const double step = std::clamp(now - lastTime_, 0.0, longest);
   lastTime_ = now;
   RunFrame(step, events);

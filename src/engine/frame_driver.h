@@ -64,7 +64,6 @@ class FrameDriver {
   Platform& platform_;
   RenderList list_;
   double lastTime_ = 0.0;
-  double plannedWait_ = 0.0;
   uint64_t lastPresentedHash_ = 0;
   bool mustDraw_ = true;
   bool closeRequested_ = false;

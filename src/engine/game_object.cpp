@@ -15,12 +15,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   world_->RegisterComponent(c);
   components_.push_back(std::move(component));
+  world_->NoteChange();
   world_->ComponentAttached(c);
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  world_->NoteChange();
   const bool inHierarchy = active && (!parent_ || parent_->activeInHierarchy_);
   if (inHierarchy == activeInHierarchy_) return;
   if (inHierarchy) {
@@ -35,6 +37,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) return;  // would make a cycle
   }
+  world_->NoteChange();
   const glm::vec3 worldPos = transform_.position();
   const glm::quat worldRot = transform_.rotation();
   const glm::vec3 worldScale = transform_.lossyScale();

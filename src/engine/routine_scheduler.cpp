@@ -1,6 +1,7 @@
 #include "engine/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -76,6 +77,7 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 void RoutineScheduler::Resume(RoutineId id) {
   Record* r = Find(id);
   if (!r || r->finished || r->killRequested) return;
+  ++steps_;
   r->wait = Wait::None;
   r->running = true;
   Routine::Handle handle = r->handle;
@@ -219,6 +221,25 @@ void RoutineScheduler::CompactOrder() {
 }
 
 size_t RoutineScheduler::RunningCount() const { return running_; }
+
+bool RoutineScheduler::HasFrameWaits() const {
+  for (const RoutineId id : order_) {
+    const Record* r = Find(id);
+    if (r && !r->finished && (r->wait == Wait::Frame || r->wait == Wait::EndOfFrame || r->wait == Wait::None)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+double RoutineScheduler::EarliestDue() const {
+  double earliest = std::numeric_limits<double>::infinity();
+  for (const RoutineId id : order_) {
+    const Record* r = Find(id);
+    if (r && !r->finished && r->wait == Wait::Seconds) earliest = std::min(earliest, r->due);
+  }
+  return earliest;
+}
 
 std::string RoutineScheduler::DescribeWaitChain(RoutineId id) const {
   std::string text;

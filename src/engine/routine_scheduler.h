@@ -41,6 +41,13 @@ class RoutineScheduler {
   void ResumeEndOfFrame();
 
   size_t RunningCount() const;
+  // Starts and resumes so far: a frame in which it moved ran routine code.
+  uint64_t StepCount() const { return steps_; }
+  // Whether a routine waits for the next frame or the end of a frame (not only on time or on
+  // another routine).
+  bool HasFrameWaits() const;
+  // The game time at which the earliest timed wait ends; infinity when none waits on time.
+  double EarliestDue() const;
   // "outer -> inner (next frame)": the routine, then each routine it waits on in turn, the
   // last with its own wait; for debugging.
   std::string DescribeWaitChain(RoutineId id) const;
@@ -82,6 +89,7 @@ class RoutineScheduler {
   uint64_t frame_ = 0;
   double time_ = 0.0;
   size_t running_ = 0;
+  uint64_t steps_ = 0;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/preferences.h"
 #include "engine/ui.h"
@@ -74,6 +75,8 @@ void World::Frame(double deltaSeconds) {
   time_ += deltaSeconds;
   routines_.SetClock(frame_, time_);
   const bool hadInput = input_.HasEvents();
+  const uint64_t routineSteps = routines_.StepCount();
+  const bool tweensRan = tweens_.RunningCount() > 0;
 
   DispatchPress();                 // 2
   RunStartsAndUpdates();           // 3
@@ -84,11 +87,35 @@ void World::Frame(double deltaSeconds) {
   StepSceneLoad();
 
   input_.EndFrame();
-  lastFrameBusy_ = busyThisFrame_ || hadInput || routines_.RunningCount() > 0 || tweens_.RunningCount() > 0 ||
-                   !pendingStart_.empty() || sceneLoad_ != nullptr;
+  // Busy: something moved this frame, so the frame's own steps (the updates) must see the
+  // result once more; or something will move in the next frame whatever the time.
+  lastFrameBusy_ = busyThisFrame_ || hadInput || routines_.StepCount() != routineSteps || tweensRan ||
+                   tweens_.RunningCount() > 0 || changes_ != changesSeen_ || routines_.HasFrameWaits() ||
+                   HasStartablePending() || sceneLoad_ != nullptr;
+  changesSeen_ = changes_;
   busyThisFrame_ = false;
 }
 
-bool World::IsIdle() const { return !lastFrameBusy_; }
+bool World::HasStartablePending() const {
+  // A component that cannot start yet (disabled, or on an inactive object) waits without
+  // keeping the world awake: enabling or activating it is a change, which wakes it.
+  for (const ComponentId id : pendingStart_) {
+    const Component* c = ResolveComponent(id);
+    if (c && !c->started_ && !c->destroyRequested_ && c->awoken_ && c->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+bool World::IsIdle() const {
+  // Also what happened since the last frame: a change, a tween or routine started, input.
+  return !lastFrameBusy_ && changes_ == changesSeen_ && tweens_.RunningCount() == 0 && !routines_.HasFrameWaits() &&
+         !input_.HasEvents();
+}
+
+double World::SecondsUntilDue() const {
+  const double due = routines_.EarliestDue();
+  if (due == std::numeric_limits<double>::infinity()) return due;
+  return std::max(0.0, due - time_);
+}
 
 }  // namespace eng

@@ -152,8 +152,17 @@ class World {
   uint64_t frameCount() const { return frame_; }
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
-  // True when the last frame changed nothing that a next frame would continue.
+  // True when a next frame would change nothing, unless an event comes or game time reaches a
+  // timed routine's wait: the last frame moved nothing (no input, no routine step, no tween, no
+  // object created, destroyed, activated or enabled) and nothing waits for the next frame. A
+  // platform may then sleep until an event or SecondsUntilDue(). Components that cannot start
+  // yet (disabled, inactive) do not keep the world awake.
   bool IsIdle() const;
+  // Game seconds until the earliest timed routine wait ends (0 when one is due now); infinity
+  // when no routine waits on time.
+  double SecondsUntilDue() const;
+  // Something changed outside the frame (the tree, a component's state): the next frame is busy.
+  void NoteChange() { ++changes_; }
   // A component whose own animation runs without routines or tweens (particles) keeps the
   // frame loop awake for this frame.
   void MarkBusy() { busyThisFrame_ = true; }
@@ -201,6 +210,7 @@ class World {
   void FlushDestroyed();
   void DispatchPress();
   void RunStartsAndUpdates();
+  bool HasStartablePending() const;
   void StepSceneLoad();
   void ActivateLoadedScene(int index);
   struct CopyMap;
@@ -233,6 +243,8 @@ class World {
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   bool lastFrameBusy_ = true;
+  uint64_t changes_ = 0;       // tree and component changes, counted by NoteChange
+  uint64_t changesSeen_ = 0;   // changes_ at the end of the last frame
   bool busyThisFrame_ = false;
 
   Input input_;

@@ -20,6 +20,7 @@ GameObject& World::NewObject(std::string name, GameObject* parent, int scene) {
     o.activeInHierarchy_ = parent->activeInHierarchy_;
   }
   ++liveObjects_;
+  NoteChange();
   return o;
 }
 
@@ -114,6 +115,7 @@ void World::Destroy(GameObject& object) {
     for (GameObject* child : o->children_) stack.push_back(child);
   }
   pendingDestroy_.push_back(object.id_);
+  NoteChange();
 }
 
 void World::Destroy(Component& component) {
@@ -121,6 +123,7 @@ void World::Destroy(Component& component) {
   component.destroyRequested_ = true;
   routines_.KillOwnedBy(component.id_);
   pendingComponentDestroy_.push_back(component.id_);
+  NoteChange();
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {

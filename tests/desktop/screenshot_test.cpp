@@ -125,7 +125,9 @@ int DarkAlongFoldLine(const Image& image) {
 
 TEST_F(ScreenshotTest, AFixtureLevelAtRestWhileTurningAndFolded) {
   // The flap (x 0.5 to 1.5) turns over the line x = 0.5 onto the base (x -1.5 to 0.5). The press
-  // comes in frame 2 (the parts start in frame 1), so frame N shows N - 1 steps of 15°.
+  // comes in frame 2 (the parts start in frame 1), so frame N shows N - 1 steps of 15°. The
+  // level's picture (red) covers the base: the base's own colour there, before and after half
+  // way, shows the picture waits under the paper as the composition puts it.
   struct Case {
     const char* name;
     int frames;

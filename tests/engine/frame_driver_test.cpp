@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/component.h"
+#include "engine/routine.h"
 #include "engine/frame_driver.h"
 #include "engine/game_object.h"
 #include "engine/render_list.h"
@@ -85,6 +86,36 @@ TEST_F(FrameDriverTest, AMovingSpriteIsPresentedEveryFrameAndAScreenAtRestBuilds
   EXPECT_EQ(driver.listsBuilt(), built);
   EXPECT_EQ(platform.presents, presented);
   EXPECT_LT(platform.waits.back(), 0.0) << "at rest the platform may sleep until an event";
+}
+
+// Waits on game time, then moves its object, which must be drawn.
+class Alarm : public eng::ComponentOf<Alarm> {
+ public:
+  bool rang = false;
+
+ protected:
+  void Start() override { StartRoutine(Ring(), "Alarm"); }
+
+ private:
+  eng::Routine Ring() {
+    co_await eng::WaitForSeconds{2.0f};
+    rang = true;
+    transform().SetPosition({1.0f, 0.0f, 0.0f});
+  }
+};
+
+TEST_F(FrameDriverTest, AnIdleWorldSleepsUntilItsTimedWaitIsDueAndTheStepCoversTheSleep) {
+  eng::GameObject& clock = world.CreateObject("clock");
+  clock.AddComponent<eng::SpriteRenderer>().sprite = eng::MakeRectSprite("", {1.0f, 1.0f});
+  Alarm& alarm = clock.AddComponent<Alarm>();
+  for (int i = 0; i < 4; ++i) StepAfter(0.016);
+  const double wait = driver.IdleWait();
+  EXPECT_NEAR(wait, 2.0 - 3 * 0.016, 1e-6) << "the first frame's step is the clock's 0.016 too";
+  const int presented = platform.presents;
+  StepAfter(wait);  // the platform slept that long in PollEvents
+  EXPECT_NEAR(platform.waits.back(), wait, 1e-9);
+  EXPECT_TRUE(alarm.rang) << "one step covers the sleep, so the wait ends when it is due";
+  EXPECT_EQ(platform.presents, presented + 1) << "what it moved is drawn";
 }
 
 TEST_F(FrameDriverTest, RunEndsWhenThePlatformAsksToCloseAndTellsTheWorld) {

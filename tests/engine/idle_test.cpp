@@ -2,11 +2,32 @@
 // sleep until the next event without freezing an animation half way.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/game_object.h"
 #include "engine/particle_burst.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 
 namespace {
+
+// Waits on game time, then moves its object once.
+class Sleeper : public eng::ComponentOf<Sleeper> {
+ public:
+  float seconds = 1.0f;
+  int woke = 0;
+
+ protected:
+  void Start() override { StartRoutine(Sleep(), "Sleeper"); }
+
+ private:
+  eng::Routine Sleep() {
+    co_await eng::WaitForSeconds{seconds};
+    ++woke;
+    transform().SetPosition({1.0f, 0.0f, 0.0f});
+  }
+};
 
 struct IdleTest : ::testing::Test {
   eng::World world;
@@ -48,6 +69,60 @@ TEST_F(IdleTest, APressKeepsTheFrameItArrivesInAwake) {
   EXPECT_FALSE(world.IsIdle());
   Frames(1);
   EXPECT_TRUE(world.IsIdle());
+}
+
+TEST_F(IdleTest, ATimedWaitLetsTheWorldSleepUntilItIsDueThenWakesIt) {
+  Sleeper& sleeper = world.CreateObject("sleeper").AddComponent<Sleeper>();
+  sleeper.seconds = 2.0f;
+  Frames(3);
+  EXPECT_TRUE(world.IsIdle()) << "a routine waiting on time does not keep the frame loop running";
+  EXPECT_NEAR(world.SecondsUntilDue(), 2.0 - 2.0 / 60.0, 1e-6);
+  world.Frame(world.SecondsUntilDue());  // what a platform that slept until then hands the world
+  EXPECT_EQ(sleeper.woke, 1);
+  EXPECT_FALSE(world.IsIdle());
+  Frames(1);
+  EXPECT_TRUE(world.IsIdle());
+  EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity());
+}
+
+TEST_F(IdleTest, AComponentThatCannotStartYetDoesNotKeepTheWorldAwake) {
+  eng::GameObject& line = world.CreateObject("line");
+  auto& sprite = line.AddComponent<eng::SpriteRenderer>();
+  sprite.SetEnabled(false);
+  eng::GameObject& hidden = world.CreateObject("hidden");
+  hidden.SetActive(false);
+  hidden.AddComponent<eng::SpriteRenderer>();
+  Frames(2);
+  EXPECT_TRUE(world.IsIdle());
+  sprite.SetEnabled(true);
+  EXPECT_FALSE(world.IsIdle()) << "enabling it between frames wakes the world";
+  Frames(1);
+  EXPECT_FALSE(world.IsIdle());
+  Frames(1);
+  EXPECT_TRUE(world.IsIdle());
+}
+
+TEST_F(IdleTest, ChangesBetweenFramesWakeTheWorld) {
+  eng::GameObject& box = world.CreateObject("box");
+  Frames(2);
+  ASSERT_TRUE(world.IsIdle());
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } const cases[] = {
+      {"a tween starts", [&] { world.tweens().MoveX(box, 3.0f, 0.05f); }},
+      {"an object is created", [&] { world.CreateObject("new"); }},
+      {"an object is switched off", [&] { box.SetActive(false); }},
+      {"an object is switched on", [&] { box.SetActive(true); }},
+      {"an object is destroyed", [&] { world.Destroy(*world.Find("new")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_FALSE(world.IsIdle());
+    Frames(10);
+    EXPECT_TRUE(world.IsIdle());
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // (folds in right and wrong orders, presses dropped while an operation runs, shakes, unfolds,
 // wins and fresh levels after each win) end in the same state every time, and in the same state
 // when the frames also create, run and destroy unrelated objects and allocations, which moves
-// every slot, handle and address the level's own objects get.
+// every slot, handle and address the level's own objects get; and in the state pinned here, so
+// a change across compilers, libraries or commits shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,10 @@
 namespace {
 
 using fold_test::LevelBuilder;
+
+// The script's end state and its frame-by-frame trajectory, as every build computes them.
+constexpr uint64_t kExpectedFinalState = 0xf420805deb345d90ull;
+constexpr uint64_t kExpectedTrajectory = 0xff0ba6f353dadbd3ull;
 
 // A fixed generator, so the script is the same on every platform and library.
 class Lcg {
@@ -219,6 +224,10 @@ TEST(Determinism, LongScriptedRunEndsInTheSameStateEveryTime) {
   EXPECT_GT(n.wins, 1);
   EXPECT_GE(n.levels, 2);
 
+  // Pinned: the same on every compiler, library and commit (g++ and the web build's clang both
+  // run this). A change here is a change of behaviour; if it is meant, say so and re-pin.
+  EXPECT_EQ(first.finalState, kExpectedFinalState);
+  EXPECT_EQ(first.trajectory, kExpectedTrajectory);
   const RunResult second = PlayScript(false);
   EXPECT_EQ(second.finalState, first.finalState);
   EXPECT_EQ(second.trajectory, first.trajectory);

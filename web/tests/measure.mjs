@@ -85,11 +85,11 @@ try {
       const { metrics } = await cdp.send("Performance.getMetrics");
       return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
     };
-    const framesBefore = await page.evaluate(() => Module.creaselyLoop.frames);
+    const framesBefore = await page.evaluate(() => Module.creaselyLoop.steps);
     const before = await metric();
     await new Promise((r) => setTimeout(r, 10000));
     const after = await metric();
-    const framesAfter = await page.evaluate(() => Module.creaselyLoop.frames);
+    const framesAfter = await page.evaluate(() => Module.creaselyLoop.steps);
     const seconds = after.Timestamp - before.Timestamp;
     const task = after.TaskDuration - before.TaskDuration;
     console.log(`idle on level 1 for ${seconds.toFixed(1)} s: main-thread CPU ${(100 * task / seconds).toFixed(2)}% of one core, ` +

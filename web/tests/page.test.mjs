@@ -62,6 +62,20 @@ describe("web page", () => {
     assert.ok(paper(after), `plain paper under the turned flap, got ${after}`);
   });
 
+  test("at rest the page runs no animation frames, and a tap wakes it for the fold", async () => {
+    const page = await openGame(await fresh(), env.server.url);
+    await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 5000 });
+    const resting = await page.evaluate(() => Module.creaselyLoop.steps);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => Module.creaselyLoop.steps), resting, "no frame runs while at rest");
+    const flap = await page.evaluate(() => creaselyTest.pressPoint("flap"));
+    await page.touchscreen.tap(flap.x, flap.y);
+    await page.waitForFunction(() => creaselyTest.levelPassed(), null, { timeout: 5000 });
+    const awake = await page.evaluate(() => Module.creaselyLoop.steps);
+    assert.ok(awake > resting + 10, `the fold ran frame by frame: ${resting} -> ${awake}`);
+    await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 5000 });
+  });
+
   test("a tap beside the paper does nothing", async () => {
     const page = await openGame(await fresh(), env.server.url);
     await page.touchscreen.tap(20, 20);

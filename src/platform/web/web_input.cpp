@@ -15,6 +15,12 @@ constexpr int kCodeBytes = 32;
 EM_JS(void, creasely_input_install, (const char* selector), {
   var canvas = document.querySelector(UTF8ToString(selector));
   var queue = Module.creaselyInputQueue = [];
+  // Every queued event wakes a sleeping frame loop (web_platform.cpp).
+  var push = queue.push.bind(queue);
+  queue.push = function(e) {
+    push(e);
+    if (Module.creaselyWake) Module.creaselyWake();
+  };
   if (!canvas) {
     console.error("input: no element matches " + UTF8ToString(selector));
     return;

@@ -26,10 +26,12 @@ EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
   if (canvas) canvas.dataset.frames = String(frames);
 });
 
-// What wakes a resting loop. Module.creaselyWake resumes it (at most once per rest); the
-// content loader calls it when a file arrives. creaselyLoop counts frames and rests for tests.
+// The loop's state for the page and its tests: Module.creaselyLoop.steps counts frames run,
+// .paused says whether the loop sleeps. Module.creaselyWake() resumes a sleeping loop; input,
+// a resize, the page being shown, an online or offline change, a content file arriving and the
+// timer of a timed wait call it.
 EM_JS(void, creasely_loop_install, (), {
-  var loop = Module.creaselyLoop = { paused: false, frames: 0, rests: 0, timer: 0 };
+  var loop = Module.creaselyLoop = { steps: 0, paused: false, timer: 0 };
   Module.creaselyWake = function() {
     if (loop.timer) {
       clearTimeout(loop.timer);
@@ -37,34 +39,27 @@ EM_JS(void, creasely_loop_install, (), {
     }
     if (!loop.paused) return;
     loop.paused = false;
-    _creasely_loop_resume();
+    _creasely_resume_loop();
   };
-  var wake = function() { Module.creaselyWake(); };
-  ["pointerdown", "pointermove", "pointerup", "pointercancel", "keydown", "keyup", "touchstart", "wheel"].forEach(
-    function(kind) { window.addEventListener(kind, wake, { capture: true, passive: true }); });
-  ["resize", "online", "offline", "focus", "pageshow"].forEach(function(kind) { window.addEventListener(kind, wake); });
-  document.addEventListener("visibilitychange", function() { if (!document.hidden) wake(); });
-  if (Module.creaselyContent) Module.creaselyContent.onArrive = wake;
+  window.addEventListener("resize", Module.creaselyWake);
+  document.addEventListener("visibilitychange", Module.creaselyWake);
+  // The level manager watches reachability every frame: a change must reach it at rest too.
+  window.addEventListener("online", Module.creaselyWake);
+  window.addEventListener("offline", Module.creaselyWake);
+  if (Module.creaselyContent) Module.creaselyContent.onArrive = Module.creaselyWake;
 });
 
-// Rests the loop; with a wait of 0 or more milliseconds it wakes by itself then.
-EM_JS(void, creasely_loop_rest, (double waitMs), {
+EM_JS(void, creasely_loop_sleep, (double seconds), {
   var loop = Module.creaselyLoop;
   loop.paused = true;
-  loop.rests++;
-  if (waitMs >= 0) loop.timer = setTimeout(function() { loop.timer = 0; Module.creaselyWake(); }, waitMs);
+  if (seconds >= 0) loop.timer = setTimeout(Module.creaselyWake, Math.ceil(seconds * 1000));
 });
 
-EM_JS(void, creasely_loop_count, (), { Module.creaselyLoop.frames++; });
-
-web::WebPlatform* g_looping = nullptr;
+EM_JS(void, creasely_loop_stepped, (), { Module.creaselyLoop.steps++; });
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void creasely_loop_resume() {
-  if (!g_looping) return;
-  emscripten_resume_main_loop();
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_resume_loop() { emscripten_resume_main_loop(); }
 
 namespace web {
 
@@ -107,26 +102,22 @@ void WebPlatform::Close() {
 void WebPlatform::StartLoop(eng::FrameDriver& driver, std::function<void()> afterFrame) {
   driver_ = &driver;
   afterFrame_ = std::move(afterFrame);
-  g_looping = this;
   creasely_loop_install();
   emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, this, 0, false);
 }
 
-void WebPlatform::FrameThunk(void* self) { static_cast<WebPlatform*>(self)->LoopFrame(); }
-
-void WebPlatform::LoopFrame() {
-  if (paused_) {
-    paused_ = false;  // resumed: this frame's step covers the rest (the driver clamps it)
-  }
-  creasely_loop_count();
-  driver_->Step();
-  if (afterFrame_) afterFrame_();
-  const double wait = driver_->IdleWait();
+void WebPlatform::FrameThunk(void* self) {
+  auto& platform = *static_cast<WebPlatform*>(self);
+  eng::FrameDriver& driver = *platform.driver_;
+  creasely_loop_stepped();
+  driver.Step();
+  if (platform.afterFrame_) platform.afterFrame_();
+  // At rest the page asks for no animation frames: the loop sleeps until an event, or until a
+  // timed wait is due.
+  const double wait = driver.IdleWait();
   if (wait == 0.0) return;
-  // Nothing moves: no more animation frames until something wakes the loop.
-  paused_ = true;
   emscripten_pause_main_loop();
-  creasely_loop_rest(wait < 0.0 ? -1.0 : wait * 1000.0);
+  creasely_loop_sleep(wait);
 }
 
 double WebPlatform::Time() const { return emscripten_get_now() / 1000.0; }

@@ -6,10 +6,9 @@
 //   web->OpenAudio(eng::DefaultMixer());          // starts with the player's first gesture
 //   web->StartLoop(driver);                       // returns at once; frames follow
 //
-// The loop rests while the world does: after a frame that leaves the world idle with nothing
-// due, the animation-frame loop is paused, so an idle page runs no script at all; a pointer or
-// key event, a resize, the page coming back into view, an online/offline change or a content
-// file arriving resumes it. A timed wait that falls due (the driver's IdleWait) resumes it too.
+// At rest (FrameDriver::IdleWait) the loop pauses: no animation-frame work at all until input,
+// a resize, the page being shown, an online or offline change, a content file arriving, or the
+// timer of a timed routine wait resumes it.
 // PollEvents never blocks (the browser owns the loop): the canvas's backing store follows its
 // CSS size times devicePixelRatio (so a phone gets full-resolution drawing and presses land
 // where the finger is), then queued pointer and key events go into the world's input. The
@@ -44,7 +43,6 @@ class WebPlatform final : public eng::Platform {
   // animation frame while the world is busy. Returns at once; the platform and the driver must
   // outlive the page.
   void StartLoop(eng::FrameDriver& driver, std::function<void()> afterFrame = {});
-  bool loopPaused() const { return paused_; }
 
   eng::PlatformEvents PollEvents(eng::Input& input, double waitSeconds) override;
   double Time() const override;
@@ -56,7 +54,6 @@ class WebPlatform final : public eng::Platform {
  private:
   explicit WebPlatform(std::string canvasSelector);
   static void FrameThunk(void* self);
-  void LoopFrame();
   bool FollowCanvasSize();
 
   std::string canvas_;
@@ -66,7 +63,6 @@ class WebPlatform final : public eng::Platform {
   long framesPresented_ = 0;
   eng::FrameDriver* driver_ = nullptr;
   std::function<void()> afterFrame_;
-  bool paused_ = false;
   uint64_t contentGeneration_ = 0;
 };
 
