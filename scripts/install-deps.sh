@@ -21,6 +21,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# --- content authoring tools (with --content) ---------------------------------------------------
+# Only for regenerating the committed interface art, themes, sounds and music (tools/ui,
+# tools/music); neither the build nor the tests need them.
+if [ "${1:-}" = "--content" ]; then
+  CONTENT_PACKAGES=(librsvg2-bin pngquant fluidsynth fluid-soundfont-gm vorbis-tools sox nodejs)
+  content_missing=()
+  for p in "${CONTENT_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || content_missing+=("$p")
+  done
+  if ! command -v npm >/dev/null 2>&1; then content_missing+=(npm); fi
+  if [ ${#content_missing[@]} -gt 0 ]; then
+    echo "installing: ${content_missing[*]}"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${content_missing[@]}"
+  fi
+  exit 0
+fi
+
 # --- web build and browser tests (with --web) -----------------------------------------------------
 [ "${1:-}" = "--web" ] || exit 0
 # Debian's emscripten (with its prebuilt library cache), fonttools for cutting the UI font down,

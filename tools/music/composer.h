@@ -39,24 +39,24 @@ struct DrumVoice {
 };
 
 struct TrackStyle {
-  std::string name;              // the display name
-  std::string mood;              // a word for the README
+  std::string name{};            // the display name
+  std::string mood{};            // a word for the README
   uint64_t seed = 1;
   double bpm = 90;
   int beatsPerBar = 4;
   int bars = 16;
   int tonic = 60;                // MIDI key of the tonic
   Mode mode = Mode::Major;
-  std::vector<int> progression;  // scale degrees (0 = the tonic), one a bar, cycled
+  std::vector<int> progression{};  // scale degrees (0 = the tonic), one a bar, cycled
   bool sevenths = false;
   bool pentatonicLead = false;   // the melody leaves out the scale's fourth and seventh
   std::string phrasePlan = "ABAC";
   double density = 0.5;          // 0 sparse .. 1 busy melody rhythms
   double swing = 0.0;            // 0 straight .. 1 full triplet swing of the off-beat eighths
-  Instrument lead, comp, bass, pad, bells;
+  Instrument lead{}, comp{}, bass{}, pad{}, bells{};
   Accompaniment compStyle = Accompaniment::Arpeggio;
   BassLine bassLine = BassLine::Roots;
-  std::vector<DrumVoice> drums;
+  std::vector<DrumVoice> drums{};
 };
 
 // The eleven shipped tracks, index 0 the default.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace music_tools {
@@ -65,7 +66,7 @@ LoopLevels MeasureLoop(const Sound& loop, size_t windowFrames) {
   for (size_t f = 0; f + 1 < frames; ++f) {
     for (size_t k = 0; k < c; ++k) jumps.push_back(std::fabs(loop.samples[(f + 1) * c + k] - loop.samples[f * c + k]));
   }
-  const size_t rank = jumps.size() * 999 / 1000;
+  const size_t rank = static_cast<size_t>(uint64_t{jumps.size()} * 999 / 1000);
   std::nth_element(jumps.begin(), jumps.begin() + static_cast<std::ptrdiff_t>(rank), jumps.end());
   levels.typicalJump = jumps[rank];
   for (size_t k = 0; k < c; ++k) {

@@ -35,8 +35,8 @@ struct MidiSong {
   int ticksPerBeat = 480;
   int microsPerBeat = 500000;
   int beatsPerBar = 4;
-  std::vector<MidiChannelSetup> channels;
-  std::vector<MidiNote> notes;
+  std::vector<MidiChannelSetup> channels{};
+  std::vector<MidiNote> notes{};
   // The track's last event: a no-op controller here keeps a renderer going past the last
   // note-off, so releases and reverb ring out into the file.
   int64_t endTick = 0;
