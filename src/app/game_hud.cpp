@@ -21,12 +21,13 @@ constexpr glm::vec2 kTopCentre{0.5f, 1.0f};
 constexpr float kRowY = -(ui::kSafeTop + ui::kTouchTarget * 0.5f);
 constexpr float kStep = ui::kTouchTarget + ui::kGap;
 constexpr float kFirstX = ui::kSideMargin + ui::kTouchTarget * 0.5f;
-constexpr float kLabelY = kRowY - ui::kTouchTarget * 0.5f - 90.0f;
-constexpr float kBarY = kLabelY - 150.0f;
+constexpr float kLabelY = kRowY - ui::kTouchTarget * 0.5f - 66.0f;
+constexpr float kBarY = kLabelY - 118.0f;
 
 constexpr float kDot = 30.0f;
 constexpr float kDotStep = 40.0f;
-constexpr glm::vec2 kThumbnail{72.0f, 128.0f};
+constexpr float kBarHeight = 84.0f;
+constexpr glm::vec2 kThumbnail{72.0f, 128.0f};  // a card standing out of the bar
 
 eng::SpritePtr Sprite(const GameContent& content, const std::string& path) {
   const std::string have = content.Have(path);
@@ -36,7 +37,7 @@ eng::SpritePtr Sprite(const GameContent& content, const std::string& path) {
 void BuildProgressBar(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
   eng::GameObject& bar = ui::Child(canvas, "Progress Bar");
   const float dotsWidth = kDotStep * ProgressBarManager::BLOCK_LEVELS;
-  const glm::vec2 size{dotsWidth + ui::kGap + kThumbnail.x + 48.0f, kThumbnail.y + 36.0f};
+  const glm::vec2 size{dotsWidth + ui::kGap + kThumbnail.x + 48.0f, kBarHeight};
   ui::Place(bar, kTopCentre, {0.0f, kBarY}, size);
   ui::AddImage(bar, content.Have("ui/button.png"), {1.0f, 1.0f, 1.0f, 0.72f});
   ProgressBarManager& manager = bar.AddComponent<ProgressBarManager>();
@@ -84,8 +85,8 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   screen.hint = &hint.gameObject().AddComponent<HintControl>();
 
   eng::GameObject& label = ui::Child(canvas, "Level Label");
-  ui::Place(label, kTopCentre, {0.0f, kLabelY}, {900.0f, 130.0f});
-  screen.levelLabel = &ui::AddText(label, "Level 1", 104.0f, ui::kInk);
+  ui::Place(label, kTopCentre, {0.0f, kLabelY}, {900.0f, 110.0f});
+  screen.levelLabel = &ui::AddText(label, "Level 1", 92.0f, ui::kInk);
 
   BuildProgressBar(canvas, content, screen);
 }

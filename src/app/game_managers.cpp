@@ -18,6 +18,7 @@ namespace {
 // 10-unit-high safe area.
 constexpr glm::vec2 kBackgroundSize{7.6f, 13.5f};
 constexpr const char* kPlainBackground = "#efe9dfff";
+constexpr glm::vec2 kCameraCentre{0.0f, 0.35f};
 
 // The shadow: a gray sheet seen only inside a mask that takes the picture's outline, a little
 // below and to the right of the picture, and drawn just under it.
@@ -43,7 +44,10 @@ eng::GameObject& BuildGrayShadow(eng::World& world) {
 }  // namespace
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen) {
+  // The paper sits a little below the middle of the screen, clear of the controls at the top.
+  world.camera().center = kCameraCentre;
   eng::GameObject& background = world.CreateObject(kBackgroundName);
+  background.transform().SetPosition({kCameraCentre, 0.0f});
   auto& picture = background.AddComponent<eng::SpriteRenderer>();
   const std::string theme = content.Have("themes/theme0.png");
   picture.sprite = eng::MakeRectSprite(theme.empty() ? kPlainBackground : theme, kBackgroundSize, "background");

@@ -92,8 +92,11 @@ Hint NextHint(const LevelDef& level, const std::vector<int>& history, size_t max
   }
   for (size_t keep = history.size(); keep-- > 0;) {
     if (!search.CanWin(prefixes[keep])) continue;
-    for (size_t part = 0; part < level.startOrders.size(); ++part) {
-      const int p = static_cast<int>(part);
+    // A part of the first group to undo reads best ("press this fold to take it back"); any
+    // other part that lands on the same prefix will do.
+    std::vector<int> candidates = level.groups[static_cast<size_t>(history[keep])].parts;
+    for (size_t part = 0; part < level.startOrders.size(); ++part) candidates.push_back(static_cast<int>(part));
+    for (int p : candidates) {
       if (now.GroupForPress(p) >= 0 || KeptAfterUnfoldPress(level, history, p) != keep) continue;
       return {Hint::Kind::Unfold, p, history[keep], keep};
     }

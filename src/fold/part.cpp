@@ -48,6 +48,10 @@ void Part::Start() {
 }
 
 void Part::OnPress() {
+  // Presses reach the hit areas before the frame's start hooks, so a tap in the frame after a
+  // level is built finds its parts not started: dropped, or the group would wait for a turn
+  // that cannot run.
+  if (!_myTransform) return;
   if (IsPointerOverUIObject()) return;
   if (GameController* controller = gameController.get()) controller->HandlePress(*this);
 }

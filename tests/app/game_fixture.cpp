@@ -29,20 +29,22 @@ std::optional<glm::vec2> Game::ExposedPoint(const Part& part) const {
   return std::nullopt;
 }
 
-bool Game::TapPart(const Part& part) {
+std::string Game::TapPart(const Part& part) {
   GameController* c = controller();
+  if (!c) return "no level in play";
   const std::optional<glm::vec2> point = ExposedPoint(part);
-  if (!c || !point) return false;
+  if (!point) return "no point of the part is uncovered";
   platform_.TapNow(world_.camera().WorldToScreen(*point));
   platform_.StepFrame();
-  if (c->IsCoroutineAllow()) return false;
-  return RunUntil([c] { return c->IsCoroutineAllow(); }, 600) >= 0;
+  if (c->IsCoroutineAllow()) return "the tap started nothing";
+  return RunUntil([c] { return c->IsCoroutineAllow(); }, 600) >= 0 ? "" : "the fold never ended";
 }
 
 ::testing::AssertionResult Game::PlaySolution() {
   GameManager* m = manager();
   GameController* c = controller();
   if (!m || !c) return ::testing::AssertionFailure() << "no level in play";
+  platform_.StepFrame();  // a level built in this frame starts in the next
   const std::string file = kContent + "/levels/lv" + std::to_string(m->TemplateNumber()) + ".json";
   const levels::LevelLoadResult loaded = levels::LoadLevelFile(file);
   if (!loaded.ok()) return ::testing::AssertionFailure() << loaded.error;
@@ -50,8 +52,10 @@ bool Game::TapPart(const Part& part) {
   if (solved.winningPresses.empty()) return ::testing::AssertionFailure() << file << " has no solution";
   for (int index : solved.winningPresses) {
     const Part* part = c->partList.at(static_cast<size_t>(index)).get();
-    if (!part || !TapPart(*part)) {
-      return ::testing::AssertionFailure() << "level " << m->CurrentLevel() << ": the press on part " << index << " failed";
+    const std::string failed = part ? TapPart(*part) : "no such part";
+    if (!failed.empty()) {
+      return ::testing::AssertionFailure() << "level " << m->CurrentLevel() << ": the press on part " << index << ": "
+                                           << failed;
     }
   }
   return ::testing::AssertionSuccess();

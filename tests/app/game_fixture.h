@@ -89,9 +89,9 @@ class Game {
 
   // A world point where `part` is what a press picks: inside it and above every other part.
   std::optional<glm::vec2> ExposedPoint(const Part& part) const;
-  // Taps the part, then runs frames until the operation it started ends; false when it started
-  // nothing or never ended.
-  bool TapPart(const Part& part);
+  // Taps the part, then runs frames until the operation it started ends; "" when it did, else
+  // what went wrong.
+  std::string TapPart(const Part& part);
   // Plays the level in play by the solver's winning presses (part indices of its controller's
   // partList); false when a press could not be made.
   ::testing::AssertionResult PlaySolution();

@@ -1,0 +1,205 @@
+// The level manager through the real components: building by number, the win and the
+// end-of-level sequence on its clock, NextLevel from every caller, the popups it opens.
+#include <cmath>
+
+#include "game/level_flow_fixture.h"
+
+namespace level_flow {
+namespace {
+
+using host::HapticPattern;
+
+TEST_F(LevelFlow, FreshInstallBuildsLevelOneLabelsAndSavesIt) {
+  AddTemplates({1, 2});
+  Build();
+  EXPECT_EQ(manager->CurrentLevel(), 1);
+  EXPECT_EQ(manager->TemplateNumber(), 1);
+  EXPECT_EQ(Label(), "Level 1");
+  EXPECT_EQ(Saved(), 1);
+  // The picture inside the level waits hidden; its copy lies under the paper on "Default".
+  eng::GameObject* image = manager->Level()->FindChild("Image");
+  ASSERT_NE(image, nullptr);
+  EXPECT_FALSE(image->activeSelf());
+  const auto* copy = manager->ImageClone()->GetComponent<eng::SpriteRenderer>();
+  EXPECT_EQ(copy->sortingLayerName(), "Default");
+  EXPECT_EQ(copy->sortingOrder(), 7);
+  // The gray shadow sits under the picture, its mask taking the picture's outline.
+  ASSERT_EQ(image->children().size(), 1u);
+  EXPECT_EQ(image->children()[0]->GetComponent<eng::SpriteMask>()->sprite, image->GetComponent<eng::SpriteRenderer>()->sprite);
+}
+
+struct FoldBackCase {
+  int saved;
+  int templateNumber;
+};
+class FoldBack : public LevelFlow, public testing::WithParamInterface<FoldBackCase> {};
+
+TEST_P(FoldBack, NumbersBeyondTheTemplatesFoldBackBy190AndKeepTheirOwnNumber) {
+  AddTemplates({1, 11, 200});
+  prefs.SetInt("CurrentLevel", GetParam().saved);
+  Build();
+  EXPECT_EQ(manager->TemplateNumber(), GetParam().templateNumber);
+  EXPECT_EQ(Label(), "Level " + std::to_string(GetParam().saved));
+  EXPECT_EQ(Saved(), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FoldBack,
+                         testing::Values(FoldBackCase{201, 11}, FoldBackCase{391, 11}, FoldBackCase{200, 200},
+                                         FoldBackCase{11, 11}));
+
+TEST_F(LevelFlow, ANumberThatFoldsBelowOneIsReportedAndLevelOneStandsIn) {
+  AddTemplates({1});
+  prefs.SetInt("CurrentLevel", 150);
+  eng::LogCapture log;
+  Build();
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no level template for level 150"));
+  EXPECT_EQ(manager->TemplateNumber(), 1);
+  EXPECT_EQ(Label(), "Level 150");
+  EXPECT_EQ(Saved(), 150);
+}
+
+TEST_F(LevelFlow, TheEndSequenceRunsOnItsClockAndAdvancesOnceAtTwoSeconds) {
+  AddTemplates({1, 2});
+  Build();
+  haptics.Clear();
+  Win();
+  ASSERT_TRUE(manager->IsEnding());
+  eng::GameObject* level = manager->Level();
+  eng::GameObject* copy = manager->ImageClone();
+  const glm::vec3 scaleAtWin = copy->transform().localScale();
+  EXPECT_TRUE(manager->blockPanel->activeSelf());
+  EXPECT_EQ(haptics.played().back(), HapticPattern::Warning);
+  EXPECT_TRUE(manager->confetti->IsPlaying());
+  EXPECT_TRUE(level->FindChild("Image")->activeSelf());
+  EXPECT_EQ(copy->GetComponent<eng::SpriteRenderer>()->sortingLayerName(), "Image");
+
+  // A clock from the frame the win was taken. A step started by a completion begins at that
+  // frame, so a chain of steps may run up to a frame late per link.
+  const double start = world.time();
+  auto runTo = [&](double seconds) {
+    while (world.time() - start < seconds - 1e-9) Frame();
+  };
+  runTo(0.2);
+  EXPECT_NEAR(level->transform().position().y, 0.5f, 1e-4f);
+  runTo(0.75 + 3 * kFrame);
+  EXPECT_NEAR(copy->transform().localScale().x, scaleAtWin.x + 0.10f, 1e-4f);
+  runTo(1.0 + 2 * kFrame);
+  EXPECT_NEAR(level->transform().position().y, -10.0f, 1e-3f);
+  EXPECT_NEAR(std::fabs(level->transform().EulerZ()), 180.0f, 1e-2f);
+  EXPECT_NEAR(copy->transform().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(copy->transform().position().y, 0.5f, 1e-4f);
+  runTo(1.95);
+  EXPECT_EQ(manager->CurrentLevel(), 1);
+  EXPECT_TRUE(manager->blockPanel->activeSelf());
+  runTo(2.0 + 2 * kFrame);
+  EXPECT_EQ(manager->CurrentLevel(), 2);
+  EXPECT_EQ(Saved(), 2);
+  EXPECT_FALSE(manager->blockPanel->activeSelf());
+  EXPECT_FALSE(manager->IsEnding());
+  // The win stays reported for the life of the old level, but only the next build reopened the
+  // gate: nothing more happens.
+  Frame(240);
+  EXPECT_EQ(manager->CurrentLevel(), 2);
+}
+
+TEST_F(LevelFlow, SpaceInPlayAdvancesOneLevelAtOnce) {
+  AddTemplates({1, 2, 3});
+  Build();
+  eng::GameObject* old = manager->Level();
+  PressSpace();
+  EXPECT_EQ(manager->CurrentLevel(), 2);
+  EXPECT_EQ(Saved(), 2);
+  EXPECT_EQ(Label(), "Level 2");
+  Frame();
+  EXPECT_NE(world.Find("Lv1(Clone)"), old);
+  EXPECT_EQ(world.FindObjectsOfType<GameController>().size(), 1u);
+}
+
+class SpaceDuringTheSequence : public LevelFlow, public testing::WithParamInterface<double> {};
+
+TEST_P(SpaceDuringTheSequence, AdvancesExactlyOnceAndTheSequenceEndsSilently) {
+  AddTemplates({1, 2, 3});
+  Build();
+  Win();
+  const double start = world.time();
+  while (world.time() - start < GetParam()) Frame();
+  PressSpace();
+  EXPECT_EQ(manager->CurrentLevel(), 2);
+  Frame(200);  // well past where the sequence would have called NextLevel
+  EXPECT_EQ(manager->CurrentLevel(), 2);
+  EXPECT_EQ(Saved(), 2);
+  EXPECT_FALSE(manager->IsEnding());
+}
+
+// At the win itself, during the rise, half way, and in the sequence's very last frames.
+INSTANTIATE_TEST_SUITE_P(Moments, SpaceDuringTheSequence, testing::Values(0.0, 0.1, 1.0, 1.98));
+
+TEST_F(LevelFlow, TheRatingPopupOpensOnlyOnArrivingAtSix) {
+  AddTemplates({5, 6, 7});
+  prefs.SetInt("CurrentLevel", 6);
+  Build();
+  EXPECT_FALSE(manager->popupRate->activeSelf()) << "a run that starts on 6 does not ask";
+  PressSpace();
+  EXPECT_FALSE(manager->popupRate->activeSelf());
+}
+
+TEST_F(LevelFlow, ArrivingAtSixThroughNextLevelOpensTheRatingPopup) {
+  AddTemplates({5, 6});
+  prefs.SetInt("CurrentLevel", 5);
+  Build();
+  manager->NextLevel();
+  EXPECT_TRUE(manager->popupRate->activeSelf());
+}
+
+TEST_F(LevelFlow, TheNoInternetPopupFollowsReachabilityWithinAFrame) {
+  AddTemplates({1});
+  Build();
+  EXPECT_FALSE(manager->popupNoInternet->activeSelf());
+  reachability.SetReachable(false);
+  Frame();
+  EXPECT_TRUE(manager->popupNoInternet->activeSelf());
+  Frame(3);
+  EXPECT_TRUE(manager->popupNoInternet->activeSelf());
+  reachability.SetReachable(true);
+  Frame();
+  EXPECT_FALSE(manager->popupNoInternet->activeSelf());
+}
+
+TEST_F(LevelFlow, ALostFoldIsNoWin) {
+  AddTemplates({1, 2});
+  Build();
+  const Sheet s = Parts();
+  Press(*s.b);
+  Press(*s.a);  // b then a: a ends above b
+  Frame(120);   // the shake and the unfold
+  EXPECT_FALSE(manager->IsEnding());
+  EXPECT_EQ(manager->CurrentLevel(), 1);
+  EXPECT_EQ(manager->Controller()->HistorySize(), 0u);
+}
+
+}  // namespace
+}  // namespace level_flow
+
+namespace level_flow {
+namespace {
+
+TEST_F(LevelFlow, ATapInTheFrameAfterTheNextLevelIsBuiltIsDroppedAndPlayGoesOn) {
+  AddTemplates({1, 2});
+  Build();
+  manager->NextLevel();
+  const Sheet s = Parts();
+  const glm::vec2 screen = world.camera().WorldToScreen(glm::vec2(s.a->transform().position()));
+  world.input().PointerDown(screen);
+  world.input().PointerUp(screen);
+  Frame();  // the press comes before the new parts start
+  Frame(30);
+  EXPECT_TRUE(manager->Controller()->IsCoroutineAllow());
+  EXPECT_EQ(manager->Controller()->HistorySize(), 0u);
+  world.input().PointerDown(screen);
+  world.input().PointerUp(screen);
+  Frame(30);
+  EXPECT_EQ(manager->Controller()->HistorySize(), 1u) << "the next tap folds";
+}
+
+}  // namespace
+}  // namespace level_flow
