@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/compose_services.h"
 #include "app/game_scene.h"
 #include "app/level_scene.h"
 #include "app/sample_scene.h"
@@ -60,6 +61,16 @@ ComposedGame ComposeGame(const GameComposition& composition) {
   composition.world->SetPreferences(composition.preferences);
   eng::SetCurrentPreferences(composition.preferences);
   InstallServices(composition.services);
+  if (composition.startServices) {
+    ServicesComposition services;
+    services.configPath = composition.servicesConfig.empty()
+                              ? (std::filesystem::path(composition.contentRoot.empty() ? "." : composition.contentRoot) /
+                                 "config" / "services.json")
+                                    .string()
+                              : composition.servicesConfig;
+    services.dataDir = composition.dataDir;
+    game.services_ = ComposeServices(*composition.world, services);
+  }
   if (composition.wholeGame) {
     const std::string root = composition.contentRoot.empty() ? std::string(".") : composition.contentRoot;
     auto content = std::make_shared<GameContent>(root);
@@ -78,6 +89,7 @@ ComposedGame::ComposedGame(ComposedGame&& other) noexcept
     : textureRoot(std::move(other.textureRoot)),
       levelOpened(other.levelOpened),
       installed_(std::move(other.installed_)),
+      services_(std::move(other.services_)),
       content_(std::move(other.content_)),
       owns_(other.owns_) {
   other.owns_ = false;
@@ -85,6 +97,7 @@ ComposedGame::ComposedGame(ComposedGame&& other) noexcept
 
 ComposedGame::~ComposedGame() {
   if (!owns_) return;
+  services_.reset();
   const HostServices& s = installed_.services;
   if (s.reachability && &host::CurrentReachability() == s.reachability) host::SetCurrentReachability(nullptr);
   if (s.urlOpener && &host::CurrentUrlOpener() == s.urlOpener) host::SetCurrentUrlOpener(nullptr);

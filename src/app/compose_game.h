@@ -12,7 +12,9 @@
 //   // open the platform with game.textureRoot, run frames; `game` uninstalls on destruction
 //
 // What it does, in order: the saved state becomes the world's and the game's store; the host's
-// services are installed (the null ones keep their stand-ins); the scene is built (scene
+// services are installed (the null ones keep their stand-ins); the outside services are started
+// from their configuration (compose_services.h: the ad facade, GameServices and the analytics
+// facade, kept across scene loads); the scene is built (scene
 // building lives in its own files: game_scene.h for the whole game, level_scene.h and
 // sample_scene.h for one level or the sample sheet). The result says where the
 // textures of what was built are found and whether what was asked for could be opened.
@@ -34,6 +36,8 @@ class UrlOpener;
 
 namespace app {
 
+class ComposedServices;
+
 // The outside services a host provides; a null one leaves the current one (a stand-in) in place.
 struct HostServices {
   host::Reachability* reachability = nullptr;
@@ -52,6 +56,12 @@ struct GameComposition {
   std::string levelFile;                    // an author's level file to open instead; "" = none
   int levelNumber = 1;                      // the shipped level opened when there is no file
   bool sample = false;                      // the built-in sample sheet instead of a level
+  // The outside services (ads, analytics, attribution, push messaging, the social client), as
+  // compose_services.h makes them: their configuration file ("" = <contentRoot>/config/
+  // services.json) and the data directory their records go to ("" = the log only).
+  bool startServices = true;
+  std::string servicesConfig;
+  std::string dataDir;
 };
 
 // What ComposeGame installed, uninstalled on destruction (so it must die before the world and
@@ -71,6 +81,7 @@ class ComposedGame {
  private:
   friend ComposedGame ComposeGame(const GameComposition& composition);
   GameComposition installed_;
+  std::unique_ptr<ComposedServices> services_;
   std::shared_ptr<void> content_;  // what the whole game's scenes read from
   bool owns_ = false;
 };

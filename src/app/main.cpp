@@ -51,6 +51,7 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
   c.contentRoot = kContentRoot;
   c.levelFile = options.level;
   c.sample = options.sample;
+  c.dataDir = options.dataDir;  // the services' records go next to the saved state
   // The game itself unless an author asked for one level or the sample sheet.
   c.wholeGame = options.level.empty() && !options.sample;
   return c;
@@ -108,6 +109,7 @@ int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_poin
     reachability = std::make_unique<desktop::NetworkReachability>();
     urlOpener = std::make_unique<desktop::SystemUrlOpener>();
     composition.services = {reachability.get(), urlOpener.get(), nullptr};
+    if (composition.dataDir.empty()) composition.dataDir = eng::DefaultDataDir();
   }
   app::ComposedGame game = app::ComposeGame(composition);
 

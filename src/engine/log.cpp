@@ -1,11 +1,15 @@
 #include "engine/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace eng {
 namespace {
 LogCapture* g_capture = nullptr;
 bool g_verbose = false;
+// Services complete work on their own threads and log from there (the analytics check, push
+// events); one lock keeps lines whole and the capture consistent.
+std::mutex g_lock;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
@@ -18,6 +22,7 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void Log(LogLevel level, std::string_view text) {
+  std::lock_guard<std::mutex> hold(g_lock);
   if (g_capture) {
     g_capture->lines_.push_back({level, std::string(text)});
     return;

@@ -4,7 +4,9 @@
 //   eng::LogCapture capture;          // in a test: lines go to capture.lines() instead of stderr
 //   EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, "moved aside"));
 //
-// A capture is a stack: the newest one receives the lines while it lives.
+// A capture is a stack: the newest one receives the lines while it lives. Log may be called
+// from any thread; a capture is made, read and destroyed on one thread, after the others'
+// lines it reads have been logged.
 #pragma once
 
 #include <string>

@@ -121,8 +121,11 @@ void SimulatedAdNetwork::Load(host::AdKind kind, std::string_view adUnitId) {
   const bool succeeds = valid && NextLoadSucceeds();
   eng::LogInfo(std::string("simulated ads: load ") + AdKindName(kind) + " at " + At(now_) + " s");
   const std::string key = Key(kind, adUnitId);
-  Queue(options_.loadDelaySeconds, [this, kind, unit, key, succeeds, valid] {
+  const size_t record = loadHistory_.size() - 1;
+  Queue(options_.loadDelaySeconds, [this, kind, unit, key, succeeds, valid, record] {
     units_[key] = succeeds ? UnitState::Ready : UnitState::Empty;
+    loadHistory_[record].resultAt = now_;
+    loadHistory_[record].succeeded = succeeds;
     if (succeeds) {
       eng::LogInfo(std::string("simulated ads: ") + AdKindName(kind) + " loaded at " + At(now_) + " s");
       Emit(kind, [&](const host::AdEvents& e) {
@@ -197,6 +200,7 @@ void SimulatedAdNetwork::CloseShownAd() {
 void SimulatedAdNetwork::ClickShownAd() {
   if (!shown_) return;
   const ShownAd ad = *shown_;
+  eng::LogInfo(std::string("simulated ads: ") + AdKindName(ad.kind) + " clicked at " + At(now_) + " s");
   Queue(0.0, [this, ad] {
     Emit(ad.kind, [&](const host::AdEvents& e) {
       if (e.clicked) e.clicked(ad.adUnitId, host::AdInfo{ad.adUnitId, ad.placement});

@@ -93,6 +93,8 @@ class SimulatedAdNetwork : public host::AdMediation {
     host::AdKind kind;
     double at;
     bool ignored;
+    double resultAt = -1.0;  // when its loaded or failed event was delivered; -1 while loading
+    bool succeeded = false;
   };
   const std::vector<LoadRecord>& loadHistory() const { return loadHistory_; }
   // How often the game has asked whether an ad is ready.

@@ -34,7 +34,10 @@ inline const std::string kContent = std::string(CREASELY_SOURCE_DIR) + "/content
 
 class Game {
  public:
-  explicit Game(eng::Preferences& preferences, std::string contentRoot = kContent) : platform_(world_) {
+  // `adjust` may change the composition before the game is composed (services, data folder).
+  explicit Game(eng::Preferences& preferences, std::string contentRoot = kContent,
+                const std::function<void(app::GameComposition&)>& adjust = nullptr)
+      : platform_(world_) {
     world_.camera().screenWidth = 1080;
     world_.camera().screenHeight = 1920;
     world_.SetWaitForPreparation(true);
@@ -44,6 +47,7 @@ class Game {
     c.contentRoot = std::move(contentRoot);
     c.wholeGame = true;
     c.services = {&reachability, &opener, &haptics};
+    if (adjust) adjust(c);
     game_ = std::make_unique<app::ComposedGame>(app::ComposeGame(c));
   }
   ~Game() { game_.reset(); }
