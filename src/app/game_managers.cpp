@@ -1,5 +1,4 @@
-// The game scene's world objects: "Game Manager" with its managers, the background picture,
-// the confetti and the gray-shadow template the level manager puts under each picture.
+// The game scene's world objects: "Game Manager" with its managers, the confetti and the gray-shadow template the level manager puts under each picture.
 #include "app/game_screen.h"
 
 #include "engine/game_object.h"
@@ -14,10 +13,7 @@
 namespace app {
 namespace {
 
-// Covers every portrait screen from 9:19.5 phones to 3:4 tablets around the camera's
-// 10-unit-high safe area.
-constexpr glm::vec2 kBackgroundSize{7.6f, 13.5f};
-constexpr const char* kPlainBackground = "#efe9dfff";
+// The paper sits a little below the middle of the screen, clear of the controls at the top.
 constexpr glm::vec2 kCameraCentre{0.0f, 0.35f};
 
 // The shadow: a gray sheet seen only inside a mask that takes the picture's outline, a little
@@ -46,14 +42,7 @@ eng::GameObject& BuildGrayShadow(eng::World& world) {
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen) {
   // The paper sits a little below the middle of the screen, clear of the controls at the top.
   world.camera().center = kCameraCentre;
-  eng::GameObject& background = world.CreateObject(kBackgroundName);
-  background.transform().SetPosition({kCameraCentre, 0.0f});
-  auto& picture = background.AddComponent<eng::SpriteRenderer>();
-  const std::string theme = content.Have("themes/theme0.png");
-  picture.sprite = eng::MakeRectSprite(theme.empty() ? kPlainBackground : theme, kBackgroundSize, "background");
-  picture.SetSortingLayer("Background");
-  screen.background = &background;
-
+  // The background picture is the theme in use, shown by ThemesManager (BuildShop).
   eng::GameObject& managers = world.CreateObject(kGameManagerName);
   screen.managers = &managers;
   // The switches' owners first: their start reads the saved switches before the level manager

@@ -15,6 +15,7 @@
 #include "settings/popup_warning.h"
 #include "settings/save_load_manager.h"
 #include "settings/ui_manager.h"
+#include "shop/music_sidebar.h"
 
 namespace app {
 
@@ -34,6 +35,13 @@ void WireScreen(GameScreen& s) {
   settings.soundToggle->AddListener([&settings] { settings.SoundToggle(); });
   settings.musicToggle->AddListener([&settings] { settings.MusicToggle(); });
   settings.hapticToggle->AddListener([&settings] { settings.HapticToggle(); });
+  if (MusicSidebar* sidebar = s.musicSidebar) {
+    // After the switch has flipped and been saved: the spectrum shows exactly while music is on.
+    eng::Ref<MusicSidebar> ref(sidebar);
+    settings.musicToggle->AddListener([ref] {
+      if (MusicSidebar* m = ref.get()) m->UpdateSpectrumActive();
+    });
+  }
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;
@@ -58,6 +66,7 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     canvas.AddComponent<eng::Canvas>();
     screen->canvas = &canvas;
     BuildHud(canvas, *content, *screen);
+    BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
     WireScreen(*screen);
   });

@@ -29,6 +29,7 @@ class GameManager;
 class HapticManager;
 class HintControl;
 class MusicManager;
+class MusicSidebar;
 class PopupRate;
 class PopupSkipLevel;
 class PopupWarning;
@@ -48,7 +49,7 @@ struct GameScreen {
   SoundManager* soundManager = nullptr;
   HapticManager* hapticManager = nullptr;
   MusicManager* musicManager = nullptr;
-  eng::GameObject* background = nullptr;
+  eng::GameObject* background = nullptr;  // the behind-world canvas of the theme background
   eng::ParticleBurst* confetti = nullptr;
   eng::GameObject* grayShadow = nullptr;  // the template
 
@@ -67,11 +68,15 @@ struct GameScreen {
   eng::Button* rateConfirm = nullptr;
   eng::GameObject* popupNoInternet = nullptr;
   PopupWarning* popupWarning = nullptr;
+  MusicSidebar* musicSidebar = nullptr;
 };
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen);
 void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void WireScreen(GameScreen& screen);
+// The shop's part of the screen (shop_ui.h): the theme background under the world, the music
+// sidebar and shop button, the shop dialog and the two offers, joined to the level manager.
+void BuildShop(eng::World& world, const GameContent& content, GameScreen& screen);
 
 }  // namespace app

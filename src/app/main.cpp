@@ -51,9 +51,9 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
   c.contentRoot = kContentRoot;
   c.levelFile = options.level;
   c.sample = options.sample;
-  c.dataDir = options.dataDir;  // the services' records go next to the saved state
   // The game itself unless an author asked for one level or the sample sheet.
   c.wholeGame = options.level.empty() && !options.sample;
+  c.dataDir = options.dataDir;  // the services' records go next to the saved state
   return c;
 }
 

@@ -26,11 +26,12 @@ using namespace shop_colors;
 namespace {
 
 constexpr glm::vec2 kBoxSize{1000.0f, 1780.0f};
-constexpr glm::vec2 kTrackCardSize{470.0f, 220.0f};
-constexpr float kTrackCardGap = 16.0f;
+constexpr glm::vec2 kTrackCardSize{470.0f, 228.0f};
+constexpr float kTrackCardGap = 12.0f;
 constexpr glm::vec2 kThemeCardSize{290.0f, 460.0f};
 constexpr float kThemeCardGap = 25.0f;
-constexpr float kTouch = 130.0f;  // the smallest control: 48 dp on a 1080-pixel-wide phone
+constexpr float kSidebarBottom = 70.0f;  // clear of the home indicator and rounded corners
+constexpr float kTouch = 150.0f;  // the smallest control: 48 dp on a phone 360 dp wide
 
 // A card's select control keeps its look while it cannot be pressed (a selected or locked card
 // says so by its frame); the press still darkens it a little.
@@ -63,11 +64,11 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   KeepLookWhenDisabled(select);
   track.trackButton = select;
 
-  ui.Icon(card, "Note", ShopWidgets::At({1.0f, 0.0f}, {-78.0f, 78.0f}, {96.0f, 96.0f}), "music_note", kSoft);
-  track.trackNameTxt = ui.Label(card, "Name", {{0.0f, 1.0f}, {0.0f, 1.0f}, {32.0f, -18.0f}, {410.0f, 62.0f}}, "", 44.0f,
+  ui.Icon(card, "Note", ShopWidgets::At({1.0f, 0.0f}, {-78.0f, 86.0f}, {96.0f, 96.0f}), "music_note", kSoft);
+  track.trackNameTxt = ui.Label(card, "Name", {{0.0f, 1.0f}, {0.0f, 1.0f}, {32.0f, -12.0f}, {410.0f, 52.0f}}, "", 40.0f,
                                 kInk, eng::TextAlign::Left);
 
-  eng::GameObject& pin = ui.Node(card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 14.0f}, {300.0f, kTouch}});
+  eng::GameObject& pin = ui.Node(card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {300.0f, kTouch}});
   ui.Panel(pin, "Disc", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {96.0f, 96.0f}}, art.Sprite("ui/circle.png"), kAccent)
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
@@ -76,7 +77,7 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
            eng::TextAlign::Left);
   track.pin = pin;
 
-  eng::Button& preview = ui.RoundButton(card, "Preview", {{0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 14.0f}, {kTouch, kTouch}},
+  eng::Button& preview = ui.RoundButton(card, "Preview", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {kTouch, kTouch}},
                                         "play", kAccent);
   track.previewButton = preview;
   track.previewIcon = preview.gameObject().FindChild("Icon");
@@ -84,7 +85,7 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   spectrum.SetActive(false);
   track.spectrum = spectrum;
 
-  eng::Button& unlock = ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 14.0f}, {280.0f, kTouch}},
+  eng::Button& unlock = ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 12.0f}, {270.0f, kTouch}},
                                       "Unlock", "video", kAccent, kWhite, 42.0f);
   track.unlockButton = unlock;
 
@@ -148,7 +149,7 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   theme.thumbnails = thumbs;
   theme._thumbnailNoColor = grayThumbs;
 
-  eng::Button& unlock = ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {250.0f, kTouch}},
+  eng::Button& unlock = ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {250.0f, kTouch}},
                                       "Unlock", "video", kAccent, kWhite, 40.0f);
   theme._unlockButton = unlock;
 
@@ -175,12 +176,12 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   auto& dimGroup = dim.AddComponent<eng::CanvasGroup>();
   eng::GameObject& box = ui.Panel(dialog, "Box", ShopWidgets::Centre({0, 0}, kBoxSize), art.Sprite("shop/dialog.png", kBoxSize), kPaper);
 
-  ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -100.0f}, {600.0f, 110.0f}), "Shop", 80.0f);
-  out.closeButton = ui.RoundButton(box, "Close", ShopWidgets::At({1.0f, 1.0f}, {-100.0f, -100.0f}, {kTouch, kTouch}),
+  ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 110.0f}), "Shop", 80.0f);
+  out.closeButton = ui.RoundButton(box, "Close", ShopWidgets::At({1.0f, 1.0f}, {-105.0f, -92.0f}, {kTouch, kTouch}),
                                    "close", kSoft, kInk);
-  out.tracksTab = ui.PillButton(box, "Music Tab", ShopWidgets::At({0.5f, 1.0f}, {-235.0f, -255.0f}, {440.0f, kTouch}),
+  out.tracksTab = ui.PillButton(box, "Music Tab", ShopWidgets::At({0.5f, 1.0f}, {-235.0f, -240.0f}, {440.0f, kTouch}),
                                 "Music", "music_note", kAccent);
-  out.themesTab = ui.PillButton(box, "Themes Tab", ShopWidgets::At({0.5f, 1.0f}, {235.0f, -255.0f}, {440.0f, kTouch}),
+  out.themesTab = ui.PillButton(box, "Themes Tab", ShopWidgets::At({0.5f, 1.0f}, {235.0f, -240.0f}, {440.0f, kTouch}),
                                 "Themes", "palette", kSoft, kInk);
 
   ShopManager& shop = dialog.AddComponent<ShopManager>();
@@ -193,11 +194,11 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
 
   // Pages below the tabs; each grid's cards are the only children of their list object, so a
   // card's sibling index is its track or theme index.
-  const Place page{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -345.0f}, {960.0f, 1410.0f}};
+  const Place page{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -330.0f}, {960.0f, 1440.0f}};
   eng::GameObject& tracksPage = ui.Node(box, "Tracks Page", page);
   eng::GameObject& trackCards = ui.Node(tracksPage, "Track Cards", ShopWidgets::Fill());
   for (int i = 0; i < ShopArt::TRACK_COUNT; ++i) shop.trackList.emplace_back(BuildTrackCard(ui, trackCards, i, shop));
-  ui.Label(tracksPage, "Hint", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 40.0f}, {470.0f, 150.0f}},
+  ui.Label(tracksPage, "Hint", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 50.0f}, {470.0f, 150.0f}},
            "A new track\nevery 7 levels", 38.0f, kMutedInk);
 
   eng::GameObject& themesPage = ui.Node(box, "Themes Page", page);
@@ -230,7 +231,7 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
 
 void BuildSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   const ShopArt& art = ui.art();
-  eng::GameObject& strip = ui.Panel(*def.canvas, "Music Sidebar", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {1020.0f, 230.0f}},
+  eng::GameObject& strip = ui.Panel(*def.canvas, "Music Sidebar", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kSidebarBottom}, {1020.0f, 230.0f}},
                                     art.Sprite("shop/strip.png", {1020.0f, 230.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.94f});
   out.sidebarObject = strip;
   MusicSidebar& sidebar = strip.AddComponent<MusicSidebar>();
@@ -242,10 +243,10 @@ void BuildSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
                                   "chevron_right", kAccent);
   sidebar.musicSpectrum = ui.Spectrum(strip, "Spectrum", ShopWidgets::At({0.5f, 0.5f}, {-300.0f, 38.0f}, {54.0f, 52.0f}), kAccent);
   sidebar.currentTrackText = ui.Label(strip, "Current", ShopWidgets::At({0.5f, 0.5f}, {30.0f, 38.0f}, {560.0f, 76.0f}), "", 52.0f);
-  sidebar.prevTrackText = ui.Label(strip, "Previous", ShopWidgets::At({0.5f, 0.5f}, {-165.0f, -52.0f}, {310.0f, 56.0f}), "",
-                                   34.0f, kMutedInk, eng::TextAlign::Left);
-  sidebar.nextTrackText = ui.Label(strip, "Next Name", ShopWidgets::At({0.5f, 0.5f}, {165.0f, -52.0f}, {310.0f, 56.0f}), "",
-                                   34.0f, kMutedInk, eng::TextAlign::Right);
+  sidebar.prevTrackText = ui.Label(strip, "Previous", ShopWidgets::At({0.5f, 0.5f}, {-170.0f, -52.0f}, {330.0f, 56.0f}), "",
+                                   30.0f, kMutedInk, eng::TextAlign::Left);
+  sidebar.nextTrackText = ui.Label(strip, "Next Name", ShopWidgets::At({0.5f, 0.5f}, {170.0f, -52.0f}, {330.0f, 56.0f}), "",
+                                   30.0f, kMutedInk, eng::TextAlign::Right);
   eng::Ref<MusicSidebar> sidebarRef(sidebar);
   out.prevButton->AddListener([sidebarRef] {
     if (MusicSidebar* s = sidebarRef.get()) s->PrevTrack();
@@ -254,7 +255,7 @@ void BuildSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
     if (MusicSidebar* s = sidebarRef.get()) s->NextTrack();
   });
 
-  out.shopButton = ui.RoundButton(*def.canvas, "Shop Button", ShopWidgets::At({1.0f, 0.0f}, {-120.0f, 360.0f}, {160.0f, 160.0f}),
+  out.shopButton = ui.RoundButton(*def.canvas, "Shop Button", ShopWidgets::At({1.0f, 0.0f}, {-120.0f, kSidebarBottom + 330.0f}, {160.0f, 160.0f}),
                                   "shop", kAccent);
 }
 
@@ -305,19 +306,19 @@ void BuildThemesOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   // The offered background over the whole screen, as the game would look in it.
   eng::GameObject& picture = ui.Panel(panel, "Background", ShopWidgets::Fill(), nullptr, kPaper);
   offer.background = *picture.GetComponent<eng::Image>();
-  eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 820.0f}},
-                                   art.Sprite("shop/dialog.png", {960.0f, 820.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.96f});
+  eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 900.0f}},
+                                   art.Sprite("shop/dialog.png", {960.0f, 900.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.96f});
   ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), "A new theme!", 68.0f);
   ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), "Watch a short video\nto use it now",
            38.0f, kMutedInk);
-  eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -50.0f}, {290.0f, 500.0f}},
+  eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
                                          art.Sprite("ui/card.png"), kMutedInk);
   eng::Image& thumb = *ui.Panel(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr).GetComponent<eng::Image>();
   thumb.preserveAspect = true;
   offer.newThemesThumbnail = thumb;
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 245.0f}, {760.0f, 150.0f}), "Use it now",
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), "Use it now",
                                      "video", kAccent, kWhite, 50.0f);
-  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 95.0f}, {760.0f, kTouch}), "Not now", "",
+  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 105.0f}, {760.0f, kTouch}), "Not now", "",
                                        kSoft, kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
     offer.themesThumbnails.push_back(art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));

@@ -35,13 +35,14 @@ struct Place {
 };
 
 namespace shop_colors {
-inline constexpr glm::vec4 kAccent{0.31f, 0.42f, 0.85f, 1.0f};
-inline constexpr glm::vec4 kPaper{0.95f, 0.93f, 0.89f, 1.0f};
-inline constexpr glm::vec4 kInk{0.17f, 0.17f, 0.20f, 1.0f};
-inline constexpr glm::vec4 kMutedInk{0.42f, 0.40f, 0.38f, 1.0f};
-inline constexpr glm::vec4 kSoft{0.86f, 0.83f, 0.78f, 1.0f};
+// The game screen's palette (its accent, ink and popup backdrop), with the shop's paper tones.
+inline constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.32f, 1.0f};
+inline constexpr glm::vec4 kPaper{0.96f, 0.94f, 0.90f, 1.0f};
+inline constexpr glm::vec4 kInk{0.17f, 0.18f, 0.24f, 1.0f};
+inline constexpr glm::vec4 kMutedInk{0.36f, 0.37f, 0.45f, 1.0f};
+inline constexpr glm::vec4 kSoft{0.87f, 0.85f, 0.81f, 1.0f};
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kDim{0.04f, 0.04f, 0.07f, 0.62f};
+inline constexpr glm::vec4 kDim{0.08f, 0.09f, 0.14f, 0.55f};
 }  // namespace shop_colors
 
 class ShopWidgets {
@@ -49,7 +50,8 @@ class ShopWidgets {
   ShopWidgets(eng::World& world, const ShopArt& art) : world_(world), art_(art) {}
 
   static Place Centre(glm::vec2 offset, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
-  static Place At(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, anchor, offset, size}; }
+  // Centred `offset` away from the anchor point.
+  static Place At(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, {0.5f, 0.5f}, offset, size}; }
   static Place Fill(glm::vec2 margins = {0.0f, 0.0f}) { return {{0, 0}, {0.5f, 0.5f}, {0, 0}, -margins, true}; }
 
   eng::GameObject& Node(eng::GameObject& parent, const std::string& name, const Place& place);

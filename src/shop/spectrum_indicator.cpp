@@ -26,7 +26,11 @@ void SpectrumIndicator::OnEnable() {
 }
 
 void SpectrumIndicator::Update() {
-  if (_shown.size() != bars.size()) _shown.assign(bars.size(), REST_SCALE);
+  bool moved = false;
+  if (_shown.size() != bars.size()) {  // bars added after it was enabled
+    _shown.assign(bars.size(), REST_SCALE);
+    moved = true;
+  }
   const eng::MixLevel level = eng::DefaultMixer().OutputLevel();
   if (level.mixes != _lastMixes) {
     _lastMixes = level.mixes;
@@ -37,7 +41,6 @@ void SpectrumIndicator::Update() {
   // The audio thread pulls at its own pace: a frame without a new mix keeps the last one.
   const bool fresh = _lastMixes != 0 && _sinceMix < STALE_SECONDS;
   const float fall = FALL_PER_SECOND * world().deltaTime();
-  bool moved = false;
   for (size_t i = 0; i < _shown.size(); ++i) {
     const float target = fresh ? TargetScale(level.bands[i % eng::MixLevel::kBands]) : REST_SCALE;
     const float next = target >= _shown[i] ? target : std::max(target, _shown[i] - fall);

@@ -107,7 +107,7 @@ class ShopFixture : public testing::Test {
     ShopUiDef def;
     def.canvas = canvas_;
     def.gameManager = gameManager_;
-    def.contentDir = contentDir_.string();
+    def.contentDir = shippedContent_ ? std::string(CREASELY_SOURCE_DIR "/content") : contentDir_.string();
     ui_ = BuildShopUi(world_, def);
     Frame();
   }
@@ -184,6 +184,7 @@ class ShopFixture : public testing::Test {
   eng::World world_;
   fs::path dir_;
   fs::path contentDir_;
+  bool shippedContent_ = false;  // build with the checked-in content instead (screenshots)
   std::vector<std::string> paths_;
   eng::GameObject* canvas_ = nullptr;
   eng::GameObject* gameManager_ = nullptr;

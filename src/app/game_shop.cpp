@@ -1,0 +1,27 @@
+// The shop's part of the game screen, built by the shop's own builder (shop_ui.h) and joined to
+// the rest: the level manager opens the offers (WireScreen joins the music button to the
+// sidebar's spectrum).
+#include "app/game_screen.h"
+
+#include "engine/game_object.h"
+#include "level/game_manager.h"
+#include "shop/music_sidebar.h"
+#include "shop/new_music_panel.h"
+#include "shop/new_themes_panel.h"
+#include "shop/shop_ui.h"
+
+namespace app {
+
+void BuildShop(eng::World& world, const GameContent& content, GameScreen& screen) {
+  ShopUiDef def;
+  def.canvas = screen.canvas;
+  def.gameManager = screen.managers;
+  def.contentDir = content.root();
+  const ShopUi shop = BuildShopUi(world, def);
+  screen.background = shop.backgroundCanvas.get();
+  screen.gameManager->newThemesPanel = shop.themesOffer;
+  screen.gameManager->newMusicPanel = shop.musicOffer;
+  screen.musicSidebar = shop.musicSidebar.get();
+}
+
+}  // namespace app
