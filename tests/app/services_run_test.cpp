@@ -128,6 +128,7 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
     if (PopupRate* rate = game.Get<PopupRate>(); rate && rate->gameObject().activeInHierarchy()) {
       rate->gameObject().SetActive(false);
     }
+    game.DeclineOffers();
     if (facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true) == RewardAdStatus::ShowVideoReward) {
       videos++;
       ASSERT_GE(game.RunUntil([&] { return !network->shownAd().has_value(); }, 300), 0);

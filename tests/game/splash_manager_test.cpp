@@ -77,6 +77,11 @@ TEST_F(Splash, ALoadDoneInItsFirstFrameIsAllowedToActivateInThatFrame) {
 }
 
 TEST_F(Splash, TheStartUpSceneKeepsRunningWhileThePreparationReads) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // Without threads the preparation runs on the main thread (engine/background_job.h), so it
+  // could never see the release below.
+  GTEST_SKIP() << "needs a worker thread";
+#endif
   std::atomic<bool> release{false};
   Open(2, [&release] {
     while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
