@@ -49,6 +49,7 @@ describe("the whole game", () => {
       await waitForFirstFrame(page);
       await waitForLevel(page, 1);
       assert.equal(await page.locator("#splash").count(), 0, "the splash has gone");
+      assert.equal(await page.evaluate(() => creaselyTest.text("Level Label")), "Level 1");
       const progress = await page.evaluate(() => [creaselyProgress.loaded, creaselyProgress.total]);
       assert.ok(progress[1] > 0 && progress[0] >= progress[1], `the splash counted what it waited for: ${progress}`);
     } finally {
@@ -74,9 +75,14 @@ describe("the whole game", () => {
     }
   });
 
-  test("the rating popup opens on arriving at level 6 and its button opens the store page in a new tab", async () => {
+  test("levels 1 to 7: the rating popup at 6 opens the store page, the track offer leaving 7 is taken through a rewarded video, the shop opens", async () => {
     const context = await env.browser.newContext(PHONE);
     await context.route(/^https:\/\/creasely\.example\//, (route) => route.fulfill({ contentType: "text/html", body: "<p>store</p>" }));
+    const tapUi = async (page, name) => {
+      const at = await page.evaluate((n) => creaselyTest.uiPoint(n), name);
+      assert.ok(at, `'${name}' is on screen`);
+      await page.touchscreen.tap(at.x, at.y);
+    };
     try {
       const page = await openGame(context, env.server.url);
       for (let level = 1; level <= 5; level++) {
@@ -86,15 +92,40 @@ describe("the whole game", () => {
       }
       await page.waitForFunction(() => creaselyTest.level() === 6 && creaselyTest.active("Popup Rate"), null, { timeout: 20000 });
       await page.waitForTimeout(600);  // the popup's opening tween
-      const rate = await page.evaluate(() => creaselyTest.uiPoint("Confirm"));
-      assert.ok(rate, "the popup has its Rate button");
       const opened = context.waitForEvent("page", { timeout: 10000 });
-      await page.touchscreen.tap(rate.x, rate.y);
+      await tapUi(page, "Confirm");  // "Rate", with the five stars it starts with
       const tab = await opened;
       await tab.waitForLoadState();
       assert.match(tab.url(), /^https:\/\/creasely\.example\//);
       assert.deepEqual(await tab.evaluate(() => [window.opener, document.referrer]), [null, ""]);
+      await tab.close();
+      await page.bringToFront();
       await page.waitForFunction(() => !creaselyTest.active("Popup Rate"), null, { timeout: 5000 });
+
+      for (let level = 6; level <= 7; level++) {
+        await waitForLevel(page, level);
+        await winLevel(page);
+      }
+      await page.waitForFunction(() => creaselyTest.level() === 8 && creaselyTest.active("New Music Panel"), null,
+        { timeout: 20000 });
+      await page.waitForTimeout(600);
+      const trackBefore = await page.evaluate(() => creaselyTest.track());
+      await tapUi(page, "Unlock");
+      await page.waitForFunction(() => creaselyTest.active("Ad Overlay"), null, { timeout: 10000 });
+      // The simulated video counts down five seconds; closing before then costs the reward.
+      await page.waitForFunction(() => !/no reward/.test(creaselyTest.text("Ad Close Label") || "no reward"), null,
+        { timeout: 15000, polling: 100 });
+      await tapUi(page, "Ad Close");
+      await page.waitForFunction(() => !creaselyTest.active("Ad Overlay") && !creaselyTest.active("New Music Panel"), null,
+        { timeout: 10000 });
+      const track = await page.evaluate(() => creaselyTest.track());
+      assert.notEqual(track, trackBefore, "the offered track plays");
+      assert.equal(await page.evaluate((i) => creaselyTest.getInt(`Track${i}Status`, -1), track), 2, "and is the one selected");
+      await page.waitForFunction(() => creaselyTest.trackPlaying(), null, { timeout: 15000 });
+
+      await waitForLevel(page, 8);
+      await tapUi(page, "Shop Button");
+      await page.waitForFunction(() => creaselyTest.active("Shop Dialog"), null, { timeout: 5000 });
     } finally {
       await context.close();
     }

@@ -1,5 +1,7 @@
 #include "platform/web/web_test_hooks.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <emscripten/emscripten.h>
@@ -8,6 +10,7 @@
 #include "engine/hit_area.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "engine/text.h"
 #include "engine/ui.h"
 #include "fold/game_controller.h"
 #include "level/game_manager.h"
@@ -59,6 +62,13 @@ EM_JS(void, creasely_install_test_hooks, (), {
       var canvas = document.querySelector("#canvas");
       var r = canvas.getBoundingClientRect();
       return { x: r.left + x * r.width / canvas.width, y: r.top + y * r.height / canvas.height };
+    },
+    text: function(name) {
+      var p = withText(name, function(n) { return _creasely_test_text(n); });
+      if (!p) return null;
+      var t = UTF8ToString(p);
+      _free(p);
+      return t;
     },
     active: function(name) { return withText(name, function(n) { return _creasely_test_active(n) !== 0; }); },
     level: function() { return _creasely_test_level(); },
@@ -121,6 +131,17 @@ EMSCRIPTEN_KEEPALIVE int creasely_test_ui_point(const char* name, float* out) {
     found = 1;
   });
   return found;
+}
+
+// The text shown by the active object of that name (a copy the caller frees), or null.
+EMSCRIPTEN_KEEPALIVE char* creasely_test_text(const char* name) {
+  const eng::World* world = eng::World::Current();
+  const eng::GameObject* object = world ? world->Find(name) : nullptr;
+  const eng::Text* text = object ? object->GetComponent<eng::Text>() : nullptr;
+  if (!text) return nullptr;
+  char* copy = static_cast<char*>(std::malloc(text->text.size() + 1));
+  std::memcpy(copy, text->text.c_str(), text->text.size() + 1);
+  return copy;
 }
 
 EMSCRIPTEN_KEEPALIVE int creasely_test_active(const char* name) {
