@@ -131,7 +131,7 @@ describe("the whole game", () => {
     }
   });
 
-  test("a reload resumes on the saved level with the same track", async () => {
+  test("a reload resumes on the saved level with the same track and theme", async () => {
     const context = await env.browser.newContext(PHONE);
     try {
       const page = await openGame(context, env.server.url);
@@ -143,11 +143,15 @@ describe("the whole game", () => {
         creaselyTest.setInt("Track0Status", 1);
         creaselyTest.setInt("Track3Status", 2);
         creaselyTest.setInt("CurrentTrackIndex", 3);
+        creaselyTest.setInt("Themes0Status", 1);
+        creaselyTest.setInt("Themes2Status", 2);
+        creaselyTest.setInt("CurrentThemesIndex", 2);
       });
       await page.reload();
       await waitForFirstFrame(page);
       await waitForLevel(page, 2);
       assert.equal(await page.evaluate(() => creaselyTest.track()), 3);
+      assert.equal(await page.evaluate(() => creaselyTest.picture("Background")), "themes/theme2.png");
       await page.waitForFunction(() => creaselyTest.trackPlaying(), null, { timeout: 10000 });
       assert.ok(await page.evaluate(() => Module.creaselyContent.fetched.includes("content/music/track03.ogg")),
         "the track was fetched when it first played");

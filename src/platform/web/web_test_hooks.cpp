@@ -10,6 +10,7 @@
 #include "engine/hit_area.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "engine/image.h"
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "fold/game_controller.h"
@@ -65,6 +66,13 @@ EM_JS(void, creasely_install_test_hooks, (), {
     },
     text: function(name) {
       var p = withText(name, function(n) { return _creasely_test_text(n); });
+      if (!p) return null;
+      var t = UTF8ToString(p);
+      _free(p);
+      return t;
+    },
+    picture: function(name) {
+      var p = withText(name, function(n) { return _creasely_test_picture(n); });
       if (!p) return null;
       var t = UTF8ToString(p);
       _free(p);
@@ -141,6 +149,19 @@ EMSCRIPTEN_KEEPALIVE char* creasely_test_text(const char* name) {
   if (!text) return nullptr;
   char* copy = static_cast<char*>(std::malloc(text->text.size() + 1));
   std::memcpy(copy, text->text.c_str(), text->text.size() + 1);
+  return copy;
+}
+
+// The texture of the picture the active interface object of that name shows (a copy the caller
+// frees), or null.
+EMSCRIPTEN_KEEPALIVE char* creasely_test_picture(const char* name) {
+  const eng::World* world = eng::World::Current();
+  const eng::GameObject* object = world ? world->Find(name) : nullptr;
+  const eng::Image* image = object ? object->GetComponent<eng::Image>() : nullptr;
+  if (!image || !image->sprite) return nullptr;
+  const std::string& texture = image->sprite->texture;
+  char* copy = static_cast<char*>(std::malloc(texture.size() + 1));
+  std::memcpy(copy, texture.c_str(), texture.size() + 1);
   return copy;
 }
 

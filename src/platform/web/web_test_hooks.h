@@ -14,6 +14,7 @@
 //                                       object of that name, or null;
 //   creaselyTest.active("Popup Rate") -> whether an active object of that name exists;
 //   creaselyTest.text("Level Label") -> the text the active object of that name shows, or null;
+//   creaselyTest.picture("Background") -> the texture of the picture it shows, or null;
 //   creaselyTest.level()             -> the level manager's level number (0 without one);
 //   creaselyTest.ending()            -> the level manager is playing the end-of-level sequence;
 //   creaselyTest.track()             -> the music player's track index (-1 without one), and
