@@ -185,3 +185,59 @@ describe("the whole game", () => {
     }
   });
 });
+
+describe("the page on phones", () => {
+  const env = useServedSite(SITE);
+
+  for (const viewport of [{ width: 360, height: 640 }, { width: 390, height: 844 }, { width: 430, height: 932 }]) {
+    test(`at ${viewport.width} x ${viewport.height} the canvas fills the screen and every control is on it`, async () => {
+      const context = await env.browser.newContext({ ...PHONE, viewport });
+      try {
+        const page = await openGame(context, env.server.url);
+        await waitForLevel(page, 1);
+        const canvas = await page.evaluate(() => {
+          const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+          return { w: c.width, h: c.height, box: [r.left, r.top, r.width, r.height], scale: devicePixelRatio };
+        });
+        assert.deepEqual(canvas.box, [0, 0, viewport.width, viewport.height]);
+        assert.deepEqual([canvas.w, canvas.h], [viewport.width * canvas.scale, viewport.height * canvas.scale],
+          "drawn at the screen's full resolution");
+        for (const name of ["Sound Button", "Music Button", "Haptics Button", "Hint Button", "Skip Button", "Shop Button", "Level Label"]) {
+          const at = await page.evaluate((n) => creaselyTest.uiPoint(n), name);
+          assert.ok(at && at.x > 0 && at.x < viewport.width && at.y > 0 && at.y < viewport.height, `${name} at ${JSON.stringify(at)}`);
+        }
+        for (const part of solution(1)) {
+          const at = await page.evaluate((id) => creaselyTest.pressPoint(id), part);
+          assert.ok(at && at.y > 0 && at.y < viewport.height, `part ${part} at ${JSON.stringify(at)}`);
+        }
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test("the fold and the win are felt through navigator.vibrate; the haptics switch silences them", async () => {
+    const context = await env.browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      window.vibrations = [];
+      navigator.vibrate = (pattern) => { window.vibrations.push(JSON.stringify(pattern)); return true; };
+    });
+    try {
+      const page = await openGame(context, env.server.url);
+      await waitForLevel(page, 1);
+      await winLevel(page);
+      await waitForLevel(page, 2);
+      // Light impact for the fold, the warning kind's pattern for the win.
+      assert.deepEqual(await page.evaluate(() => window.vibrations), ["12", "[20,60,20]"]);
+      const at = await page.evaluate(() => creaselyTest.uiPoint("Haptics Button"));
+      await page.touchscreen.tap(at.x, at.y);
+      await page.waitForFunction(() => creaselyTest.getInt("HapticEnable", 1) === 0, null, { timeout: 5000 });
+      await page.evaluate(() => { window.vibrations.length = 0; });
+      await winLevel(page);
+      await waitForLevel(page, 3);
+      assert.deepEqual(await page.evaluate(() => window.vibrations), []);
+    } finally {
+      await context.close();
+    }
+  });
+});
