@@ -22,7 +22,7 @@ async function win(page) {
   for (const part of presses) {
     await page.waitForFunction(() => creaselyTest.ready(), null, { timeout: 10000 });
     await page.waitForTimeout(50);
-    const at = await page.evaluate((id) => creaselyTest.pressPoint(id), part);
+    const at = await (await page.waitForFunction((id) => creaselyTest.pressPoint(id), part, { timeout: 10000 })).jsonValue();
     await page.touchscreen.tap(at.x, at.y);
   }
   await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000 });
