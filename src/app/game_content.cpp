@@ -1,5 +1,6 @@
 #include "app/game_content.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -16,8 +17,8 @@ GameContent::GameContent(std::string contentRoot, std::string levelsDir)
     : root_(std::move(contentRoot)), library_(levelsDir.empty() ? root_ + "/levels" : levelsDir, root_) {}
 
 std::vector<std::string> GameContent::ScreenTextures() {
-  std::vector<std::string> textures = {"ui/circle.png", "ui/button.png", "ui/panel.png", "ui/dot.png",
-                                       "ui/shadow.png", "themes/theme0.png"};
+  std::vector<std::string> textures = {"ui/circle.png", "ui/button.png", "ui/dot.png", "ui/dot_outline.png",
+                                       "themes/theme0.png"};
   for (const char* icon : {"sound_on", "sound_off", "music_on", "music_off", "vibration_on", "vibration_off", "skip",
                            "hint", "close", "star", "star_outline", "wifi_off"}) {
     textures.push_back(std::string("ui/icons/") + icon + ".png");
@@ -46,6 +47,7 @@ eng::AudioClipPtr GameContent::Effect(const std::string& name) const {
 }
 
 void GameContent::Read(int level, int trackIndex) {
+  const auto started = std::chrono::steady_clock::now();
   // The level in play first: its file and pictures are what the first frame needs most.
   for (int n = level; n >= 1; n -= GameManager::LEVEL_FOLD_BACK) {
     if (library_.ReadNow(n)) break;
@@ -61,6 +63,8 @@ void GameContent::Read(int level, int trackIndex) {
     trackPath = tracks[static_cast<size_t>(trackIndex)];
     trackClip = eng::LoadAudioClip(trackPath, eng::AudioLoad::Stream);
   }
+  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  eng::LogInfo("game scene content read in " + std::to_string(ms.count() / 1000.0) + " ms");
 }
 
 }  // namespace app

@@ -39,7 +39,7 @@ void BuildProgressBar(eng::GameObject& canvas, const GameContent& content, GameS
   const float dotsWidth = kDotStep * ProgressBarManager::BLOCK_LEVELS;
   const glm::vec2 size{dotsWidth + ui::kGap + kThumbnail.x + 48.0f, kBarHeight};
   ui::Place(bar, kTopCentre, {0.0f, kBarY}, size);
-  ui::AddImage(bar, content.Have("ui/button.png"), {1.0f, 1.0f, 1.0f, 0.72f});
+  ui::RoundedRect(bar, content, size, size.y * 0.5f, {1.0f, 1.0f, 1.0f, 0.72f});
   ProgressBarManager& manager = bar.AddComponent<ProgressBarManager>();
   manager.progressDotFill = Sprite(content, "ui/dot.png");
   manager.progressDotOutline = Sprite(content, "ui/dot_outline.png");

@@ -19,6 +19,7 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kActionSize{560.0f, 150.0f};
 
+// A line or two of text centred `y` below the panel's top.
 eng::Text& Body(eng::GameObject& panel, const std::string& text, float y, float width) {
   eng::GameObject& body = ui::Child(panel, "Body");
   ui::Place(body, {0.5f, 1.0f}, {0.0f, y}, {width, 150.0f});
@@ -30,7 +31,7 @@ eng::Button& Action(eng::GameObject& panel, const GameContent& content, const st
 }
 
 void BuildSkipPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Skip Level", content, {900.0f, 640.0f}, "Skip this level?");
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Skip Level", content, {900.0f, 560.0f}, "Skip this level?");
   eng::GameObject& panel = ui::PanelOf(popup);
   Body(panel, "Go straight on to the next level.", -210.0f, 780.0f);
   PopupSkipLevel& skip = popup.AddComponent<PopupSkipLevel>();
@@ -69,7 +70,7 @@ void BuildNoInternetPopup(eng::GameObject& canvas, const GameContent& content, G
   ui::Place(icon, kCentre, {0.0f, -10.0f}, {150.0f, 150.0f});
   const std::string wifi = content.Icon("wifi_off");
   ui::AddImage(icon, wifi, wifi.empty() ? glm::vec4(0.0f) : ui::kSoftInk, true);
-  Body(panel, "Check your connection: the game\ngoes on as soon as you are back.", -430.0f, 820.0f);
+  Body(panel, "Check your connection: the game\ngoes on as soon as you are back.", -470.0f, 820.0f);
   screen.popupNoInternet = &popup;
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui_kit.h"
 
+#include <algorithm>
+
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -10,7 +12,7 @@
 namespace app::ui {
 
 eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  return Place(object, anchor, anchor, position, size);
+  return Place(object, anchor, {0.5f, 0.5f}, position, size);
 }
 
 eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
@@ -54,6 +56,27 @@ eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontS
   label.color = color;
   label.alignment = align;
   return label;
+}
+
+void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius, glm::vec4 color) {
+  radius = std::min(radius, 0.5f * std::min(size.x, size.y));
+  const std::string disc = textures.Have("ui/circle.png");
+  auto piece = [&](const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 pieceSize, const std::string& texture) {
+    eng::GameObject& part = Child(object, name);
+    Place(part, anchor, position, pieceSize);
+    AddImage(part, texture, color).raycastTarget = false;
+  };
+  // The discs first: the bars then cover their inner edges, leaving only the round corners.
+  if (!disc.empty() && radius > 0.0f) {
+    const glm::vec2 corner{radius, radius};
+    for (const glm::vec2 anchor : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
+      piece("Corner", anchor, corner * (glm::vec2(1.0f) - 2.0f * anchor), 2.0f * corner, disc);
+    }
+  } else {
+    radius = 0.0f;  // no disc to round with: a plain rectangle
+  }
+  piece("Bar Across", {0.5f, 0.5f}, {0.0f, 0.0f}, {size.x, size.y - 2.0f * radius}, "");
+  piece("Bar Down", {0.5f, 0.5f}, {0.0f, 0.0f}, {size.x - 2.0f * radius, size.y}, "");
 }
 
 namespace {
@@ -102,7 +125,8 @@ eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const T
   AddImage(root, "", kBackdrop);  // a press target: nothing under the popup takes presses
   eng::GameObject& panel = Child(root, "Panel");
   Place(panel, {0.5f, 0.5f}, {0.0f, 40.0f}, size);
-  AddImage(panel, textures.Have("ui/panel.png"), glm::vec4(1.0f));
+  panel.AddComponent<eng::Graphic>();  // presses on the panel stay on the panel
+  RoundedRect(panel, textures, size, 56.0f, glm::vec4(1.0f));
   eng::GameObject& heading = Child(panel, "Title");
   Place(heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -56.0f}, {size.x - 260.0f, 110.0f});
   AddText(heading, title, 78.0f, kInk);

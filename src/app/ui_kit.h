@@ -51,8 +51,8 @@ class Textures {
   std::string Icon(const std::string& name) const { return Have("ui/icons/" + name + ".png"); }
 };
 
-// A rect transform anchored at one point of the parent (fractions), its pivot there too unless
-// given, placed at `position` from the anchor with `size`.
+// A rect transform anchored at one point of the parent (fractions), its centre (or the pivot
+// given) placed at `position` from the anchor, with `size`.
 eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
                           glm::vec2 size);
@@ -63,6 +63,11 @@ eng::GameObject& Child(eng::GameObject& parent, const std::string& name);
 eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::vec4 color, bool preserveAspect = false);
 eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontSize, glm::vec4 color,
                    eng::TextAlign align = eng::TextAlign::Center);
+
+// A rounded rectangle over the whole of `object`'s rect: two crossing plain bars and a disc
+// (ui/circle.png) at each corner, so the corners stay round whatever the panel's proportions
+// (one stretched picture would turn them into ellipses). The pieces take no presses.
+void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius, glm::vec4 color);
 
 // A round button: a card-coloured disc (ui/circle.png) with an icon on a child "Icon".
 eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Textures& textures,

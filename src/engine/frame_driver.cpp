@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "engine/particle_burst.h"
 #include "engine/ui_draws.h"
 #include "engine/world.h"
 
@@ -60,6 +61,7 @@ void FrameDriver::FollowSize() {
 
 void FrameDriver::BuildAndPresent() {
   BuildWorldDraws(world_, list_);
+  AppendParticleDraws(world_, list_);  // confetti flies among the world's sprites
   BuildUiDraws(world_, list_);
   ++listsBuilt_;
   const uint64_t hash = list_.Hash();

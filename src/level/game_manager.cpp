@@ -205,9 +205,14 @@ void GameManager::NextLevelAnim1() {
     Then(tweens.Move(*clone, {0.0f, 0.5f}, 1.0f).SetEase(eng::Ease::OutExpo), &GameManager::NextLevelAnim2_3);
   } else {
     // No picture to hold: the level still moves on after the sequence's two seconds.
-    Then(tweens.MoveY(gameObject(), gameObject().transform().position().y, 2.0f), &GameManager::NextLevel);
+    StartRoutine(NextLevelAfter(SEQUENCE_SECONDS, _lv), "GameManager::NextLevelAfter");
   }
   ReadAheadNextLevel();
+}
+
+eng::Routine GameManager::NextLevelAfter(float seconds, eng::ObjectRef level) {
+  co_await eng::WaitForSeconds{seconds};
+  if (_lv == level && !_coroutineAllow) NextLevel();
 }
 
 void GameManager::NextLevelAnim2_1() {

@@ -29,6 +29,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/routine.h"
 #include "fold/game_controller.h"
 
 namespace eng {
@@ -48,6 +49,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
   static constexpr int LAST_UNLOCK_LEVEL = 105;
   static constexpr int LEVEL_FOLD_BACK = 190;
   static constexpr int RATE_LEVEL = 6;
+  static constexpr float SEQUENCE_SECONDS = 2.0f;  // from the win to NextLevel
   static constexpr const char* LEVEL_RESOURCE_PREFIX = "Prefabs/Level/Lv";
   static constexpr const char* IMAGE_OBJECT_NAME = "Image";
   static constexpr const char* LEVEL_LABEL_PREFIX = "Level ";
@@ -117,6 +119,8 @@ class GameManager : public eng::ComponentOf<GameManager> {
   void NextLevelAnim4_2();
   // Runs `step` when the tween completes, unless the level it belongs to has been left.
   void Then(eng::TweenHandle tween, void (GameManager::*step)());
+  // The sequence of a level without a picture: NextLevel after `seconds`, unless left already.
+  eng::Routine NextLevelAfter(float seconds, eng::ObjectRef level);
 
   int _templateNumber = 0;
 };

@@ -412,8 +412,9 @@ std::vector<DamagedCase> DamagedCases() {
   std::vector<unsigned char> oggHead(ogg.begin(), ogg.begin() + 60);
   cases.push_back({"OggHeaderOnlyDecode", oggHead, eng::AudioLoad::Decode});
   cases.push_back({"OggHeaderOnlyStream", oggHead, eng::AudioLoad::Stream});
-  std::vector<unsigned char> oggJunk = {'O', 'g', 'g', 'S'};
-  oggJunk.resize(400, 0x5A);
+  // Built at its full size: growing a four-byte vector trips g++ 12's array-bounds check at -O3.
+  std::vector<unsigned char> oggJunk(400, 0x5A);
+  std::copy_n("OggS", 4, oggJunk.begin());
   cases.push_back({"OggJunk", oggJunk, eng::AudioLoad::Stream});
   return cases;
 }

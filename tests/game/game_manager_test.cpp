@@ -203,3 +203,24 @@ TEST_F(LevelFlow, ATapInTheFrameAfterTheNextLevelIsBuiltIsDroppedAndPlayGoesOn) 
 
 }  // namespace
 }  // namespace level_flow
+
+namespace level_flow {
+namespace {
+
+TEST_F(LevelFlow, TheWinReadsAheadTheTemplateTheNextLevelWillBeBuiltFrom) {
+  AddTemplates({1, 200});
+  // A library with level 11 on disk, not yet read: the read ahead finds it by folding back.
+  std::vector<std::string> asked;
+  world.SetResourcePrefetcher([&asked](eng::World&, std::string_view path) {
+    asked.emplace_back(path);
+    return path == "Prefabs/Level/Lv11";
+  });
+  prefs.SetInt("CurrentLevel", 200);
+  Build();
+  EXPECT_TRUE(asked.empty()) << "nothing is read ahead during play";
+  Win();
+  EXPECT_EQ(asked, (std::vector<std::string>{"Prefabs/Level/Lv201", "Prefabs/Level/Lv11"}));
+}
+
+}  // namespace
+}  // namespace level_flow

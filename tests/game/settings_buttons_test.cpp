@@ -2,8 +2,11 @@
 // on a "Game Manager" object and real taps on the buttons.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio_mixer.h"
@@ -190,22 +193,90 @@ TEST_F(SettingsButtonsTest, HapticsButtonGivesOneImpactOnlyWhenTurningOn) {
   EXPECT_EQ(haptics_.played(), (std::vector<HapticPattern>{HapticPattern::LightImpact}));
 }
 
-struct PatternCase {
-  void (HapticManager::*call)();
-  HapticPattern pattern;
-};
-
 TEST_F(SettingsButtonsTest, EachHapticCallAsksForItsPattern) {
   Build();
-  const PatternCase cases[] = {{&HapticManager::HapticLight, HapticPattern::LightImpact},
-                               {&HapticManager::HapticMedium, HapticPattern::MediumImpact},
-                               {&HapticManager::HapticFailure, HapticPattern::Failure},
-                               {&HapticManager::HapticSuccess, HapticPattern::Warning}};
-  for (const PatternCase& c : cases) {
+  const struct {
+    std::function<void(HapticManager&)> call;
+    HapticPattern pattern;
+  } cases[] = {{[](HapticManager& h) { h.HapticLight(); }, HapticPattern::LightImpact},
+               {[](HapticManager& h) { h.HapticMedium(); }, HapticPattern::MediumImpact},
+               {[](HapticManager& h) { h.HapticFailure(); }, HapticPattern::Failure},
+               {[](HapticManager& h) { h.HapticSuccess(); }, HapticPattern::Warning}};
+  for (const auto& c : cases) {
     haptics_.Clear();
-    (haptic_->*c.call)();
+    c.call(*haptic_);
     EXPECT_EQ(haptics_.played(), (std::vector<HapticPattern>{c.pattern}));
   }
+}
+
+// A store and a haptics service that write one shared log, so the order of a button's effects
+// can be read: the icon (looked at when the switch is saved), the save, the impact.
+class OrderLog {
+ public:
+  std::vector<std::string> events;
+  std::function<std::string()> icons;  // the three icons as the screen shows them now
+};
+
+class LoggingPreferences final : public eng::Preferences {
+ public:
+  explicit LoggingPreferences(OrderLog& log) : log_(log) {}
+  int32_t GetInt(std::string_view key, int32_t d) const override { return store_.GetInt(key, d); }
+  void SetInt(std::string_view key, int32_t value) override {
+    log_.events.push_back("save " + std::string(key) + "=" + std::to_string(value) + " icons " + log_.icons());
+    store_.SetInt(key, value);
+  }
+  std::string GetString(std::string_view key, std::string_view d) const override { return store_.GetString(key, d); }
+  void SetString(std::string_view key, std::string_view value) override { store_.SetString(key, value); }
+  bool HasKey(std::string_view key) const override { return store_.HasKey(key); }
+
+ private:
+  OrderLog& log_;
+  eng::MemoryPreferences store_;
+};
+
+class LoggingHaptics final : public host::Haptics {
+ public:
+  explicit LoggingHaptics(OrderLog& log) : log_(log) {}
+  void SetActive(bool active) override {
+    active_ = active;
+    log_.events.push_back(std::string("haptics ") + (active ? "on" : "off"));
+  }
+  bool IsActive() const override { return active_; }
+  void Play(host::HapticPattern) override {
+    if (active_) log_.events.push_back("impact");
+  }
+
+ private:
+  OrderLog& log_;
+  bool active_ = true;
+};
+
+TEST_F(SettingsButtonsTest, EachButtonFlipsItsIconFirstThenTheSwitchIsSavedThenTheImpact) {
+  OrderLog log;
+  LoggingPreferences prefs(log);
+  LoggingHaptics haptics(log);
+  eng::SetCurrentPreferences(&prefs);
+  host::SetCurrentHaptics(&haptics);
+  Build();
+  log.icons = [this] {
+    auto shown = [](const eng::Ref<eng::Button>& b) { return Icon(b).find("_on") != std::string::npos ? '1' : '0'; };
+    return std::string{shown(ui_->hapticToggle), shown(ui_->musicToggle), shown(ui_->soundToggle)};
+  };
+  log.events.clear();
+  Tap(ui_->musicToggle);
+  Tap(ui_->soundToggle);
+  Tap(ui_->hapticToggle);
+  Tap(ui_->hapticToggle);
+  // Icons read haptics, music, sound. Playing a track records it too (CurrentTrackIndex and the
+  // track statuses), after the switch.
+  const std::vector<std::string> want = {
+      "save MusicEnable=0 icons 101", "save CurrentTrackIndex=0 icons 101", "save Track0Status=2 icons 101", "impact",
+      "save SoundEnable=0 icons 100", "impact",
+      "haptics off", "save HapticEnable=0 icons 000",
+      "haptics on", "save HapticEnable=1 icons 100", "impact"};
+  EXPECT_EQ(log.events, want);
+  host::SetCurrentHaptics(&haptics_);
+  eng::SetCurrentPreferences(&prefs_);
 }
 
 TEST_F(SettingsButtonsTest, WarningPopupOpensWithTheLatestMessageAndCloses) {

@@ -68,19 +68,16 @@ TEST_F(Splash, WaitsAQuarterSecondBeforeLoading) {
 
 TEST_F(Splash, ALoadDoneInItsFirstFrameIsAllowedToActivateInThatFrame) {
   Open(0);
-  while (!splash->ActivationAllowed() && world.time() < 1.0) world.Frame(kFrame);
-  ASSERT_TRUE(splash->ActivationAllowed());
-  const double allowedAt = world.time();
-  EXPECT_NEAR(allowedAt, 0.25, 1.5 * kFrame);
-  // Activation happens at the end of that same frame.
+  // The loader starts the load after 0.25 s; with nothing to build it reads 0.9 at once, is
+  // allowed at once, and the game scene replaces the start-up scene at the end of that frame.
+  while (world.activeScene() == 0 && world.time() < 1.0) world.Frame(kFrame);
   EXPECT_EQ(world.activeScene(), 1);
+  EXPECT_NEAR(world.time(), 0.25, 1.5 * kFrame);
 }
 
 TEST_F(Splash, TheStartUpSceneKeepsRunningWhileThePreparationReads) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // Without threads the preparation runs on the main thread (engine/background_job.h), so it
-  // could never see the release below.
-  GTEST_SKIP() << "needs a worker thread";
+  GTEST_SKIP() << "a build without threads prepares on the main thread";
 #endif
   std::atomic<bool> release{false};
   Open(2, [&release] {

@@ -1,0 +1,225 @@
+// The game's screens under Xvfb: `creasely --screenshot` runs the whole game (the start-up
+// scene, then the game scene on the shipped content) as a child process for each shot of
+// fixtures/game_screens.txt, and the PNG is probed where the screen must show something. With
+// CREASELY_KEEP_SCREENSHOTS=DIR the shots are kept there (scripts/game-screenshots.sh writes
+// docs/screenshots this way).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "desktop/gl_test_support.h"
+#include "platform/headless/data_dir.h"
+#include "platform/headless/sqlite_preferences.h"
+
+namespace {
+
+using gltest::Describe;
+using gltest::Image;
+using gltest::Near;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kPixelsPerUnit = 0.5f;  // canvas units to window pixels (540 / 1080)
+
+struct Shot {
+  int frames = 0;
+  int savedLevel = 1;
+  std::string arguments;
+};
+
+std::map<std::string, Shot> ReadShots() {
+  std::map<std::string, Shot> shots;
+  std::ifstream table(CREASELY_SOURCE_DIR "/tests/desktop/fixtures/game_screens.txt");
+  std::string line;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string name;
+    Shot shot;
+    in >> name >> shot.frames >> shot.savedLevel;
+    std::getline(in, shot.arguments);
+    shots[name] = shot;
+  }
+  return shots;
+}
+
+// A canvas point (1080 wide, origin bottom left) as a window pixel.
+glm::ivec2 Canvas(float x, float y) {
+  return {static_cast<int>(x * kPixelsPerUnit), static_cast<int>(kHeight - y * kPixelsPerUnit)};
+}
+
+// Pixels in a box far from `colour`: a shape drawn there (glyphs, icons, a picture).
+int CountUnlike(const Image& image, glm::ivec2 min, glm::ivec2 max, glm::ivec3 colour, int tolerance = 40) {
+  int n = 0;
+  for (int y = std::max(min.y, 0); y < std::min(max.y, image.height); ++y) {
+    for (int x = std::max(min.x, 0); x < std::min(max.x, image.width); ++x) {
+      if (!Near(image.At(x, y), colour, tolerance)) ++n;
+    }
+  }
+  return n;
+}
+
+class GameScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefix_ = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+      prefix_ += "xvfb-run -a -s '-screen 0 720x1280x24' ";
+    } else if (!std::getenv("DISPLAY")) {
+      GTEST_SKIP() << "no X server: neither xvfb-run nor DISPLAY (scripts/install-deps.sh installs xvfb)";
+    }
+    dir_ = std::filesystem::temp_directory_path() /
+           ("creasely_game_screens_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    shots_ = ReadShots();
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  Image Shoot(const std::string& name) {
+    auto it = shots_.find(name);
+    if (it == shots_.end()) {
+      ADD_FAILURE() << "no shot " << name << " in game_screens.txt";
+      return {};
+    }
+    const Shot& shot = it->second;
+    const std::filesystem::path data = dir_ / name;
+    std::filesystem::create_directories(data);
+    {
+      auto store = eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
+      store->SetInt("CurrentLevel", shot.savedLevel);
+    }
+    const std::string png = (dir_ / (name + ".png")).string();
+    const std::string log = (dir_ / (name + ".log")).string();
+    std::ostringstream command;
+    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
+            << shot.frames << " --size " << kWidth << "x" << kHeight << " --data-dir '" << data.string() << "' "
+            << shot.arguments << " >'" << log << "' 2>&1";
+    int status = std::system(command.str().c_str());
+    if (status != 0) status = std::system(command.str().c_str());  // another display number
+    std::ifstream logFile(log);
+    const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << command.str() << "\n" << output;
+    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[warning]"), std::string::npos) << "the shipped content is whole: " << output;
+    Image image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(png.c_str(), &image.width, &image.height, &channels, 4);
+    if (!pixels) {
+      ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
+      return {};
+    }
+    image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    stbi_image_free(pixels);
+    if (const char* keep = std::getenv("CREASELY_KEEP_SCREENSHOTS")) {
+      std::filesystem::create_directories(keep);
+      std::filesystem::copy_file(png, std::filesystem::path(keep) / (name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return image;
+  }
+
+  std::string prefix_;
+  std::filesystem::path dir_;
+  std::map<std::string, Shot> shots_;
+};
+
+const glm::ivec3 kSplashBackdrop{245, 240, 230};
+const glm::ivec3 kPaper{238, 242, 249};   // level 1's plain paper
+const glm::ivec3 kAccent{250, 140, 82};   // filled dots, the main action
+const glm::ivec3 kStar{252, 194, 46};
+const glm::ivec3 kWhite{255, 255, 255};
+
+TEST_F(GameScreens, TheSplashShowsTheNameAndAProgressBar) {
+  const Image image = Shoot("splash");
+  if (image.empty()) return;
+  EXPECT_TRUE(Near(image.At(10, 10), kSplashBackdrop)) << Describe(image.At(10, 10));
+  // The title art (900 x 300 at the centre, 180 above it): many coloured pixels.
+  EXPECT_GT(CountUnlike(image, Canvas(90, 1290), Canvas(990, 990), kSplashBackdrop), 8000);
+  // The progress bar's track below it, darker than the backdrop, across 600 units.
+  const glm::ivec3 track = image.At(Canvas(300, 760).x, Canvas(300, 760).y);
+  EXPECT_LT(track.r, kSplashBackdrop.r - 10) << Describe(track);
+}
+
+TEST_F(GameScreens, ALevelInPlayShowsTheWholeScreen) {
+  const Image image = Shoot("level_in_play");
+  if (image.empty()) return;
+  // The three settings buttons and the hint and skip buttons: white discs on the background,
+  // each with a dark glyph in its middle (canvas centres 123, 297, 471, 783, 957 at y 1705).
+  for (float x : {123.0f, 297.0f, 471.0f, 783.0f, 957.0f}) {
+    SCOPED_TRACE(x);
+    const glm::ivec2 rim = Canvas(x, 1705 - 62);
+    EXPECT_TRUE(Near(image.At(rim.x, rim.y), kWhite, 12)) << Describe(image.At(rim.x, rim.y));
+    EXPECT_GT(CountUnlike(image, Canvas(x - 40, 1745), Canvas(x + 40, 1665), kWhite, 60), 150) << "the icon";
+  }
+  // "Level 1" in dark type under them.
+  EXPECT_GT(CountUnlike(image, Canvas(340, 1610), Canvas(740, 1520), image.At(Canvas(300, 1564).x, Canvas(300, 1564).y)),
+            600);
+  // The progress bar: the first dot filled, the second an outline (its middle shows the bar).
+  const glm::ivec2 first = Canvas(92, 1446), second = Canvas(132, 1446);
+  EXPECT_TRUE(Near(image.At(first.x, first.y), kAccent, 24)) << Describe(image.At(first.x, first.y));
+  EXPECT_FALSE(Near(image.At(second.x, second.y), kAccent, 60)) << Describe(image.At(second.x, second.y));
+  // The paper of level 1 below, in the middle of the world (the flap at world (0, -1.3)).
+  const glm::ivec2 flap{270, static_cast<int>(480 - (-1.3f - 0.35f) * 96)};
+  EXPECT_TRUE(Near(image.At(flap.x, flap.y), kPaper, 10)) << Describe(image.At(flap.x, flap.y));
+}
+
+TEST_F(GameScreens, HalfWayThroughTheEndSequenceThePictureGrowsAndTheConfettiFlies) {
+  const Image image = Shoot("end_sequence");
+  if (image.empty()) return;
+  // The picture copy has glided most of the way to (0, 0.5): its red apple is there.
+  const glm::ivec2 centre{270, static_cast<int>(480 - (0.3f - 0.35f) * 96)};
+  const glm::ivec3 apple = image.At(centre.x, centre.y);
+  EXPECT_GT(apple.r, 180) << Describe(apple);
+  EXPECT_LT(apple.g, 150) << Describe(apple);
+  // The paper has left the middle: no plain paper where the flap was.
+  const glm::ivec2 flap{270, static_cast<int>(480 - (-1.3f - 0.35f) * 96)};
+  EXPECT_FALSE(Near(image.At(flap.x, flap.y), kPaper, 6)) << Describe(image.At(flap.x, flap.y));
+  // Confetti: bright blue and purple specks, which nothing else on this screen has.
+  int specks = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const glm::ivec3 c = image.At(x, y);
+      if (c.b > 180 && c.r < 140 && c.g < 180) ++specks;
+    }
+  }
+  EXPECT_GT(specks, 60);
+}
+
+TEST_F(GameScreens, TheSkipPopupOpensOverADimBackdrop) {
+  const Image image = Shoot("skip_popup");
+  if (image.empty()) return;
+  const glm::ivec3 corner = image.At(10, 10);
+  EXPECT_LT(corner.r, 150) << "dimmed: " << Describe(corner);
+  const glm::ivec2 panel = Canvas(540, 960);
+  EXPECT_TRUE(Near(image.At(panel.x, panel.y), kWhite, 8)) << Describe(image.At(panel.x, panel.y));
+  // The confirm button, in the accent colour, near the panel's bottom (centre y 865).
+  const glm::ivec2 confirm = Canvas(540, 865 - 50);
+  EXPECT_TRUE(Near(image.At(confirm.x, confirm.y), kAccent, 24)) << Describe(image.At(confirm.x, confirm.y));
+  // Its title in dark type.
+  EXPECT_GT(CountUnlike(image, Canvas(240, 1225), Canvas(840, 1170), kWhite, 80), 400);
+}
+
+TEST_F(GameScreens, SkippingLevelFiveOpensTheRatingPopupWithFiveFilledStars) {
+  const Image image = Shoot("rating_popup");
+  if (image.empty()) return;
+  EXPECT_LT(image.At(10, 10).r, 150) << "dimmed: " << Describe(image.At(10, 10));
+  // Five stars in a row across the panel's middle (canvas centres 540 + (i - 3) * 164, y 980).
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    const glm::ivec2 star = Canvas(540.0f + static_cast<float>(i - 3) * 164.0f, 975.0f);
+    EXPECT_TRUE(Near(image.At(star.x, star.y), kStar, 30)) << Describe(image.At(star.x, star.y));
+  }
+}
+
+}  // namespace
