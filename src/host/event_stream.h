@@ -69,7 +69,8 @@ class Observable {
 
   explicit Observable(SubscribeFn subscribe) : subscribe_(std::move(subscribe)) {}
 
-  // Each subscription adds one handler (`add` returns a token for `remove`).
+  // Each subscription adds one handler (`add` returns a token for `remove`). The handler holds
+  // `remove` until the subscription ends, so `remove` must not own the event's hub.
   template <class Add, class Remove>
   static Observable FromEvent(Add add, Remove remove) {
     return Observable([add, remove](Observer<T> observer) {

@@ -46,15 +46,18 @@ const char* Title(host::AdKind kind) {
 void AdOverlay::Update() {
   if (!network_) return;
   network_->Pump(world().time());
-  if (!canvas_) Build();
   Sync();
+  // Loads in flight and a countdown on screen need frames, as a routine would.
+  if (network_->HasPendingEvents() || network_->shownAd()) world().MarkBusy();
 }
 
-void AdOverlay::Build() {
+// Each view is built when it appears and destroyed when it goes, so nothing of it waits
+// unstarted while hidden (which would keep the frame loop awake).
+void AdOverlay::BuildPanel() {
   eng::World& w = world();
   eng::GameObject& canvas = w.CreateObject("Ad Canvas", &gameObject());
-  canvas.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
-  canvas_ = canvas;
+  canvas.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder + 1;
+  panel_ = canvas;
 
   eng::GameObject& panel = w.CreateObject(kPanelName, &canvas);
   Place(panel, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -63,11 +66,17 @@ void AdOverlay::Build() {
   panel.AddComponent<eng::Button>().AddListener([network] {
     if (*network) (*network)->ClickShownAd();
   });
-  panel_ = panel;
+
+  // The ad's own picture: a card the title and the line sit on.
+  eng::GameObject& card = w.CreateObject("Ad Card", &panel);
+  Place(card, {0.5f, 0.57f}, {0.5f, 0.57f}, {0.0f, 0.0f}, {900.0f, 520.0f});
+  auto& cardImage = card.AddComponent<eng::Image>();
+  cardImage.color = {0.16f, 0.42f, 0.86f, 1.0f};
+  cardImage.raycastTarget = false;  // a tap on it is a tap on the panel
 
   title_ = AddLabel(w, panel, "Ad Title", {0.5f, 0.62f}, {0.0f, 0.0f}, 96.0f);
   AddLabel(w, panel, "Ad Body", {0.5f, 0.52f}, {0.0f, 0.0f}, 48.0f).text = "A sample ad. Tap to learn more.";
-  countdown_ = AddLabel(w, panel, "Ad Countdown", {0.5f, 0.40f}, {0.0f, 0.0f}, 64.0f);
+  countdown_ = AddLabel(w, panel, "Ad Countdown", {0.5f, 0.36f}, {0.0f, 0.0f}, 64.0f);
 
   eng::GameObject& close = w.CreateObject(kCloseName, &panel);
   Place(close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-230.0f, -130.0f}, {400.0f, 120.0f});
@@ -76,19 +85,25 @@ void AdOverlay::Build() {
     if (*network) (*network)->CloseShownAd();
   });
   closeLabel_ = AddLabel(w, close, "Ad Close Label", {0.5f, 0.5f}, {0.0f, 0.0f}, 44.0f);
-  closeLabel_->gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {400.0f, 120.0f};
+}
 
+void AdOverlay::BuildBanner() {
+  eng::World& w = world();
+  eng::GameObject& canvas = w.CreateObject("Ad Banner Canvas", &gameObject());
+  canvas.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+  banner_ = canvas;
   eng::GameObject& banner = w.CreateObject(kBannerName, &canvas);
   Place(banner, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 75.0f}, {0.0f, 150.0f});
   banner.AddComponent<eng::Image>().color = {0.0f, 0.0f, 0.0f, 1.0f};
   AddLabel(w, banner, "Ad Banner Label", {0.5f, 0.5f}, {0.0f, 0.0f}, 44.0f).text = "Banner ad";
-  banner_ = banner;
 }
 
 void AdOverlay::Sync() {
   const auto& shown = network_->shownAd();
-  if (eng::GameObject* panel = panel_.get()) {
-    if (panel->activeSelf() != shown.has_value()) panel->SetActive(shown.has_value());
+  if (shown && !panel_) BuildPanel();
+  if (!shown && panel_) {
+    world().Destroy(*panel_.get());
+    panel_ = eng::ObjectRef();
   }
   if (shown) {
     const bool rewarded = shown->kind == host::AdKind::Rewarded || shown->kind == host::AdKind::RewardedInterstitial;
@@ -104,8 +119,10 @@ void AdOverlay::Sync() {
     if (eng::Text* label = closeLabel_.get()) label->text = rewarded && left > 0 ? "Close (no reward)" : "Close";
   }
   const bool bannerShowing = network_->IsAnyViewShowing(host::AdKind::Banner);
-  if (eng::GameObject* banner = banner_.get()) {
-    if (banner->activeSelf() != bannerShowing) banner->SetActive(bannerShowing);
+  if (bannerShowing && !banner_) BuildBanner();
+  if (!bannerShowing && banner_) {
+    world().Destroy(*banner_.get());
+    banner_ = eng::ObjectRef();
   }
 }
 

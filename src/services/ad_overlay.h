@@ -5,7 +5,8 @@
 //   world.DontDestroyOnLoad(holder);
 //   holder.AddComponent<services::AdOverlay>().SetNetwork(&network);
 //
-// Each frame it pumps the network with the game time. A full-screen ad on screen is a canvas
+// Each frame it pumps the network with the game time, and keeps the frame loop awake while
+// loads are in flight or an ad is on screen. A full-screen ad on screen is a canvas
 // above everything else: a dark panel (a tap on it is a click on the ad), the kind's title, a
 // countdown and a close control in the top right corner. A rewarded ad says what closing early
 // costs ("Close (no reward)") until its countdown has run out. A shown banner is a strip at the
@@ -36,13 +37,13 @@ class AdOverlay : public eng::ComponentOf<AdOverlay> {
   void Update() override;
 
  private:
-  void Build();
+  void BuildPanel();
+  void BuildBanner();
   void Sync();
 
   SimulatedAdNetwork* network_ = nullptr;  // not owned; outlives the component
-  eng::ObjectRef canvas_;
-  eng::ObjectRef panel_;
-  eng::ObjectRef banner_;
+  eng::ObjectRef panel_;   // the full-screen ad's canvas, while one is shown
+  eng::ObjectRef banner_;  // the banner's canvas, while it is shown
   eng::Ref<eng::Text> title_;
   eng::Ref<eng::Text> countdown_;
   eng::Ref<eng::Text> closeLabel_;

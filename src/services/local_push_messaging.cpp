@@ -9,8 +9,11 @@
 namespace services {
 
 void LocalPushMessaging::SetTokenRegistrationOnInitEnabled(bool enabled) {
-  std::lock_guard<std::mutex> hold(lock_);
-  registerOnInit_ = enabled;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    registerOnInit_ = enabled;
+  }
+  eng::LogInfo(std::string("push messaging: token registration on start ") + (enabled ? "on" : "off"));
 }
 
 void LocalPushMessaging::AddTokenReceived(TokenHandler handler) {

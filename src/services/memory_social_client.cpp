@@ -110,6 +110,7 @@ void MemorySocialClient::Pump() {
 }
 
 void MemorySocialClient::Init(std::function<void()> onInitComplete) {
+  eng::LogInfo("social client: initialising");
   Queue([this, onInitComplete = std::move(onInitComplete)] {
     initialized_ = true;
     if (onInitComplete) onInitComplete();

@@ -82,6 +82,7 @@ class MemorySocialClient : public host::SocialClient {
 
   // The main thread's step: delivers the answers queued before it began.
   void Pump();
+  bool HasPendingAnswers() const { return !queue_.empty(); }
 
   void ScriptResponse(std::string pathPrefix, host::GraphResult result);
   void ClearScriptedResponses() { scripted_.clear(); }

@@ -1,5 +1,7 @@
 #include "services/services_pump.h"
 
+#include "engine/world.h"
+
 #include "services/local_push_messaging.h"
 #include "services/memory_social_client.h"
 
@@ -10,7 +12,9 @@ void ServicesPump::Start() {
 }
 
 void ServicesPump::Update() {
-  if (social_) social_->Pump();
+  if (!social_) return;
+  social_->Pump();
+  if (social_->HasPendingAnswers()) world().MarkBusy();  // answers asked for in this frame
 }
 
 }  // namespace services

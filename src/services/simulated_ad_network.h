@@ -81,6 +81,9 @@ class SimulatedAdNetwork : public host::AdMediation {
   // the ad on screen and delivers every event that is due, in the order queued.
   void Pump(double now);
 
+  // Whether events wait for a later pump (the frame loop must keep running for them).
+  bool HasPendingEvents() const { return !pending_.empty(); }
+
   // The ad on screen, if any; the overlay draws it.
   const std::optional<ShownAd>& shownAd() const { return shown_; }
   double SecondsLeft() const;  // of the shown ad's countdown; 0 when none

@@ -68,7 +68,11 @@ class FacebookWrapper {
         [hub](host::Observer<EventPtr> observer) {
           return hub->Add([observer](const EventPtr& event) { observer.onNext(event); });
         },
-        [hub](size_t token) { hub->Remove(token); });
+        // Weak: the hub's handler holds this (through the subscription), and a strong hold
+        // would keep the hub and an undisposed subscription alive for ever.
+        [weak = std::weak_ptr<Multicast>(hub)](size_t token) {
+          if (auto alive = weak.lock()) alive->Remove(token);
+        });
     return all.Where([](const EventPtr& event) { return dynamic_cast<const T*>(event.get()) != nullptr; })
         .template SelectOrError<std::shared_ptr<const T>>(
             [](const EventPtr& event) -> std::variant<std::shared_ptr<const T>, host::StreamError> {

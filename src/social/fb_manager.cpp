@@ -81,7 +81,9 @@ host::Observable<host::Unit> FBManager::InitObservable() {
       [event](host::Observer<host::Unit> observer) {
         return event->handlers.Add([observer](const FacebookWrapper::EventPtr&) { observer.onNext(host::Unit{}); });
       },
-      [event](size_t token) { event->handlers.Remove(token); });
+      [weak = std::weak_ptr<InitEvent>(event)](size_t token) {
+        if (auto alive = weak.lock()) alive->handlers.Remove(token);
+      });
 }
 
 void FBManager::LogInWith(const std::vector<std::string>& permissions,

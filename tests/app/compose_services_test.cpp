@@ -14,6 +14,8 @@
 #include "services/local_push_messaging.h"
 #include "services/memory_social_client.h"
 #include "services/simulated_ad_network.h"
+#include "engine/text.h"
+#include "settings/popup_warning.h"
 
 namespace {
 
@@ -49,6 +51,37 @@ TEST(ComposeServices, StartedFromTheCompositionAndKeptAcrossScenes) {
   ASSERT_NE(push, nullptr);
   push->Flush();
   EXPECT_FALSE(push->token().empty()) << "started after GameServices switched registration on";
+}
+
+// Through the game scene's own settings UI: an offline request warns with the game's popup and
+// asks the network nothing; back online, the video plays and rewards once.
+TEST(ComposeServices, TheGameScenesWarningPopupCarriesTheFacadesMessages) {
+  eng::MemoryPreferences prefs;
+  game_test::Game game(prefs);
+  ASSERT_TRUE(game.RunUntilPlaying());
+  game.Run(90);
+  AdManager* facade = AdManager::Instance();
+  auto* network = dynamic_cast<services::SimulatedAdNetwork*>(&host::CurrentAdMediation());
+  ASSERT_TRUE(facade && network);
+  PopupWarning* popup = game.Get<PopupWarning>();
+  ASSERT_NE(popup, nullptr);
+
+  game.reachability.SetReachable(false);
+  const int queries = network->readinessQueries();
+  int rewards = 0;
+  EXPECT_EQ(facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true), RewardAdStatus::NoInternet);
+  EXPECT_TRUE(popup->gameObject().activeInHierarchy());
+  EXPECT_EQ(popup->warningText->text, "No Internet!");
+  EXPECT_EQ(network->readinessQueries(), queries);
+  popup->Close();
+
+  game.reachability.SetReachable(true);
+  EXPECT_EQ(facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true), RewardAdStatus::ShowVideoReward);
+  ASSERT_GE(game.RunUntil([&] { return rewards > 0; }, 400), 0);
+  network->CloseShownAd();
+  game.Run(2);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(popup->gameObject().activeInHierarchy());
 }
 
 }  // namespace

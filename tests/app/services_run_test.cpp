@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,12 +21,14 @@
 #include "host/ad_mediation.h"
 #include "host/service_settings.h"
 #include "host/social_client.h"
+#include "engine/text.h"
 #include "level/popup_rate.h"
 #include "sdk/services/ad_manager.h"
 #include "sdk/services/max_mediation_controller.h"
 #include "services/memory_social_client.h"
 #include "services/recording_attribution.h"
 #include "services/simulated_ad_network.h"
+#include "settings/popup_warning.h"
 
 namespace {
 
@@ -56,29 +57,41 @@ std::vector<nlohmann::json> ReadJsonLines(const fs::path& path, int& malformed) 
 // that kind 2^min(6, consecutive failures) seconds later (within a frame). Returns the waits
 // checked, by kind.
 std::map<std::string, std::vector<double>> CheckRetrySchedule(const eng::LogCapture& log) {
-  static const std::regex kLine(R"(^simulated ads: (?:load (.+) at ([0-9.]+) s.*|(.+) (loaded|load failed|clicked) at ([0-9.]+) s.*)$)");
   struct Kind {
     int attempt = 0;
     std::vector<double> requests;
     std::vector<std::pair<double, double>> expected;  // failure time, wait
   };
   std::map<std::string, Kind> kinds;
+  const std::string prefix = "simulated ads: ";
   for (const eng::LogLine& line : log.lines()) {
-    std::smatch m;
-    if (!std::regex_match(line.text, m, kLine)) continue;
-    if (m[1].matched) {
-      kinds[m[1]].requests.push_back(std::stod(m[2]));
+    if (line.text.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string text = line.text.substr(prefix.size());
+    // "load <kind> at <t> s ..." or "<kind> <what> at <t> s ..."
+    const size_t at = text.find(" at ");
+    if (at == std::string::npos) continue;
+    const double time = std::stod(text.substr(at + 4));
+    if (text.compare(0, 5, "load ") == 0) {
+      kinds[text.substr(5, at - 5)].requests.push_back(time);
       continue;
     }
-    Kind& kind = kinds[m[3]];
-    const double at = std::stod(m[5]);
-    if (m[4] == "loaded") {
+    std::string name, what;
+    for (const char* w : {" loaded", " load failed", " clicked"}) {
+      const std::string suffix = w;
+      if (at >= suffix.size() && text.compare(at - suffix.size(), suffix.size(), suffix) == 0) {
+        name = text.substr(0, at - suffix.size());
+        what = suffix.substr(1);
+      }
+    }
+    if (name.empty()) continue;
+    Kind& kind = kinds[name];
+    if (what == "loaded") {
       kind.attempt = 0;
-    } else if (m[4] == "clicked") {
-      if (m[3] == "interstitial") kind.attempt = 0;
+    } else if (what == "clicked") {
+      if (name == "interstitial") kind.attempt = 0;
     } else {
       kind.attempt++;
-      kind.expected.emplace_back(at, std::pow(2.0, std::min(6, kind.attempt)));
+      kind.expected.emplace_back(time, std::pow(2.0, std::min(6, kind.attempt)));
     }
   }
   std::map<std::string, std::vector<double>> checked;
@@ -117,7 +130,7 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
   AdManager* facade = AdManager::Instance();
   ASSERT_NE(facade, nullptr);
 
-  int rewards = 0, videos = 0, interstitials = 0;
+  int rewards = 0, videos = 0, noVideo = 0, interstitials = 0;
   const int firstLevel = game.manager()->CurrentLevel();
   for (int played = 0; played < kLevels; ++played) {
     const int level = game.manager()->CurrentLevel();
@@ -129,9 +142,19 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
       rate->gameObject().SetActive(false);
     }
     game.DeclineOffers();
-    if (facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true) == RewardAdStatus::ShowVideoReward) {
+    const RewardAdStatus status = facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true);
+    if (status == RewardAdStatus::ShowVideoReward) {
       videos++;
       ASSERT_GE(game.RunUntil([&] { return !network->shownAd().has_value(); }, 300), 0);
+    } else {
+      // A retry still pending: the player is told and closes the warning.
+      ASSERT_EQ(status, RewardAdStatus::NoVideoNoInterstitialReward);
+      PopupWarning* warning = game.Get<PopupWarning>();
+      ASSERT_NE(warning, nullptr);
+      ASSERT_TRUE(warning->gameObject().activeInHierarchy());
+      EXPECT_EQ(warning->warningText->text, "No Video reward! Please try again later!");
+      warning->Close();
+      noVideo++;
     }
     if (played % 3 == 2 && facade->ShowInterstitial("level_end", 1)) {
       interstitials++;
@@ -144,6 +167,7 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
   EXPECT_EQ(game.manager()->CurrentLevel(), firstLevel + kLevels);
   EXPECT_EQ(rewards, videos) << "every video watched to the end rewards once";
   EXPECT_GT(videos, 10);
+  EXPECT_EQ(videos + noVideo, kLevels);
   EXPECT_GT(interstitials, 3);
 
   // One load in three failed, and every retry waited what the schedule says.
@@ -152,8 +176,8 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
   size_t retries = 0;
   for (const auto& [name, waits] : checked) retries += waits.size();
   EXPECT_GE(retries, static_cast<size_t>(network->loadsFailed()) - 2);
-  std::printf("%d levels: %d loads, %d failed, %zu retries checked, %d videos, %d interstitials, %d events\n", kLevels,
-              network->loadsRequested(), network->loadsFailed(), retries, videos, interstitials,
+  std::printf("%d levels: %d loads, %d failed, %zu retries checked, %d videos, %d without, %d interstitials, %d events\n",
+              kLevels, network->loadsRequested(), network->loadsFailed(), retries, videos, noVideo, interstitials,
               network->eventsDelivered());
   EXPECT_EQ(network->offMainThreadEvents(), 0);
   EXPECT_EQ(social->offMainThreadCallbacks(), 0);

@@ -412,9 +412,12 @@ std::vector<DamagedCase> DamagedCases() {
   std::vector<unsigned char> oggHead(ogg.begin(), ogg.begin() + 60);
   cases.push_back({"OggHeaderOnlyDecode", oggHead, eng::AudioLoad::Decode});
   cases.push_back({"OggHeaderOnlyStream", oggHead, eng::AudioLoad::Stream});
-  // Built at its full size: growing a four-byte vector trips g++ 12's array-bounds check at -O3.
+  // Sized first, then marked: growing a four-byte vector trips g++ 12's -O3 array-bounds check.
   std::vector<unsigned char> oggJunk(400, 0x5A);
-  std::copy_n("OggS", 4, oggJunk.begin());
+  oggJunk[0] = 'O';
+  oggJunk[1] = 'g';
+  oggJunk[2] = 'g';
+  oggJunk[3] = 'S';
   cases.push_back({"OggJunk", oggJunk, eng::AudioLoad::Stream});
   return cases;
 }

@@ -1,9 +1,9 @@
 // The parameters of an app link, read from any bytes. The scan must not fault, must cost time
 // linear in the link, and must find exactly what the pattern "[?&](([^&=]+)=([^&=#]*))" finds
-// with a regular-expression engine (checked on links short enough for the reference to be
-// cheap), the first value of a repeated name winning.
+// when a regular-expression engine searches for it again and again (a brute-force search by
+// the pattern's rules, checked on links short enough for it to be cheap), the first value of a
+// repeated name winning.
 #include <map>
-#include <regex>
 #include <string>
 
 #include "fuzz_check.h"
@@ -11,11 +11,36 @@
 
 namespace {
 
+bool NameChar(char c) { return c != '&' && c != '='; }
+bool ValueChar(char c) { return c != '&' && c != '=' && c != '#'; }
+
+// Leftmost match at or after `from`, trying every start and, greedily, every name length.
+bool Search(const std::string& url, size_t from, size_t& start, size_t& equals, size_t& end) {
+  for (size_t s = from; s < url.size(); ++s) {
+    if (url[s] != '?' && url[s] != '&') continue;
+    size_t longest = 0;
+    while (s + 1 + longest < url.size() && NameChar(url[s + 1 + longest])) ++longest;
+    for (size_t len = longest; len >= 1; --len) {
+      const size_t e = s + 1 + len;
+      if (e >= url.size() || url[e] != '=') continue;
+      size_t v = e + 1;
+      while (v < url.size() && ValueChar(url[v])) ++v;
+      start = s;
+      equals = e;
+      end = v;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::map<std::string, std::string> Reference(const std::string& url) {
-  static const std::regex pattern("[\\?&](([^&=]+)=([^&=#]*))");
   std::map<std::string, std::string> params;
-  for (auto it = std::sregex_iterator(url.begin(), url.end(), pattern); it != std::sregex_iterator(); ++it) {
-    params.emplace(UriParams::UnescapeDataString((*it)[2].str()), UriParams::UnescapeDataString((*it)[3].str()));
+  size_t from = 0, start = 0, equals = 0, end = 0;
+  while (Search(url, from, start, equals, end)) {
+    params.emplace(UriParams::UnescapeDataString(url.substr(start + 1, equals - start - 1)),
+                   UriParams::UnescapeDataString(url.substr(equals + 1, end - equals - 1)));
+    from = end;
   }
   return params;
 }

@@ -204,7 +204,8 @@ TEST_F(SettingsButtonsTest, EachHapticCallAsksForItsPattern) {
                {[](HapticManager& h) { h.HapticSuccess(); }, HapticPattern::Warning}};
   for (const auto& c : cases) {
     haptics_.Clear();
-    c.call(*haptic_);
+    HapticManager& haptic = *haptic_;  // through a reference: UBSan misreads the member call on a pointer
+    (haptic.*c.call)();
     EXPECT_EQ(haptics_.played(), (std::vector<HapticPattern>{c.pattern}));
   }
 }

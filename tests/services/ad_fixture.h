@@ -56,7 +56,6 @@ class AdWorld {
     line.AddComponent<eng::RectTransform>();
     popupText = &line.AddComponent<eng::Text>();
     popup->warningText = *popupText;
-    popupObject.SetActive(false);
     eng::GameObject& uiObject = world.CreateObject("UI Manager", &canvas);
     ui = &uiObject.AddComponent<UIManager>();
     ui->popupWarning = *popup;
@@ -74,6 +73,9 @@ class AdWorld {
     controller->adsManager = *facade;
     facade->MaxMediation = *controller;
     ads.SetActive(true);
+    // The popup starts hidden, as in the game scene: its components start first.
+    world.Frame(kStep);
+    popupObject.SetActive(false);
   }
 
   ~AdWorld() {

@@ -294,3 +294,27 @@ TEST(AdEnumsTest, ValuesAreTheContract) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame loop sleeps while the world is idle: loads in flight and an ad on screen keep it
+// awake, and a settled ad layer lets it rest.
+TEST(AdOverlayTest, KeepsTheFrameLoopAwakeOnlyWhileItHasWork) {
+  AdWorld ads;
+  ads.world.Frame(testing_ads::kStep);
+  EXPECT_FALSE(ads.world.IsIdle()) << "initialising";
+  ads.Run(2.0);
+  EXPECT_TRUE(ads.world.IsIdle()) << "both kinds loaded, nothing pending";
+  ads.facade->ShowAdsReward(nullptr, "p", false);
+  ads.world.Frame(testing_ads::kStep);
+  EXPECT_FALSE(ads.world.IsIdle()) << "an ad on screen";
+  eng::GameObject* panel = ads.world.Find(services::AdOverlay::kPanelName);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  ads.network.CloseShownAd();
+  ads.Run(2.0);
+  EXPECT_EQ(ads.world.Find(services::AdOverlay::kPanelName), nullptr) << "the overlay is put away";
+  EXPECT_TRUE(ads.world.IsIdle());
+}
+
+}  // namespace

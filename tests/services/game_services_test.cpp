@@ -78,16 +78,18 @@ TEST_F(GameServicesTest, StartRunsItsStepsInOrderAndTheCheckOnTheWorker) {
   EXPECT_EQ(analytics_->sessionTimeout(), std::chrono::seconds(30 * 60));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Analytics initialised"));
 
-  // Main-thread steps, in order: the check starts, then attribution (after the social wrapper).
+  // Main-thread steps, in order: push registration, the check, the social wrapper, attribution.
+  const std::vector<std::string> steps = {"token registration on start on", "\"check_dependencies\"",
+                                          "social client: initialising", "\"set_debug\"", "\"init\"",
+                                          "\"start\""};
   std::vector<std::string> order;
   for (const eng::LogLine& line : log.lines()) {
-    for (const char* step : {"\"check_dependencies\"", "\"set_debug\"", "\"init\"", "\"start\""}) {
+    for (const std::string& step : steps) {
       if (line.text.find(step) != std::string::npos) order.push_back(step);
     }
   }
-  ASSERT_GE(order.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
-            (std::vector<std::string>{"\"check_dependencies\"", "\"set_debug\"", "\"init\"", "\"start\""}));
+  ASSERT_GE(order.size(), steps.size());
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(steps.size())), steps);
   EXPECT_FALSE(attribution_.debug());
   EXPECT_TRUE(attribution_.hasDevKey());
   EXPECT_EQ(attribution_.appId(), "");

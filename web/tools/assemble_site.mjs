@@ -76,11 +76,12 @@ for (const [path] of files) {
   levels[n] = [path, ...[...textures].filter((t) => files.has(t)).sort()];
 }
 
-// What the first screen needs besides its level: the font, the interface art, the sound effects
-// and the lists the game reads at start. Theme backgrounds come one by one (the recorded one).
+// What the first screen needs besides its level: the font, the interface art, the sound effects,
+// the lists the game reads at start and the outside services' configuration. Theme
+// backgrounds come one by one (the recorded one).
 const startup = [...files.keys()].filter((p) =>
   p === "content/fonts/DejaVuSans.ttf" || p.startsWith("content/ui/") || p.startsWith("content/sounds/") ||
-  (/^content\/(music|themes)\/[^/]+\.json$/.test(p))).sort();
+  (/^content\/(music|themes|config)\/[^/]+\.json$/.test(p))).sort();
 const themeBackgrounds = [...files.keys()]
   .map((p) => /^content\/themes\/theme([0-9]+)\.png$/.exec(p)).filter(Boolean)
   .sort((a, b) => Number(a[1]) - Number(b[1])).map((m) => m[0]);
