@@ -94,7 +94,8 @@ target_compile_options(creasely_gtest INTERFACE -fexceptions)
 
 file(GLOB web_test_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/engine/*.cpp ${CMAKE_SOURCE_DIR}/tests/app/*.cpp ${CMAKE_SOURCE_DIR}/tests/game/*.cpp
-  ${CMAKE_SOURCE_DIR}/tests/fold/*.cpp ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp ${CMAKE_SOURCE_DIR}/tests/web/*.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/fold/*.cpp ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp ${CMAKE_SOURCE_DIR}/tests/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/tests/shop/*.cpp)
 # The scenarios resume a new process on the desktop's SQLite store; the page's store has its own tests.
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/engine/preferences_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/app/headless_run_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/scenario_test.cpp

@@ -89,8 +89,8 @@ ComposedGame::ComposedGame(ComposedGame&& other) noexcept
     : textureRoot(std::move(other.textureRoot)),
       levelOpened(other.levelOpened),
       installed_(std::move(other.installed_)),
-      content_(std::move(other.content_)),
       services_(std::move(other.services_)),
+      content_(std::move(other.content_)),
       owns_(other.owns_) {
   other.owns_ = false;
 }

@@ -14,9 +14,9 @@
 // What it does, in order: the saved state becomes the world's and the game's store; the host's
 // services are installed (the null ones keep their stand-ins); the outside services are started
 // from their configuration (compose_services.h: the ad facade, GameServices and the analytics
-// facade, kept across scene loads); the scene is built (scene building lives in its own files:
-// game_scene.h for the whole game, level_scene.h and sample_scene.h for one level or the sample
-// sheet). The result says where the
+// facade, kept across scene loads); the scene is built (scene
+// building lives in its own files: game_scene.h for the whole game, level_scene.h and
+// sample_scene.h for one level or the sample sheet). The result says where the
 // textures of what was built are found and whether what was asked for could be opened.
 #pragma once
 
@@ -81,8 +81,8 @@ class ComposedGame {
  private:
   friend ComposedGame ComposeGame(const GameComposition& composition);
   GameComposition installed_;
-  std::shared_ptr<void> content_;  // what the whole game's scenes read from
   std::unique_ptr<ComposedServices> services_;
+  std::shared_ptr<void> content_;  // what the whole game's scenes read from
   bool owns_ = false;
 };
 

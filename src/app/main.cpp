@@ -51,9 +51,9 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
   c.contentRoot = kContentRoot;
   c.levelFile = options.level;
   c.sample = options.sample;
+  c.dataDir = options.dataDir;  // the services' records go next to the saved state
   // The game itself unless an author asked for one level or the sample sheet.
   c.wholeGame = options.level.empty() && !options.sample;
-  c.dataDir = options.dataDir;  // the services' records go next to the saved state
   return c;
 }
 
@@ -129,20 +129,12 @@ int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_poin
   }
   const long frames = options.frames < 0 ? 1 : options.frames;
   if (frames == 0) driver.DrawNow();
-  bool interactive = false;
   for (long f = 1; f <= frames; ++f) {
     DeliverPresses(world, options, f);
     driver.StepFixed(1.0 / 60.0);
-    const auto ms = [&] {
-      return std::to_string(
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
-    };
-    if (f == 1) eng::LogInfo("first frame drawn " + ms() + " ms after start");
-    // The first frame with a level in play: the game scene answers presses from the next one.
-    if (!interactive && world.FindObjectOfType<GameController>()) {
-      interactive = true;
-      eng::LogInfo("game scene interactive in frame " + std::to_string(f) + " (game time " +
-                   std::to_string(static_cast<int>(world.time() * 1000.0 + 0.5)) + " ms), " + ms() + " ms after start");
+    if (f == 1) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+      eng::LogInfo("first frame drawn " + std::to_string(ms.count()) + " ms after start");
     }
   }
   return desktop->SaveScreenshot(options.screenshot) ? 0 : 1;

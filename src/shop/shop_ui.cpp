@@ -52,10 +52,8 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   const int row = index / 2;
   const glm::vec2 offset{(static_cast<float>(col) - 0.5f) * (kTrackCardSize.x + 20.0f),
                          -kTrackCardSize.y * 0.5f - static_cast<float>(row) * (kTrackCardSize.y + kTrackCardGap)};
-  eng::GameObject& card = ui.Panel(parent, "Track" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, {0, 0}, kTrackCardSize),
+  eng::GameObject& card = ui.Panel(parent, "Track" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, offset, kTrackCardSize),
                                    nullptr);
-  card.GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
-  card.GetComponent<eng::RectTransform>()->anchoredPosition = offset;
   Track& track = card.AddComponent<Track>();
   track.container = art.Sprite("shop/track_card.png", kTrackCardSize);
   track.containerDashed = art.Sprite("shop/track_card_dashed.png", kTrackCardSize);
@@ -69,10 +67,10 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
                                 kInk, eng::TextAlign::Left);
 
   eng::GameObject& pin = ui.Node(card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {300.0f, kTouch}});
-  ui.Panel(pin, "Disc", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {96.0f, 96.0f}}, art.Sprite("ui/circle.png"), kAccent)
-      .GetComponent<eng::Image>()
-      ->raycastTarget = false;
-  ui.Icon(*pin.FindChild("Disc"), "Check", ShopWidgets::Centre({0, 0}, {64.0f, 64.0f}), "check");
+  eng::Image& disc = ui.PanelImage(pin, "Disc", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {96.0f, 96.0f}},
+                                   art.Sprite("ui/circle.png"), kAccent);
+  disc.raycastTarget = false;
+  ui.Icon(disc.gameObject(), "Check", ShopWidgets::Centre({0, 0}, {64.0f, 64.0f}), "check");
   ui.Label(pin, "InUse", {{0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {170.0f, 60.0f}}, "In use", 40.0f, kAccent,
            eng::TextAlign::Left);
   track.pin = pin;
@@ -118,26 +116,22 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   const int row = index / 3;
   const glm::vec2 offset{static_cast<float>(col - 1) * (kThemeCardSize.x + kThemeCardGap),
                          -kThemeCardSize.y * 0.5f - static_cast<float>(row) * (kThemeCardSize.y + 30.0f)};
-  eng::GameObject& card = ui.Node(parent, "Theme" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, {0, 0}, kThemeCardSize));
-  card.GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
-  card.GetComponent<eng::RectTransform>()->anchoredPosition = offset;
+  eng::GameObject& card = ui.Node(parent, "Theme" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, offset, kThemeCardSize));
   card.AddComponent<eng::Graphic>();  // the whole card takes the press
   Themes& theme = card.AddComponent<Themes>();
   eng::Button& select = card.AddComponent<eng::Button>();
   KeepLookWhenDisabled(select);
   theme._themesButton = select;
 
-  ui.Panel(card, "Backdrop", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 24.0f, kThemeCardSize.y - 22.0f}),
-           art.Sprite("ui/card.png"), kMutedInk)
-      .GetComponent<eng::Image>()
-      ->raycastTarget = false;
+  ui.PanelImage(card, "Backdrop", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 24.0f, kThemeCardSize.y - 22.0f}),
+                art.Sprite("ui/card.png"), kMutedInk)
+      .raycastTarget = false;
   eng::Image& picture =
-      *ui.Panel(card, "Picture", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 40.0f, kThemeCardSize.y - 34.0f}), nullptr)
-           .GetComponent<eng::Image>();
+      ui.PanelImage(card, "Picture", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 40.0f, kThemeCardSize.y - 34.0f}), nullptr);
   picture.preserveAspect = true;
   picture.raycastTarget = false;
   theme._thumbnail = picture;
-  eng::Image& outline = *ui.Panel(card, "Outline", ShopWidgets::Fill(), nullptr).GetComponent<eng::Image>();
+  eng::Image& outline = ui.PanelImage(card, "Outline", ShopWidgets::Fill(), nullptr);
   outline.raycastTarget = false;
   outline.color = glm::vec4(1.0f);
   theme._outline = outline;
@@ -304,8 +298,7 @@ void BuildThemesOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   eng::GameObject& panel = ui.Node(*def.canvas, "New Themes Panel", ShopWidgets::Fill());
   NewThemesPanel& offer = panel.AddComponent<NewThemesPanel>();
   // The offered background over the whole screen, as the game would look in it.
-  eng::GameObject& picture = ui.Panel(panel, "Background", ShopWidgets::Fill(), nullptr, kPaper);
-  offer.background = *picture.GetComponent<eng::Image>();
+  offer.background = ui.PanelImage(panel, "Background", ShopWidgets::Fill(), nullptr, kWhite);
   eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 900.0f}},
                                    art.Sprite("shop/dialog.png", {960.0f, 900.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.96f});
   ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), "A new theme!", 68.0f);
@@ -313,7 +306,7 @@ void BuildThemesOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
            38.0f, kMutedInk);
   eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
                                          art.Sprite("ui/card.png"), kMutedInk);
-  eng::Image& thumb = *ui.Panel(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr).GetComponent<eng::Image>();
+  eng::Image& thumb = ui.PanelImage(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr);
   thumb.preserveAspect = true;
   offer.newThemesThumbnail = thumb;
   offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), "Use it now",
@@ -340,7 +333,8 @@ void BuildBackground(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   canvas.sortingOrder = def.backgroundSortingOrder;
   if (const auto* screen = def.canvas->GetComponent<eng::Canvas>()) canvas.referenceSize = screen->referenceSize;
   out.backgroundCanvas = canvasObject;
-  eng::Image& background = *ui.Panel(canvasObject, "Background", ShopWidgets::Fill(), nullptr, kPaper).GetComponent<eng::Image>();
+  // Untinted: the theme's picture as it was painted (white, too, when a picture is missing).
+  eng::Image& background = ui.PanelImage(canvasObject, "Background", ShopWidgets::Fill(), nullptr, kWhite);
   background.raycastTarget = false;
   out.background = background;
   ThemesManager& themes = def.gameManager->AddComponent<ThemesManager>();
@@ -359,8 +353,10 @@ void ShowShopPage(const ShopUi& ui, bool music) {
     if (!b) return;
     if (auto* image = b->gameObject().GetComponent<eng::Image>()) image->color = chosen ? kAccent : kSoft;
     const glm::vec4 ink = chosen ? kWhite : kInk;
-    if (eng::GameObject* label = b->gameObject().FindChild("Label")) label->GetComponent<eng::Text>()->color = ink;
-    if (eng::GameObject* icon = b->gameObject().FindChild("Icon")) icon->GetComponent<eng::Image>()->color = ink;
+    eng::GameObject* label = b->gameObject().FindChild("Label");
+    if (eng::Text* text = label ? label->GetComponent<eng::Text>() : nullptr) text->color = ink;
+    eng::GameObject* icon = b->gameObject().FindChild("Icon");
+    if (eng::Image* glyph = icon ? icon->GetComponent<eng::Image>() : nullptr) glyph->color = ink;
   };
   look(ui.tracksTab, music);
   look(ui.themesTab, !music);

@@ -24,13 +24,17 @@ eng::GameObject& ShopWidgets::Node(eng::GameObject& parent, const std::string& n
   return o;
 }
 
-eng::GameObject& ShopWidgets::Panel(eng::GameObject& parent, const std::string& name, const Place& place,
+eng::Image& ShopWidgets::PanelImage(eng::GameObject& parent, const std::string& name, const Place& place,
                                     eng::SpritePtr sprite, glm::vec4 color) {
-  eng::GameObject& o = Node(parent, name, place);
-  auto& image = o.AddComponent<eng::Image>();
+  auto& image = Node(parent, name, place).AddComponent<eng::Image>();
   image.sprite = std::move(sprite);
   image.color = color;
-  return o;
+  return image;
+}
+
+eng::GameObject& ShopWidgets::Panel(eng::GameObject& parent, const std::string& name, const Place& place,
+                                    eng::SpritePtr sprite, glm::vec4 color) {
+  return PanelImage(parent, name, place, std::move(sprite), color).gameObject();
 }
 
 eng::Text& ShopWidgets::Label(eng::GameObject& parent, const std::string& name, const Place& place,
@@ -88,12 +92,12 @@ eng::GameObject& ShopWidgets::Spectrum(eng::GameObject& parent, const std::strin
   const float gap = place.size.x * 0.08f;
   const float width = (place.size.x - 3.0f * gap) / 4.0f;
   for (int i = 0; i < 4; ++i) {
-    eng::GameObject& bar = Panel(o, "Bar" + std::to_string(i),
+    eng::Image& bar = PanelImage(o, "Bar" + std::to_string(i),
                                  {{0.0f, 0.0f}, {0.5f, 0.0f}, {width * 0.5f + static_cast<float>(i) * (width + gap), 0.0f},
                                   {width, place.size.y}},
                                  nullptr, color);
-    bar.GetComponent<eng::Image>()->raycastTarget = false;
-    indicator.bars.emplace_back(bar);
+    bar.raycastTarget = false;
+    indicator.bars.emplace_back(bar.gameObject());
   }
   return o;
 }

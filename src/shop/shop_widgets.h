@@ -55,7 +55,9 @@ class ShopWidgets {
   static Place Fill(glm::vec2 margins = {0.0f, 0.0f}) { return {{0, 0}, {0.5f, 0.5f}, {0, 0}, -margins, true}; }
 
   eng::GameObject& Node(eng::GameObject& parent, const std::string& name, const Place& place);
-  // An image of `sprite` (none: a plain rectangle of `color`).
+  // An image of `sprite` (none: a plain rectangle of `color`): its object, or the image itself.
+  eng::Image& PanelImage(eng::GameObject& parent, const std::string& name, const Place& place, eng::SpritePtr sprite,
+                         glm::vec4 color = shop_colors::kWhite);
   eng::GameObject& Panel(eng::GameObject& parent, const std::string& name, const Place& place,
                          eng::SpritePtr sprite, glm::vec4 color = shop_colors::kWhite);
   eng::Text& Label(eng::GameObject& parent, const std::string& name, const Place& place, const std::string& text,

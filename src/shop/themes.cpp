@@ -21,10 +21,14 @@ void Themes::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(_unlockButton);
 }
 
-void Themes::Awake() { _themesIndex = gameObject().GetSiblingIndex(); }
+int Themes::ThemesIndex() const { return _indexTaken ? _themesIndex : gameObject().GetSiblingIndex(); }
+
+void Themes::Awake() {
+  _themesIndex = gameObject().GetSiblingIndex();
+  _indexTaken = true;
+}
 
 void Themes::Start() {
-  _themesIndex = gameObject().GetSiblingIndex();
   UpdateStatus();
   _started = true;
 }
@@ -34,7 +38,7 @@ void Themes::OnEnable() {
 }
 
 void Themes::UpdateStatus() {
-  _status = ShopStore::LoadThemesStatus(_themesIndex);
+  _status = ShopStore::LoadThemesStatus(ThemesIndex());
   Draw();
 }
 
@@ -47,17 +51,17 @@ void Themes::Draw() {
       outline = containerDashed;
       break;
     case ItemStatus::Locked:
-      picture = Entry(_thumbnailNoColor, _themesIndex);
+      picture = Entry(_thumbnailNoColor, ThemesIndex());
       outline = containerDashed;
       unlockShown = true;
       break;
     case ItemStatus::Unlocked:
-      picture = Entry(thumbnails, _themesIndex);
+      picture = Entry(thumbnails, ThemesIndex());
       outline = container;
       selectable = true;
       break;
     case ItemStatus::Selected:
-      picture = Entry(thumbnails, _themesIndex);
+      picture = Entry(thumbnails, ThemesIndex());
       outline = containerSelected;
       break;
     default:
@@ -71,7 +75,7 @@ void Themes::Draw() {
 
 void Themes::SetStatus(ItemStatus status) {
   _status = static_cast<int>(status);
-  SaveLoadManager::SaveThemesStatus(_themesIndex, _status);
+  SaveLoadManager::SaveThemesStatus(ThemesIndex(), _status);
   Draw();
 }
 
@@ -79,7 +83,7 @@ void Themes::Select() { SetStatus(ItemStatus::Selected); }
 
 void Themes::UnSelect() {
   // The store decides, not the last redraw: another Part may have selected this theme since.
-  if (ShopStore::LoadThemesStatus(_themesIndex) == static_cast<int>(ItemStatus::Selected)) {
+  if (ShopStore::LoadThemesStatus(ThemesIndex()) == static_cast<int>(ItemStatus::Selected)) {
     SetStatus(ItemStatus::Unlocked);
   }
 }

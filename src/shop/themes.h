@@ -52,7 +52,8 @@ class Themes : public eng::ComponentOf<Themes> {
   void Unlock();
   void UnlockThemes(int amount);
 
-  int ThemesIndex() const { return _themesIndex; }
+  // Its place among its sibling cards: taken once it wakes, read from the tree before.
+  int ThemesIndex() const;
   int Status() const { return _status; }
 
   void VisitRefs(eng::RefVisitor& visitor) override;
@@ -67,6 +68,7 @@ class Themes : public eng::ComponentOf<Themes> {
   void SetStatus(ItemStatus status);
 
   int _themesIndex = 0;
+  bool _indexTaken = false;
   int _status = static_cast<int>(ItemStatus::Unknown);
   bool _started = false;
 };

@@ -29,12 +29,13 @@ void Track::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(trackNameTxt);
 }
 
-// The index is the card's place among its siblings. The shop's refresh runs when the dialog
-// first opens, before its cards wake, so whichever comes first takes it.
+// The index is the card's place among its siblings, kept once the card wakes.
 void Track::TakeIndex() {
   _trackIndex = gameObject().GetSiblingIndex();
   _indexTaken = true;
 }
+
+int Track::TrackIndex() const { return _indexTaken ? _trackIndex : gameObject().GetSiblingIndex(); }
 
 void Track::Awake() {
   if (!_indexTaken) TakeIndex();
@@ -53,8 +54,7 @@ void Track::OnEnable() {
 }
 
 void Track::LoadStatus() {
-  if (!_indexTaken) TakeIndex();
-  _status = ShopStore::LoadTrackStatus(_trackIndex);
+  _status = ShopStore::LoadTrackStatus(TrackIndex());
 }
 
 void Track::UpdateStatus() {
@@ -95,7 +95,7 @@ void Track::UpdateStatus() {
 
 void Track::SetStatus(ItemStatus status, bool store) {
   _status = static_cast<int>(status);
-  if (store) SaveLoadManager::SaveTrackStatus(_trackIndex, _status);
+  if (store) SaveLoadManager::SaveTrackStatus(TrackIndex(), _status);
   UpdateStatus();
 }
 

@@ -57,7 +57,9 @@ class Track : public eng::ComponentOf<Track> {
   // The unlock button's action: asks for the reward, which unlocks the track.
   void Unlock();
 
-  int TrackIndex() const { return _trackIndex; }
+  // Its place among its sibling cards: taken once it wakes, read from the tree before (the shop
+  // may drive a card that has never been shown: a scene builds the dialog hidden).
+  int TrackIndex() const;
   int Status() const { return _status; }
 
   void VisitRefs(eng::RefVisitor& visitor) override;

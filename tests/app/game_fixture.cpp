@@ -4,6 +4,8 @@
 #include "../../tools/lib/level_solver.h"
 #include "level/level_file.h"
 #include "level/level_resources.h"
+#include "shop/new_music_panel.h"
+#include "shop/new_themes_panel.h"
 
 namespace game_test {
 
@@ -40,7 +42,27 @@ std::string Game::TapPart(const Part& part) {
   return RunUntil([c] { return c->IsCoroutineAllow(); }, 600) >= 0 ? "" : "the fold never ended";
 }
 
+bool Game::DeclineOffers() {
+  bool declined = false;
+  if (NewMusicPanel* music = Get<NewMusicPanel>(false)) {
+    if (eng::Button* cancel = music->cancelButton.get()) {
+      Tap(*cancel);
+      declined = true;
+    }
+  }
+  if (NewThemesPanel* themes = Get<NewThemesPanel>(false)) {
+    eng::GameObject* card = themes->gameObject().FindChild("Card");
+    eng::GameObject* close = card ? card->FindChild("Close") : nullptr;
+    if (eng::Button* button = close ? close->GetComponent<eng::Button>() : nullptr) {
+      Tap(*button);
+      declined = true;
+    }
+  }
+  return declined;
+}
+
 ::testing::AssertionResult Game::PlaySolution() {
+  DeclineOffers();
   GameManager* m = manager();
   GameController* c = controller();
   if (!m || !c) return ::testing::AssertionFailure() << "no level in play";

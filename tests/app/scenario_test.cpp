@@ -13,6 +13,7 @@
 #include "engine/image.h"
 #include "host/store_review.h"
 #include "level/popup_rate.h"
+#include "shop/new_music_panel.h"
 #include "platform/headless/data_dir.h"
 #include "platform/headless/sqlite_preferences.h"
 
@@ -59,6 +60,16 @@ TEST(Scenario, AFreshInstallPlaysEightLevelsRatesAtSixAndResumesOnNine) {
       ASSERT_TRUE(game.PlaySolution());
       ASSERT_GE(game.RunUntil([&] { return game.manager()->CurrentLevel() == level + 1; }, 200), 0)
           << "the end-of-level sequence did not move on";
+      // Leaving level 7 offers track 1 (the shop's scenario takes it; here it is declined).
+      NewMusicPanel* offer = game.Get<NewMusicPanel>();
+      ASSERT_NE(offer, nullptr);
+      game.Run(1);
+      EXPECT_EQ(offer->gameObject().activeSelf(), level == 7);
+      if (level == 7) {
+        game.Tap(*offer->cancelButton);
+        EXPECT_FALSE(offer->gameObject().activeSelf());
+        EXPECT_EQ(store->GetInt("Track1Status", -1), 0);
+      }
     }
     EXPECT_EQ(store->GetInt("CurrentLevel", -1), 9);
     EXPECT_EQ(game.opener.opened().size(), 1u);

@@ -137,6 +137,14 @@ TEST_F(ShopScenario, FreshInstallToLevel23ThroughTheOffersAndTheShop) {
         EXPECT_EQ(prefs->GetInt("CurrentTrackIndex", 0), 1);
         EXPECT_EQ(Statuses(*prefs, "Track", 3), (std::vector<int>{1, 2, -1}));
         EXPECT_EQ(sidebar->UnlockedTracks(), (std::vector<int>{0, 1}));
+        // The sidebar steps before the shop has ever been shown, so its cards have never woken:
+        // still exactly one Selected track.
+        eng::Button* next = ButtonUnder(sidebar->gameObject(), "Next");
+        ASSERT_NE(next, nullptr);
+        game.Tap(*next);
+        EXPECT_EQ(Statuses(*prefs, "Track", 3), (std::vector<int>{2, 1, -1}));
+        game.Tap(*next);
+        EXPECT_EQ(Statuses(*prefs, "Track", 3), (std::vector<int>{1, 2, -1}));
       } else if (level == 14) {
         game.Tap(*musicOffer->cancelButton);
         EXPECT_FALSE(musicOffer->gameObject().activeSelf());

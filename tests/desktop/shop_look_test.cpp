@@ -92,7 +92,7 @@ TEST_F(ShopLook, ShopOnTracksAndOnThemes) {
   OpenShop();
   ui_.shopManager->PreviewTrack(2);
   Frame();
-  gltest::Image tracks = Draw("shop_tracks");
+  gltest::Image tracks = Draw("render_shop_tracks");
   EXPECT_TRUE(Near(At(tracks, ui_.tracksTab->gameObject()), kAccent)) << Describe(At(tracks, ui_.tracksTab->gameObject()));
   EXPECT_TRUE(Near(At(tracks, *TrackCard(2).previewButton->gameObject().parent()->FindChild("Preview")), kAccent));
   // The box's paper just under its title, and a white unlocked card.
@@ -104,7 +104,7 @@ TEST_F(ShopLook, ShopOnTracksAndOnThemes) {
 
   Tap(*ui_.themesTab);
   Frame();
-  gltest::Image themes = Draw("shop_themes");
+  gltest::Image themes = Draw("render_shop_themes");
   EXPECT_TRUE(Near(At(themes, ui_.themesTab->gameObject()), kAccent));
   // Theme 1 is offered but locked: its unlock control shows.
   EXPECT_TRUE(Near(At(themes, ThemeCard(1)._unlockButton->gameObject()), kAccent));
@@ -145,7 +145,7 @@ TEST_F(ShopLook, ScreenInEachTheme) {
   for (int i = 0; i < shoptest::kThemes; ++i) {
     ui_.shopManager->SelectTheme(i);
     Frame();
-    gltest::Image image = Draw(("screen_theme" + std::to_string(i)).c_str());
+    gltest::Image image = Draw(("render_screen_theme" + std::to_string(i)).c_str());
     // The paper lies over the background, which shows in the corner and differs per theme.
     EXPECT_TRUE(Near(AtCanvas(image, {540.0f, 960.0f}), Rgb({0.99f, 0.98f, 0.95f, 1.0f}), 4)) << i;
     const glm::ivec3 corner = AtCanvas(image, {30.0f, 1500.0f});

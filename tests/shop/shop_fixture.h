@@ -87,6 +87,17 @@ class ShopFixture : public testing::Test {
         std::ofstream(contentDir_ / "themes" / ("theme" + std::to_string(i) + suffix + ".png"));
       }
     }
+    // The interface art exists too, so the build logs nothing about missing files.
+    for (const char* art : {"ui/circle.png", "ui/card.png", "shop/pill.png", "shop/dialog.png", "shop/strip.png",
+                            "shop/track_card.png", "shop/track_card_dashed.png", "shop/theme_outline.png",
+                            "shop/theme_outline_dashed.png", "shop/theme_outline_selected.png"}) {
+      fs::create_directories((contentDir_ / art).parent_path());
+      std::ofstream(contentDir_ / art);
+    }
+    fs::create_directories(contentDir_ / "ui" / "icons");
+    for (const char* icon : {"close", "music_note", "palette", "check", "play", "video", "chevron_left", "chevron_right", "shop"}) {
+      std::ofstream(contentDir_ / "ui" / "icons" / (std::string(icon) + ".png"));
+    }
     world_.camera().screenWidth = 1080;
     world_.camera().screenHeight = 1920;
   }

@@ -1,0 +1,166 @@
+// The shop in the real game window under Xvfb: `creasely --screenshot` runs as a child process on
+// a saved store prepared for each shot; the PNG it writes is checked at chosen places. The game
+// screen in each of the six themes shows that theme's picture behind the paper; a press on the
+// shop button opens the dialog on the tracks, a press on its tab shows the themes.
+// With CREASELY_SHOTS_DIR set the pictures are also copied there (docs/shop/ holds them).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "desktop/gl_test_support.h"
+#include "engine/camera.h"
+#include "platform/headless/data_dir.h"
+#include "platform/headless/sqlite_preferences.h"
+#include "shop/shop_widgets.h"
+
+namespace {
+
+using gltest::Describe;
+using gltest::Image;
+using gltest::Near;
+using gltest::Rgb;
+
+constexpr int kW = 540;
+constexpr int kH = 960;
+constexpr float kCanvasScale = 0.5f;  // 1080 x 1920 canvas units on a 540 x 960 window
+constexpr int kPlaying = 150;         // frames until the splash has handed over to the game
+
+bool HaveProgram(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+Image LoadPng(const std::string& path) {
+  Image image;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+  if (!pixels) return {};
+  image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+  stbi_image_free(pixels);
+  return image;
+}
+
+// The world point under a canvas point (units from the bottom left), for --press.
+glm::vec2 WorldAtCanvas(glm::vec2 canvas) {
+  eng::Camera camera;
+  camera.screenWidth = kW;
+  camera.screenHeight = kH;
+  return camera.ScreenToWorld({canvas.x * kCanvasScale, static_cast<float>(kH) - canvas.y * kCanvasScale});
+}
+
+glm::ivec3 AtCanvas(const Image& image, glm::vec2 canvas) {
+  return image.At(static_cast<int>(canvas.x * kCanvasScale), kH - 1 - static_cast<int>(canvas.y * kCanvasScale));
+}
+
+class ShopScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefix_ = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+    if (HaveProgram("xvfb-run")) {
+      prefix_ += "xvfb-run -a -s '-screen 0 720x1280x24' ";
+    } else if (!std::getenv("DISPLAY")) {
+      GTEST_SKIP() << "no X server: neither xvfb-run nor DISPLAY (scripts/install-deps.sh installs xvfb)";
+    }
+    dir_ = std::filesystem::temp_directory_path() /
+           ("creasely_shop_shot_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // Runs the game on a store holding `saved`, pressing at the canvas points at their frames.
+  Image Shoot(const std::string& name, const std::map<std::string, int>& saved, int frames,
+              const std::vector<std::pair<glm::vec2, int>>& presses = {}) {
+    const std::filesystem::path data = dir_ / name;
+    {
+      std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
+      for (const auto& [key, value] : saved) store->SetInt(key, value);
+    }
+    const std::string png = (dir_ / (name + ".png")).string();
+    const std::string log = (dir_ / (name + ".log")).string();
+    std::ostringstream command;
+    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames " << frames
+            << " --size " << kW << "x" << kH << " --data-dir '" << data.string() << "'";
+    for (const auto& [canvas, frame] : presses) {
+      const glm::vec2 w = WorldAtCanvas(canvas);
+      command << " --press " << w.x << "," << w.y << "@" << frame;
+    }
+    command << " >'" << log << "' 2>&1";
+    int status = std::system(command.str().c_str());
+    if (status != 0) status = std::system(command.str().c_str());  // another display number
+    std::ifstream logFile(log);
+    const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << command.str() << "\n" << output;
+    Image image = LoadPng(png);
+    if (image.empty()) {
+      ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
+      return image;
+    }
+    if (const char* shots = std::getenv("CREASELY_SHOTS_DIR")) {
+      std::filesystem::copy_file(png, std::filesystem::path(shots) / (name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return image;
+  }
+
+  std::string prefix_;
+  std::filesystem::path dir_;
+};
+
+// Canvas points of the shop's controls (shop_ui.cpp), on the 1080 x 1920 canvas.
+constexpr glm::vec2 kShopButton{1080.0f - 120.0f, 70.0f + 330.0f};
+constexpr glm::vec2 kThemesTab{540.0f + 235.0f, 960.0f + 890.0f - 240.0f};
+constexpr glm::vec2 kMusicTab{540.0f - 235.0f, 960.0f + 890.0f - 240.0f};
+
+TEST_F(ShopScreenshot, ScreenInEachThemeShowsItsPicture) {
+  for (int theme = 0; theme < 6; ++theme) {
+    SCOPED_TRACE("theme " + std::to_string(theme));
+    std::map<std::string, int> saved{{"CurrentThemesIndex", theme}};
+    for (int i = 0; i < 6; ++i) saved["Themes" + std::to_string(i) + "Status"] = i == theme ? 2 : 1;
+    const Image shot = Shoot("screen_theme" + std::to_string(theme), saved, kPlaying);
+    const Image picture = LoadPng(std::string(CREASELY_SOURCE_DIR) + "/content/themes/theme" + std::to_string(theme) + ".png");
+    ASSERT_FALSE(shot.empty());
+    ASSERT_FALSE(picture.empty());
+    // The picture fills the screen behind everything: probe the left edge between the
+    // progress bar and the sidebar, where neither paper nor controls lie.
+    for (float y : {700.0f, 1100.0f, 1400.0f}) {
+      const glm::vec2 p{24.0f, y};
+      const glm::ivec3 want = picture.At(static_cast<int>(p.x / 1080.0f * static_cast<float>(picture.width)),
+                                         static_cast<int>((1920.0f - p.y) / 1920.0f * static_cast<float>(picture.height)));
+      EXPECT_TRUE(Near(AtCanvas(shot, p), want, 14)) << "at y " << y << ": " << Describe(AtCanvas(shot, p)) << " want "
+                                                     << Describe(want);
+    }
+    EXPECT_TRUE(Near(AtCanvas(shot, kShopButton + glm::vec2(-66.0f, 0.0f)), Rgb(shop_colors::kAccent), 10));
+  }
+}
+
+TEST_F(ShopScreenshot, ShopOpensOnTracksAndItsTabShowsThemes) {
+  const std::map<std::string, int> saved{{"Track1Status", 2}, {"Track0Status", 1}, {"Track2Status", 0},
+                                         {"CurrentTrackIndex", 1}, {"Themes1Status", 0}};
+  const Image tracks = Shoot("shop_tracks", saved, kPlaying + 40, {{kShopButton, kPlaying}});
+  ASSERT_FALSE(tracks.empty());
+  EXPECT_TRUE(Near(AtCanvas(tracks, kMusicTab + glm::vec2(-200.0f, 0.0f)), Rgb(shop_colors::kAccent), 10))
+      << Describe(AtCanvas(tracks, kMusicTab + glm::vec2(-200.0f, 0.0f)));
+  EXPECT_TRUE(Near(AtCanvas(tracks, kThemesTab + glm::vec2(-200.0f, 0.0f)), Rgb(shop_colors::kSoft), 10));
+  // The box's paper in its top-left corner; outside it the dimmed screen.
+  EXPECT_TRUE(Near(AtCanvas(tracks, {70.0f, 1920.0f - 70.0f - 90.0f}), Rgb(shop_colors::kPaper), 8))
+      << Describe(AtCanvas(tracks, {70.0f, 1920.0f - 160.0f}));
+  const glm::ivec3 dim = AtCanvas(tracks, {540.0f, 20.0f});
+  EXPECT_LT(dim.r + dim.g + dim.b, 3 * 150) << Describe(dim);
+
+  const Image themes = Shoot("shop_themes", saved, kPlaying + 50, {{kShopButton, kPlaying}, {kThemesTab, kPlaying + 35}});
+  ASSERT_FALSE(themes.empty());
+  EXPECT_TRUE(Near(AtCanvas(themes, kThemesTab + glm::vec2(-200.0f, 0.0f)), Rgb(shop_colors::kAccent), 10));
+  EXPECT_TRUE(Near(AtCanvas(themes, kMusicTab + glm::vec2(-200.0f, 0.0f)), Rgb(shop_colors::kSoft), 10));
+}
+
+}  // namespace
