@@ -74,6 +74,7 @@ void World::Frame(double deltaSeconds) {
   deltaTime_ = static_cast<float>(deltaSeconds);
   time_ += deltaSeconds;
   routines_.SetClock(frame_, time_);
+  wakeAt_ = std::numeric_limits<double>::infinity();  // asked for again by this frame's timers
   const bool hadInput = input_.HasEvents();
   const uint64_t routineSteps = routines_.StepCount();
   const bool tweensRan = tweens_.RunningCount() > 0;
@@ -113,7 +114,7 @@ bool World::IsIdle() const {
 }
 
 double World::SecondsUntilDue() const {
-  const double due = routines_.EarliestDue();
+  const double due = std::min(routines_.EarliestDue(), wakeAt_);
   if (due == std::numeric_limits<double>::infinity()) return due;
   return std::max(0.0, due - time_);
 }

@@ -20,8 +20,10 @@
 // once, and handles to them read as none from the end of the frame on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -158,14 +160,17 @@ class World {
   // platform may then sleep until an event or SecondsUntilDue(). Components that cannot start
   // yet (disabled, inactive) do not keep the world awake.
   bool IsIdle() const;
-  // Game seconds until the earliest timed routine wait ends (0 when one is due now); infinity
-  // when no routine waits on time.
+  // Game seconds until the earliest timed routine wait ends or a WakeAt of the last frame falls
+  // due (0 when one is due now); infinity when nothing waits on time.
   double SecondsUntilDue() const;
   // Something changed outside the frame (the tree, a component's state): the next frame is busy.
   void NoteChange() { ++changes_; }
   // A component whose own animation runs without routines or tweens (particles) keeps the
   // frame loop awake for this frame.
   void MarkBusy() { busyThisFrame_ = true; }
+  // A component with a timer of its own (a service's answer due at a game time) asks, each
+  // frame, for a frame by then: SecondsUntilDue counts it, so a resting loop wakes in time.
+  void WakeAt(double gameTime) { wakeAt_ = std::min(wakeAt_, gameTime); }
 
   Input& input() { return input_; }
   const Input& input() const { return input_; }
@@ -221,6 +226,7 @@ class World {
   SlotPool<ComponentSlot> components_;
   std::vector<ComponentId> updateOrder_;   // every component in creation order
   std::vector<ComponentId> pendingStart_;
+  double wakeAt_ = std::numeric_limits<double>::infinity();  // asked for during the last frame
   std::vector<ObjectId> pendingDestroy_;
   std::vector<ComponentId> pendingComponentDestroy_;
   size_t liveObjects_ = 0;

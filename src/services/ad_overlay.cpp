@@ -47,8 +47,13 @@ void AdOverlay::Update() {
   if (!network_) return;
   network_->Pump(world().time());
   Sync();
-  // Loads in flight and a countdown on screen need frames, as a routine would.
-  if (network_->HasPendingEvents() || network_->shownAd()) world().MarkBusy();
+  // A countdown on screen needs every frame; a load in flight only a frame when its answer is
+  // due, as a routine's timed wait would.
+  if (network_->shownAd()) {
+    world().MarkBusy();
+  } else if (network_->HasPendingEvents()) {
+    world().WakeAt(network_->NextEventDue());
+  }
 }
 
 // Each view is built when it appears and destroyed when it goes, so nothing of it waits

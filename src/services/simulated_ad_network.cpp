@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "engine/log.h"
@@ -273,6 +274,12 @@ bool SimulatedAdNetwork::IsAnyViewShowing(host::AdKind kind) const {
     if (key.compare(0, prefix.size(), prefix) == 0 && view.showing) return true;
   }
   return false;
+}
+
+double SimulatedAdNetwork::NextEventDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const Pending& p : pending_) due = std::min(due, p.due);
+  return due;
 }
 
 }  // namespace services

@@ -83,6 +83,8 @@ class SimulatedAdNetwork : public host::AdMediation {
 
   // Whether events wait for a later pump (the frame loop must keep running for them).
   bool HasPendingEvents() const { return !pending_.empty(); }
+  // The game time the earliest pending event is due (infinity when none is pending).
+  double NextEventDue() const;
 
   // The ad on screen, if any; the overlay draws it.
   const std::optional<ShownAd>& shownAd() const { return shown_; }

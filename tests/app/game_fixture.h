@@ -25,8 +25,6 @@
 #include "level/game_manager.h"
 #include "platform/headless/headless_platform.h"
 #include "services/fixed_reachability.h"
-#include "shop/new_music_panel.h"
-#include "shop/new_themes_panel.h"
 #include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
 
@@ -87,33 +85,6 @@ class Game {
     const glm::vec2 centre = button.gameObject().GetComponent<eng::RectTransform>()->CanvasRect().center();
     platform_.TapNow(world_.ui().CanvasToScreen(*canvas, centre));
     platform_.StepFrame();
-  }
-  // Declines an offer of new content the level manager opened (the track or theme offer), as
-  // a player who wants to play on would; false when none was open.
-  bool DeclineOffers() {
-    bool declined = false;
-    if (NewMusicPanel* offer = Get<NewMusicPanel>(); offer && offer->gameObject().activeInHierarchy() && offer->cancelButton) {
-      Tap(*offer->cancelButton);
-      declined = true;
-    }
-    if (NewThemesPanel* offer = Get<NewThemesPanel>(); offer && offer->gameObject().activeInHierarchy()) {
-      // Its "Not now" control is the card's Close button.
-      if (const eng::Button* close = ActiveButtonNamed(offer->gameObject(), "Close")) {
-        Tap(*close);
-        declined = true;
-      }
-    }
-    return declined;
-  }
-  static const eng::Button* ActiveButtonNamed(const eng::GameObject& root, const std::string& name) {
-    for (const auto& child : root.children()) {
-      if (!child->activeInHierarchy()) continue;
-      if (child->name() == name) {
-        if (const eng::Button* button = child->GetComponent<eng::Button>()) return button;
-      }
-      if (const eng::Button* found = ActiveButtonNamed(*child, name)) return found;
-    }
-    return nullptr;
   }
   void Key(eng::Key key) {
     platform_.ScheduleKey(world_.frameCount() + 1, key);

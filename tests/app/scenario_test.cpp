@@ -56,7 +56,6 @@ TEST(Scenario, AFreshInstallPlaysEightLevelsRatesAtSixAndResumesOnNine) {
         EXPECT_FALSE(rate->gameObject().activeSelf());
         EXPECT_EQ(game.opener.opened(), (std::vector<std::string>{host::StorePageAddress()}));
       }
-      game.DeclineOffers();  // the track offer the level left opens (at 8, leaving 7)
       ASSERT_TRUE(game.PlaySolution());
       ASSERT_GE(game.RunUntil([&] { return game.manager()->CurrentLevel() == level + 1; }, 200), 0)
           << "the end-of-level sequence did not move on";

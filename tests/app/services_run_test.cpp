@@ -141,7 +141,6 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
     if (PopupRate* rate = game.Get<PopupRate>(); rate && rate->gameObject().activeInHierarchy()) {
       rate->gameObject().SetActive(false);
     }
-    game.DeclineOffers();
     const RewardAdStatus status = facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true);
     if (status == RewardAdStatus::ShowVideoReward) {
       videos++;

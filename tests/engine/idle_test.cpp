@@ -85,6 +85,36 @@ TEST_F(IdleTest, ATimedWaitLetsTheWorldSleepUntilItIsDueThenWakesIt) {
   EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity());
 }
 
+// A timer of its own (a service's answer due at a game time), asked for every frame it runs.
+class Timer : public eng::ComponentOf<Timer> {
+ public:
+  double dueAt = 0.0;
+  int fired = 0;
+
+ protected:
+  void Update() override {
+    if (dueAt <= 0.0) return;
+    if (world().time() >= dueAt) {
+      ++fired;
+      dueAt = 0.0;
+    } else {
+      world().WakeAt(dueAt);
+    }
+  }
+};
+
+TEST_F(IdleTest, AComponentsOwnTimerLetsTheWorldSleepUntilItIsDue) {
+  Timer& timer = world.CreateObject("timer").AddComponent<Timer>();
+  timer.dueAt = 1.5;
+  Frames(3);
+  EXPECT_TRUE(world.IsIdle());
+  EXPECT_NEAR(world.SecondsUntilDue(), 1.5 - 3.0 / 60.0, 1e-6);
+  world.Frame(world.SecondsUntilDue());
+  EXPECT_EQ(timer.fired, 1);
+  Frames(1);
+  EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "a timer that fired asks no more";
+}
+
 TEST_F(IdleTest, AComponentThatCannotStartYetDoesNotKeepTheWorldAwake) {
   eng::GameObject& line = world.CreateObject("line");
   auto& sprite = line.AddComponent<eng::SpriteRenderer>();
