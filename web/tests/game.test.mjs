@@ -29,8 +29,11 @@ async function winLevel(page) {
   const level = await page.evaluate(() => creaselyTest.level());
   for (const part of solution(level)) {
     await waitUntilReady(page);
-    const at = await page.evaluate((id) => creaselyTest.pressPoint(id), part);
-    assert.ok(at, `level ${level}: part '${part}' can be reached by a tap`);
+    const found = await page.waitForFunction((id) => creaselyTest.pressPoint(id), part, { timeout: 5000 }).catch(() => null);
+    const at = found && (await found.jsonValue());
+    if (!at) await page.screenshot({ path: `/tmp/creasely-unreachable-${level}-${part}.png` });
+    assert.ok(at, `level ${level}: part '${part}' can be reached by a tap (presses ${solution(level)}, ` +
+      `now level ${await page.evaluate(() => creaselyTest.level())})`);
     await page.touchscreen.tap(at.x, at.y);
   }
   await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000, polling: 16 });
@@ -44,8 +47,14 @@ describe("the whole game", () => {
     const context = await env.browser.newContext(PHONE);
     try {
       const page = await context.newPage();
+      await page.addInitScript(() => {
+        document.addEventListener("DOMContentLoaded", () => {
+          const splash = document.getElementById("splash");
+          window.splashSeen = !!splash && getComputedStyle(splash).display !== "none" && window.creaselyFirstFrameMs === undefined;
+        });
+      });
       await page.goto(env.server.url, { waitUntil: "domcontentloaded" });
-      assert.equal(await page.locator("#splash").isVisible(), true, "the splash comes first");
+      assert.equal(await page.evaluate(() => window.splashSeen), true, "the splash comes first");
       await waitForFirstFrame(page);
       await waitForLevel(page, 1);
       assert.equal(await page.locator("#splash").count(), 0, "the splash has gone");

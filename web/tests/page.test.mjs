@@ -65,7 +65,8 @@ describe("web page", () => {
 
   test("at rest the page runs no animation frames, and a tap wakes it for the fold", async () => {
     const page = await openGame(await fresh(), env.server.url + "?level=1");
-    await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 5000 });
+    // At rest with no timer set: the outside services' first answers (an ad load) have come.
+    await page.waitForFunction(() => Module.creaselyLoop.paused && !Module.creaselyLoop.timer, null, { timeout: 8000 });
     const resting = await page.evaluate(() => Module.creaselyLoop.steps);
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => Module.creaselyLoop.steps), resting, "no frame runs while at rest");
