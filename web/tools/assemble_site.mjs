@@ -80,7 +80,8 @@ for (const [path] of files) {
 // the lists the game reads at start and the outside services' configuration. Theme
 // backgrounds come one by one (the recorded one).
 const startup = [...files.keys()].filter((p) =>
-  p === "content/fonts/DejaVuSans.ttf" || p.startsWith("content/ui/") || p.startsWith("content/sounds/") ||
+  p === "content/fonts/DejaVuSans.ttf" || (p.startsWith("content/ui/") && !p.startsWith("content/ui/app_icon")) ||
+  p.startsWith("content/sounds/") ||
   (/^content\/(music|themes|config)\/[^/]+\.json$/.test(p))).sort();
 const themeBackgrounds = [...files.keys()]
   .map((p) => /^content\/themes\/theme([0-9]+)\.png$/.exec(p)).filter(Boolean)
