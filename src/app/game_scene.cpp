@@ -60,8 +60,10 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
   const int track = SaveLoadManager::LoadCurrentTrackIndex();
   scene.prepare = [content, level, track] { content->Read(level, track); };
   auto screen = std::make_shared<GameScreen>();
-  scene.steps.push_back([content, screen](eng::World& world) { BuildManagers(world, *content, *screen); });
+  // One build step (about a hundred objects, a fraction of a millisecond): the game scene
+  // activates as soon as the reading is done.
   scene.steps.push_back([content, screen](eng::World& world) {
+    BuildManagers(world, *content, *screen);
     eng::GameObject& canvas = world.CreateObject(kCanvasName);
     canvas.AddComponent<eng::Canvas>();
     screen->canvas = &canvas;

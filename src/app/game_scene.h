@@ -7,8 +7,8 @@
 // The start-up scene (index 0) shows the game's name and a progress bar and holds the
 // SplashManager. The game scene (index 1) first reads, on a worker thread, everything it opens
 // with: the saved level's file and pictures, the screen's pictures, the sound effects, the
-// music list and the recorded track; then its build steps make the objects on the main thread,
-// one step per frame, and the scene activates when the splash allows it.
+// music list and the recorded track; then one build step makes its objects on the main thread,
+// and the scene activates when the splash allows it.
 #pragma once
 
 #include <memory>

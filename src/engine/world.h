@@ -47,7 +47,8 @@ class BackgroundJob;
 
 // A scene is built by steps on the main thread. A background load first runs `prepare`, when
 // given, on a worker thread (reading and decoding files: it must not touch the world), while
-// the running scene keeps drawing; then it runs one step per frame. LoadScene runs both at once.
+// the running scene keeps drawing; then it runs one step per frame, the first in the frame in
+// which the preparation is seen done. LoadScene runs both at once.
 struct SceneDef {
   std::function<void()> prepare;
   std::vector<std::function<void(World&)>> steps;

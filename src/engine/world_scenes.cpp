@@ -67,7 +67,7 @@ void World::StepSceneLoad() {
     load.prepare_.reset();
     load.prepared_ = true;
     ++load.stepsDone_;
-    return;
+    // The first build step follows in the same frame: the reading cost this frame nothing.
   }
   if (load.stepsDone_ < load.stepCount_) {
     // Low priority: one step per frame, so the running scene keeps its frame rate.
