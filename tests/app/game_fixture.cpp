@@ -4,6 +4,7 @@
 #include "../../tools/lib/level_solver.h"
 #include "level/level_file.h"
 #include "level/level_resources.h"
+#include "settings/popup_warning.h"
 #include "shop/new_music_panel.h"
 #include "shop/new_themes_panel.h"
 
@@ -35,7 +36,14 @@ std::string Game::TapPart(const Part& part) {
   GameController* c = controller();
   if (!c) return "no level in play";
   const std::optional<glm::vec2> point = ExposedPoint(part);
-  if (!point) return "no point of the part is uncovered";
+  if (!point) {
+    // Name what lies over the part's middle: a widget, or nothing (other parts cover it).
+    const auto* area = part.gameObject().GetComponent<eng::PolygonHitArea>();
+    const glm::vec2 middle = (area->WorldBounds().min + area->WorldBounds().max) * 0.5f;
+    const std::vector<eng::Graphic*> hits = world_.ui().RaycastAll(world_.camera().WorldToScreen(middle));
+    return "no point of the part is uncovered" +
+           (hits.empty() ? std::string() : " (under the widget \"" + hits.back()->gameObject().name() + "\")");
+  }
   platform_.TapNow(world_.camera().WorldToScreen(*point));
   platform_.StepFrame();
   if (c->IsCoroutineAllow()) return "the tap started nothing";
@@ -44,19 +52,22 @@ std::string Game::TapPart(const Part& part) {
 
 bool Game::DeclineOffers() {
   bool declined = false;
-  if (NewMusicPanel* music = Get<NewMusicPanel>(false)) {
-    if (eng::Button* cancel = music->cancelButton.get()) {
-      Tap(*cancel);
-      declined = true;
-    }
-  }
-  if (NewThemesPanel* themes = Get<NewThemesPanel>(false)) {
-    eng::GameObject* card = themes->gameObject().FindChild("Card");
+  // A full-screen ad still up takes the tap; the run then waits for it to close and taps again.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    NewMusicPanel* music = Get<NewMusicPanel>(false);
+    NewThemesPanel* themes = Get<NewThemesPanel>(false);
+    if (!music && !themes) break;
+    if (eng::Button* cancel = music ? music->cancelButton.get() : nullptr) Tap(*cancel);
+    eng::GameObject* card = themes ? themes->gameObject().FindChild("Card") : nullptr;
     eng::GameObject* close = card ? card->FindChild("Close") : nullptr;
-    if (eng::Button* button = close ? close->GetComponent<eng::Button>() : nullptr) {
-      Tap(*button);
-      declined = true;
-    }
+    if (eng::Button* button = close ? close->GetComponent<eng::Button>() : nullptr) Tap(*button);
+    declined = true;
+    Run(30);
+  }
+  if (PopupWarning* warning = Get<PopupWarning>(false)) {
+    warning->Close();
+    Run(1);
+    declined = true;
   }
   return declined;
 }
