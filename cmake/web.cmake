@@ -99,10 +99,7 @@ file(GLOB web_test_sources CONFIGURE_DEPENDS
 # The scenarios resume a new process on the desktop's SQLite store; the page's store has its own tests.
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/engine/preferences_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/app/headless_run_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/scenario_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/app/shop_scenario_test.cpp
-  # Under libc++ its press finder finds level 3's part 1 covered (the browser plays level 3 by
-  # taps); left to the native suite until that is understood.
-  ${CMAKE_SOURCE_DIR}/tests/app/services_run_test.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/app/shop_scenario_test.cpp)
 # Regenerating the shipped content is the desktop tool's job, and under libc++ the generator
 # does not yet reproduce the shipped bytes (level 1 comes out with a different flap).
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/tools/level_content_test.cpp)

@@ -100,6 +100,9 @@
     var files = content.levelFiles(level);
     return files.length > 0 && files.every(function(p) { return content.have.has(p); });
   };
+  content.levelSettled = function(level) {
+    return content.levelFiles(level).every(function(p) { return content.have.has(p) || content.failed.has(p); });
+  };
   content.fetchEverything = function() {
     if (typeof window !== "undefined" && window.creaselyCacheAll) window.creaselyCacheAll();
   };

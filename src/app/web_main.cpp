@@ -65,6 +65,7 @@ struct Page {
   int firstLevel = 1;
   bool wonSeen = false;
   bool interactive = false;
+  int awaitedLevel = 0;  // read ahead at the last win; the game waits for it before it moves on
   uint64_t contentSeen = 0;
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
@@ -72,8 +73,8 @@ struct Page {
 };
 
 // After each frame: the moment a level is won, the next one is read ahead (its end sequence
-// gives the fetch two seconds), and the first win of the visit starts the background fetch of
-// everything else for offline play.
+// gives the fetch two seconds; frames wait for it beyond that), and the first win of the visit
+// starts the background fetch of everything else for offline play.
 void AfterFrame(Page& page) {
   const GameController* controller = page.world.FindObjectOfType<GameController>();
   const bool won = controller && controller->IsPassed();
@@ -84,6 +85,7 @@ void AfterFrame(Page& page) {
   if (won && !page.wonSeen) {
     const int level = page.preferences->GetInt("CurrentLevel", page.firstLevel);
     page.content.ReadAheadLevel(level + 1);
+    page.awaitedLevel = level + 1;
     page.content.FetchEverything();
   }
   page.wonSeen = won;
@@ -124,6 +126,14 @@ int main() {
   page.driver = std::make_unique<eng::FrameDriver>(page.world, *page.platform);
   page.platform->OpenAudio(eng::DefaultMixer());
   web::InstallTestHooks();
+  // The end sequence gives the next level's fetch two seconds; on a slower connection the game
+  // waits for it, so the level manager never finds the next level missing and falls back.
+  page.platform->SetFrameHold([] {
+    if (page.awaitedLevel == 0) return false;
+    if (!page.content.LevelSettled(page.awaitedLevel)) return true;
+    page.awaitedLevel = 0;
+    return false;
+  });
   page.platform->StartLoop(*page.driver, [] { AfterFrame(page); });
   return 0;
 }

@@ -32,6 +32,10 @@ EM_JS(int, creasely_content_has_level, (int level), {
   return Module.creaselyContent && Module.creaselyContent.hasLevel(level) ? 1 : 0;
 });
 
+EM_JS(int, creasely_content_level_settled, (int level), {
+  return !Module.creaselyContent || Module.creaselyContent.levelSettled(level) ? 1 : 0;
+});
+
 EM_JS(void, creasely_content_fetch_everything, (), {
   if (Module.creaselyContent) Module.creaselyContent.fetchEverything();
 });
@@ -49,6 +53,8 @@ bool WebContent::Ships(const std::string& path) const { return creasely_content_
 void WebContent::ReadAheadLevel(int levelNumber) { creasely_content_read_ahead(levelNumber); }
 
 bool WebContent::HasLevel(int levelNumber) const { return creasely_content_has_level(levelNumber) != 0; }
+
+bool WebContent::LevelSettled(int levelNumber) const { return creasely_content_level_settled(levelNumber) != 0; }
 
 void WebContent::FetchEverything() { creasely_content_fetch_everything(); }
 

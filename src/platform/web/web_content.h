@@ -37,6 +37,8 @@ class WebContent final : public eng::ContentSource {
   void FetchEverything();
   // True when every file level `levelNumber` needs is in the file system.
   bool HasLevel(int levelNumber) const;
+  // True when no file level `levelNumber` needs is still on its way (each arrived or was given up).
+  bool LevelSettled(int levelNumber) const;
 };
 
 }  // namespace web
