@@ -41,7 +41,21 @@ creasely_library(creasely_gl DIRS src/platform/gl DEPS creasely_engine)
 creasely_library(creasely_tools_lib DIRS tools/lib DEPS creasely_game)
 creasely_library(creasely_web DIRS src/platform/web DEPS creasely_game creasely_gl)
 
-# The page: WebGL 2 only, the packaged levels in the module's file system.
+# The UI font: Debian's DejaVu Sans cut down to the characters the font atlas bakes (printable
+# ASCII and Latin-1, font_atlas.h) with no hinting or layout tables, which the atlas never
+# reads: about 16 KB instead of 740. Debian's fonttools (python3-fonttools) does the cutting,
+# called by its full path: another python3 earlier on PATH may lack Debian's modules.
+set(CREASELY_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(CREASELY_WEB_FONT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${CREASELY_WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND /usr/bin/python3 -m fontTools.subset ${CREASELY_FONT_SOURCE} --unicodes=U+0020-007E,U+00A0-00FF
+    --no-hinting --layout-features= --drop-tables+=FFTM --output-file=${CREASELY_WEB_FONT}
+  DEPENDS ${CREASELY_FONT_SOURCE}
+  COMMENT "Subsetting the UI font")
+add_custom_target(creasely_web_font ALL DEPENDS ${CREASELY_WEB_FONT})
+
+# The page: WebGL 2 only; web/tools/assemble_site.mjs puts it together with the content.
 set(CREASELY_WEB_LINK
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
@@ -51,11 +65,10 @@ set(CREASELY_WEB_LINK
   # no deferred fullscreen or pointer-lock requests.
   -sTEXTDECODER=2 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   -sGL_TRACK_ERRORS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_POOL_TEMP_BUFFERS=0
-  # SHELL: keeps each flag with its path: CMake folds repeated options into one otherwise.
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/levels@/levels"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/pictures@/pictures"
-  # The outside services' configuration (keys, ad units, the simulated network).
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/config@/config")
+  # Content is fetched as it is wanted (web/content_loader.js, platform/web/web_content.h), not
+  # packaged: the loader runs in front of the module and writes into its file system.
+  -sFORCE_FILESYSTEM=1
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/content_loader.js")
 
 # The page's entry point and the composition it shares with the desktop's (src/app); the
 # desktop's main is not the page's.
@@ -64,6 +77,8 @@ add_executable(creasely src/app/web_main.cpp)
 target_compile_options(creasely PRIVATE ${CREASELY_WEB_WARNINGS})
 target_link_libraries(creasely PRIVATE creasely_app creasely_web)
 target_link_options(creasely PRIVATE ${CREASELY_WEB_LINK})
+set_property(TARGET creasely APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/content_loader.js)
+add_dependencies(creasely creasely_web_font)
 set_target_properties(creasely PROPERTIES SUFFIX ".js")
 
 # --- tests under node -----------------------------------------------------------------------
@@ -80,6 +95,7 @@ file(GLOB web_test_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/engine/*.cpp ${CMAKE_SOURCE_DIR}/tests/app/*.cpp ${CMAKE_SOURCE_DIR}/tests/game/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/fold/*.cpp ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp ${CMAKE_SOURCE_DIR}/tests/web/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/shop/*.cpp)
+# The scenarios resume a new process on the desktop's SQLite store; the page's store has its own tests.
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/engine/preferences_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/app/headless_run_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/scenario_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/app/shop_scenario_test.cpp)
@@ -97,3 +113,4 @@ target_link_libraries(creasely_web_tests PRIVATE creasely_app creasely_web creas
 target_link_options(creasely_web_tests PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_storage.js)
 set_target_properties(creasely_web_tests PROPERTIES SUFFIX ".js")
+add_dependencies(creasely_web_tests creasely_web_font)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the web version with Debian's emscripten into build/web and assembles the page in
-# build/web/site (index.html, creasely.js, creasely.wasm, creasely.data).
+# Builds the web version with Debian's emscripten into build/web and assembles the site in
+# build/web/site (the page, the program, the service worker, the manifest and the content, which
+# the page fetches as it is wanted; web/tools/assemble_site.mjs says what goes where).
 #
 #   scripts/build-web.sh            # build
 #   scripts/build-web.sh --serve    # build, then serve the page on http://localhost:8000/
@@ -14,10 +15,7 @@ export NODE_PATH=/usr/share/nodejs
 # Everything linked comes from Debian's prebuilt library cache, so the frozen cache is enough.
 emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
-mkdir -p "$BUILD/site"
-cp web/index.html "$BUILD/site/"
-cp "$BUILD/creasely.js" "$BUILD/creasely.wasm" "$BUILD/creasely.data" "$BUILD/site/"
-echo "web build: $BUILD/site"
+node web/tools/assemble_site.mjs "$BUILD" "$BUILD/site"
 
 case "${1:-}" in
   --serve)

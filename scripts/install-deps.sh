@@ -41,10 +41,11 @@ fi
 
 # --- web build and browser tests (with --web) -----------------------------------------------------
 [ "${1:-}" = "--web" ] || exit 0
-# Debian's emscripten (with its prebuilt library cache), Chromium for the headless browser tests,
+# Debian's emscripten (with its prebuilt library cache), fonttools for cutting the UI font down,
+# Chromium for the headless browser tests,
 # brotli for measuring what a server would send, GoogleTest's sources (googletest, above) compiled
 # for wasm; playwright-core from npm drives Debian's Chromium (it downloads no browser).
-WEB_PACKAGES=(emscripten chromium brotli nodejs)
+WEB_PACKAGES=(emscripten chromium brotli nodejs python3-fonttools)
 web_missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/audio_loader.h"
+#include "engine/content_source.h"
 #include "engine/image_store.h"
 #include "engine/log.h"
 #include "level/game_manager.h"
@@ -27,6 +28,11 @@ std::vector<std::string> GameContent::ScreenTextures() {
 }
 
 std::string GameContent::Have(const std::string& path) const {
+  // A host that fetches content as it is wanted knows what it will give; the file may not be
+  // on disk yet.
+  if (const eng::ContentSource* source = eng::CurrentContentSource()) {
+    if (source->Ships(root_ + "/" + path)) return path;
+  }
   std::error_code ec;
   if (std::filesystem::exists(root_ + "/" + path, ec)) return path;
   std::lock_guard<std::mutex> hold(mutex_);

@@ -13,6 +13,7 @@
 namespace app {
 namespace {
 
+// The paper sits a little below the middle of the screen, clear of the controls at the top.
 constexpr glm::vec2 kCameraCentre{0.0f, 0.35f};
 
 // The shadow: a gray sheet seen only inside a mask that takes the picture's outline, a little

@@ -1,20 +1,31 @@
 // creasely in the browser: opens the canvas, composes the game with the web's services
-// (localStorage store, reachability, new-tab opener) through app::ComposeGame, and hands the
-// frame loop to the browser.
+// (localStorage store, reachability, new-tab opener, vibration) through app::ComposeGame, and
+// hands the frame loop to the browser.
 //
-// The page (web/index.html) provides a canvas with the id "canvas". The packaged files sit in
-// the module's file system: level files under /levels, pictures under /pictures (texture paths
-// are relative to "/"). The address's query picks what is shown: "?level=N" opens level N of the
-// packaged levels (default 1); "?sample" opens the built-in sample sheet, which also stands in
-// when the level cannot be opened.
+// The page (web/index.html) provides a canvas with the id "canvas". The content sits in the
+// module's file system under /content as the site has it (content/levels, content/pictures, ...),
+// fetched as it is wanted (platform/web/web_content.h): main starts once what the first level
+// needs is there; the next level is read ahead while the level just won plays its end sequence,
+// and once the first level is won every file is fetched in the background for offline play.
+// The address's query picks what is shown: the whole game by default (the start-up scene, then
+// the game scene on the saved level); "?level=N" opens level N of the shipped levels alone and
+// "?sample" the built-in sample sheet, for authors and the page's tests.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include <emscripten/emscripten.h>
 
 #include "app/compose_game.h"
 #include "engine/audio_mixer.h"
+#include "engine/content_source.h"
+#include "engine/font_atlas.h"
 #include "engine/frame_driver.h"
 #include "engine/world.h"
+#include "fold/game_controller.h"
+#include "settings/music_manager.h"
+#include "platform/web/web_content.h"
+#include "platform/web/web_haptics.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_preferences.h"
 #include "platform/web/web_reachability.h"
@@ -36,30 +47,75 @@ EM_JS(int, creasely_query_level, (), {
   return -1;
 });
 
+// The first frame in which a level takes presses: window.creaselyInteractiveMs, milliseconds
+// since navigation, for the page's measurements; the music held back until now may come.
+EM_JS(void, creasely_mark_interactive, (), {
+  if (window.creaselyInteractiveMs === undefined) window.creaselyInteractiveMs = performance.now();
+  if (Module.creaselyContent) Module.creaselyContent.release();
+});
+
 // Everything the page keeps while it lives; the browser ends the program by closing the page.
 struct Page {
   eng::World world;
   std::unique_ptr<web::WebPreferences> preferences;
   web::WebReachability reachability;
   web::WebUrlOpener opener;
+  web::WebHaptics haptics;
+  web::WebContent content;
+  int firstLevel = 1;
+  bool wonSeen = false;
+  bool interactive = false;
+  int awaitedLevel = 0;  // read ahead at the last win; the game waits for it before it moves on
+  uint64_t contentSeen = 0;
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
   std::unique_ptr<eng::FrameDriver> driver;
 };
 
+// After each frame: the moment a level is won, the next one is read ahead (its end sequence
+// gives the fetch two seconds; frames wait for it beyond that), and the first win of the visit
+// starts the background fetch of everything else for offline play.
+void AfterFrame(Page& page) {
+  const GameController* controller = page.world.FindObjectOfType<GameController>();
+  const bool won = controller && controller->IsPassed();
+  if (!page.interactive && controller && controller->IsCoroutineAllow() && !won) {
+    page.interactive = true;
+    creasely_mark_interactive();
+  }
+  if (won && !page.wonSeen) {
+    const int level = page.preferences->GetInt("CurrentLevel", page.firstLevel);
+    page.content.ReadAheadLevel(level + 1);
+    page.awaitedLevel = level + 1;
+    page.content.FetchEverything();
+  }
+  page.wonSeen = won;
+  // The recorded track is fetched when it first plays, so the first play finds nothing: once a
+  // file arrives, music that should be playing and is not starts.
+  const uint64_t generation = page.content.Generation();
+  if (generation != page.contentSeen) {
+    page.contentSeen = generation;
+    MusicManager* music = page.world.FindObjectOfType<MusicManager>();
+    if (music && music->IsMusicEnabled() && music->SourceClipPath().empty()) music->PlayMusic(music->CurrentClipIndex());
+  }
+}
+
 }  // namespace
 
 int main() {
   static Page page;  // outlives main: the browser calls the frame after main returns
+  eng::SetCurrentContentSource(&page.content);
+  eng::SetDefaultFontPath(std::string(web::kContentRoot) + "/fonts/DejaVuSans.ttf");
   page.preferences = web::WebPreferences::Open();
   app::GameComposition composition;
   composition.world = &page.world;
   composition.preferences = page.preferences.get();
-  composition.contentRoot = "/";
-  composition.services = {&page.reachability, &page.opener, nullptr};
+  composition.contentRoot = web::kContentRoot;
+  composition.services = {&page.reachability, &page.opener, &page.haptics};
   const int asked = creasely_query_level();
   composition.sample = asked == 0;
-  composition.levelNumber = asked < 0 ? 1 : asked;
+  composition.wholeGame = asked < 0;
+  composition.levelNumber = asked < 0 ? page.preferences->GetInt("CurrentLevel", 1) : asked;
+  page.firstLevel = composition.levelNumber;
   page.game = std::make_unique<app::ComposedGame>(app::ComposeGame(composition));
 
   eng::PlatformConfig config;
@@ -70,6 +126,14 @@ int main() {
   page.driver = std::make_unique<eng::FrameDriver>(page.world, *page.platform);
   page.platform->OpenAudio(eng::DefaultMixer());
   web::InstallTestHooks();
-  page.platform->StartLoop(*page.driver);
+  // The end sequence gives the next level's fetch two seconds; on a slower connection the game
+  // waits for it, so the level manager never finds the next level missing and falls back.
+  page.platform->SetFrameHold([] {
+    if (page.awaitedLevel == 0) return false;
+    if (!page.content.LevelSettled(page.awaitedLevel)) return true;
+    page.awaitedLevel = 0;
+    return false;
+  });
+  page.platform->StartLoop(*page.driver, [] { AfterFrame(page); });
   return 0;
 }

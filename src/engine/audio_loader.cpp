@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/content_file.h"
+#include "engine/content_source.h"
 #include "engine/log.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -222,6 +223,10 @@ AudioClipPtr LoadAudioClipFromMemory(const unsigned char* data, size_t size, std
 }
 
 AudioClipPtr LoadAudioClip(const std::string& path, AudioLoad mode) {
+  if (ContentSource* source = CurrentContentSource(); source && !source->Request(path)) {
+    LogInfo("audio " + QuoteForLog(path) + " is on its way: not playable yet");
+    return nullptr;
+  }
   std::vector<unsigned char> bytes;
   const std::string why = ReadWholeFile(path, kMaxAudioFileBytes, bytes);
   if (!why.empty()) return Fail(path, why);

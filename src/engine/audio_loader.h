@@ -7,7 +7,9 @@
 // WAV files hold 16-bit integer PCM or 32-bit float samples, mono or stereo, at any rate.
 // Ogg Vorbis files are either decoded whole (short effects) or kept as they are and decoded
 // while they play (music). A WAV is always decoded. The clip's name is the path it came from.
-// Nothing here touches the mixer; clips are plain data.
+// Nothing here touches the mixer; clips are plain data. Where the host fetches content as it is
+// wanted (engine/content_source.h), a file not here yet answers nullptr with an information line
+// and is on its way: asking again once it has arrived gives the clip.
 //
 // Limits: only a regular file is read (a FIFO or a device is refused without waiting), of at
 // most kMaxAudioFileBytes; a decoded clip holds at most kMaxDecodedSamples samples (about 2.9

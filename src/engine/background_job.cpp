@@ -27,7 +27,9 @@ void BackgroundJob::Wait() {
 
 BackgroundJob::BackgroundJob(std::function<void()> work) : work_(std::move(work)) {}
 
-BackgroundJob::~BackgroundJob() = default;
+// As with a thread, destroying the job leaves its work done: an owner that drops the job to
+// take its result (a level read ahead, then built) finds it there.
+BackgroundJob::~BackgroundJob() { done(); }
 
 bool BackgroundJob::done() {
   if (!done_.load()) {

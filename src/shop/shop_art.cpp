@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content_source.h"
 #include "engine/log.h"
 #include "level/json_reader.h"
 
@@ -46,6 +47,10 @@ ShopArt::ShopArt(std::string contentDir) : contentDir_(std::move(contentDir)) {
 
 bool ShopArt::Exists(const std::string& path) const {
   if (contentDir_.empty()) return true;  // content served from elsewhere: the renderer decides
+  // A host that fetches content as it is wanted knows what it will give before it is on disk.
+  if (const eng::ContentSource* source = eng::CurrentContentSource()) {
+    if (source->Ships(contentDir_ + "/" + path)) return true;
+  }
   std::error_code error;
   return std::filesystem::is_regular_file(contentDir_ + "/" + path, error);
 }

@@ -66,7 +66,9 @@ TEST(IdleLevels, EveryShippedLevelAtRestIsIdleAndBuildsNothing) {
     EXPECT_TRUE(g.world.IsIdle());
     EXPECT_EQ(g.platform->driver().listsBuilt(), built);
     EXPECT_EQ(g.platform->framesPresented(), drawn);
-    EXPECT_EQ(g.platform->driver().IdleWait(), -1.0) << "nothing is due: sleep until an event";
+    // Asleep: until an event, or until the answer of an ad load the services started is due.
+    const double wait = g.platform->driver().IdleWait();
+    EXPECT_TRUE(wait < 0.0 || wait > 0.1) << wait;
   }
 }
 

@@ -193,16 +193,20 @@ TEST_F(SettingsButtonsTest, HapticsButtonGivesOneImpactOnlyWhenTurningOn) {
   EXPECT_EQ(haptics_.played(), (std::vector<HapticPattern>{HapticPattern::LightImpact}));
 }
 
+// The calls as plain functions: g++ 12's UBSan reports a call through a pointer to member made
+// from a test body as a member access through a bad vptr.
+struct PatternCase {
+  void (*call)(HapticManager&);
+  HapticPattern pattern;
+};
+
 TEST_F(SettingsButtonsTest, EachHapticCallAsksForItsPattern) {
   Build();
-  const struct {
-    std::function<void(HapticManager&)> call;
-    HapticPattern pattern;
-  } cases[] = {{[](HapticManager& h) { h.HapticLight(); }, HapticPattern::LightImpact},
-               {[](HapticManager& h) { h.HapticMedium(); }, HapticPattern::MediumImpact},
-               {[](HapticManager& h) { h.HapticFailure(); }, HapticPattern::Failure},
-               {[](HapticManager& h) { h.HapticSuccess(); }, HapticPattern::Warning}};
-  for (const auto& c : cases) {
+  const PatternCase cases[] = {{[](HapticManager& h) { h.HapticLight(); }, HapticPattern::LightImpact},
+                               {[](HapticManager& h) { h.HapticMedium(); }, HapticPattern::MediumImpact},
+                               {[](HapticManager& h) { h.HapticFailure(); }, HapticPattern::Failure},
+                               {[](HapticManager& h) { h.HapticSuccess(); }, HapticPattern::Warning}};
+  for (const PatternCase& c : cases) {
     haptics_.Clear();
     c.call(*haptic_);
     EXPECT_EQ(haptics_.played(), (std::vector<HapticPattern>{c.pattern}));

@@ -68,9 +68,10 @@ TEST_F(Splash, WaitsAQuarterSecondBeforeLoading) {
 
 TEST_F(Splash, ALoadDoneInItsFirstFrameIsAllowedToActivateInThatFrame) {
   Open(0);
-  // The loader starts the load after 0.25 s; with nothing to build it reads 0.9 at once, is
-  // allowed at once, and the game scene replaces the start-up scene at the end of that frame.
-  while (world.activeScene() == 0 && world.time() < 1.0) world.Frame(kFrame);
+  // The splash ends with its scene at the end of the frame that activates the next one, so the
+  // scene index is watched, not the splash (which that frame destroys).
+  while (world.activeScene() != 1 && world.time() < 1.0) world.Frame(kFrame);
+  // Allowed at 0.25 s, and the activation happened at the end of that same frame.
   EXPECT_EQ(world.activeScene(), 1);
   EXPECT_NEAR(world.time(), 0.25, 1.5 * kFrame);
 }

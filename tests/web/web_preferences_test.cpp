@@ -32,6 +32,23 @@ EM_JS(char*, test_storage_raw, (const char* name), {
   return text;
 });
 EM_JS(int, test_storage_count, (), { return localStorage.length; });
+// Stores `value` under the name with a lone surrogate (0xD800) appended to the value (which = 1)
+// or to the name (which = 2): text no UTF-8 string can carry.
+EM_JS(void, test_storage_put_lone_surrogate, (const char* name, const char* value, int which), {
+  var n = UTF8ToString(name), v = UTF8ToString(value);
+  if (which === 1) v += String.fromCharCode(0xD800);
+  if (which === 2) n += String.fromCharCode(0xDC00);
+  localStorage.setItem(n, v);
+});
+// 1 when every item's name and value is well-formed text (what a browser keeps as it is).
+EM_JS(int, test_storage_all_plain, (), {
+  for (var i = 0; i < localStorage.length; i++) {
+    var n = localStorage.key(i), v = localStorage.getItem(n);
+    if (n.indexOf(String.fromCharCode(0)) >= 0 || v.indexOf(String.fromCharCode(0)) >= 0) return 0;
+    if (n.indexOf(String.fromCharCode(0xFFFD)) >= 0 || v.indexOf(String.fromCharCode(0xFFFD)) >= 0) return 0;
+  }
+  return 1;
+});
 EM_JS(void, test_storage_refuse_writes, (int refuse), { creaselyStorageControl.refuseWrites = !!refuse; });
 EM_JS(void, test_storage_block, (int blocked), { creaselyStorageControl.blocked = !!blocked; });
 
@@ -138,6 +155,101 @@ TEST_F(WebPreferencesTest, BlockedStorageKeepsValuesInMemoryForTheRun) {
   EXPECT_EQ(Raw("creasely:CurrentLevel"), "5");
 }
 
+// Texts a JavaScript string cannot hold as they are, each with a plain neighbour it must not meet.
+const std::string kAwkwardTexts[] = {
+    std::string("a\0b", 3),  std::string("a\0c", 3),  std::string("a"),  std::string("\0", 1),
+    std::string("\xff\xfe"), std::string("\xed\xa0\x80"),  // a UTF-16 surrogate written as UTF-8
+    std::string("\xc0\x80"),  // an overlong NUL
+    std::string("\xe2\x82"),  // cut short
+    std::string("~61"),  std::string("x:6162"), std::string("s:x"), std::string("\xf0\x9f\x98\x80"),  // U+1F600
+    std::string("")};
+
+TEST_F(WebPreferencesTest, EveryKeyAndStringRoundTripsByteForByte) {
+  {
+    auto prefs = web::WebPreferences::Open();
+    for (const std::string& key : kAwkwardTexts) {
+      for (const std::string& value : kAwkwardTexts) prefs->SetString(key + "|" + value, value);
+      prefs->SetString(key, key);
+    }
+  }
+  EXPECT_EQ(test_storage_all_plain(), 1) << "nothing the browser would change is handed to it";
+  auto reloaded = web::WebPreferences::Open();
+  for (const std::string& key : kAwkwardTexts) {
+    EXPECT_EQ(reloaded->GetString(key, "<default>"), key) << web::CleanForLog(key);
+    for (const std::string& value : kAwkwardTexts) {
+      EXPECT_EQ(reloaded->GetString(key + "|" + value, "<default>"), value)
+          << web::CleanForLog(key) << " = " << web::CleanForLog(value);
+    }
+  }
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(WebPreferencesTest, KeysThatDifferOnlyAfterANulAreTwoItems) {
+  auto prefs = web::WebPreferences::Open();
+  prefs->SetInt(std::string("Level\0a", 7), 1);
+  prefs->SetInt(std::string("Level\0b", 7), 2);
+  prefs->SetInt("Level", 3);
+  EXPECT_EQ(test_storage_count(), 3);
+  auto reloaded = web::WebPreferences::Open();
+  EXPECT_EQ(reloaded->GetInt(std::string("Level\0a", 7), 0), 1);
+  EXPECT_EQ(reloaded->GetInt(std::string("Level\0b", 7), 0), 2);
+  EXPECT_EQ(reloaded->GetInt("Level", 0), 3);
+}
+
+TEST_F(WebPreferencesTest, AnItemNameNotInTheStoresOwnFormIsLeftAlone) {
+  // "~4c" is the hex form of "L": written by hand, it would be a second item for the key "L".
+  test_storage_put("creasely:L", "1");
+  test_storage_put("creasely:~4c", "2");
+  test_storage_put("creasely:~zz", "3");
+  auto prefs = web::WebPreferences::Open();
+  EXPECT_EQ(prefs->GetInt("L", 0), 1);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "~4c"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "~zz"));
+  EXPECT_EQ(Raw("creasely:~4c"), "2");
+}
+
+TEST_F(WebPreferencesTest, ALoneSurrogateInStorageReadsAsTheDefaultWithAWarning) {
+  test_storage_put_lone_surrogate("creasely:Name", "s:Ann", 1);
+  test_storage_put_lone_surrogate("creasely:Other", "5", 2);
+  test_storage_put("creasely:CurrentLevel", "4");
+  auto prefs = web::WebPreferences::Open();
+  EXPECT_EQ(prefs->GetString("Name", "none"), "none") << "never a changed copy of what is stored";
+  EXPECT_FALSE(prefs->HasKey("Other"));
+  EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 4);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Name"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Other"));
+  prefs->SetString("Name", "Bo");
+  EXPECT_EQ(web::WebPreferences::Open()->GetString("Name", ""), "Bo");
+}
+
+TEST_F(WebPreferencesTest, AWarningQuotesOnlyAShortCleanedStartOfABadValue) {
+  test_storage_put("creasely:CurrentLevel", (std::string("\x1b[31m") + std::string(5000, 'z')).c_str());
+  auto prefs = web::WebPreferences::Open();
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string& line = log.lines().front().text;
+  EXPECT_LT(line.size(), 160u) << line;
+  EXPECT_EQ(line.find('\x1b'), std::string::npos) << "no terminal control codes reach the log";
+  EXPECT_NE(line.find("\\x1b[31mzz"), std::string::npos) << line;
+}
+
+struct CleanCase {
+  std::string text;
+  std::string shown;
+};
+
+TEST(CleanForLogTest, PrintableAsciiStaysAndTheRestIsEscapedWithinTheLimit) {
+  const CleanCase cases[] = {
+      {"CurrentLevel", "CurrentLevel"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"tab\there", "tab\\x09here"},
+      {"back\\slash", "back\\\\slash"},
+      {"\xc3\xa9", "\\xc3\\xa9"},
+      {std::string(30, 'q'), std::string(24, 'q') + "..."},
+      {std::string(23, 'q') + "\x01", std::string(23, 'q') + "..."},  // an escape is never cut in two
+  };
+  for (const CleanCase& c : cases) EXPECT_EQ(web::CleanForLog(c.text), c.shown) << c.shown;
+}
+
 struct DecodeCase {
   const char* item;
   std::optional<int32_t> asInt;
@@ -175,6 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"+5", std::nullopt, std::nullopt}, DecodeCase{"1.5", std::nullopt, std::nullopt},
                       DecodeCase{"0x10", std::nullopt, std::nullopt}, DecodeCase{"-", std::nullopt, std::nullopt},
                       DecodeCase{"s:", std::nullopt, ""}, DecodeCase{"s:12", std::nullopt, "12"},
-                      DecodeCase{"s:s:x", std::nullopt, "s:x"}));
+                      DecodeCase{"s:s:x", std::nullopt, "s:x"}, DecodeCase{"x:", std::nullopt, ""},
+                      DecodeCase{"x:610062", std::nullopt, std::string("a\0b", 3)},
+                      DecodeCase{"x:ff", std::nullopt, "\xff"}, DecodeCase{"x:f", std::nullopt, std::nullopt},
+                      DecodeCase{"x:FF", std::nullopt, std::nullopt}, DecodeCase{"x:zz", std::nullopt, std::nullopt}));
 
 }  // namespace

@@ -6,10 +6,14 @@ import { readFile } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { after, before } from "node:test";
 import { chromium } from "playwright-core";
+import { FIXTURE_LEVELS, FIXTURE_PICTURES } from "./paths.mjs";
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+const TYPES = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+  ".png": "image/png", ".ogg": "audio/ogg", ".ttf": "font/ttf", ".webmanifest": "application/manifest+json"
+};
 
 // Serves `root` on a free port of 127.0.0.1; resolves to { url, close }.
 export async function serve(root) {
@@ -50,6 +54,23 @@ export function useServedSite(root) {
   return env;
 }
 
+// Serves the test fixtures' levels (tests/fixtures/levels/lvN.json) and picture in place of the
+// shipped ones for pages of this context: the page tests' probes know where their fixture
+// puts paper and picture.
+export async function useFixtureLevels(context) {
+  await context.route(/\/content\/levels\/lv[0-9]+\.json$/, async (route) => {
+    const name = new URL(route.request().url()).pathname.split("/").pop();
+    try {
+      await route.fulfill({ contentType: "application/json", body: await readFile(join(FIXTURE_LEVELS, name)) });
+    } catch {
+      await route.fulfill({ status: 404, body: "" });
+    }
+  });
+  await context.route(/\/content\/pictures\/fixture\.png$/, async (route) =>
+    route.fulfill({ contentType: "image/png", body: await readFile(join(FIXTURE_PICTURES, "fixture.png")) }));
+  return context;
+}
+
 // A page with the game loaded and its first frame drawn. Console lines are kept in page.lines.
 export async function openGame(context, url) {
   const page = await context.newPage();
@@ -61,8 +82,13 @@ export async function openGame(context, url) {
   return page;
 }
 
+// The first frame drawn and no content file still on its way (a texture that arrives late is
+// drawn in the frame after it arrives).
 export async function waitForFirstFrame(page) {
   await page.waitForFunction(() => window.creaselyFirstFrameMs !== undefined, null, { timeout: 15000 });
+  await page.waitForFunction(() => Module.creaselyContent.pending.size === 0 && !document.getElementById("splash"),
+    null, { timeout: 15000 });
+  await page.evaluate(twoFrames);
 }
 
 const twoFrames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));

@@ -4,20 +4,21 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
-import { near, openGame, PHONE, probe, rgba, useServedSite, waitForFirstFrame, waitUntilReady } from "./harness.mjs";
+import { near, openGame, useFixtureLevels, PHONE, probe, rgba, useServedSite, waitForFirstFrame, waitUntilReady } from "./harness.mjs";
 import { FIXTURE_LEVELS, SITE } from "./paths.mjs";
 
+// The page opened on one level ("?level=1": the fixture level, with no level manager around it).
 describe("web page", () => {
   const env = useServedSite(SITE);
   let context;
   const fresh = async () => {
     await context?.close();
-    context = await env.browser.newContext(PHONE);
+    context = await useFixtureLevels(await env.browser.newContext(PHONE));
     return context;
   };
 
   test("the first frame is drawn at the phone's full resolution", async () => {
-    const page = await openGame(await fresh(), env.server.url);
+    const page = await openGame(await fresh(), env.server.url + "?level=1");
     const size = await page.evaluate(() => [canvas.width, canvas.height, Number(canvas.dataset.frames)]);
     assert.deepEqual(size.slice(0, 2), [390 * 3, 844 * 3]);
     assert.ok(size[2] >= 1);
@@ -30,7 +31,7 @@ describe("web page", () => {
   });
 
   test("a tap on the flap folds it over its line", async () => {
-    const page = await openGame(await fresh(), env.server.url);
+    const page = await openGame(await fresh(), env.server.url + "?level=1");
     const flap = await page.evaluate(() => creaselyTest.pressPoint("flap"));
     const [before, background] = await probe(page, [flap, { x: 2, y: 2 }]);
     assert.ok(!near(before, background));
@@ -46,7 +47,7 @@ describe("web page", () => {
     // x = 0.5 onto it. During play only paper shows there, before the flap turns and after it
     // has turned past half way (its printed face is blank over the base); a picture drawn over
     // the paper would show its colours there from the first frame.
-    const page = await openGame(await fresh(), env.server.url);
+    const page = await openGame(await fresh(), env.server.url + "?level=1");
     const level = JSON.parse(await readFile(`${FIXTURE_LEVELS}/lv1.json`, "utf8"));
     const paper = (c) => near(c, rgba(level.paper.back)) || near(c, rgba(level.paper.front));
     const [base, flap] = await page.evaluate(() => [creaselyTest.pressPoint("base"), creaselyTest.pressPoint("flap")]);
@@ -63,8 +64,9 @@ describe("web page", () => {
   });
 
   test("at rest the page runs no animation frames, and a tap wakes it for the fold", async () => {
-    const page = await openGame(await fresh(), env.server.url);
-    await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 5000 });
+    const page = await openGame(await fresh(), env.server.url + "?level=1");
+    // At rest with no timer set: the outside services' first answers (an ad load) have come.
+    await page.waitForFunction(() => Module.creaselyLoop.paused && !Module.creaselyLoop.timer, null, { timeout: 8000 });
     const resting = await page.evaluate(() => Module.creaselyLoop.steps);
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => Module.creaselyLoop.steps), resting, "no frame runs while at rest");
@@ -77,14 +79,14 @@ describe("web page", () => {
   });
 
   test("a tap beside the paper does nothing", async () => {
-    const page = await openGame(await fresh(), env.server.url);
+    const page = await openGame(await fresh(), env.server.url + "?level=1");
     await page.touchscreen.tap(20, 20);
     await waitUntilReady(page);
     assert.equal(await page.evaluate(() => creaselyTest.levelPassed()), false);
   });
 
   test("a value set in the store is in localStorage at once and survives a reload", async () => {
-    const page = await openGame(await fresh(), env.server.url);
+    const page = await openGame(await fresh(), env.server.url + "?level=1");
     await page.evaluate(() => creaselyTest.setInt("CurrentLevel", 7));
     assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), "7");
     await page.reload();
@@ -93,7 +95,7 @@ describe("web page", () => {
   });
 
   test("a stored value that is not an int reads as the default with a warning", async () => {
-    const page = await openGame(await fresh(), env.server.url);
+    const page = await openGame(await fresh(), env.server.url + "?level=1");
     await page.evaluate(() => localStorage.setItem("creasely:SoundEnable", "yes"));
     page.lines.length = 0;
     await page.reload();
@@ -104,7 +106,7 @@ describe("web page", () => {
 
   test("reachability follows the browser's online and offline events", async () => {
     const ctx = await fresh();
-    const page = await openGame(ctx, env.server.url);
+    const page = await openGame(ctx, env.server.url + "?level=1");
     assert.equal(await page.evaluate(() => creaselyTest.online()), true);
     await ctx.setOffline(true);
     await page.waitForFunction(() => !creaselyTest.online(), null, { timeout: 5000 });
@@ -117,7 +119,7 @@ describe("web page", () => {
     await ctx.route("https://store.example/**", (route) =>
       route.fulfill({ contentType: "text/html", body: "<p>store page</p>" })
     );
-    const page = await openGame(ctx, env.server.url);
+    const page = await openGame(ctx, env.server.url + "?level=1");
     const opened = ctx.waitForEvent("page");
     assert.equal(await page.evaluate(() => creaselyTest.openUrl("https://store.example/app?id=1")), true);
     const tab = await opened;
@@ -129,7 +131,7 @@ describe("web page", () => {
   });
 
   test("sound starts with the first tap and pauses while the page is hidden", async () => {
-    const page = await openGame(await fresh(), env.server.url);
+    const page = await openGame(await fresh(), env.server.url + "?level=1");
     assert.equal(await page.evaluate(() => Module.creaselyAudio.context), null, "no sound before a gesture");
     await page.touchscreen.tap(20, 20);
     await page.waitForFunction(() => Module.creaselyAudio.context?.state === "running", null, { timeout: 5000 });

@@ -4,7 +4,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readdirSync } from "node:fs";
-import { openGame, PHONE, useServedSite, waitUntilReady } from "./harness.mjs";
+import { openGame, PHONE, useFixtureLevels, useServedSite, waitUntilReady } from "./harness.mjs";
 import { FIXTURE_LEVELS, LEVELS_TOOL } from "./paths.mjs";
 import { SITE } from "./paths.mjs";
 
@@ -24,7 +24,7 @@ describe("solver's taps in the browser", () => {
       const out = execFileSync(LEVELS_TOOL, ["solve", `${FIXTURE_LEVELS}/lv${n}.json`], { encoding: "utf8" });
       const presses = out.split("\n").map((s) => s.trim()).filter(Boolean);
       assert.ok(presses.length > 0, "the solver names at least one press");
-      const context = await env.browser.newContext(PHONE);
+      const context = await useFixtureLevels(await env.browser.newContext(PHONE));
       try {
         const page = await openGame(context, `${env.server.url}?level=${n}`);
         for (const [i, part] of presses.entries()) {

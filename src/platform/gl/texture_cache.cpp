@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/content_source.h"
 #include "engine/image_store.h"
 #include "engine/log.h"
 #include "engine/texture_file.h"
@@ -46,12 +47,26 @@ TextureCache::TextureCache(std::string contentRoot) : root_(std::move(contentRoo
 
 TextureCache::~TextureCache() {
   for (auto& [key, info] : textures_) glDeleteTextures(1, &info.id);
+  if (pending_.id) glDeleteTextures(1, &pending_.id);
 }
 
 const TextureInfo& TextureCache::Info(const std::string& path) {
   auto it = textures_.find(path);
-  if (it == textures_.end()) it = textures_.emplace(path, Load(path)).first;
-  return it->second;
+  if (it != textures_.end()) return it->second;
+  uint8_t color[4];
+  ContentSource* source = CurrentContentSource();
+  if (source && !path.empty() && !ParseColorTextureName(path, color) && !source->Request(FilePath(path))) {
+    if (!pending_.id) {
+      const uint8_t clear[4] = {0, 0, 0, 0};
+      pending_ = TextureInfo{CreateTexture(1, 1, clear), 1, 1, false, true};
+    }
+    return pending_;
+  }
+  return textures_.emplace(path, Load(path)).first->second;
+}
+
+std::string TextureCache::FilePath(const std::string& path) const {
+  return (!path.empty() && path[0] == '/') || root_.empty() ? path : root_ + "/" + path;
 }
 
 void TextureCache::Put(const std::string& key, int width, int height, const uint8_t* rgba) {

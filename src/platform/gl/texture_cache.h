@@ -11,8 +11,10 @@
 // header before decoding). A picture a loader decoded ahead (engine/image_store.h, under the
 // same limits) is taken from there instead of the file. A path that cannot be read or decoded
 // is logged once as an error and answered, from then on, with a 2 x 2 magenta texture, so a
-// missing picture shows plainly and never stops the game. Textures are sampled linearly and
-// clamped at the edges.
+// missing picture shows plainly and never stops the game. Where the host fetches content as it
+// is wanted (engine/content_source.h), a file that is not here yet is answered with a
+// transparent stand-in (pending) that is not kept: the next Get after the file arrived loads it.
+// Textures are sampled linearly and clamped at the edges.
 // The cache owns its textures and must be destroyed while its GL context is current.
 #pragma once
 
@@ -30,6 +32,7 @@ struct TextureInfo {
   int width = 0;
   int height = 0;
   bool missing = false;  // the magenta stand-in for a file that could not be loaded
+  bool pending = false;  // the transparent stand-in for a file still on its way
 };
 
 class TextureCache {
@@ -48,9 +51,11 @@ class TextureCache {
 
  private:
   TextureInfo Load(const std::string& path);
+  std::string FilePath(const std::string& path) const;
 
   std::string root_;
   std::unordered_map<std::string, TextureInfo> textures_;
+  TextureInfo pending_;  // 1 x 1 transparent, made on first need
 };
 
 // The colour a "#rrggbbaa" or "#rrggbb" texture name stands for (RGBA8); false for any other name.

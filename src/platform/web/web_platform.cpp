@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "engine/content_source.h"
 #include "engine/frame_driver.h"
 #include "engine/log.h"
 #include "engine/render_list.h"
@@ -17,14 +18,18 @@
 namespace {
 
 EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
-  if (frames === 1) window.creaselyFirstFrameMs = performance.now();
+  if (frames === 1) {
+    window.creaselyFirstFrameMs = performance.now();
+    if (window.creaselyOnFirstFrame) window.creaselyOnFirstFrame();
+  }
   var canvas = document.querySelector(UTF8ToString(selector));
   if (canvas) canvas.dataset.frames = String(frames);
 });
 
 // The loop's state for the page and its tests: Module.creaselyLoop.steps counts frames run,
 // .paused says whether the loop sleeps. Module.creaselyWake() resumes a sleeping loop; input,
-// a resize and the page being shown call it, and so does the timer of a timed wait.
+// a resize, the page being shown, an online or offline change, a content file arriving and the
+// timer of a timed wait call it.
 EM_JS(void, creasely_loop_install, (), {
   var loop = Module.creaselyLoop = { steps: 0, paused: false, timer: 0 };
   Module.creaselyWake = function() {
@@ -38,6 +43,10 @@ EM_JS(void, creasely_loop_install, (), {
   };
   window.addEventListener("resize", Module.creaselyWake);
   document.addEventListener("visibilitychange", Module.creaselyWake);
+  // The level manager watches reachability every frame: a change must reach it at rest too.
+  window.addEventListener("online", Module.creaselyWake);
+  window.addEventListener("offline", Module.creaselyWake);
+  if (Module.creaselyContent) Module.creaselyContent.onArrive = Module.creaselyWake;
 });
 
 EM_JS(void, creasely_loop_sleep, (double seconds), {
@@ -90,15 +99,24 @@ void WebPlatform::Close() {
   context_ = 0;
 }
 
-void WebPlatform::StartLoop(eng::FrameDriver& driver) {
+void WebPlatform::StartLoop(eng::FrameDriver& driver, std::function<void()> afterFrame) {
+  driver_ = &driver;
+  afterFrame_ = std::move(afterFrame);
   creasely_loop_install();
-  emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, &driver, 0, false);
+  emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, this, 0, false);
 }
 
 void WebPlatform::FrameThunk(void* self) {
-  auto& driver = *static_cast<eng::FrameDriver*>(self);
+  auto& platform = *static_cast<WebPlatform*>(self);
+  eng::FrameDriver& driver = *platform.driver_;
+  if (platform.holdFrame_ && platform.holdFrame_()) {
+    emscripten_pause_main_loop();
+    creasely_loop_sleep(-1.0);
+    return;
+  }
   creasely_loop_stepped();
   driver.Step();
+  if (platform.afterFrame_) platform.afterFrame_();
   // At rest the page asks for no animation frames: the loop sleeps until an event, or until a
   // timed wait is due.
   const double wait = driver.IdleWait();
@@ -125,6 +143,12 @@ eng::PlatformEvents WebPlatform::PollEvents(eng::Input& input, double) {
   eng::PlatformEvents events;
   // Resize first: the queued positions were measured against the canvas as it is now.
   events.mustRedraw = FollowCanvasSize();
+  // A file that arrived may be drawn already (a texture that was on its way).
+  if (const eng::ContentSource* source = eng::CurrentContentSource()) {
+    const uint64_t generation = source->Generation();
+    if (generation != contentGeneration_) events.mustRedraw = true;
+    contentGeneration_ = generation;
+  }
   DrainInput(input);
   return events;
 }

@@ -7,7 +7,8 @@
 //   web->StartLoop(driver);                       // returns at once; frames follow
 //
 // At rest (FrameDriver::IdleWait) the loop pauses: no animation-frame work at all until input,
-// a resize, the page being shown, or the timer of a timed routine wait resumes it.
+// a resize, the page being shown, an online or offline change, a content file arriving, or the
+// timer of a timed routine wait resumes it.
 // PollEvents never blocks (the browser owns the loop): the canvas's backing store follows its
 // CSS size times devicePixelRatio (so a phone gets full-resolution drawing and presses land
 // where the finger is), then queued pointer and key events go into the world's input. The
@@ -16,6 +17,8 @@
 // window.creaselyFirstFrameMs (milliseconds since navigation), for the page and its tests.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,9 +39,13 @@ class WebPlatform final : public eng::Platform {
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
 
-  // Hands the loop to the browser: driver.Step() once per animation frame. Returns at once; the
-  // platform and the driver must outlive the page.
-  void StartLoop(eng::FrameDriver& driver);
+  // Hands the loop to the browser: driver.Step(), then afterFrame (when given), once per
+  // animation frame while the world is busy. Returns at once; the platform and the driver must
+  // outlive the page.
+  void StartLoop(eng::FrameDriver& driver, std::function<void()> afterFrame = {});
+  // While `hold` answers true no frame runs: the loop sleeps until something wakes it (a content
+  // file arriving) and asks again. For content the next frame cannot go on without.
+  void SetFrameHold(std::function<bool()> hold) { holdFrame_ = std::move(hold); }
 
   eng::PlatformEvents PollEvents(eng::Input& input, double waitSeconds) override;
   double Time() const override;
@@ -49,7 +56,7 @@ class WebPlatform final : public eng::Platform {
 
  private:
   explicit WebPlatform(std::string canvasSelector);
-  static void FrameThunk(void* driver);
+  static void FrameThunk(void* self);
   bool FollowCanvasSize();
 
   std::string canvas_;
@@ -57,6 +64,10 @@ class WebPlatform final : public eng::Platform {
   std::unique_ptr<eng::Renderer> renderer_;
   glm::ivec2 size_{1, 1};
   long framesPresented_ = 0;
+  eng::FrameDriver* driver_ = nullptr;
+  std::function<void()> afterFrame_;
+  std::function<bool()> holdFrame_;
+  uint64_t contentGeneration_ = 0;
 };
 
 }  // namespace web

@@ -7,16 +7,26 @@
 //
 // Items hold text: an int as its decimal digits ("4", "-1"), a string as "s:" followed by the
 // string, so each item says which kind it holds and a reload reads back exactly what was set.
+// localStorage holds UTF-16 text and the bridge to it speaks UTF-8 without NUL characters, so a
+// key or string that is not such text (a NUL inside, bytes that are not UTF-8, an encoded
+// surrogate) is stored escaped and still reads back byte for byte:
+// - a string value as "x:" followed by the lowercase hex of its bytes;
+// - a key as "~" followed by the hex of its bytes; a plain key never starts with "~", so an
+//   escaped key cannot meet a plain one ("a\0b" and "a\0c" are two items, "a" a third).
+// Reading:
 // - Every item under the prefix is read once at open into a cache that serves all reads.
+// - An item that is none of the forms above (edited by hand, or written by something else), or
+//   whose text holds a lone UTF-16 surrogate that no UTF-8 string can carry, is left in storage
+//   untouched, logged as a warning that quotes at most a short cleaned start of it, and reads
+//   as the default until the game sets the key again.
+// Writing:
 // - Every set writes its item at once. A write the browser refuses (storage full, storage
 //   switched off) is logged as an error; the value stays readable for the rest of the run.
-// - An item that is neither a string nor a valid 32-bit int (edited by hand, or written by
-//   something else) is left in storage untouched, logged as a warning, and reads as the
-//   default until the game sets the key again.
 // - When localStorage cannot be used at all (blocked by the browser's privacy settings), an
 //   error is logged and the values live only for the run (IsPersistent() is false).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,10 +41,22 @@ namespace web {
 
 inline constexpr std::string_view kStoragePrefix = "creasely:";
 
-// The item text of a value, and back. Decoding answers nullopt for text that is neither.
+// The item text of a value, and back. Decoding answers nullopt for text that is none of the forms.
 std::string EncodeStoredInt(int32_t value);
 std::string EncodeStoredString(std::string_view value);
 std::optional<eng::MemoryPreferences::Value> DecodeStoredValue(std::string_view item);
+
+// The part of an item's name after the prefix for a key, and back (nullopt: not a key's form).
+std::string EncodeStoredKey(std::string_view key);
+std::optional<std::string> DecodeStoredKey(std::string_view name);
+
+// True for well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without
+// NUL: text that crosses to JavaScript and back unchanged.
+bool IsPlainText(std::string_view text);
+
+// At most `limit` characters of `text` for a log line: printable ASCII as it is, every other
+// byte as \xNN, and "..." when cut short.
+std::string CleanForLog(std::string_view text, size_t limit = 24);
 
 class WebPreferences final : public eng::Preferences {
  public:

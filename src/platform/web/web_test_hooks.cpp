@@ -1,5 +1,7 @@
 #include "platform/web/web_test_hooks.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <emscripten/emscripten.h>
@@ -8,7 +10,12 @@
 #include "engine/hit_area.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "engine/image.h"
+#include "engine/text.h"
+#include "engine/ui.h"
 #include "fold/game_controller.h"
+#include "level/game_manager.h"
+#include "settings/music_manager.h"
 #include "engine/preferences.h"
 #include "host/open_url.h"
 #include "host/reachability.h"
@@ -46,7 +53,36 @@ EM_JS(void, creasely_install_test_hooks, (), {
     online: function() { return _creasely_test_online() !== 0; },
     setInt: function(key, value) { withText(key, function(k) { _creasely_test_set_int(k, value); }); },
     getInt: function(key, fallback) { return withText(key, function(k) { return _creasely_test_get_int(k, fallback); }); },
-    openUrl: function(address) { return withText(address, function(a) { return _creasely_test_open_url(a) !== 0; }); }
+    openUrl: function(address) { return withText(address, function(a) { return _creasely_test_open_url(a) !== 0; }); },
+    uiPoint: function(name) {
+      var out = _malloc(8);
+      var found = withText(name, function(n) { return _creasely_test_ui_point(n, out); });
+      var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+      _free(out);
+      if (!found) return null;
+      var canvas = document.querySelector("#canvas");
+      var r = canvas.getBoundingClientRect();
+      return { x: r.left + x * r.width / canvas.width, y: r.top + y * r.height / canvas.height };
+    },
+    text: function(name) {
+      var p = withText(name, function(n) { return _creasely_test_text(n); });
+      if (!p) return null;
+      var t = UTF8ToString(p);
+      _free(p);
+      return t;
+    },
+    picture: function(name) {
+      var p = withText(name, function(n) { return _creasely_test_picture(n); });
+      if (!p) return null;
+      var t = UTF8ToString(p);
+      _free(p);
+      return t;
+    },
+    active: function(name) { return withText(name, function(n) { return _creasely_test_active(n) !== 0; }); },
+    level: function() { return _creasely_test_level(); },
+    ending: function() { return _creasely_test_ending() !== 0; },
+    track: function() { return _creasely_test_track(); },
+    trackPlaying: function() { return _creasely_test_track_playing() !== 0; }
   };
 });
 
@@ -88,6 +124,75 @@ EMSCRIPTEN_KEEPALIVE int creasely_test_get_int(const char* key, int fallback) {
 }
 
 EMSCRIPTEN_KEEPALIVE int creasely_test_open_url(const char* url) { return host::CurrentUrlOpener().OpenUrl(url) ? 1 : 0; }
+
+// The screen pixel (canvas drawable pixels) of the centre of the active interface object.
+EMSCRIPTEN_KEEPALIVE int creasely_test_ui_point(const char* name, float* out) {
+  const eng::World* world = eng::World::Current();
+  if (!world) return 0;
+  int found = 0;
+  world->ui().Walk([&](const eng::UiNode& node) {
+    if (found || !node.canvas || !node.rectTransform || node.object->name() != name) return;
+    const eng::Rect rect = world->ui().CanvasToScreen(*node.canvas, node.placement.DrawnRect());
+    const glm::vec2 centre = rect.center();
+    out[0] = centre.x;
+    out[1] = centre.y;
+    found = 1;
+  });
+  return found;
+}
+
+// The text shown by the active object of that name (a copy the caller frees), or null.
+EMSCRIPTEN_KEEPALIVE char* creasely_test_text(const char* name) {
+  const eng::World* world = eng::World::Current();
+  const eng::GameObject* object = world ? world->Find(name) : nullptr;
+  const eng::Text* text = object ? object->GetComponent<eng::Text>() : nullptr;
+  if (!text) return nullptr;
+  char* copy = static_cast<char*>(std::malloc(text->text.size() + 1));
+  std::memcpy(copy, text->text.c_str(), text->text.size() + 1);
+  return copy;
+}
+
+// The texture of the picture the active interface object of that name shows (a copy the caller
+// frees), or null.
+EMSCRIPTEN_KEEPALIVE char* creasely_test_picture(const char* name) {
+  const eng::World* world = eng::World::Current();
+  const eng::GameObject* object = world ? world->Find(name) : nullptr;
+  const eng::Image* image = object ? object->GetComponent<eng::Image>() : nullptr;
+  if (!image || !image->sprite) return nullptr;
+  const std::string& texture = image->sprite->texture;
+  char* copy = static_cast<char*>(std::malloc(texture.size() + 1));
+  std::memcpy(copy, texture.c_str(), texture.size() + 1);
+  return copy;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_active(const char* name) {
+  const eng::World* world = eng::World::Current();
+  return world && world->Find(name) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_level() {
+  const eng::World* world = eng::World::Current();
+  const GameManager* manager = world ? world->FindObjectOfType<GameManager>() : nullptr;
+  return manager ? manager->CurrentLevel() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_ending() {
+  const eng::World* world = eng::World::Current();
+  const GameManager* manager = world ? world->FindObjectOfType<GameManager>() : nullptr;
+  return manager && manager->IsEnding() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_track() {
+  const eng::World* world = eng::World::Current();
+  const MusicManager* music = world ? world->FindObjectOfType<MusicManager>() : nullptr;
+  return music ? music->CurrentClipIndex() : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int creasely_test_track_playing() {
+  const eng::World* world = eng::World::Current();
+  const MusicManager* music = world ? world->FindObjectOfType<MusicManager>() : nullptr;
+  return music && !music->SourceClipPath().empty() ? 1 : 0;
+}
 
 }  // extern "C"
 

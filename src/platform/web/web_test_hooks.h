@@ -9,7 +9,16 @@
 //   creaselyTest.online()            -> what the game's reachability service answers;
 //   creaselyTest.setInt(key, value), creaselyTest.getInt(key, default)
 //                                    -> the game's preferences store, as the game uses it;
-//   creaselyTest.openUrl(address)    -> hands the address to the platform's opener.
+//   creaselyTest.openUrl(address)    -> hands the address to the platform's opener;
+//   creaselyTest.uiPoint("Rate")     -> {x, y} in CSS pixels of the centre of the active interface
+//                                       object of that name, or null;
+//   creaselyTest.active("Popup Rate") -> whether an active object of that name exists;
+//   creaselyTest.text("Level Label") -> the text the active object of that name shows, or null;
+//   creaselyTest.picture("Background") -> the texture of the picture it shows, or null;
+//   creaselyTest.level()             -> the level manager's level number (0 without one);
+//   creaselyTest.ending()            -> the level manager is playing the end-of-level sequence;
+//   creaselyTest.track()             -> the music player's track index (-1 without one), and
+//   creaselyTest.trackPlaying()      -> whether its source holds a track.
 // Only setInt and openUrl act, and only on the page's own services; a page that never calls them
 // is unaffected.
 #pragma once

@@ -1,0 +1,29 @@
+// A background job's work is done once the job is gone, with threads or without (the web build
+// runs it on the main thread): an owner that drops a job to take its result finds it there.
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+#include "engine/background_job.h"
+
+namespace {
+
+TEST(BackgroundJobTest, DroppingAJobUnpolledLeavesItsWorkDone) {
+  std::atomic<int> runs{0};
+  {
+    eng::BackgroundJob job([&runs] { runs++; });
+  }
+  EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(BackgroundJobTest, APolledJobRunsItsWorkOnce) {
+  std::atomic<int> runs{0};
+  {
+    eng::BackgroundJob job([&runs] { runs++; });
+    job.Wait();
+    EXPECT_TRUE(job.done());
+  }
+  EXPECT_EQ(runs.load(), 1);
+}
+
+}  // namespace
