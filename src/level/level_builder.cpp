@@ -61,6 +61,34 @@ std::string ColorTextureName(glm::vec4 color) {
 
 eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& localOutline, glm::vec2 origin,
                               std::string name) {
+  if (!face.texture.empty() && (!face.pieces.empty() || face.mapLinear != glm::mat2(1.0f) || face.mapOffset != glm::vec2(0.0f))) {
+    // Texture coordinates follow the face's map, vertex by vertex: the map is affine, so the
+    // mesh's linear interpolation shows exactly the mapped texture, and two faces that map the
+    // same points of one texture meet without a seam.
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->texture = face.texture;
+    sprite->name = std::move(name);
+    const glm::vec2 lo{face.uvRect.x, face.uvRect.y};
+    const glm::vec2 span{face.uvRect.z - face.uvRect.x, face.uvRect.w - face.uvRect.y};
+    auto append = [&](const std::vector<glm::vec2>& local, const FacePiece* piece) {
+      const eng::SpritePtr mesh = eng::MakePolygonSprite(face.texture, local, {-1.0f, -1.0f, 1.0f, 1.0f});
+      if (sprite->vertices.size() + mesh->vertices.size() > 65535) return;
+      const auto base = static_cast<uint16_t>(sprite->vertices.size());
+      for (const glm::vec2& v : mesh->vertices) {
+        sprite->vertices.push_back(v);
+        if (piece && piece->fixed) {
+          sprite->uvs.push_back(piece->at);
+        } else {
+          const glm::vec2 uv = (face.Map(v + origin) - lo) / span;
+          sprite->uvs.push_back({uv.x, 1.0f - uv.y});
+        }
+      }
+      for (uint16_t t : mesh->triangles) sprite->triangles.push_back(static_cast<uint16_t>(base + t));
+    };
+    if (face.pieces.empty()) append(localOutline, nullptr);
+    for (const FacePiece& piece : face.pieces) append(Offset(piece.polygon, origin), &piece);
+    return sprite;
+  }
   if (face.texture.empty()) {
     // A plain colour: the texture coordinates do not matter; map the outline's own box.
     return eng::MakePolygonSprite(ColorTextureName(face.color), localOutline, {-1.0f, -1.0f, 1.0f, 1.0f}, std::move(name));
@@ -147,6 +175,7 @@ eng::GameObject& BuildLevelTemplate(eng::World& world, const LevelFile& level, c
   image.transform().SetLocalPosition({picture.position.x, picture.position.y, 0.0f});
   const glm::vec2 h = picture.size * 0.5f;
   auto& imageRend = image.AddComponent<eng::SpriteRenderer>();
+  // With pieces (version 2) the picture is drawn as its pieces, e.g. the solved paper's outline.
   imageRend.sprite = MakeFaceSprite(picture.face, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, picture.position,
                                     "picture");
   imageRend.SetSortingLayer(kImageLayer);

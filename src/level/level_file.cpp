@@ -94,27 +94,80 @@ class LevelFieldReader : public JsonReader {
     return true;
   }
 
-  // A face: {"color": "#rrggbb"} or {"texture": "path", "uv": [rect]}; left out (null), it is
-  // plain paper of `paperColor`.
+  // A face: {"color": "#rrggbb"} or {"texture": "path", "uv": [rect]}, from version 2 with an
+  // optional "map" [a, b, c, d, e, f] (p -> (a x + b y + e, c x + d y + f)) and "pieces"
+  // [{"polygon": [...], "at": [u, v]}]; left out (null), it is plain paper of `paperColor`.
   bool ReadFace(const json* value, const Field& at, glm::vec4 paperColor, Face& face) {
     face = Face{};
     face.color = paperColor;
     if (!value) return true;
-    if (!ExpectObject(*value, at, {"color", "texture", "uv"})) return false;
+    if (!ExpectObject(*value, at, {"color", "texture", "uv", "map", "pieces"})) return false;
     const json* texture = Find(*value, "texture");
     const json* color = Find(*value, "color");
     const json* uv = Find(*value, "uv");
+    const json* map = Find(*value, "map");
+    const json* pieces = Find(*value, "pieces");
     if ((texture != nullptr) == (color != nullptr)) return Fail(at, "a face holds exactly one of 'texture' and 'color'");
     if (color) {
       if (uv) return Fail(at["uv"], "a colour face takes no 'uv'");
+      if (map || pieces) return Fail(at[map ? "map" : "pieces"], "a colour face takes no 'map' or 'pieces'");
       return ReadColor(*color, at["color"], face.color);
     }
     face.color = glm::vec4(1.0f);
     if (!ReadContentPath(*texture, at["texture"], face.texture)) return false;
     if (!uv) return Fail(at, "missing key 'uv'");
-    return ReadRect(*uv, at["uv"], face.uvRect);
+    if (!ReadRect(*uv, at["uv"], face.uvRect)) return false;
+    if ((map || pieces) && version < 2) return Fail(at[map ? "map" : "pieces"], "needs version 2");
+    if (map) {
+      if (!map->is_array() || map->size() != 6) return Fail(at["map"], "expected a map [a, b, c, d, e, f]");
+      float m[6];
+      for (size_t i = 0; i < 6; ++i) {
+        if (!ReadFloat((*map)[i], at["map"][i], m[i])) return false;
+      }
+      face.mapLinear = glm::mat2(m[0], m[2], m[1], m[3]);  // columns: (a, c), (b, d)
+      face.mapOffset = {m[4], m[5]};
+      if (std::fabs(glm::determinant(face.mapLinear)) < 1e-6f) return Fail(at["map"], "map is degenerate");
+    }
+    if (pieces) {
+      if (!ExpectArray(*pieces, at["pieces"], kMaxFacePieces)) return false;
+      for (size_t i = 0; i < pieces->size(); ++i) {
+        const Field pat = at["pieces"][i];
+        const json& p = (*pieces)[i];
+        if (!ExpectObject(p, pat, {"polygon", "at"})) return false;
+        FacePiece piece;
+        const json* polygon = Require(p, "polygon", pat);
+        if (!polygon || !ReadPolygon(*polygon, pat["polygon"], piece.polygon)) return false;
+        if (const json* point = Find(p, "at")) {
+          if (!ReadPoint(*point, pat["at"], piece.at)) return false;
+          if (piece.at.x < 0.0f || piece.at.x > 1.0f || piece.at.y < 0.0f || piece.at.y > 1.0f) {
+            return Fail(pat["at"], "texture point outside 0..1");
+          }
+          piece.fixed = true;
+        }
+        face.pieces.push_back(std::move(piece));
+      }
+    }
+    return true;
   }
 
+  bool ReadPolygon(const json& value, const Field& at, std::vector<glm::vec2>& out) {
+    if (!ExpectArray(value, at, kMaxPolygonPoints)) return false;
+    if (value.size() < 3) return Fail(at, "a polygon needs at least 3 points, got " + std::to_string(value.size()));
+    for (size_t k = 0; k < value.size(); ++k) {
+      glm::vec2 point{0.0f};
+      if (!ReadPoint(value[k], at[k], point)) return false;
+      out.push_back(point);
+    }
+    double area = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const glm::vec2 a = out[i], b = out[(i + 1) % out.size()];
+      area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    if (std::fabs(area) < 2e-6) return Fail(at, "polygon has no area");
+    return true;
+  }
+
+  int version = kFormatVersion;
 
  private:
   static int HexDigit(char c) {
@@ -185,10 +238,12 @@ class LevelReader {
     }
     const json* version = r_.Require(doc, "version", root);
     if (!version) return false;
-    if (!version->is_number_integer() || version->get<int64_t>() != kFormatVersion) {
-      return r_.Fail(Field("version"), "unsupported version " + ShowJsonValue(*version) + " (this build reads version " +
-                                           std::to_string(kFormatVersion) + ")");
+    if (!version->is_number_integer() || version->get<int64_t>() < kOldestFormatVersion ||
+        version->get<int64_t>() > kFormatVersion) {
+      return r_.Fail(Field("version"), "unsupported version " + ShowJsonValue(*version) + " (this build reads versions " +
+                                           std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion) + ")");
     }
+    r_.version = static_cast<int>(version->get<int64_t>());
     if (const json* name = r_.Find(doc, "name")) {
       if (!name->is_string() || name->get_ref<const std::string&>().size() > kMaxPathLength) {
         return r_.Fail(Field("name"), "expected a string of at most " + std::to_string(kMaxPathLength) + " characters");
@@ -392,7 +447,7 @@ class LevelReader {
   bool ReadPicture(const json& doc) {
     const Field at("picture");
     const json* picture = r_.Require(doc, "picture", Field());
-    if (!picture || !r_.ExpectObject(*picture, at, {"texture", "color", "uv", "size", "position", "order"})) return false;
+    if (!picture || !r_.ExpectObject(*picture, at, {"texture", "color", "uv", "map", "pieces", "size", "position", "order"})) return false;
     PictureDef& out = level_.picture;
     const json* size = r_.Require(*picture, "size", at);
     if (!size || !r_.ReadPoint(*size, at["size"], out.size)) return false;
@@ -406,7 +461,7 @@ class LevelReader {
     // The face keys sit on the picture itself; the texture covers the picture's own rectangle
     // unless "uv" says otherwise.
     json face = json::object();
-    for (const char* key : {"texture", "color", "uv"}) {
+    for (const char* key : {"texture", "color", "uv", "map", "pieces"}) {
       if (const json* value = r_.Find(*picture, key)) face[key] = *value;
     }
     if (face.contains("texture") && !face.contains("uv")) {

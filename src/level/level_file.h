@@ -4,7 +4,7 @@
 //   if (!loaded.ok()) eng::LogError(loaded.error);  // "lv3.json: groups[1].line: unknown line id 'l9'"
 //   else Use(*loaded.level);                         // every id resolved to an index
 //
-// The format ("format": "creasely-level", "version": 1) is documented in docs/level-format.md.
+// The format ("format": "creasely-level", "version": 1 or 2) is documented in docs/level-format.md.
 // A file that is malformed or inconsistent is refused as a whole, with one message naming the
 // file and the field: bad JSON, nesting deeper than any level needs, a key given twice, a wrong
 // format or version, unknown keys or ids, duplicate ids, a group without a line, prev/next
@@ -31,7 +31,8 @@
 namespace levels {
 
 inline constexpr const char* kFormatName = "creasely-level";
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;         // the newest version this build reads
+inline constexpr int kOldestFormatVersion = 1;   // version 1 files (no face maps or pieces) still load
 
 // What a file may hold at most; anything beyond is refused as absurd.
 inline constexpr size_t kMaxFileBytes = 4u << 20;
@@ -42,17 +43,33 @@ inline constexpr size_t kMaxPolygonPoints = 64;
 inline constexpr size_t kMaxWinEntries = 512;
 inline constexpr size_t kMaxIdLength = 64;
 inline constexpr size_t kMaxPathLength = 256;
+inline constexpr size_t kMaxFacePieces = 256;
 inline constexpr float kMaxCoordinate = 1000.0f;   // world units, either sign
 inline constexpr int32_t kMaxStartOrder = 100000;  // either sign; folds lift orders well beyond
 // A part's centre closer than this (world units) to its group's fold line counts as on it.
 inline constexpr float kOnLineTolerance = 1e-3f;
 
+// A piece of a texture face (version 2): a polygon in world units where the part lies at rest,
+// drawn with the face's map or, when `fixed`, with the one texture point `at`.
+struct FacePiece {
+  std::vector<glm::vec2> polygon;
+  bool fixed = false;
+  glm::vec2 at{0.0f};                // texture coordinates 0..1, v = 0 at the image top
+};
+
 // One face of a part, or the picture: a texture with the world rectangle it covers, or a plain
-// colour when `texture` is empty.
+// colour when `texture` is empty. A texture face shows, at each point p of the part at rest, the
+// texture at map(p) = mapLinear * p + mapOffset within `uvRect` (identity unless the file gives
+// a "map"); with `pieces`, only the pieces are drawn, later ones over earlier ones.
 struct Face {
   std::string texture;               // a relative content path; "" for a plain colour
   glm::vec4 uvRect{0.0f};            // world (min x, min y, max x, max y) the whole texture covers
   glm::vec4 color{1.0f};             // RGBA 0..1; used when texture is ""
+  glm::mat2 mapLinear{1.0f};
+  glm::vec2 mapOffset{0.0f};
+  std::vector<FacePiece> pieces;     // empty: the whole outline through the map
+
+  glm::vec2 Map(glm::vec2 p) const { return mapLinear * p + mapOffset; }
 };
 
 struct PartDef {

@@ -1,56 +1,20 @@
-// The shipped levels: regenerating them from the recorded seed gives the same bytes, every one
-// passes the checker, and the difficulty climbs inside each block of 21.
+// The shipped levels: every one passes the checker (art rules included), and the difficulty
+// climbs inside each block of 21. That regenerating them from the recorded seed gives the same
+// bytes is the CTest content_levels_regenerate (tests/regenerate_levels.cmake).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "../../tools/lib/difficulty_table.h"
 #include "../../tools/lib/level_check.h"
-#include "../../tools/lib/level_generator.h"
 
 namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(CREASELY_SOURCE_DIR) / "content";
-// The recipe recorded in content/levels/README.md.
-constexpr uint64_t kShippedSeed = 2024;
 constexpr int kShippedCount = 200;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return {};
-  std::string bytes(static_cast<size_t>(size), '\0');
-  std::ifstream file(path, std::ios::binary);
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return file ? bytes : std::string();
-}
-
-TEST(ShippedLevels, RegeneratingFromTheRecordedSeedGivesTheSameBytes) {
-  const std::filesystem::path out = std::filesystem::path(CREASELY_BINARY_DIR) / "regenerated_levels";
-  std::filesystem::remove_all(out);
-  level_tools::GenerateOptions options;
-  options.seed = kShippedSeed;
-  options.count = kShippedCount;
-  options.outDir = out;
-  options.contentDir = kContent;
-  std::string error;
-  ASSERT_TRUE(level_tools::GenerateLevels(options, nullptr, error)) << error;
-  for (int n = 1; n <= kShippedCount; ++n) {
-    const std::string level = "lv" + std::to_string(n);
-    for (const std::string& file : {level + ".json", "faces/" + level + ".png"}) {
-      const std::string shipped = ReadAll(kContent / "levels" / file);
-      ASSERT_FALSE(shipped.empty()) << "missing content/levels/" << file;
-      EXPECT_EQ(ReadAll(out / file), shipped) << file << " differs from the regenerated one";
-    }
-  }
-  // No shipped level beyond the recipe's count: the folder is exactly what the recipe makes.
-  EXPECT_FALSE(std::filesystem::exists(kContent / "levels" / ("lv" + std::to_string(kShippedCount + 1) + ".json")));
-  std::filesystem::remove_all(out);
-}
 
 TEST(ShippedLevels, EveryLevelPassesTheCheckerAndDifficultyClimbsInsideEachBlock) {
   std::vector<level_tools::LevelFigures> figures;

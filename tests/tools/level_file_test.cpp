@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelFileRefusal,
     ::testing::Values(
         Refusal{"/format", R"("paper-level")", "lv3.json: format: expected \"creasely-level\""},
-        Refusal{"/version", "2", "lv3.json: version: unsupported version 2"},
+        Refusal{"/version", "3", "lv3.json: version: unsupported version 3"},
         Refusal{"/version", nullptr, "lv3.json: missing key 'version'"},
         Refusal{"/extra", "1", "lv3.json: unknown key 'extra'"},
         Refusal{"/groups/1/line", R"("l9")", "lv3.json: groups[1].line: unknown line id 'l9'"},

@@ -12,6 +12,8 @@
 #include "../../tools/lib/face_painter.h"
 #include "../../tools/lib/fold_analysis.h"
 #include "../../tools/lib/indexed_png.h"
+#include "../../tools/lib/level_writer.h"
+#include "../../tools/lib/picture_texture.h"
 #include "../../tools/lib/level_solver.h"
 #include "../../tools/lib/sheet_builder.h"
 
@@ -47,7 +49,7 @@ TEST(WinPairs, RejectEveryStackingThatDiffersFromTheSolutionOnLyingParts) {
   const struct {
     int level;
     const char* shape;
-  } cases[] = {{3, "square"}, {12, "hexagon"}, {20, "octagon"}, {60, "pentagon"}};
+  } cases[] = {{3, "square"}, {12, "tall-hexagon"}, {20, "octagon"}, {60, "pentagon"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.shape) + " level " + std::to_string(c.level));
     const std::optional<FoldDesign> design = Design(c.level, c.shape, 77);
@@ -77,37 +79,43 @@ TEST(WinPairs, RejectEveryStackingThatDiffersFromTheSolutionOnLyingParts) {
   }
 }
 
-TEST(FacePainter, FlapFrontShowsThePictureMirroredAcrossItsHinge) {
+TEST(FacePainter, FacesMapThePictureThroughTheSolvedMotionOnlyWhereThePartIsOnTop) {
   // A square base with one flap to its right; the picture is a left-to-right colour ramp, so a
-  // face painted the wrong way round reads back the wrong end of the ramp.
+  // face mapped the wrong way round reads back the wrong end of the ramp.
   FoldDesign design;
   design.parts.push_back({"base", {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, -1, {}, 0});
   design.parts.push_back({"p1", {{1, -1}, {2, -1}, {2, 1}, {1, 1}}, 0, {{1, -1}, {1, 1}}, 1});
   design.groups.push_back({"g1", {1}, {{1, -1}, {1, 1}}, {}, {}, {0}});
   design.solution = {0};
+  design.win = {1, 0};
+  const level_tools::PicturePlacement placement{{0.0, 0.0}, 2.0 / level_tools::kPictureSpan};
+  level_tools::LevelText text;
+  text.picturePath = "pictures/ramp.png";
+  text.paperPath = "levels/paper/coral.png";
+  const std::string json = level_tools::WriteLevelJson(design, level_tools::PaperStyleAt(0),
+                                                       level_tools::ComposeFaces(design, placement), text);
+  const levels::LevelLoadResult parsed = levels::ParseLevelFile(json, "ramp.json");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
   level_tools::RgbaImage ramp(64, 64, {0, 0, 0, 255});
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) ramp.Set(x, y, {static_cast<uint8_t>(x * 4), 0, 0, 255});
   }
-  const level_tools::PicturePlacement placement{{0.0, 0.0}, 2.0};
-  level_tools::PaperStyle style;
-  const double ppu = 32.0;
-  const level_tools::FaceAtlas atlas = level_tools::PaintFaces(design, style, ramp, placement, ppu);
-  const auto faces = level_tools::AssignFaces(design);
-  EXPECT_EQ(faces[1].front, level_tools::FaceKind::kSolved);
-  EXPECT_EQ(faces[0].back, level_tools::FaceKind::kSolved);
-  auto red = [&](glm::dvec2 p) {
-    const int x = static_cast<int>((p.x - atlas.lo.x) * ppu), y = static_cast<int>((atlas.hi.y - p.y) * ppu);
-    return static_cast<int>(atlas.image.rgb[(static_cast<size_t>(y) * static_cast<size_t>(atlas.image.width) + static_cast<size_t>(x)) * 3]);
-  };
-  // The flap's point (1.75, 0) lands on (0.25, 0) when folded: the ramp's value there, not at
-  // x = 1.75 (off the picture) nor x = -0.25.
-  const int expected = static_cast<int>(0.625 * 64) * 4;
-  EXPECT_NEAR(red({1.75, 0.0}), expected, 12);
+  ramp.Set(31, 0, {200, 200, 200, 255});  // the paper swatch (v = 0 row, middle)
+  ramp.Set(32, 0, {200, 200, 200, 255});
+  const levels::PartDef& base = parsed.level->parts[0];
+  const levels::PartDef& flap = parsed.level->parts[1];
+  auto red = [&](const levels::Face& face, glm::dvec2 p) { return level_tools::FaceColorAt(face, &ramp, p).r * 255.0; };
+  // The flap's point (1.75, 0) lands on (0.25, 0) when folded: the ramp's value there.
+  EXPECT_NEAR(red(flap.front, {1.75, 0.0}), 0.625 * 255.0, 12);
   // The base under the flap is covered when solved: plain paper there, not the picture.
-  EXPECT_EQ(red({0.75, 0.0}), style.back.r);
+  EXPECT_NEAR(red(base.back, {0.5, 0.0}), 200.0, 2);
   // Where the base stays on top it shows the picture in place.
-  EXPECT_NEAR(red({-0.75, 0.0}), static_cast<int>(0.125 * 64) * 4, 12);
+  EXPECT_NEAR(red(base.back, {-0.75, 0.0}), 0.125 * 255.0, 12);
+  // The flap starts on the patterned paper, not on the picture.
+  EXPECT_EQ(flap.back.texture, "levels/paper/coral.png");
+  // The "Image" is the base's outline over the same texture, unmoved.
+  EXPECT_EQ(parsed.level->picture.face.texture, "pictures/ramp.png");
+  EXPECT_NEAR(red(parsed.level->picture.face, {0.25, 0.0}), red(flap.front, {1.75, 0.0}), 1e-6);
 }
 
 TEST(IndexedPng, DecodesToThePixelsGivenOrTheirNearestPaletteColour) {

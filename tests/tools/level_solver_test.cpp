@@ -147,7 +147,8 @@ TEST(LevelCheck, ReportsWhyALevelFails) {
   const level_tools::LevelReport unsolvable = level_tools::CheckLevel(kFixtures + "bad/unsolvable.json");
   ASSERT_FALSE(unsolvable.ok());
   EXPECT_NE(unsolvable.errors[0].find("no winning fold order"), std::string::npos);
-  const level_tools::LevelReport good = level_tools::CheckLevel(kFixtures + "levels/lv5.json");
+  // The hand-made fixtures carry no art: their format and fold orders are what they test.
+  const level_tools::LevelReport good = level_tools::CheckLevel(kFixtures + "levels/lv5.json", /*art=*/false);
   EXPECT_TRUE(good.ok());
   EXPECT_EQ(good.Summary(), "lv5.json: 2 groups, 2 fold orders tried, 2 winning");
   ASSERT_EQ(good.warnings.size(), 1u);

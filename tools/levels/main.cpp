@@ -1,6 +1,9 @@
 // creasely-levels: the content tool.
 //
-//   creasely-levels check <files or folders>   validate levels: format, fold orders, geometry
+//   creasely-levels check [--no-art] <files or folders>
+//                                               validate levels: format, fold orders, geometry and
+//                                               the art rules; two levels in a row must differ in
+//                                               outline or flap count
 //   creasely-levels solve <file>               print a winning sequence of presses (part ids)
 //
 // Exit status: 0 when every level passed, 1 when any is malformed, unsolvable or unsound, 2 for
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: creasely-levels check <level files or folders>...\n"
+               "usage: creasely-levels check [--no-art] <level files or folders>...\n"
                "       creasely-levels solve <level file>\n"
                "       creasely-levels generate --seed S --count N --out DIR [--content DIR]\n"
                "       creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n"
@@ -41,7 +45,15 @@ int LevelNumberOf(const std::filesystem::path& file) {
   return std::stoi(digits);
 }
 
-int Check(const std::vector<std::filesystem::path>& args) {
+int Check(std::vector<std::filesystem::path> args) {
+  bool art = true;
+  args.erase(std::remove_if(args.begin(), args.end(), [&](const std::filesystem::path& a) {
+               if (a != "--no-art") return false;
+               art = false;
+               return true;
+             }),
+             args.end());
+  if (args.empty()) return Usage();
   std::vector<std::string> missing;
   const std::vector<std::filesystem::path> files = level_tools::CollectLevelFiles(args, missing);
   int failed = 0;
@@ -51,9 +63,22 @@ int Check(const std::vector<std::filesystem::path>& args) {
   }
   int passed = 0;
   std::vector<level_tools::LevelFigures> figures;
+  std::vector<level_tools::ArtRow> artRows;
+  std::map<int, std::string> signatures;
   for (const std::filesystem::path& file : files) {
-    const level_tools::LevelReport report = level_tools::CheckLevel(file);
+    level_tools::LevelReport report = level_tools::CheckLevel(file, art);
     const int number = LevelNumberOf(file);
+    if (art && number > 0 && report.level) {
+      // Two levels in a row never share outline and flap count.
+      const std::string signature = level_tools::OutlineSignature(*report.level);
+      auto before = signatures.find(number - 1);
+      if (before != signatures.end() && before->second == signature) {
+        report.errors.push_back(file.filename().string() + ": same outline and flap count as level " + std::to_string(number - 1) +
+                                " (" + signature + ")");
+      }
+      signatures[number] = signature;
+      if (report.art) artRows.push_back({number, *report.art});
+    }
     if (report.ok() && number > 0 && report.level && report.solve.winningOrders > 0) {
       figures.push_back({number, static_cast<int>(report.level->groups.size()),
                          std::log2(static_cast<double>(report.solve.ordersTried) /
@@ -75,6 +100,7 @@ int Check(const std::vector<std::filesystem::path>& args) {
               [](const level_tools::LevelFigures& a, const level_tools::LevelFigures& b) { return a.number < b.number; });
     std::printf("%s", level_tools::FormatBlockTable(level_tools::SummariseByBlock(figures)).c_str());
   }
+  if (!artRows.empty()) std::printf("%s", level_tools::FormatArtTable(artRows).c_str());
   std::printf("checked %zu level%s: %d passed, %d failed\n", files.size(), files.size() == 1 ? "" : "s", passed, failed);
   return failed == 0 ? 0 : 1;
 }
@@ -101,7 +127,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   std::vector<std::filesystem::path> args(argv + 2, argv + argc);
-  if (command == "check") return args.empty() ? Usage() : Check(args);
+  if (command == "check") return Check(args);
   if (command == "solve") return args.size() == 1 ? Solve(args[0]) : Usage();
   const std::vector<std::string> rest(argv + 2, argv + argc);
   if (command == "generate") return RunGenerate(rest);

@@ -45,8 +45,8 @@ LevelRecipe RecipeForLevel(int level) {
 }
 
 namespace {
-const char* const kShapes[] = {"square", "rectangle", "triangle", "hexagon", "pentagon",
-                               "octagon", "diamond", "trapezoid", "tall-rectangle"};
+const char* const kShapes[] = {"square",   "rectangle", "tall-rectangle", "hexagon", "tall-hexagon", "pentagon", "octagon",
+                               "dodecagon", "trapezoid", "house",         "shield",  "cut-square"};
 }
 
 int BaseShapeCount() { return static_cast<int>(sizeof(kShapes) / sizeof(kShapes[0])); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "level_art.h"
+
 namespace level_tools {
 
 struct LevelFigures {
@@ -24,6 +26,14 @@ struct BlockFigures {
 };
 
 std::vector<BlockFigures> SummariseByBlock(const std::vector<LevelFigures>& levels);
+
+// The art figures by block: picture share of the phone's width (least / most), texel density
+// (least), spill (most), pieces (count, smallest share, narrowest), edge contrast (least).
+struct ArtRow {
+  int number = 0;
+  ArtFigures figures;
+};
+std::string FormatArtTable(const std::vector<ArtRow>& rows);
 std::string FormatBlockTable(const std::vector<BlockFigures>& blocks);
 
 }  // namespace level_tools

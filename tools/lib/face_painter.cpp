@@ -4,138 +4,161 @@
 #include <cmath>
 
 #include "fold_analysis.h"
+#include "picture_texture.h"
 
 namespace level_tools {
 namespace {
 
-bool SquareInside(const Polygon& base, glm::dvec2 c, double h) {
-  for (const glm::dvec2 corner : {c + glm::dvec2(-h, -h), c + glm::dvec2(h, -h), c + glm::dvec2(h, h), c + glm::dvec2(-h, h)}) {
-    if (!Contains(base, corner)) return false;
-  }
-  return true;
+constexpr double kTinyArea = 1e-6;
+
+Segment Shifted(glm::dvec2 a, glm::dvec2 b, double by) {
+  const glm::dvec2 d = glm::normalize(b - a);
+  const glm::dvec2 left{-d.y, d.x};
+  return {a + left * by, b + left * by};
 }
 
-glm::u8vec3 Over(glm::dvec4 top, glm::u8vec3 under) {
-  const glm::dvec3 u = glm::dvec3(under) / 255.0;
-  const glm::dvec3 c = glm::dvec3(top) * top.a + u * (1.0 - top.a);
-  return glm::u8vec3(glm::clamp(glm::round(c * 255.0), 0.0, 255.0));
+// The paper's edge along edge i of convex `poly`: a dark line set a hair inside the edge, so the
+// paper's own light rim outside it stands out on a dark background and the line on a light one.
+Polygon Band(const Polygon& poly, size_t i, double width) {
+  const glm::dvec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+  const Segment inner = Shifted(a, b, width);
+  Polygon band = ClipToSide(ClipToSide(poly, Shifted(a, b, kEdgeRim)), {inner.to, inner.from});
+  if (band.size() < 3 || std::fabs(SignedArea(band)) < kTinyArea) return {};
+  return band;
 }
+
+PieceSpec Fixed(Polygon polygon, glm::dvec2 at) { return {std::move(polygon), true, at}; }
+
+glm::dvec2 PaperEdgeAt() { return {7.0 / kPaperTextureWidth, 7.0 / kPaperTextureHeight}; }
 
 }  // namespace
 
-glm::dvec4 FaceAtlas::SolvedUv() const {
-  const double w = hi.x - lo.x;
-  return {lo.x, lo.y, lo.x + (hasPrintedHalf ? 2 * w : w), hi.y};
+glm::dvec4 PicturePlacement::TextureRect() const {
+  const double h = side * kPictureSpan / 2;
+  return {center.x - h, center.y - h, center.x + h, center.y + h};
 }
 
-glm::dvec4 FaceAtlas::PrintedUv() const {
-  const double w = hi.x - lo.x;
-  return {lo.x - w, lo.y, lo.x + w, hi.y};
-}
-
-PicturePlacement PlacePicture(const Polygon& base) {
-  const glm::dvec2 lo = BoxMin(base), hi = BoxMax(base);
-  PicturePlacement best{(lo + hi) * 0.5, 0.0};
-  constexpr int kSteps = 24;
-  for (int j = 1; j < kSteps; ++j) {
-    for (int i = 1; i < kSteps; ++i) {
-      const glm::dvec2 c = lo + (hi - lo) * glm::dvec2(i / double(kSteps), j / double(kSteps));
-      if (!Contains(base, c)) continue;
-      double a = 0.0, b = std::max(hi.x - lo.x, hi.y - lo.y);
-      for (int k = 0; k < 30; ++k) {
-        const double m = (a + b) / 2;
-        (SquareInside(base, c, m) ? a : b) = m;
-      }
-      // Prefer the middle when squares tie: the picture sits centred.
-      const double score = a - 1e-3 * glm::length(c - (lo + hi) * 0.5);
-      if (score > best.side) best = {c, score};
-    }
+std::vector<Polygon> Subtract(const Polygon& subject, const Polygon& hole) {
+  std::vector<Polygon> out;
+  Polygon rest = subject;
+  for (size_t i = 0; i < hole.size() && rest.size() >= 3; ++i) {
+    const glm::dvec2 a = hole[i], b = hole[(i + 1) % hole.size()];
+    Polygon outside = Simplify(ClipToSide(rest, {b, a}));
+    if (outside.size() >= 3 && std::fabs(SignedArea(outside)) > kTinyArea) out.push_back(std::move(outside));
+    rest = ClipToSide(rest, {a, b});
   }
-  PicturePlacement out{best.center, std::max(0.2, best.side * 2.0 * 1.12)};
   return out;
 }
 
-std::vector<PartFaces> AssignFaces(const FoldDesign& design) {
-  const std::vector<Motion> motions = MotionsAfter(design, design.solution);
-  std::vector<PartFaces> faces(design.parts.size());
-  for (size_t p = 0; p < design.parts.size(); ++p) {
-    if (motions[p].IsMirror()) {
-      faces[p] = {FaceKind::kPlainBack, FaceKind::kSolved};
-    } else {
-      const bool turns = design.parts[p].parent >= 0;  // folded twice: its front shows on the way
-      faces[p] = {FaceKind::kSolved, turns ? FaceKind::kPrintedFront : FaceKind::kPlainFront};
-    }
+Polygon Inset(const Polygon& convex, double by) {
+  Polygon out = convex;
+  for (size_t i = 0; i < convex.size() && out.size() >= 3; ++i) {
+    out = ClipToSide(out, Shifted(convex[i], convex[(i + 1) % convex.size()], by));
   }
-  return faces;
+  if (out.size() < 3 || std::fabs(SignedArea(out)) < kTinyArea) return {};
+  return Simplify(out);
 }
 
-FaceAtlas PaintFaces(const FoldDesign& design, const PaperStyle& style, const RgbaImage& picture,
-                     const PicturePlacement& placement, double pixelsPerUnit) {
-  FaceAtlas atlas;
-  glm::dvec2 lo = BoxMin(design.parts[0].rest), hi = BoxMax(design.parts[0].rest);
-  for (const DesignPart& part : design.parts) {
-    lo = glm::min(lo, BoxMin(part.rest));
-    hi = glm::max(hi, BoxMax(part.rest));
-  }
-  const double margin = 0.04;
-  atlas.lo = lo - glm::dvec2(margin);
-  atlas.hi = hi + glm::dvec2(margin);
-  const std::vector<PartFaces> faces = AssignFaces(design);
-  for (const PartFaces& f : faces) atlas.hasPrintedHalf = atlas.hasPrintedHalf || f.front == FaceKind::kPrintedFront;
-  const int halfWidth = static_cast<int>(std::ceil((atlas.hi.x - atlas.lo.x) * pixelsPerUnit));
-  const int height = static_cast<int>(std::ceil((atlas.hi.y - atlas.lo.y) * pixelsPerUnit));
-  // The rectangle is widened to whole pixels so texels stay square.
-  atlas.hi = atlas.lo + glm::dvec2(halfWidth, height) / pixelsPerUnit;
-  const int width = halfWidth * (atlas.hasPrintedHalf ? 2 : 1);
-  atlas.image.width = width;
-  atlas.image.height = height;
-  atlas.image.rgb.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
-
+LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placement) {
+  LevelFaces faces;
+  const glm::dvec4 pictureUv = placement.TextureRect();
   const std::vector<Motion> motions = MotionsAfter(design, design.solution);
   const std::vector<int32_t> orders = SolvedOrders(design);
   std::vector<Polygon> folded;
   for (size_t p = 0; p < design.parts.size(); ++p) folded.push_back(Transform(design.parts[p].rest, motions[p]));
-  const double bleed = 2.5 / pixelsPerUnit;  // paint a little past each edge for filtering
 
-  auto put = [&](int x, int y, glm::u8vec3 c) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    atlas.image.rgb[i] = c.r;
-    atlas.image.rgb[i + 1] = c.g;
-    atlas.image.rgb[i + 2] = c.b;
-  };
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < halfWidth; ++x) {
-      const glm::dvec2 p{atlas.lo.x + (x + 0.5) / pixelsPerUnit, atlas.hi.y - (y + 0.5) / pixelsPerUnit};
-      int part = -1;
-      for (size_t k = 0; k < design.parts.size() && part < 0; ++k) {
-        if (Contains(design.parts[k].rest, p)) part = static_cast<int>(k);
-      }
-      for (size_t k = 0; k < design.parts.size() && part < 0; ++k) {
-        if (Contains(design.parts[k].rest, p, -bleed)) part = static_cast<int>(k);
-      }
-      if (atlas.hasPrintedHalf) put(x + halfWidth, y, FrontAt(style, p));
-      if (part < 0) {
-        put(x, y, style.back);
-        continue;
-      }
-      const bool showsFront = faces[static_cast<size_t>(part)].front == FaceKind::kSolved;
-      const glm::u8vec3 paper = showsFront ? FrontAt(style, p) : style.back;
-      const glm::dvec2 q = motions[static_cast<size_t>(part)].Apply(p);
-      bool top = true;
-      for (size_t k = 0; k < design.parts.size() && top; ++k) {
-        if (orders[k] > orders[static_cast<size_t>(part)] && Contains(folded[k], q)) top = false;
-      }
-      if (!top) {
-        put(x, y, paper);
-        continue;
-      }
-      const double u = (q.x - (placement.center.x - placement.side / 2)) / placement.side;
-      const double v = ((placement.center.y + placement.side / 2) - q.y) / placement.side;
-      const glm::dvec4 ink = (u < 0 || u > 1 || v < 0 || v > 1) ? glm::dvec4(0.0) : picture.Sample(u, v);
-      put(x, y, Over(ink, paper));
+  auto plainPrinted = [&](const Polygon& rest) {
+    FaceSpec f;
+    f.texture = FaceTexture::kPicture;
+    f.uv = pictureUv;
+    f.pieces.push_back(Fixed(rest, kPaperAt));
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (Polygon band = Band(rest, i, kEdgeWidth); !band.empty()) f.pieces.push_back(Fixed(std::move(band), kEdgeAt));
     }
+    return f;
+  };
+  auto plainBack = [&](const Polygon& rest) {
+    FaceSpec f;
+    f.texture = FaceTexture::kPaper;
+    f.uv = kPaperRect;
+    f.pieces.push_back({rest, false, {}});
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (Polygon band = Band(rest, i, kEdgeWidth); !band.empty()) f.pieces.push_back(Fixed(std::move(band), PaperEdgeAt()));
+    }
+    return f;
+  };
+
+  for (size_t p = 0; p < design.parts.size(); ++p) {
+    const Polygon& rest = design.parts[p].rest;
+    const Motion& m = motions[p];
+    const Motion back = m.Inverse();
+    // Where this part lies under another when solved, less a hair along the other's edges: the
+    // face shows plain paper there and the picture everywhere else. The picture is one piece
+    // over the whole part, so no pixel inside it can fall between two pieces.
+    std::vector<Polygon> covered, exact{folded[p]};
+    for (size_t k = 0; k < design.parts.size(); ++k) {
+      if (k == p || orders[k] <= orders[p] || OverlapArea(folded[k], folded[p]) < kTinyArea) continue;
+      if (Polygon under = ClipConvex(folded[p], Inset(folded[k], kPrintOverlap)); under.size() >= 3) {
+        covered.push_back(Simplify(under));
+      }
+      std::vector<Polygon> next;
+      for (const Polygon& piece : exact) {
+        for (Polygon& left : Subtract(piece, folded[k])) next.push_back(std::move(left));
+      }
+      exact = std::move(next);
+    }
+    // A part that lies wholly under others shows nothing of the picture.
+    double exactArea = 0.0;
+    for (const Polygon& piece : exact) exactArea += std::fabs(SignedArea(piece));
+    FaceSpec solved;
+    solved.texture = FaceTexture::kPicture;
+    solved.uv = pictureUv;
+    solved.map = m;
+    solved.printed = exactArea >= 1e-3;
+    solved.pieces.push_back({rest, false, {}});
+    for (const Polygon& piece : covered) solved.pieces.push_back(Fixed(Transform(piece, back), kPaperAt));
+    // The edge only where this edge is the solved sheet's outline.
+    const Polygon& now = folded[p];
+    for (size_t i = 0; i < now.size(); ++i) {
+      // Every flap folds inside the base, so the outline is the base's: an edge on one of its
+      // edges' lines.
+      const glm::dvec2 a = now[i], b = now[(i + 1) % now.size()];
+      const Polygon& outline = design.parts[0].rest;
+      bool onOutline = false;
+      for (size_t e = 0; e < outline.size() && !onOutline; ++e) {
+        const Segment edge{outline[e], outline[(e + 1) % outline.size()]};
+        onOutline = std::fabs(Side(edge, a)) < 1e-6 && std::fabs(Side(edge, b)) < 1e-6;
+      }
+      if (!onOutline) continue;
+      if (Polygon band = Band(now, i, kEdgeWidth); !band.empty()) solved.pieces.push_back(Fixed(Transform(band, back), kEdgeAt));
+    }
+    PartFaceSpecs specs;
+    const bool solvedOnFront = m.IsMirror();
+    // A part hidden under others when solved meets their edges only to the file's rounding: its
+    // face is drawn a hair (under half a pixel) inside its outline, so no pixel of it can show
+    // past the part above.
+    const Polygon hidden = Inset(rest, kHiddenInset);
+    const Polygon& plain = solved.printed || hidden.empty() ? rest : hidden;
+    if (solvedOnFront) {
+      specs.front = solved.printed ? solved : plainPrinted(plain);
+      specs.back = plainBack(rest);
+    } else {
+      specs.back = solved.printed ? solved : plainBack(plain);
+      // The base never turns: its printed side is never seen.
+      if (design.parts[p].parent >= 0) specs.front = plainPrinted(rest);
+    }
+    faces.parts.push_back(std::move(specs));
   }
-  return atlas;
+
+  FaceSpec& image = faces.image;
+  image.texture = FaceTexture::kPicture;
+  image.uv = pictureUv;
+  const Polygon& outline = design.parts[0].rest;
+  image.pieces.push_back({outline, false, {}});
+  for (size_t i = 0; i < outline.size(); ++i) {
+    if (Polygon band = Band(outline, i, kEdgeWidth); !band.empty()) image.pieces.push_back(Fixed(std::move(band), kEdgeAt));
+  }
+  return faces;
 }
 
 }  // namespace level_tools

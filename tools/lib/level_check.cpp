@@ -23,7 +23,7 @@ std::string LevelReport::Summary() const {
   return line;
 }
 
-LevelReport CheckLevel(const std::filesystem::path& path) {
+LevelReport CheckLevel(const std::filesystem::path& path, bool art) {
   LevelReport report;
   report.path = path;
   levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
@@ -49,6 +49,12 @@ LevelReport CheckLevel(const std::filesystem::path& path) {
   }
   for (const std::string& problem : CheckFoldGeometry(level, report.solve.winningGroups)) {
     report.errors.push_back(name + ": " + problem);
+  }
+  if (art) {
+    std::vector<std::string> problems;
+    const std::filesystem::path contentDir = std::filesystem::absolute(path).parent_path().parent_path();
+    report.art = MeasureArt(level, contentDir, report.solve.winningGroups, problems);
+    for (const std::string& problem : problems) report.errors.push_back(name + ": " + problem);
   }
   return report;
 }

@@ -1,6 +1,6 @@
 // The content check of one level file, as `creasely-levels check` runs it: the format (parse and
 // validation, level_file.h), the fold orders (level_solver.h, through the game's own ordering
-// arithmetic) and the geometry along a winning order (level_geometry.h).
+// arithmetic), the geometry along a winning order (level_geometry.h) and the art (level_art.h).
 //
 //   level_tools::LevelReport report = level_tools::CheckLevel("content/levels/lv3.json");
 //   std::puts(report.Summary().c_str());   // "lv3.json: 2 groups, 2 fold orders tried, 1 winning"
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level/level_file.h"
+#include "level_art.h"
 #include "level_solver.h"
 
 namespace level_tools {
@@ -22,12 +23,15 @@ struct LevelReport {
   SolveResult solve;
   std::vector<std::string> errors;         // any error fails the level
   std::vector<std::string> warnings;
+  std::optional<ArtFigures> art;           // set when the art rules were measured
 
   bool ok() const { return errors.empty(); }
   std::string Summary() const;             // one line
 };
 
-LevelReport CheckLevel(const std::filesystem::path& path);
+// With `art`, also the art rules of level_art.h, on the level solved by the solver's winning
+// order, with textures under the content folder above the file's folder.
+LevelReport CheckLevel(const std::filesystem::path& path, bool art = true);
 
 // Level files named by the arguments: files as given, folders by their *.json files (sorted).
 // A folder without level files, or a missing path, is an entry of `missing`.

@@ -1,12 +1,20 @@
 #include "level_generator.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "difficulty_curve.h"
 #include "face_painter.h"
+#include "polygon_math.h"
 #include "fold_analysis.h"
 #include "indexed_png.h"
+#include "level/level_file.h"
+#include "level_art.h"
+#include "picture_texture.h"
 #include "level_writer.h"
 #include "paper_style.h"
 #include "rgba_image.h"
@@ -16,26 +24,7 @@
 namespace level_tools {
 namespace {
 
-constexpr int kMaxAttempts = 2000;
-
-// The sheet is centred on the screen's middle.
-void CentreSheet(FoldDesign& design) {
-  glm::dvec2 lo = BoxMin(design.parts[0].rest), hi = BoxMax(design.parts[0].rest);
-  for (const DesignPart& p : design.parts) {
-    lo = glm::min(lo, BoxMin(p.rest));
-    hi = glm::max(hi, BoxMax(p.rest));
-  }
-  const glm::dvec2 shift = -(lo + hi) * 0.5;
-  for (DesignPart& p : design.parts) {
-    for (glm::dvec2& v : p.rest) v += shift;
-    p.hinge.from += shift;
-    p.hinge.to += shift;
-  }
-  for (DesignGroup& g : design.groups) {
-    g.line.from += shift;
-    g.line.to += shift;
-  }
-}
+constexpr int kMaxAttempts = 8000;
 
 // Two levels in a row are never alike: another base shape, and not the same count of groups,
 // overlaps and dependency depth.
@@ -73,6 +62,156 @@ std::vector<std::string> ReadPictureIndex(const std::filesystem::path& contentDi
   return names;
 }
 
+namespace {
+
+// The picture's ink in its box, as points of the box (0..1, y down), for fitting it inside a base.
+struct PictureInk {
+  std::vector<glm::dvec2> points;
+  glm::dvec2 lo{1.0}, hi{0.0};
+  double Extent() const { return std::max(hi.x - lo.x, hi.y - lo.y); }
+};
+
+PictureInk FindInk(const RgbaImage& picture) {
+  PictureInk ink;
+  const glm::u8vec3 paper = glm::u8vec3(picture.At(picture.width / 2, 2));
+  constexpr int kSteps = 96;
+  for (int j = 0; j <= kSteps; ++j) {
+    for (int i = 0; i <= kSteps; ++i) {
+      const glm::dvec2 b{i / double(kSteps), j / double(kSteps)};
+      const double u = (kPictureMargin + b.x) / kPictureSpan, v = (kPictureMargin + b.y) / kPictureSpan;
+      const int x = std::min(picture.width - 1, static_cast<int>(u * picture.width));
+      const int y = std::min(picture.height - 1, static_cast<int>(v * picture.height));
+      if (!IsPictureTexel(picture.At(x, y), paper)) continue;
+      ink.points.push_back(b);
+      ink.lo = glm::min(ink.lo, b);
+      ink.hi = glm::max(ink.hi, b);
+    }
+  }
+  return ink;
+}
+
+// The largest box (up to what the texture's density and the screen share allow) whose ink lies
+// inside the base, clear of its edge; nullopt when even that is too small for the phone.
+std::optional<PicturePlacement> PlacePicture(const Polygon& base, const PictureInk& ink) {
+  if (ink.points.empty()) return std::nullopt;
+  const double maxSide = std::min(kPictureTexels / kPictureSpan / kScreenPixelsPerUnit,
+                                  (kMaxPictureShare - 0.02) * kScreenWidthUnits / ink.Extent());
+  const double minSide = (kMinPictureShare + 0.02) * kScreenWidthUnits / ink.Extent();
+  const glm::dvec2 lo = BoxMin(base), hi = BoxMax(base), mid = (lo + hi) * 0.5;
+  const glm::dvec2 inkMid = (ink.lo + ink.hi) * 0.5 - glm::dvec2(0.5);
+  auto fits = [&](glm::dvec2 c, double side) {
+    for (const glm::dvec2& b : ink.points) {
+      if (!Contains(base, c + side * glm::dvec2(b.x - 0.5, 0.5 - b.y), 0.07)) return false;
+    }
+    return true;
+  };
+  std::optional<PicturePlacement> best;
+  for (int j = -4; j <= 4; ++j) {
+    for (int i = -4; i <= 4; ++i) {
+      // Centre the ink, not the box, on candidate points near the base's middle.
+      const glm::dvec2 target = mid + (hi - lo) * glm::dvec2(i, j) / 40.0;
+      double a = 0.0, b = maxSide;
+      for (int k = 0; k < 24; ++k) {
+        const double m = (a + b) / 2;
+        (fits(target - m * glm::dvec2(inkMid.x, -inkMid.y), m) ? a : b) = m;
+      }
+      const double score = a - 1e-3 * glm::length(target - mid);
+      if (a >= minSide && (!best || score > best->side - 1e-3 * glm::length(best->center - mid))) {
+        best = PicturePlacement{target - a * glm::dvec2(inkMid.x, -inkMid.y), a};
+      }
+    }
+  }
+  if (best) {
+    best->center = glm::round(best->center * 10000.0) / 10000.0;
+    best->side = std::floor(best->side * 10000.0) / 10000.0;
+  }
+  return best;
+}
+
+}  // namespace
+
+namespace {
+
+struct LevelResult {
+  std::optional<FoldDesign> design;
+  PicturePlacement placement;
+  glm::dvec3 pictureMean{0.0};
+  int attempts = 0;
+  std::string error;
+};
+
+LevelText TextFor(const GenerateOptions& options, int n, const std::string& pictureName, const std::string& levelsFolder,
+                  const PaperStyle& style) {
+  LevelText text;
+  text.number = n;
+  text.seed = options.seed;
+  text.pictureName = pictureName;
+  text.picturePath = "pictures/" + pictureName + ".png";
+  text.paperPath = levelsFolder + "/paper/" + style.name + ".png";
+  return text;
+}
+
+// One level's sheet and picture placement from its own random stream; `previous` (the level
+// before, when known) rules out its shape and a design alike to it. The paper is chosen later:
+// every tint passes the same art rules, so the design is measured with the first.
+LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string& pictureName, const std::string& levelsFolder,
+                        const FoldDesign* previous) {
+  LevelResult out;
+  SeededRandom random(DeriveSeed(options.seed, static_cast<uint64_t>(n)));
+  const LevelRecipe recipe = RecipeForLevel(n);
+  const std::filesystem::path picturePath = options.contentDir / "pictures" / (pictureName + ".png");
+  const std::optional<RgbaImage> picture = LoadRgbaImage(picturePath, out.error);
+  if (!picture) return out;
+  const PictureInk ink = FindInk(*picture);
+  out.pictureMean = MeanOpaqueColor(*picture);
+  const PaperStyle style = PaperStyleAt(0);
+  const std::string level = "lv" + std::to_string(n);
+  LevelText text = TextFor(options, n, pictureName, levelsFolder, style);
+  std::string lastProblem = "no sheet fits its recipe";
+  while (!out.design && out.attempts < kMaxAttempts) {
+    ++out.attempts;
+    std::string shape = BaseShapeName(static_cast<int>(random.Below(static_cast<uint32_t>(BaseShapeCount()))));
+    if (n == 1) shape = "square";
+    if (previous && shape == previous->shape) continue;
+    std::optional<FoldDesign> design = BuildSheet(recipe, shape, random);
+    if (!design) continue;
+    // The base stays where it was built, in the screen's middle: the flaps go where there is room.
+    ComputeOverlaps(*design);
+    if (ChooseWinPairs(*design, random) || (previous && Alike(*design, *previous))) continue;
+    const std::optional<PicturePlacement> placement = PlacePicture(design->parts[0].rest, ink);
+    if (!placement) {
+      lastProblem = "the picture does not fit the base at phone size";
+      continue;
+    }
+    text.placement = *placement;
+    std::string json = WriteLevelJson(*design, style, ComposeFaces(*design, *placement), text);
+    // The art rules, measured on the file as the checker will read it.
+    const levels::LevelLoadResult parsed = levels::ParseLevelFile(json, level + ".json");
+    std::vector<std::string> problems;
+    if (!parsed.ok()) {
+      problems.push_back(parsed.error);
+    } else {
+      MeasureArt(*parsed.level, options.contentDir, design->solution, problems);
+    }
+    if (!problems.empty()) {
+      lastProblem = problems.front();
+      continue;
+    }
+    out.design = std::move(design);
+    out.placement = *placement;
+  }
+  if (!out.design) {
+    out.error = "level " + std::to_string(n) + ": nothing fits after " + std::to_string(kMaxAttempts) + " attempts (last: " + lastProblem + ")";
+  }
+  return out;
+}
+
+bool Conflicts(const LevelResult& level, const LevelResult& before) {
+  return level.design->shape == before.design->shape || Alike(*level.design, *before.design);
+}
+
+}  // namespace
+
 bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary>* summaries, std::string& error) {
   if (options.count < 1) {
     error = "count must be at least 1";
@@ -81,57 +220,58 @@ bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary
   const std::vector<std::string> pictures = ReadPictureIndex(options.contentDir, error);
   if (pictures.empty()) return false;
   std::error_code ec;
-  std::filesystem::create_directories(options.outDir / "faces", ec);
+  std::filesystem::create_directories(options.outDir / "paper", ec);
   if (ec) {
-    error = "cannot create " + (options.outDir / "faces").string() + ": " + ec.message();
+    error = "cannot create " + (options.outDir / "paper").string() + ": " + ec.message();
     return false;
   }
-  FoldDesign previous;
+  // The paper textures, one per tint, shared by every level of that tint.
+  for (int i = 0; i < PaperStyleCount(); ++i) {
+    const PaperStyle style = PaperStyleAt(i);
+    if (!WriteIndexedPng(PaintPaperTexture(style), options.outDir / "paper" / (style.name + ".png"), error)) return false;
+  }
+  // Content paths are relative to the content folder, whose "levels" folder the files go to.
+  const std::string levelsFolder = "levels";
+  auto pictureOf = [&](int n) -> const std::string& { return pictures[static_cast<size_t>(n - 1) % pictures.size()]; };
+  // Every level first as if the level before did not matter, on all cores; then, in order, a
+  // level that repeats the shape, paper or design of the one before it is made again from its
+  // own stream with that level ruled out. Both passes are deterministic, so the bytes are too.
+  std::vector<LevelResult> results(static_cast<size_t>(options.count));
+  std::atomic<int> next{1};
+  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      for (int n = next++; n <= options.count; n = next++) {
+        results[static_cast<size_t>(n - 1)] = GenerateOne(options, n, pictureOf(n), levelsFolder, nullptr);
+      }
+    });
+  }
+  for (std::thread& w : workers) w.join();
   int previousStyle = -1;
-  PaperPattern previousPattern = PaperPattern::kWaves;
   for (int n = 1; n <= options.count; ++n) {
-    SeededRandom random(DeriveSeed(options.seed, static_cast<uint64_t>(n)));
-    const LevelRecipe recipe = RecipeForLevel(n);
-    std::optional<FoldDesign> design;
-    int attempts = 0;
-    while (!design && attempts < kMaxAttempts) {
-      ++attempts;
-      std::string shape = BaseShapeName(static_cast<int>(random.Below(static_cast<uint32_t>(BaseShapeCount()))));
-      if (n == 1) shape = "square";
-      if (shape == previous.shape) continue;
-      design = BuildSheet(recipe, shape, random);
-      if (!design) continue;
-      CentreSheet(*design);
-      ComputeOverlaps(*design);
-      if (ChooseWinPairs(*design, random) || (n > 1 && Alike(*design, previous))) design.reset();
+    LevelResult& level = results[static_cast<size_t>(n - 1)];
+    if (n > 1 && level.design && Conflicts(level, results[static_cast<size_t>(n - 2)])) {
+      level = GenerateOne(options, n, pictureOf(n), levelsFolder, &*results[static_cast<size_t>(n - 2)].design);
     }
-    if (!design) {
-      error = "level " + std::to_string(n) + ": no sheet fits its recipe after " + std::to_string(kMaxAttempts) + " attempts";
+    if (!level.design) {
+      error = level.error;
       return false;
     }
-    const std::string& pictureName = pictures[static_cast<size_t>(n - 1) % pictures.size()];
-    const std::filesystem::path picturePath = options.contentDir / "pictures" / (pictureName + ".png");
-    const std::optional<RgbaImage> picture = LoadRgbaImage(picturePath, error);
-    if (!picture) return false;
-    const PaperStyle style = ChooseStyle(MeanOpaqueColor(*picture), previousStyle, previousPattern, random);
-    const PicturePlacement placement = PlacePicture(design->parts[0].rest);
-    const FaceAtlas atlas = PaintFaces(*design, style, *picture, placement, options.pixelsPerUnit);
-    const std::string level = "lv" + std::to_string(n);
-    if (!WriteIndexedPng(atlas.image, options.outDir / "faces" / (level + ".png"), error)) return false;
-    LevelText text;
-    text.number = n;
-    text.seed = options.seed;
-    text.pictureName = pictureName;
-    text.picturePath = "pictures/" + pictureName + ".png";
-    text.facesPath = "levels/faces/" + level + ".png";
-    text.placement = placement;
-    if (!WriteText(options.outDir / (level + ".json"), WriteLevelJson(*design, style, atlas, text), error)) return false;
-    if (summaries) {
-      summaries->push_back({n, design->shape, pictureName, static_cast<int>(design->groups.size()), design->difficulty, attempts});
-    }
-    previous = std::move(*design);
+    // The paper: apart from the picture's colours and from the level before, from a stream of
+    // its own.
+    SeededRandom paperRandom(DeriveSeed(options.seed ^ 0x70617065ull, static_cast<uint64_t>(n)));
+    const PaperStyle style = ChooseStyle(level.pictureMean, previousStyle, paperRandom);
     previousStyle = style.index;
-    previousPattern = style.pattern;
+    LevelText text = TextFor(options, n, pictureOf(n), levelsFolder, style);
+    text.placement = level.placement;
+    const std::string name = "lv" + std::to_string(n);
+    const std::string json = WriteLevelJson(*level.design, style, ComposeFaces(*level.design, level.placement), text);
+    if (!WriteText(options.outDir / (name + ".json"), json, error)) return false;
+    if (summaries) {
+      summaries->push_back({n, level.design->shape, pictureOf(n), static_cast<int>(level.design->groups.size()),
+                            level.design->difficulty, level.attempts});
+    }
   }
   return true;
 }

@@ -1,7 +1,9 @@
 // Generates a run of levels from one seed: for each level number its recipe on the difficulty
 // curve, a sheet that fits it (retrying with the level's own random stream until one does), the
-// overlaps, the win pairs and the solver's figures, its picture and paper, the face texture and
-// the level file. Same seed and count, same bytes.
+// overlaps, the win pairs and the solver's figures, its picture placed as large as the phone
+// wants inside the base, its paper, the faces composed from the picture texture and the level
+// file, which must pass the art checks (level_art.h) or the level is tried again. The paper
+// textures go to <out>/paper/. Same seed and count, same bytes.
 //
 //   level_tools::GenerateOptions o{.seed = 2024, .count = 200, .outDir = "content/levels"};
 //   std::string error;
@@ -20,9 +22,8 @@ namespace level_tools {
 struct GenerateOptions {
   uint64_t seed = 1;
   int count = 200;
-  std::filesystem::path outDir = "content/levels";   // lv<n>.json and faces/lv<n>.png
+  std::filesystem::path outDir = "content/levels";   // lv<n>.json and paper/<tint>.png
   std::filesystem::path contentDir = "content";      // reads pictures/index.txt and the pictures
-  double pixelsPerUnit = 100.0;                      // face texture resolution
 };
 
 struct GeneratedSummary {

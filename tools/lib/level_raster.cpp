@@ -7,6 +7,7 @@
 #include "fold/fold_rules.h"
 #include "level_model.h"
 #include "level_solver.h"
+#include "picture_texture.h"
 #include "polygon_math.h"
 
 namespace level_tools {
@@ -107,7 +108,6 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
     const Polygon now = Transform(rest, motion);
     const Motion back = motion.Inverse();
     const levels::Face& face = motion.IsMirror() ? part.front : part.back;
-    const RgbaImage* texture = face.texture.empty() ? nullptr : Texture(face.texture);
     const glm::dvec2 lo = BoxMin(now), hi = BoxMax(now);
     const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - topLeft.x) * ppu)));
     const int x1 = std::min(w - 1, static_cast<int>(std::ceil((hi.x - topLeft.x) * ppu)));
@@ -117,23 +117,13 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
       for (int sx = x0; sx <= x1; ++sx) {
         const glm::dvec2 q = toWorld(sx, sy);
         if (!InsidePolygon(now, q)) continue;
-        glm::dvec3 color;
-        if (!face.texture.empty()) {
-          if (texture) {
-            const glm::dvec2 p = back.Apply(q);
-            const glm::dvec4 r(face.uvRect);
-            const glm::dvec4 c = texture->Sample((p.x - r.x) / (r.z - r.x), (r.w - p.y) / (r.w - r.y));
-            color = glm::dvec3(c) * c.a + glm::dvec3(1.0) * (1.0 - c.a);
-          } else {
-            color = {1.0, 0.0, 1.0};
-          }
-        } else {
-          color = glm::dvec3(face.color);
-        }
+        const glm::dvec4 c = FaceColorAt(face, face.texture.empty() ? nullptr : Texture(face.texture), back.Apply(q));
+        if (c.a <= 0.0) continue;
+        const glm::dvec3 color(c);
         glm::dvec4& s = samples[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)];
         s = glm::dvec4(color, 1.0);
-        // A faint crease along every edge keeps stacked paper readable.
-        if (DistanceToEdges(now, q) < outline) s = Blend(s, glm::dvec3(0.25, 0.22, 0.2), 0.45);
+        // Faces without pieces carry no edge of their own: a faint crease keeps them readable.
+        if (face.pieces.empty() && DistanceToEdges(now, q) < outline) s = Blend(s, glm::dvec3(0.25, 0.22, 0.2), 0.45);
       }
     }
   }

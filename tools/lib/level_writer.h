@@ -1,5 +1,6 @@
 // Writes a generated level as a level file (docs/level-format.md). Numbers are rounded to
-// 1/10000 of a world unit and keys keep a fixed order, so the same design gives the same bytes.
+// 1/1000000 of a world unit (texture points to 1/100000; parts that meet when solved must meet
+// to well below a pixel) and keys keep a fixed order, so the same design gives the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,11 @@ struct LevelText {
   uint64_t seed = 0;
   std::string pictureName;     // the Noto emoji's name
   std::string picturePath;     // content path of the picture
-  std::string facesPath;       // content path of the level's face texture
+  std::string paperPath;       // content path of the paper texture of the level's tint
   PicturePlacement placement;
 };
 
-std::string WriteLevelJson(const FoldDesign& design, const PaperStyle& style, const FaceAtlas& atlas, const LevelText& text);
+// Version 2: faces map the picture through each part's solved motion and are drawn as pieces.
+std::string WriteLevelJson(const FoldDesign& design, const PaperStyle& style, const LevelFaces& faces, const LevelText& text);
 
 }  // namespace level_tools

@@ -5,31 +5,24 @@
 #include <cstdio>
 #include <vector>
 
+#include "picture_texture.h"
+
 namespace level_tools {
 namespace {
 
-struct Pair {
-  glm::u8vec3 back, front;
+struct Tint {
+  const char* name;
+  glm::u8vec3 tint;
 };
 
-// Light backs, mid-tone fronts: the picture's dark outlines read on both.
-const Pair kPalette[] = {
-    {{0xf6, 0xf0, 0xe4}, {0xef, 0x8e, 0x7f}},  // cream / coral
-    {{0xf0, 0xf5, 0xf3}, {0x63, 0xb8, 0xa8}},  // mint / teal
-    {{0xee, 0xf2, 0xf9}, {0x79, 0x9c, 0xe0}},  // cloud / cornflower
-    {{0xf4, 0xf0, 0xf8}, {0xae, 0x93, 0xdb}},  // lilac / lavender
-    {{0xf2, 0xf6, 0xea}, {0x92, 0xc6, 0x7e}},  // pale / leaf
-    {{0xfb, 0xf2, 0xe6}, {0xf2, 0xaa, 0x60}},  // linen / apricot
-    {{0xef, 0xf7, 0xf8}, {0x58, 0xbc, 0xcf}},  // ice / lagoon
-    {{0xf8, 0xef, 0xf3}, {0xe9, 0x8f, 0xb8}},  // blush / rose
-    {{0xf6, 0xf3, 0xe6}, {0xd8, 0xb8, 0x52}},  // straw / mustard
-    {{0xef, 0xf1, 0xf4}, {0x90, 0xa2, 0xb8}},  // mist / slate
+// Light, quiet tints: the dark edge reads on all of them and they all read on the themes.
+const Tint kPalette[] = {
+    {"coral", {0xf6, 0xd9, 0xcf}},  {"mint", {0xd3, 0xee, 0xe3}},   {"sky", {0xd6, 0xe4, 0xf7}},
+    {"lilac", {0xe4, 0xdb, 0xf4}},  {"leaf", {0xdf, 0xee, 0xd0}},   {"apricot", {0xf8, 0xe2, 0xc8}},
+    {"lagoon", {0xcf, 0xec, 0xf0}}, {"rose", {0xf5, 0xd8, 0xe6}},   {"straw", {0xf2, 0xea, 0xc4}},
+    {"slate", {0xdc, 0xe2, 0xea}},
 };
 constexpr int kPaletteSize = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
-
-glm::u8vec3 Darker(glm::u8vec3 c, double f) {
-  return {static_cast<uint8_t>(c.r * f), static_cast<uint8_t>(c.g * f), static_cast<uint8_t>(c.b * f)};
-}
 
 double Distance(glm::dvec3 a, glm::u8vec3 b) {
   const glm::dvec3 d = a - glm::dvec3(b);
@@ -38,14 +31,16 @@ double Distance(glm::dvec3 a, glm::u8vec3 b) {
 
 }  // namespace
 
-const char* PatternName(PaperPattern pattern) {
-  switch (pattern) {
-    case PaperPattern::kStripes: return "stripes";
-    case PaperPattern::kDots: return "dots";
-    case PaperPattern::kChecks: return "checks";
-    case PaperPattern::kWaves: return "waves";
-  }
-  return "stripes";
+int PaperStyleCount() { return kPaletteSize; }
+
+PaperStyle PaperStyleAt(int index) {
+  const Tint& t = kPalette[index % kPaletteSize];
+  PaperStyle style;
+  style.index = index % kPaletteSize;
+  style.name = t.name;
+  style.tint = t.tint;
+  style.hatch = glm::u8vec3(glm::dvec3(t.tint) * 0.93);
+  return style;
 }
 
 std::string HexColor(glm::u8vec3 c) {
@@ -54,52 +49,37 @@ std::string HexColor(glm::u8vec3 c) {
   return text;
 }
 
-PaperStyle ChooseStyle(glm::dvec3 pictureMean, int previousIndex, PaperPattern previousPattern, SeededRandom& random) {
-  // The three fronts farthest from the picture's colours, then a seeded pick among them.
+PaperStyle ChooseStyle(glm::dvec3 pictureMean, int previousIndex, SeededRandom& random) {
+  // The three tints farthest from the picture's colours, then a seeded pick among them.
   std::vector<std::pair<double, int>> ranked;
   for (int i = 0; i < kPaletteSize; ++i) {
     if (i == previousIndex) continue;
-    ranked.push_back({-Distance(pictureMean, kPalette[i].front), i});
+    ranked.push_back({-Distance(pictureMean, kPalette[i].tint), i});
   }
   std::sort(ranked.begin(), ranked.end());
-  const int pick = ranked[random.Below(3)].second;
-  PaperStyle style;
-  style.index = pick;
-  style.back = kPalette[pick].back;
-  style.front = kPalette[pick].front;
-  style.frontPrint = Darker(style.front, 0.84);
-  int pattern = static_cast<int>(random.Below(kPaperPatternCount - 1));
-  if (pattern >= static_cast<int>(previousPattern)) ++pattern;
-  style.pattern = static_cast<PaperPattern>(pattern);
-  return style;
+  return PaperStyleAt(ranked[random.Below(3)].second);
 }
 
-glm::u8vec3 FrontAt(const PaperStyle& style, glm::dvec2 p) {
-  constexpr double kPeriod = 0.22;  // world units
-  bool ink = false;
-  switch (style.pattern) {
-    case PaperPattern::kStripes: {
-      const double t = (p.x + p.y) / kPeriod;
-      ink = t - std::floor(t) < 0.4;
-      break;
-    }
-    case PaperPattern::kDots: {
-      const glm::dvec2 cell = p / kPeriod - glm::floor(p / kPeriod) - glm::dvec2(0.5);
-      ink = glm::dot(cell, cell) < 0.28 * 0.28;
-      break;
-    }
-    case PaperPattern::kChecks: {
-      const long cx = static_cast<long>(std::floor(p.x / kPeriod)), cy = static_cast<long>(std::floor(p.y / kPeriod));
-      ink = ((cx + cy) & 1) == 0;
-      break;
-    }
-    case PaperPattern::kWaves: {
-      const double t = (p.y + 0.06 * std::sin(p.x * 6.283185307 / kPeriod)) / kPeriod;
-      ink = t - std::floor(t) < 0.35;
-      break;
+RgbImage PaintPaperTexture(const PaperStyle& style) {
+  RgbImage image;
+  image.width = kPaperTextureWidth;
+  image.height = kPaperTextureHeight;
+  image.rgb.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3);
+  constexpr double kPeriod = 0.15, kLine = 0.035;  // world units: a fine diagonal hatch
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const double wx = kPaperRect.x + (x + 0.5) / kPaperTexelsPerUnit, wy = kPaperRect.w - (y + 0.5) / kPaperTexelsPerUnit;
+      const double t = (wx + wy) / (kPeriod * std::sqrt(2.0));
+      const double f = t - std::floor(t);
+      glm::u8vec3 c = f < kLine / kPeriod ? style.hatch : style.tint;
+      if (x >= 2 && x < 12 && y >= 2 && y < 12) c = kEdgeColor;
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3;
+      image.rgb[i] = c.r;
+      image.rgb[i + 1] = c.g;
+      image.rgb[i + 2] = c.b;
     }
   }
-  return ink ? style.frontPrint : style.front;
+  return image;
 }
 
 }  // namespace level_tools

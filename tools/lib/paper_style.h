@@ -1,35 +1,41 @@
-// Paper for a level: a plain light back, a coloured front with a printed pattern (stripes,
-// dots, checks or waves), so the two sides differ by pattern as well as by colour. A level's
-// style is picked to stand apart from its picture's own colours and from the level before.
+// The paper of a level: one quiet tint for the unprinted side, with a fine hatch of the same
+// hue a shade darker, so the two sides differ by pattern as well as by colour (the printed side
+// is plain printed paper) and the pattern never meets the picture. A level's tint is picked to
+// stand apart from its picture's colours and from the level before. The tints share textures:
+// content/levels/paper/<name>.png, covering kPaperRect, with the paper's edge colour in a swatch
+// in the top-left corner (texels 2..12), outside every sheet.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "indexed_png.h"
 #include "seeded_random.h"
 
 namespace level_tools {
 
-enum class PaperPattern { kStripes, kDots, kChecks, kWaves };
-inline constexpr int kPaperPatternCount = 4;
+inline constexpr glm::dvec4 kPaperRect{-3.0, -4.0, 3.0, 4.0};
+inline constexpr int kPaperTexelsPerUnit = 96;
+inline constexpr int kPaperTextureWidth = 6 * kPaperTexelsPerUnit;
+inline constexpr int kPaperTextureHeight = 8 * kPaperTexelsPerUnit;
 
 struct PaperStyle {
-  int index = 0;                 // into the palette
-  glm::u8vec3 back{255};
-  glm::u8vec3 front{255};
-  glm::u8vec3 frontPrint{255};   // the pattern's ink on the front
-  PaperPattern pattern = PaperPattern::kStripes;
+  int index = 0;        // into the palette
+  std::string name;     // the texture's file stem
+  glm::u8vec3 tint{255};
+  glm::u8vec3 hatch{255};
 };
 
-const char* PatternName(PaperPattern pattern);
+int PaperStyleCount();
+PaperStyle PaperStyleAt(int index);
 std::string HexColor(glm::u8vec3 color);
 
-// `pictureMean` is the picture's average colour where it is opaque.
-PaperStyle ChooseStyle(glm::dvec3 pictureMean, int previousIndex, PaperPattern previousPattern, SeededRandom& random);
+// `pictureMean` is the picture's average colour where it differs from the paper.
+PaperStyle ChooseStyle(glm::dvec3 pictureMean, int previousIndex, SeededRandom& random);
 
-// The front's colour at a point of the paper as it lies at rest (world units).
-glm::u8vec3 FrontAt(const PaperStyle& style, glm::dvec2 p);
+RgbImage PaintPaperTexture(const PaperStyle& style);
 
 }  // namespace level_tools

@@ -32,6 +32,19 @@ double ReachFrom(const Polygon& host, const Segment& edge) {
   return best;
 }
 
+// How far a flap can reach outward from the edge before leaving the screen's sheet area.
+double RoomOutside(const Segment& edge) {
+  const glm::dvec2 n = -InwardNormal(edge);
+  double room = 1e9;
+  for (const glm::dvec2 p : {edge.from, edge.to}) {
+    if (n.x > 1e-9) room = std::min(room, (kSheetHalfWidth - p.x) / n.x);
+    if (n.x < -1e-9) room = std::min(room, (-kSheetHalfWidth - p.x) / n.x);
+    if (n.y > 1e-9) room = std::min(room, (kSheetHalfHeight - p.y) / n.y);
+    if (n.y < -1e-9) room = std::min(room, (-kSheetHalfHeight - p.y) / n.y);
+  }
+  return room;
+}
+
 // A region of `host` that touches `edge` along [t0, t1] of it and reaches `depth` inward.
 Polygon FlapRegion(const Polygon& host, const Segment& edge, double t0, double t1, double depth, bool triangle,
                    double apexShift) {
@@ -76,7 +89,7 @@ struct Builder {
     std::vector<int> edges;
     for (int e = 0; e < static_cast<int>(hostPoly.size()); ++e) {
       const Segment edge{hostPoly[static_cast<size_t>(e)], hostPoly[(static_cast<size_t>(e) + 1) % hostPoly.size()]};
-      if (glm::length(edge.to - edge.from) < 0.7) continue;
+      if (glm::length(edge.to - edge.from) < 0.9) continue;
       // Not the host's own hinge: that edge joins it to what it folds onto.
       if (hostPart.parent >= 0 && std::fabs(Side(hostPart.hinge, edge.from)) < 1e-6 &&
           std::fabs(Side(hostPart.hinge, edge.to)) < 1e-6) {
@@ -101,10 +114,12 @@ struct Builder {
             t0 = random.Chance(0.5) ? 0.0 : 0.5;
             t1 = t0 + 0.5;
           }
-          const double depth = ReachFrom(hostPoly, edge) * reach * random.Between(0.75, 1.1);
+          const double room = RoomOutside(edge) - 0.03;
+          if (room < 0.45) break;
+          const double depth = std::min(room, ReachFrom(hostPoly, edge) * reach * random.Between(0.75, 1.1));
           region = FlapRegion(hostPoly, edge, t0, t1, depth, random.Chance(0.5), random.Between(0.3, 0.7));
         }
-        if (region.size() < 3 || std::fabs(SignedArea(region)) < 0.08) continue;
+        if (region.size() < 3 || std::fabs(SignedArea(region)) < 0.3) continue;
         DesignPart flap;
         flap.hinge = edge;
         flap.rest = Simplify(Transform(region, ReflectionOver(edge)));
@@ -237,18 +252,20 @@ struct Builder {
 Polygon BaseShape(const std::string& name, double size) {
   const double r = size / 2;
   if (name == "square") return Rect(size, size);
-  if (name == "rectangle") return Rect(size * 1.2, size * 0.8);
-  if (name == "tall-rectangle") return Rect(size * 0.8, size * 1.2);
-  if (name == "triangle") {
-    Polygon t = Regular(3, r * 1.25, 90.0);
-    for (glm::dvec2& p : t) p.y -= r * 0.2;  // the centroid sits low; centre the box instead
-    return t;
-  }
-  if (name == "hexagon") return Regular(6, r * 1.05, 0.0);
-  if (name == "pentagon") return Regular(5, r * 1.05, 90.0);
-  if (name == "octagon") return Regular(8, r * 1.04, 22.5);
-  if (name == "diamond") return Regular(4, r * 1.15, 90.0);
-  if (name == "trapezoid") return {{-r * 1.1, -r * 0.8}, {r * 1.1, -r * 0.8}, {r * 0.6, r * 0.8}, {-r * 0.6, r * 0.8}};
+  if (name == "rectangle") return Rect(size * 1.12, size * 0.9);
+  if (name == "tall-rectangle") return Rect(size * 0.92, size * 1.14);
+  if (name == "hexagon") return Regular(6, r * 1.12, 0.0);
+  if (name == "tall-hexagon") return Regular(6, r * 1.12, 90.0);
+  if (name == "pentagon") return Regular(5, r * 1.16, 90.0);
+  if (name == "octagon") return Regular(8, r * 1.06, 22.5);
+  if (name == "dodecagon") return Regular(12, r * 1.04, 15.0);
+  if (name == "trapezoid") return {{-r * 1.12, -r * 0.92}, {r * 1.12, -r * 0.92}, {r * 0.8, r * 0.92}, {-r * 0.8, r * 0.92}};
+  // A square under a low roof.
+  if (name == "house") return {{-r, -r}, {r, -r}, {r, r * 0.7}, {0.0, r * 1.25}, {-r, r * 0.7}};
+  // A square whose lower corners are cut to a point.
+  if (name == "shield") return {{-r, r}, {-r, -r * 0.35}, {0.0, -r * 1.2}, {r, -r * 0.35}, {r, r}};
+  // A square with two opposite corners cut off.
+  if (name == "cut-square") return {{-r * 0.55, -r}, {r, -r}, {r, r * 0.55}, {r * 0.55, r}, {-r, r}, {-r, -r * 0.55}};
   return Rect(size, size);
 }
 
@@ -256,7 +273,9 @@ std::optional<FoldDesign> BuildSheet(const LevelRecipe& recipe, const std::strin
   Builder b{recipe, random, {}, {}};
   b.design.shape = shape;
   const int total = recipe.flaps + recipe.subFlaps + recipe.subSubFlaps;
-  const double size = std::clamp(2.7 - 0.08 * total, 2.1, 2.6) * random.Between(0.95, 1.05);
+  // Large enough to hold a picture that fills most of a phone's width; the flaps share what is
+  // left of the screen.
+  const double size = std::clamp(4.55 - 0.04 * total, 4.05, 4.5) * random.Between(0.95, 1.03);
   DesignPart base;
   base.id = "base";
   base.rest = BaseShape(shape, size);

@@ -15,8 +15,8 @@
 namespace level_tools {
 
 // The sheet must fit the portrait screen with room for the interface.
-inline constexpr double kSheetHalfWidth = 2.7;
-inline constexpr double kSheetHalfHeight = 3.4;
+inline constexpr double kSheetHalfWidth = 2.72;
+inline constexpr double kSheetHalfHeight = 3.55;
 
 Polygon BaseShape(const std::string& name, double size);
 

@@ -1,8 +1,17 @@
 // Rasterises every picture named in pictures.txt from the Noto emoji set (npm @iconify-json/noto,
-// Apache-2.0) into content/pictures/<name>.png at 512 x 512 with rsvg-convert (Debian
-// librsvg2-bin), then reduced to a 256-colour palette with pngquant (Debian pngquant). Run once
-// after `npm install` in this folder; the PNGs are committed, so neither
-// the build nor the game ever needs the network.
+// Apache-2.0) into content/pictures/<name>.png with rsvg-convert (Debian librsvg2-bin), then
+// reduced to a 256-colour palette with pngquant (Debian pngquant). Run once after `npm install`
+// in this folder; the PNGs are committed, so neither the build nor the game ever needs the
+// network.
+//
+// Each PNG is the picture printed on the paper it is folded from: 1024 x 1024, opaque, the
+// emoji's 128-unit box in the middle with a margin of 15% of the box on every side in the
+// printed paper's colour, so the faces and the level's "Image" can map any point of the solved
+// sheet into one texture (texture clamping repeats the paper beyond it). Two swatches the
+// faces draw from sit in the margin, away from every picture: the paper itself at texel
+// (512, 2) and the paper's edge colour in texels 2..12 of the top-left corner. At 1024 texels
+// the box has 788, enough for 192 texels per world unit (a 1080-pixel-wide phone screen) up to
+// a 4.1-unit picture. tools/lib/picture_texture.h names the same places.
 //
 //   cd tools/pictures && npm install && node build_pictures.mjs
 import { execFileSync } from "node:child_process";
@@ -13,7 +22,10 @@ import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const outDir = join(here, "..", "..", "content", "pictures");
-const size = 512;
+const size = 1024;
+const margin = 0.15;                 // of the 128-unit box, on each side
+const paper = "#fbf7ee";             // the printed side of every sheet
+const edge = "#4a4038";              // the paper's edge, drawn from the corner swatch
 
 const iconSet = JSON.parse(readFileSync(join(here, "node_modules", "@iconify-json", "noto", "icons.json"), "utf8"));
 const names = readFileSync(join(here, "pictures.txt"), "utf8")
@@ -33,7 +45,12 @@ const scratch = mkdtempSync(join(tmpdir(), "creasely-pictures-"));
 try {
   for (const name of names) {
     const w = iconSet.width || 128, h = iconSet.height || 128;
-    const svg = `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 ${w} ${h}">${iconBody(name)}</svg>`;
+    const m = w * margin, span = w + 2 * m, texel = span / size;
+    const svg =
+      `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="${-m} ${-m} ${span} ${span}">` +
+      `<rect x="${-m}" y="${-m}" width="${span}" height="${span}" fill="${paper}"/>` +
+      `<rect x="${-m + 2 * texel}" y="${-m + 2 * texel}" width="${10 * texel}" height="${10 * texel}" fill="${edge}"/>` +
+      `${iconBody(name)}</svg>`;
     const svgPath = join(scratch, `${name}.svg`);
     writeFileSync(svgPath, svg);
     const raw = join(scratch, `${name}.png`);
