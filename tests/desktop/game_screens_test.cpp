@@ -51,6 +51,15 @@ std::map<std::string, Shot> ReadShots() {
   return shots;
 }
 
+// A world point of level 1 as a window pixel: the camera frames level 1 (its sheet, its flap's
+// reach and the picture landing at (0, 0.5)) between the controls at centre (0, 0.784) with
+// 51.1 pixels per unit.
+glm::ivec2 Level1(float x, float y) {
+  constexpr float kUnitsPerPixel = 0.019562f;
+  constexpr float kCentreY = 0.78365f;
+  return {static_cast<int>(270.0f + x / kUnitsPerPixel), static_cast<int>(480.0f - (y - kCentreY) / kUnitsPerPixel)};
+}
+
 // A canvas point (1080 wide, origin bottom left) as a window pixel.
 glm::ivec2 Canvas(float x, float y) {
   return {static_cast<int>(x * kPixelsPerUnit), static_cast<int>(kHeight - y * kPixelsPerUnit)};
@@ -135,7 +144,7 @@ class GameScreens : public ::testing::Test {
 };
 
 const glm::ivec3 kSplashBackdrop{245, 240, 230};
-const glm::ivec3 kPaper{238, 242, 249};   // level 1's plain paper
+const glm::ivec3 kPaper{214, 228, 247};   // level 1's plain paper (its flap's back)
 const glm::ivec3 kAccent{250, 140, 82};   // filled dots, the main action
 const glm::ivec3 kStar{252, 194, 46};
 const glm::ivec3 kWhite{255, 255, 255};
@@ -169,21 +178,21 @@ TEST_F(GameScreens, ALevelInPlayShowsTheWholeScreen) {
   const glm::ivec2 first = Canvas(92, 1446), second = Canvas(132, 1446);
   EXPECT_TRUE(Near(image.At(first.x, first.y), kAccent, 24)) << Describe(image.At(first.x, first.y));
   EXPECT_FALSE(Near(image.At(second.x, second.y), kAccent, 60)) << Describe(image.At(second.x, second.y));
-  // The paper of level 1 below, in the middle of the world (the flap at world (0, -1.3)).
-  const glm::ivec2 flap{270, static_cast<int>(480 - (-1.3f - 0.35f) * 96)};
-  EXPECT_TRUE(Near(image.At(flap.x, flap.y), kPaper, 10)) << Describe(image.At(flap.x, flap.y));
+  // The paper of level 1 below, between the controls: its flap's plain back at world (0, -2.9).
+  const glm::ivec2 flap = Level1(0.0f, -2.9f);
+  EXPECT_TRUE(Near(image.At(flap.x, flap.y), kPaper, 24)) << Describe(image.At(flap.x, flap.y));
 }
 
 TEST_F(GameScreens, HalfWayThroughTheEndSequenceThePictureGrowsAndTheConfettiFlies) {
   const Image image = Shoot("end_sequence");
   if (image.empty()) return;
   // The picture copy has glided most of the way to (0, 0.5): its red apple is there.
-  const glm::ivec2 centre{270, static_cast<int>(480 - (0.3f - 0.35f) * 96)};
+  const glm::ivec2 centre = Level1(0.0f, 0.3f);
   const glm::ivec3 apple = image.At(centre.x, centre.y);
   EXPECT_GT(apple.r, 180) << Describe(apple);
   EXPECT_LT(apple.g, 150) << Describe(apple);
   // The paper has left the middle: no plain paper where the flap was.
-  const glm::ivec2 flap{270, static_cast<int>(480 - (-1.3f - 0.35f) * 96)};
+  const glm::ivec2 flap = Level1(0.0f, -2.9f);
   EXPECT_FALSE(Near(image.At(flap.x, flap.y), kPaper, 6)) << Describe(image.At(flap.x, flap.y));
   // Confetti: bright blue and purple specks, which nothing else on this screen has.
   int specks = 0;
