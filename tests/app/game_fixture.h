@@ -99,8 +99,8 @@ class Game {
   // Declines an offer of new content that is open, by its decline control, as a player who
   // does not want it would; true when one was open.
   bool DeclineOffers();
-  // Plays the level in play by the solver's winning presses (part indices of its controller's
-  // partList); false when a press could not be made. An offer still open is declined first
+  // Plays the level in play by a winning order a finger can play (touch_solution.h; part indices
+  // of its controller's partList); false when a press could not be made. An offer still open is declined first
   // (runs that are not about the offers leave them to this).
   ::testing::AssertionResult PlaySolution();
 
