@@ -5,6 +5,7 @@
 // docs/screenshots this way).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,8 +113,9 @@ class GameScreens : public ::testing::Test {
     const std::string log = (dir_ / (name + ".log")).string();
     std::ostringstream command;
     command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
-            << shot.frames << " --size " << kWidth << "x" << kHeight << " --data-dir '" << data.string() << "' "
-            << shot.arguments << " >'" << log << "' 2>&1";
+            << shot.frames << " --data-dir '" << data.string() << "' ";
+    if (shot.arguments.find("--size") == std::string::npos) command << "--size " << kWidth << "x" << kHeight << " ";
+    command << shot.arguments << " >'" << log << "' 2>&1";
     int status = std::system(command.str().c_str());
     if (status != 0) status = std::system(command.str().c_str());  // another display number
     std::ifstream logFile(log);
@@ -228,6 +230,47 @@ TEST_F(GameScreens, SkippingLevelFiveOpensTheRatingPopupWithFiveFilledStars) {
     SCOPED_TRACE(i);
     const glm::ivec2 star = Canvas(540.0f + static_cast<float>(i - 3) * 164.0f, 975.0f);
     EXPECT_TRUE(Near(image.At(star.x, star.y), kStar, 30)) << Describe(image.At(star.x, star.y));
+  }
+}
+
+// Paper where only the background may show: its edge is a dark line, its printed faces are
+// coloured; the theme's background is light and soft.
+int CountPaperLike(const Image& image, glm::ivec2 min, glm::ivec2 max) {
+  int n = 0;
+  for (int y = std::max(min.y, 0); y < std::min(max.y, image.height); ++y) {
+    for (int x = std::max(min.x, 0); x < std::min(max.x, image.width); ++x) {
+      const glm::ivec3 c = image.At(x, y);
+      const int lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
+      if (lo < 170 || hi - lo > 70) ++n;
+    }
+  }
+  return n;
+}
+
+// The largest sheets (their flaps reach 4 units from the picture's landing point) on the
+// smallest phone and a tall one: the paper stays below the controls at the top, the progress bar
+// up to level 105 and the level label after it, where the bar is gone.
+TEST_F(GameScreens, LargeLevelsOnPhonesStayClearOfTheTopControls) {
+  const struct {
+    const char* name;
+    float controlsEnd;  // canvas units from the top: the lowest top control's bottom edge
+  } shots[] = {{"large_29_360x640", 538}, {"large_173_360x640", 411}, {"large_187_360x640", 411},
+               {"large_29_430x932", 538}, {"large_173_430x932", 411}, {"large_187_430x932", 411}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    const Image image = Shoot(shot.name);
+    if (image.empty()) continue;
+    // Canvas units from the top (the controls hang from the top edge) to window pixels.
+    const float s = std::min(static_cast<float>(image.width) / 1080.0f, static_cast<float>(image.height) / 1920.0f);
+    const auto px = [s](float x, float yFromTop) { return glm::ivec2(static_cast<int>(x * s), static_cast<int>(yFromTop * s)); };
+    // The strip between the lowest control and the free area (40 further down), across the
+    // whole width; and the side margins beside every top control.
+    const float end = shot.controlsEnd;
+    EXPECT_EQ(CountPaperLike(image, px(0, end + 4), px(1080, end + 36)), 0) << "paper just under the top controls";
+    EXPECT_EQ(CountPaperLike(image, px(0, 0), px(40, end + 36)), 0) << "paper left of the top controls";
+    EXPECT_EQ(CountPaperLike(image, px(1040, 0), px(1080, end + 36)), 0) << "paper right of the top controls";
+    // The level is there, below: its edges and printed faces.
+    EXPECT_GT(CountPaperLike(image, px(40, end + 60), px(1040, 1100)), image.width * 3) << "the level in play";
   }
 }
 
