@@ -4,6 +4,7 @@
 // every part stays inside the free area while it turns, and the finished picture lands in the
 // middle of the free area.
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ struct ScreenSize {
 };
 
 // Phones in CSS pixels, the smallest and a common tall one, and the desktop window.
+void PrintTo(const ScreenSize& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
+
 constexpr ScreenSize kScreens[] = {{"phone_390x844", 390, 844}, {"phone_360x640", 360, 640}, {"desktop_540x960", 540, 960}};
 
 int ShippedLevelCount() {
