@@ -6,6 +6,7 @@
 #include "engine/sprite.h"
 #include "engine/world.h"
 #include "level/game_manager.h"
+#include "level/level_framing.h"
 #include "settings/haptic_manager.h"
 #include "settings/music_manager.h"
 #include "settings/sound_manager.h"
@@ -40,7 +41,8 @@ eng::GameObject& BuildGrayShadow(eng::World& world) {
 }  // namespace
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen) {
-  // The paper sits a little below the middle of the screen, clear of the controls at the top.
+  // The paper sits a little below the middle of the screen, clear of the controls at the top,
+  // until LevelFraming frames the first level.
   world.camera().center = kCameraCentre;
   // The background picture is the theme in use, shown by ThemesManager (BuildShop).
   eng::GameObject& managers = world.CreateObject(kGameManagerName);
@@ -57,6 +59,7 @@ void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen) 
   music.clips = content.tracks;
   if (content.trackClip) music.AdoptClip(content.trackPath, content.trackClip);
   screen.musicManager = &music;
+  screen.framing = &managers.AddComponent<LevelFraming>();
   screen.gameManager = &managers.AddComponent<GameManager>();
   screen.gameManager->lastTemplate = content.lastLevel;
 

@@ -1,5 +1,7 @@
 #include "app/game_scene.h"
 
+#include <initializer_list>
+
 #include "app/game_screen.h"
 #include "engine/button.h"
 #include "engine/particle_burst.h"
@@ -8,6 +10,7 @@
 #include "engine/ui.h"
 #include "level/game_manager.h"
 #include "level/hint_control.h"
+#include "level/level_framing.h"
 #include "level/popup_rate.h"
 #include "level/popup_skip_level.h"
 #include "level/progress_bar_manager.h"
@@ -42,6 +45,20 @@ void WireScreen(GameScreen& s) {
       if (MusicSidebar* m = ref.get()) m->UpdateSpectrumActive();
     });
   }
+
+  LevelFraming& framing = *s.framing;
+  framing.canvas = s.canvas->GetComponent<eng::Canvas>();
+  const auto rectOf = [](const eng::Component* c) { return c->gameObject().GetComponent<eng::RectTransform>(); };
+  for (const eng::Component* top : std::initializer_list<const eng::Component*>{
+           settings.soundToggle.get(), settings.musicToggle.get(), settings.hapticToggle.get(), s.hintButton, s.skipButton, s.levelLabel,
+           s.progressBar}) {
+    framing.topControls.emplace_back(rectOf(top));
+  }
+  if (eng::GameObject* thumbnail = s.progressBar->gameObject().FindChild("Thumbnail")) {
+    framing.topControls.emplace_back(thumbnail->GetComponent<eng::RectTransform>());
+  }
+  if (s.musicSidebar) framing.bottomControls.emplace_back(rectOf(s.musicSidebar));
+  if (s.shopButton) framing.bottomControls.emplace_back(rectOf(s.shopButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;

@@ -10,8 +10,9 @@
 // Canvas layout, portrait (1080 wide; 1920 high at 9:16, taller on longer phones):
 //   top row, below the safe top margin: sound, music and haptics buttons on the left, the
 //   hint and skip-level buttons on the right; under it the level label and the progress bar
-//   (21 dots and the next theme's thumbnail); the paper in the middle of the world; popups
-//   centred over a dim backdrop.
+//   (21 dots and the next theme's thumbnail); at the bottom the music sidebar and, above its
+//   right end, the shop button; the paper framed by the camera in the free area between them
+//   (LevelFraming); popups centred over a dim backdrop.
 #pragma once
 
 #include "app/game_content.h"
@@ -28,6 +29,7 @@ class World;
 class GameManager;
 class HapticManager;
 class HintControl;
+class LevelFraming;
 class MusicManager;
 class MusicSidebar;
 class PopupRate;
@@ -46,6 +48,7 @@ inline constexpr const char* kBackgroundName = "Background";
 struct GameScreen {
   eng::GameObject* managers = nullptr;  // "Game Manager"
   GameManager* gameManager = nullptr;
+  LevelFraming* framing = nullptr;  // the camera on the level, clear of the controls
   SoundManager* soundManager = nullptr;
   HapticManager* hapticManager = nullptr;
   MusicManager* musicManager = nullptr;
@@ -69,6 +72,7 @@ struct GameScreen {
   eng::GameObject* popupNoInternet = nullptr;
   PopupWarning* popupWarning = nullptr;
   MusicSidebar* musicSidebar = nullptr;
+  eng::Button* shopButton = nullptr;
 };
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen);

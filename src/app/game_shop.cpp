@@ -3,6 +3,7 @@
 // sidebar's spectrum).
 #include "app/game_screen.h"
 
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "level/game_manager.h"
 #include "shop/music_sidebar.h"
@@ -22,6 +23,7 @@ void BuildShop(eng::World& world, const GameContent& content, GameScreen& screen
   screen.gameManager->newThemesPanel = shop.themesOffer;
   screen.gameManager->newMusicPanel = shop.musicOffer;
   screen.musicSidebar = shop.musicSidebar.get();
+  screen.shopButton = shop.shopButton.get();
 }
 
 }  // namespace app

@@ -60,7 +60,7 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
 void DeliverPresses(eng::World& world, const app::Options& options, long frame) {
   for (const app::ScriptedPress& p : options.presses) {
     if (p.frame != frame) continue;
-    const glm::vec2 screen = world.camera().WorldToScreen(p.world);
+    const glm::vec2 screen = p.onScreen ? p.world : world.camera().WorldToScreen(p.world);
     world.input().PointerDown(screen);
     world.input().PointerUp(screen);
     return;

@@ -15,6 +15,7 @@ const char* const kUsage =
     "  --frames N           frames to run for --headless (default 120) or --screenshot (default 1)\n"
     "  --press X,Y@F        with --headless or --screenshot: press and release at world point\n"
     "                       (X, Y) during frame F (counted from 1); may be repeated\n"
+    "  --tap X,Y@F          likewise at window point (X, Y), pixels from the top left\n"
     "  --size WxH           window size in screen coordinates (default 540x960)\n"
     "  --level FILE         open this level file (default: level 1 of the shipped levels)\n"
     "  --sample             open the built-in sample sheet instead of a level\n"
@@ -92,6 +93,16 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
         std::fprintf(stderr, "creasely: --press takes X,Y@FRAME (world units, frame from 1), not '%s'\n", v);
         return false;
       }
+      options.presses.push_back(press);
+    } else if (arg == "--tap") {
+      const char* v = value("--tap");
+      if (!v) return false;
+      ScriptedPress press;
+      if (!ParsePress(v, press)) {
+        std::fprintf(stderr, "creasely: --tap takes X,Y@FRAME (window pixels, frame from 1), not '%s'\n", v);
+        return false;
+      }
+      press.onScreen = true;
       options.presses.push_back(press);
     } else if (arg == "--size") {
       const char* v = value("--size");

@@ -15,10 +15,12 @@ namespace app {
 
 extern const char* const kUsage;
 
-// A press and release at a world point during a frame (counted from 1).
+// A press and release during a frame (counted from 1): at a world point, or with `onScreen` at
+// a window point (pixels from the top left), where the controls are whatever the camera frames.
 struct ScriptedPress {
   long frame = 0;
   glm::vec2 world{0.0f};
+  bool onScreen = false;
 };
 
 struct Options {

@@ -14,6 +14,13 @@ float Camera::UnitsPerPixel() const {
   return std::max(byHeight, byWidth);
 }
 
+void Camera::SetUnitsPerPixel(float unitsPerPixel) {
+  const float w = static_cast<float>(std::max(screenWidth, 1));
+  const float h = static_cast<float>(std::max(screenHeight, 1));
+  halfHeight = 0.5f * unitsPerPixel * h;
+  safeAspect = w / h;
+}
+
 glm::vec2 Camera::ScreenToWorld(glm::vec2 screen) const {
   const float u = UnitsPerPixel();
   const glm::vec2 fromCentre{screen.x - 0.5f * static_cast<float>(screenWidth),

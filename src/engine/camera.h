@@ -16,6 +16,9 @@ struct Camera {
 
   // World units per pixel, chosen so the safe area fits the screen.
   float UnitsPerPixel() const;
+  // Makes UnitsPerPixel() exactly `unitsPerPixel` on the present screen (the safe area becomes
+  // the screen itself); a later change of screen size keeps halfHeight, not the scale.
+  void SetUnitsPerPixel(float unitsPerPixel);
   glm::vec2 ScreenToWorld(glm::vec2 screen) const;
   glm::vec2 WorldToScreen(glm::vec2 world) const;
   // Column-major orthographic projection of world space to clip space.

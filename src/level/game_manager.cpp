@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "fold/game_controller.h"
 #include "host/reachability.h"
+#include "level/level_framing.h"
 #include "level/progress_bar_manager.h"
 #include "settings/haptic_manager.h"
 #include "settings/save_load_manager.h"
@@ -145,6 +146,7 @@ void GameManager::SpawnLevel(int index) {
       _imgClone = _imgCloneTrans = eng::ObjectRef();
     }
   }
+  if (LevelFraming* framing = gameObject().GetComponent<LevelFraming>()) framing->FrameLevel(_lv.get());
   _coroutineAllow = true;
   SaveLoadManager::SaveCurrentLevel(index);
 }
@@ -220,7 +222,7 @@ void GameManager::NextLevelAnim1() {
   if (clone) {
     Then(tweens.Scale(*clone, clone->transform().localScale() + glm::vec3(0.15f, 0.15f, 0.0f), 0.2f),
          &GameManager::NextLevelAnim2_2);
-    Then(tweens.Move(*clone, {0.0f, 0.5f}, 1.0f).SetEase(eng::Ease::OutExpo), &GameManager::NextLevelAnim2_3);
+    Then(tweens.Move(*clone, LevelFraming::FINISH_POSITION, 1.0f).SetEase(eng::Ease::OutExpo), &GameManager::NextLevelAnim2_3);
   } else {
     // No picture to hold: the level still moves on after the sequence's two seconds.
     StartRoutine(NextLevelAfter(SEQUENCE_SECONDS, _lv), "GameManager::NextLevelAfter");

@@ -11,7 +11,8 @@
 // The end-of-level sequence runs on the tweener's clock: the paper rises to y 0.5 in 0.2 s and
 // falls to y -10 turning half a turn by 1.0 s; the picture copy grows by 0.15, settles by
 // -0.05, +0.05, -0.05 (ending at 0.75 s), glides to (0, 0.5) by 1.0 s and holds still until
-// 2.0 s, when NextLevel runs. The picture inside the level shows, with its gray shadow, from
+// 2.0 s, when NextLevel runs. Each level built is handed to the LevelFraming on the same object,
+// which frames the camera on it. The picture inside the level shows, with its gray shadow, from
 // the win on. While the sequence plays the next level's file and picture are read ahead.
 //
 // NextLevel ends the level in play at once (also from the space key and the skip popup),

@@ -1,7 +1,6 @@
 #include "app/game_fixture.h"
 
-#include "../../tools/lib/level_model.h"
-#include "../../tools/lib/level_solver.h"
+#include "../../tools/lib/touch_solution.h"
 #include "level/level_file.h"
 #include "level/level_resources.h"
 #include "settings/popup_warning.h"
@@ -81,9 +80,9 @@ bool Game::DeclineOffers() {
   const std::string file = kContent + "/levels/lv" + std::to_string(m->TemplateNumber()) + ".json";
   const levels::LevelLoadResult loaded = levels::LoadLevelFile(file);
   if (!loaded.ok()) return ::testing::AssertionFailure() << loaded.error;
-  const level_tools::SolveResult solved = level_tools::SolveLevel(level_tools::MakeLevelDef(*loaded.level));
-  if (solved.winningPresses.empty()) return ::testing::AssertionFailure() << file << " has no solution";
-  for (int index : solved.winningPresses) {
+  const level_tools::TouchSolution solved = level_tools::SolveByTouch(*loaded.level);
+  if (!solved.found) return ::testing::AssertionFailure() << file << " has no solution a finger can play";
+  for (int index : solved.presses) {
     const Part* part = c->partList.at(static_cast<size_t>(index)).get();
     const std::string failed = part ? TapPart(*part) : "no such part";
     if (!failed.empty()) {

@@ -99,9 +99,9 @@ class Game {
   // Declines an offer of new content that is open, by its decline control, as a player who
   // does not want it would, and closes a warning left open; true when something was open.
   bool DeclineOffers();
-  // Plays the level in play by the solver's winning presses (part indices of its controller's
-  // partList); false when a press could not be made. An offer or a warning still open is
-  // dismissed first (runs that are not about them leave them to this).
+  // Plays the level in play by a winning order a finger can play (touch_solution.h; part indices
+  // of its controller's partList); false when a press could not be made. An offer or a warning
+  // still open is dismissed first (runs that are not about them leave them to this).
   ::testing::AssertionResult PlaySolution();
 
   services::FixedReachability reachability;

@@ -5,6 +5,7 @@
 // docs/screenshots this way).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,15 @@ std::map<std::string, Shot> ReadShots() {
     shots[name] = shot;
   }
   return shots;
+}
+
+// A world point of level 1 as a window pixel: the camera frames level 1 (its sheet, its flap's
+// reach and the picture landing at (0, 0.5)) between the controls at centre (0, 0.784) with
+// 51.1 pixels per unit.
+glm::ivec2 Level1(float x, float y) {
+  constexpr float kUnitsPerPixel = 0.019562f;
+  constexpr float kCentreY = 0.78365f;
+  return {static_cast<int>(270.0f + x / kUnitsPerPixel), static_cast<int>(480.0f - (y - kCentreY) / kUnitsPerPixel)};
 }
 
 // A canvas point (1080 wide, origin bottom left) as a window pixel.
@@ -103,8 +113,9 @@ class GameScreens : public ::testing::Test {
     const std::string log = (dir_ / (name + ".log")).string();
     std::ostringstream command;
     command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
-            << shot.frames << " --size " << kWidth << "x" << kHeight << " --data-dir '" << data.string() << "' "
-            << shot.arguments << " >'" << log << "' 2>&1";
+            << shot.frames << " --data-dir '" << data.string() << "' ";
+    if (shot.arguments.find("--size") == std::string::npos) command << "--size " << kWidth << "x" << kHeight << " ";
+    command << shot.arguments << " >'" << log << "' 2>&1";
     int status = std::system(command.str().c_str());
     if (status != 0) status = std::system(command.str().c_str());  // another display number
     std::ifstream logFile(log);
@@ -135,7 +146,7 @@ class GameScreens : public ::testing::Test {
 };
 
 const glm::ivec3 kSplashBackdrop{245, 240, 230};
-const glm::ivec3 kPaper{238, 242, 249};   // level 1's plain paper
+const glm::ivec3 kPaper{214, 228, 247};   // level 1's plain paper (its flap's back)
 const glm::ivec3 kAccent{250, 140, 82};   // filled dots, the main action
 const glm::ivec3 kStar{252, 194, 46};
 const glm::ivec3 kWhite{255, 255, 255};
@@ -169,21 +180,21 @@ TEST_F(GameScreens, ALevelInPlayShowsTheWholeScreen) {
   const glm::ivec2 first = Canvas(92, 1446), second = Canvas(132, 1446);
   EXPECT_TRUE(Near(image.At(first.x, first.y), kAccent, 24)) << Describe(image.At(first.x, first.y));
   EXPECT_FALSE(Near(image.At(second.x, second.y), kAccent, 60)) << Describe(image.At(second.x, second.y));
-  // The paper of level 1 below, in the middle of the world (the flap at world (0, -1.3)).
-  const glm::ivec2 flap{270, static_cast<int>(480 - (-1.3f - 0.35f) * 96)};
-  EXPECT_TRUE(Near(image.At(flap.x, flap.y), kPaper, 10)) << Describe(image.At(flap.x, flap.y));
+  // The paper of level 1 below, between the controls: its flap's plain back at world (0, -2.9).
+  const glm::ivec2 flap = Level1(0.0f, -2.9f);
+  EXPECT_TRUE(Near(image.At(flap.x, flap.y), kPaper, 24)) << Describe(image.At(flap.x, flap.y));
 }
 
 TEST_F(GameScreens, HalfWayThroughTheEndSequenceThePictureGrowsAndTheConfettiFlies) {
   const Image image = Shoot("end_sequence");
   if (image.empty()) return;
   // The picture copy has glided most of the way to (0, 0.5): its red apple is there.
-  const glm::ivec2 centre{270, static_cast<int>(480 - (0.3f - 0.35f) * 96)};
+  const glm::ivec2 centre = Level1(0.0f, 0.3f);
   const glm::ivec3 apple = image.At(centre.x, centre.y);
   EXPECT_GT(apple.r, 180) << Describe(apple);
   EXPECT_LT(apple.g, 150) << Describe(apple);
   // The paper has left the middle: no plain paper where the flap was.
-  const glm::ivec2 flap{270, static_cast<int>(480 - (-1.3f - 0.35f) * 96)};
+  const glm::ivec2 flap = Level1(0.0f, -2.9f);
   EXPECT_FALSE(Near(image.At(flap.x, flap.y), kPaper, 6)) << Describe(image.At(flap.x, flap.y));
   // Confetti: bright blue and purple specks, which nothing else on this screen has.
   int specks = 0;
@@ -219,6 +230,47 @@ TEST_F(GameScreens, SkippingLevelFiveOpensTheRatingPopupWithFiveFilledStars) {
     SCOPED_TRACE(i);
     const glm::ivec2 star = Canvas(540.0f + static_cast<float>(i - 3) * 164.0f, 975.0f);
     EXPECT_TRUE(Near(image.At(star.x, star.y), kStar, 30)) << Describe(image.At(star.x, star.y));
+  }
+}
+
+// Paper where only the background may show: its edge is a dark line, its printed faces are
+// coloured; the theme's background is light and soft.
+int CountPaperLike(const Image& image, glm::ivec2 min, glm::ivec2 max) {
+  int n = 0;
+  for (int y = std::max(min.y, 0); y < std::min(max.y, image.height); ++y) {
+    for (int x = std::max(min.x, 0); x < std::min(max.x, image.width); ++x) {
+      const glm::ivec3 c = image.At(x, y);
+      const int lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
+      if (lo < 170 || hi - lo > 70) ++n;
+    }
+  }
+  return n;
+}
+
+// The largest sheets (their flaps reach 4 units from the picture's landing point) on the
+// smallest phone and a tall one: the paper stays below the controls at the top, the progress bar
+// up to level 105 and the level label after it, where the bar is gone.
+TEST_F(GameScreens, LargeLevelsOnPhonesStayClearOfTheTopControls) {
+  const struct {
+    const char* name;
+    float controlsEnd;  // canvas units from the top: the lowest top control's bottom edge
+  } shots[] = {{"large_29_360x640", 538}, {"large_173_360x640", 411}, {"large_187_360x640", 411},
+               {"large_29_430x932", 538}, {"large_173_430x932", 411}, {"large_187_430x932", 411}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    const Image image = Shoot(shot.name);
+    if (image.empty()) continue;
+    // Canvas units from the top (the controls hang from the top edge) to window pixels.
+    const float s = std::min(static_cast<float>(image.width) / 1080.0f, static_cast<float>(image.height) / 1920.0f);
+    const auto px = [s](float x, float yFromTop) { return glm::ivec2(static_cast<int>(x * s), static_cast<int>(yFromTop * s)); };
+    // The strip between the lowest control and the free area (40 further down), across the
+    // whole width; and the side margins beside every top control.
+    const float end = shot.controlsEnd;
+    EXPECT_EQ(CountPaperLike(image, px(0, end + 4), px(1080, end + 36)), 0) << "paper just under the top controls";
+    EXPECT_EQ(CountPaperLike(image, px(0, 0), px(40, end + 36)), 0) << "paper left of the top controls";
+    EXPECT_EQ(CountPaperLike(image, px(1040, 0), px(1080, end + 36)), 0) << "paper right of the top controls";
+    // The level is there, below: its edges and printed faces.
+    EXPECT_GT(CountPaperLike(image, px(40, end + 60), px(1040, 1100)), image.width * 3) << "the level in play";
   }
 }
 

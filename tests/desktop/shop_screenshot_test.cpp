@@ -47,12 +47,9 @@ Image LoadPng(const std::string& path) {
   return image;
 }
 
-// The world point under a canvas point (units from the bottom left), for --press.
-glm::vec2 WorldAtCanvas(glm::vec2 canvas) {
-  eng::Camera camera;
-  camera.screenWidth = kW;
-  camera.screenHeight = kH;
-  return camera.ScreenToWorld({canvas.x * kCanvasScale, static_cast<float>(kH) - canvas.y * kCanvasScale});
+// The window pixel under a canvas point (units from the bottom left), for --tap.
+glm::vec2 WindowAtCanvas(glm::vec2 canvas) {
+  return {canvas.x * kCanvasScale, static_cast<float>(kH) - canvas.y * kCanvasScale};
 }
 
 glm::ivec3 AtCanvas(const Image& image, glm::vec2 canvas) {
@@ -91,8 +88,8 @@ class ShopScreenshot : public ::testing::Test {
     command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames " << frames
             << " --size " << kW << "x" << kH << " --data-dir '" << data.string() << "'";
     for (const auto& [canvas, frame] : presses) {
-      const glm::vec2 w = WorldAtCanvas(canvas);
-      command << " --press " << w.x << "," << w.y << "@" << frame;
+      const glm::vec2 w = WindowAtCanvas(canvas);
+      command << " --tap " << w.x << "," << w.y << "@" << frame;
     }
     command << " >'" << log << "' 2>&1";
     int status = std::system(command.str().c_str());

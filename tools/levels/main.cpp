@@ -4,7 +4,7 @@
 //                                               validate levels: format, fold orders, geometry and
 //                                               the art rules; two levels in a row must differ in
 //                                               outline or flap count
-//   creasely-levels solve <file>               print a winning sequence of presses (part ids)
+//   creasely-levels solve <file>               print a winning sequence of presses a finger can make (part ids)
 //
 // Exit status: 0 when every level passed, 1 when any is malformed, unsolvable or unsound, 2 for
 // a usage error.
@@ -19,6 +19,7 @@
 #include "../lib/level_check.h"
 #include "../lib/level_model.h"
 #include "../lib/level_solver.h"
+#include "../lib/touch_solution.h"
 #include "content_commands.h"
 
 namespace {
@@ -121,7 +122,13 @@ int Solve(const std::filesystem::path& file) {
     std::fprintf(stderr, "error: %s: no winning fold order\n", file.filename().string().c_str());
     return 1;
   }
-  for (int part : result.presses) std::printf("%s\n", loaded.level->parts[static_cast<size_t>(part)].id.c_str());
+  // The presses a finger can make: a part the solver names may lie under paper folded over it.
+  const level_tools::TouchSolution touch = level_tools::SolveByTouch(*loaded.level);
+  if (!touch.found) {
+    std::fprintf(stderr, "error: %s: no winning fold order a finger can play\n", file.filename().string().c_str());
+    return 1;
+  }
+  for (int part : touch.presses) std::printf("%s\n", loaded.level->parts[static_cast<size_t>(part)].id.c_str());
   return 0;
 }
 

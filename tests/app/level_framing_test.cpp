@@ -1,0 +1,147 @@
+// Every shipped level played by touch on the portrait screens the game supports: the camera
+// frames the level inside the free area between the controls, every press of a winning order
+// that can be played by touch (touch_solution.h) lands on paper no control covers and folds the group it should, every pose of
+// every part stays inside the free area while it turns, and the finished picture lands in the
+// middle of the free area.
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../../tools/lib/touch_solution.h"
+#include "app/game_fixture.h"
+#include "fold/fold_group.h"
+#include "level/level_file.h"
+#include "level/level_framing.h"
+
+namespace {
+
+constexpr float kSlack = 1.0f;  // pixels: rounding of the projection
+
+struct ScreenSize {
+  const char* name;
+  int width;
+  int height;
+};
+
+// Phones in CSS pixels, the smallest and a common tall one, and the desktop window.
+void PrintTo(const ScreenSize& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
+
+constexpr ScreenSize kScreens[] = {{"phone_390x844", 390, 844}, {"phone_360x640", 360, 640}, {"desktop_540x960", 540, 960}};
+
+int ShippedLevelCount() {
+  int n = 0;
+  while (std::filesystem::exists(game_test::kContent + "/levels/lv" + std::to_string(n + 1) + ".json")) ++n;
+  return n;
+}
+
+bool Inside(const eng::Rect& free, glm::vec2 p) {
+  return p.x >= free.min.x - kSlack && p.x <= free.max.x + kSlack && p.y >= free.min.y - kSlack &&
+         p.y <= free.max.y + kSlack;
+}
+
+// Every part's outline, as placed now, inside the free area; the first part that is not, or "".
+std::string PartOutside(game_test::Game& game, const GameController& controller, const eng::Rect& free) {
+  const eng::Camera& camera = game.world().camera();
+  for (size_t i = 0; i < controller.partList.size(); ++i) {
+    const Part* part = controller.partList[i].get();
+    const auto* area = part ? part->gameObject().GetComponent<eng::PolygonHitArea>() : nullptr;
+    if (!area) continue;
+    const eng::Bounds b = area->WorldBounds();
+    for (glm::vec2 corner : {glm::vec2(b.min), glm::vec2(b.max), glm::vec2(b.min.x, b.max.y), glm::vec2(b.max.x, b.min.y)}) {
+      if (!Inside(free, camera.WorldToScreen(corner))) return "part " + std::to_string(i);
+    }
+  }
+  return "";
+}
+
+int GroupIndex(const GameController& controller, const FoldGroup* group) {
+  for (size_t g = 0; g < controller.foldGroups.size(); ++g) {
+    if (controller.foldGroups[g].get() == group) return static_cast<int>(g);
+  }
+  return -1;
+}
+
+class LevelFramingOnScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
+  const ScreenSize screen = GetParam();
+  const int count = ShippedLevelCount();
+  ASSERT_GE(count, 1);
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n) + " on " + screen.name);
+    eng::MemoryPreferences store;
+    store.SetInt("CurrentLevel", n);
+    game_test::Game game(store);
+    game.world().camera().screenWidth = screen.width;
+    game.world().camera().screenHeight = screen.height;
+    ASSERT_TRUE(game.RunUntilPlaying());
+    game.Run(1);  // the level built in that frame starts in the next
+    GameManager& manager = *game.manager();
+    GameController& controller = *game.controller();
+    const LevelFraming* framing = manager.gameObject().GetComponent<LevelFraming>();
+    ASSERT_NE(framing, nullptr);
+    const eng::Rect free = framing->FreeScreenRect();
+    const eng::Camera& camera = game.world().camera();
+    ASSERT_FALSE(framing->reach().empty);
+    EXPECT_TRUE(Inside(free, camera.WorldToScreen(framing->reach().min)));
+    EXPECT_TRUE(Inside(free, camera.WorldToScreen(framing->reach().max)));
+    // The free area is what its name says: no control takes a press anywhere in it.
+    for (float fx : {0.0f, 0.5f, 1.0f}) {
+      for (float fy : {0.0f, 0.5f, 1.0f}) {
+        const glm::vec2 p = free.min + free.size() * glm::vec2(fx, fy);
+        EXPECT_FALSE(game.world().ui().IsPointerOverUI(p)) << "a control over the free area at " << p.x << ", " << p.y;
+      }
+    }
+    EXPECT_EQ(PartOutside(game, controller, free), "") << "at rest";
+
+    const levels::LevelLoadResult loaded =
+        levels::LoadLevelFile(game_test::kContent + "/levels/lv" + std::to_string(manager.TemplateNumber()) + ".json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    const level_tools::TouchSolution solved = level_tools::SolveByTouch(*loaded.level);
+    ASSERT_TRUE(solved.found) << "no winning order can be played by touch";
+    for (size_t k = 0; k < solved.presses.size(); ++k) {
+      SCOPED_TRACE("press " + std::to_string(k + 1));
+      const Part* part = controller.partList.at(static_cast<size_t>(solved.presses[k])).get();
+      ASSERT_NE(part, nullptr);
+      const std::optional<glm::vec2> point = game.ExposedPoint(*part);
+      ASSERT_TRUE(point.has_value()) << "no point of part " << solved.presses[k] << " can be pressed";
+      const glm::vec2 at = camera.WorldToScreen(*point);
+      EXPECT_TRUE(Inside(free, at)) << "pressed at " << at.x << ", " << at.y;
+      EXPECT_FALSE(game.world().ui().IsPointerOverUI(at));
+      game.platform().TapNow(at);
+      game.platform().StepFrame();
+      ASSERT_FALSE(controller.IsCoroutineAllow()) << "the press started nothing";
+      std::string outside;
+      const int frames = game.RunUntil(
+          [&] {
+            if (outside.empty()) outside = PartOutside(game, controller, free);
+            return controller.IsCoroutineAllow();
+          },
+          600);
+      ASSERT_GE(frames, 0) << "the fold never ended";
+      EXPECT_EQ(outside, "") << "while turning";
+      ASSERT_FALSE(controller.GetHistory().empty());
+      ASSERT_EQ(GroupIndex(controller, controller.GetHistory().back().get()), solved.groups[k])
+          << "the press folded another group";
+    }
+    ASSERT_GE(game.RunUntil([&] { return controller.IsPassed(); }, 10), 0) << "the level is not won";
+    if (screen.width == kScreens[0].width && screen.height == kScreens[0].height) {
+      // The picture copy has landed (the glide ends 1 s after the win) in the free area's middle.
+      ASSERT_GE(game.RunUntil([&] { return manager.IsEnding(); }, 10), 0);
+      game.Run(75);
+      const eng::GameObject* clone = manager.ImageClone();
+      ASSERT_NE(clone, nullptr);
+      ASSERT_EQ(manager.CurrentLevel(), n) << "still the sequence of this level";
+      const glm::vec2 landed = camera.WorldToScreen(glm::vec2(clone->transform().position()));
+      EXPECT_NEAR(landed.x, free.center().x, 2.0f);
+      EXPECT_NEAR(landed.y, free.center().y, 2.0f);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelFramingOnScreen, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenSize>& shown) { return std::string(shown.param.name); });
+
+}  // namespace
