@@ -277,6 +277,9 @@ TEST(MusicTrackList, AnUnusableListIsOneWarningAndTheDefaultTracks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+#ifdef __EMSCRIPTEN__
+    if (std::string(c.what) == "a FIFO") continue;  // the web build's file system has none
+#endif
     fs::remove_all(root);
     fs::create_directories(root / "music");
     c.make();

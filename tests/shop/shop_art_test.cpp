@@ -14,6 +14,9 @@
 namespace {
 
 TEST(ShopArtNames, AFifoOrAHugeNamesFileGivesTheDefaultNames) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no FIFOs on the web build's file system";
+#endif
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / "creasely_shop_names";
   fs::remove_all(root);
