@@ -116,6 +116,46 @@ TEST(AudioMixerTest, StopSilencesTheNextMix) {
   EXPECT_TRUE(IsSilent(MixFrames(mixer, 256)));
 }
 
+// PlayingCount() == 0 is what lets a platform pause its device: it must count every voice that
+// still has something to hand out, from Play on, and none once the voice has ended.
+struct BusyCase {
+  const char* name;
+  bool streamed;
+  bool loop;
+  int framesMixed;  // after Play
+  bool stop;        // Stop the voice after mixing
+  int playing;
+};
+
+class AudioBusyTest : public testing::TestWithParam<BusyCase> {};
+
+TEST_P(AudioBusyTest, PlayingCountFollowsTheVoice) {
+  const BusyCase& c = GetParam();
+  AudioClipPtr clip = c.streamed
+                          ? eng::LoadAudioClip(std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/audio/tone_44k_stereo.ogg",
+                                               eng::AudioLoad::Stream)
+                          : Constant(0.25f, 100);
+  ASSERT_TRUE(clip);
+  AudioMixer mixer;
+  EXPECT_EQ(mixer.PlayingCount(), 0);
+  eng::VoiceId v = mixer.Play(clip, {.volume = 1.0f, .loop = c.loop});
+  EXPECT_EQ(mixer.PlayingCount(), 1) << "busy from Play on, before any Mix";
+  for (int done = 0; done < c.framesMixed; done += 512) MixFrames(mixer, std::min(512, c.framesMixed - done));
+  if (c.stop) mixer.Stop(v);
+  EXPECT_EQ(mixer.PlayingCount(), c.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, AudioBusyTest,
+                         testing::Values(BusyCase{"OneShotPlaying", false, false, 50, false, 1},
+                                         BusyCase{"OneShotEnded", false, false, 150, false, 0},
+                                         BusyCase{"LoopPastItsEnd", false, true, 1000, false, 1},
+                                         BusyCase{"LoopStopped", false, true, 1000, true, 0},
+                                         BusyCase{"StreamPlaying", true, false, 4800, false, 1},
+                                         BusyCase{"StreamEnded", true, false, 12000, false, 0},
+                                         BusyCase{"StreamLoopingPastItsEnd", true, true, 24000, false, 1},
+                                         BusyCase{"StreamStopped", true, true, 4800, true, 0}),
+                         [](const testing::TestParamInfo<BusyCase>& p) { return std::string(p.param.name); });
+
 TEST(AudioMixerTest, StaleHandleCannotReachTheVoiceInItsSlot) {
   AudioMixer mixer;
   eng::VoiceId old = mixer.Play(Constant(0.25f));

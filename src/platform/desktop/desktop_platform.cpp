@@ -114,6 +114,10 @@ PlatformEvents DesktopPlatform::PollEvents(Input& input, double waitSeconds) {
   int windowW = 1, windowH = 1;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   const PointerSpace space{{windowW, windowH}, DrawableSize()};
+  // Right after the previous frame, which may have started or ended the last sound; a sleep
+  // ends in time for an idle device to close.
+  const double audioWait = audio_.PauseWhileSilent(Time());
+  if (audioWait >= 0.0 && (waitSeconds < 0.0 || audioWait < waitSeconds)) waitSeconds = audioWait;
   SDL_Event event;
   bool have = false;
   if (waitSeconds < 0.0) {
@@ -136,6 +140,7 @@ PlatformEvents DesktopPlatform::PollEvents(Input& input, double waitSeconds) {
         }
         break;
       default:
+        if (event.type == audio_.wakeEventType()) break;  // only wakes the loop; handled above next time
         if (!config_.scriptedPointer || event.type == SDL_KEYDOWN) ApplySdlEvent(event, space, input);
         break;
     }
