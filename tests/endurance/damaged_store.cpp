@@ -29,14 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // The game's keys (its saved state) with the range of values the game itself writes.
-struct KeySpec {
+struct KeyRule {
   std::string key;
   bool text = false;
   int lo = 0, hi = 0;
 };
 
-std::vector<KeySpec> GameKeys() {
-  std::vector<KeySpec> keys = {{"CurrentLevel", false, 1, 400},     {"HapticEnable", false, 0, 1},
+std::vector<KeyRule> GameKeys() {
+  std::vector<KeyRule> keys = {{"CurrentLevel", false, 1, 400},     {"HapticEnable", false, 0, 1},
                                {"MusicEnable", false, 0, 1},        {"SoundEnable", false, 0, 1},
                                {"CurrentTrackIndex", false, 0, 10}, {"CurrentThemesIndex", false, 0, 5},
                                {"FBNextInvitableFriends", true, 0, 0}};
@@ -128,11 +128,11 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
   const std::string folder = (fs::path(dir) / std::to_string(index)).string();
   fs::create_directories(folder);
   const std::string path = eng::PreferencesFilePath(folder);
-  const std::vector<KeySpec> keys = GameKeys();
+  const std::vector<KeyRule> keys = GameKeys();
   {
     eng::LogCapture quiet;
     std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open(path);
-    for (const KeySpec& k : keys) {
+    for (const KeyRule& k : keys) {
       if (k.text) {
         store->SetString(k.key, "cursor-" + std::to_string(uniform(0, 99999)));
       } else {
@@ -143,7 +143,7 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
 
   const int kind = static_cast<int>(index % 6);
   std::set<std::string> damaged;  // keys given a value of the wrong kind or out of range
-  auto damageKey = [&](const KeySpec& k) {
+  auto damageKey = [&](const KeyRule& k) {
     damaged.insert(k.key);
     const std::string where = " WHERE key = '" + k.key + "'";
     static const char* const kWrongKinds[] = {"int_value = NULL, text_value = 'seven'", "int_value = 2.5, text_value = NULL",
@@ -179,7 +179,7 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
       damageKey(keys[static_cast<size_t>(uniform(0, static_cast<long>(keys.size()) - 1))]);
       break;
     default:
-      for (const KeySpec& k : keys) damageKey(k);
+      for (const KeyRule& k : keys) damageKey(k);
   }
   std::map<std::string, StoredValue> before = Readable(path);
   for (const std::string& k : damaged) before.erase(k);

@@ -32,7 +32,7 @@ Polygon Band(const Polygon& poly, size_t i, double width, const std::vector<bool
   return Simplify(band);
 }
 
-PieceSpec Fixed(Polygon polygon, glm::dvec2 at) { return {std::move(polygon), true, at}; }
+PieceLayout Fixed(Polygon polygon, glm::dvec2 at) { return {std::move(polygon), true, at}; }
 
 glm::dvec2 PaperEdgeAt() { return {7.0 / kPaperTextureWidth, 7.0 / kPaperTextureHeight}; }
 
@@ -73,7 +73,7 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
   for (size_t p = 0; p < design.parts.size(); ++p) folded.push_back(Transform(design.parts[p].rest, motions[p]));
 
   auto plainPrinted = [&](const Polygon& rest) {
-    FaceSpec f;
+    FaceLayout f;
     f.texture = FaceTexture::kPicture;
     f.uv = pictureUv;
     f.pieces.push_back(Fixed(rest, kPaperAt));
@@ -84,7 +84,7 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     return f;
   };
   auto plainBack = [&](const Polygon& rest) {
-    FaceSpec f;
+    FaceLayout f;
     f.texture = FaceTexture::kPaper;
     f.uv = kPaperRect;
     f.pieces.push_back({rest, false, {}});
@@ -117,7 +117,7 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     // A part that lies wholly under others shows nothing of the picture.
     double exactArea = 0.0;
     for (const Polygon& piece : exact) exactArea += std::fabs(SignedArea(piece));
-    FaceSpec solved;
+    FaceLayout solved;
     solved.texture = FaceTexture::kPicture;
     solved.uv = pictureUv;
     solved.map = m;
@@ -140,7 +140,7 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
       if (!onOutline[i]) continue;
       if (Polygon band = Band(now, i, kEdgeWidth, onOutline); !band.empty()) solved.pieces.push_back(Fixed(Transform(band, back), kEdgeAt));
     }
-    PartFaceSpecs specs;
+    PartFaceLayouts layouts;
     const bool solvedOnFront = m.IsMirror();
     // A part hidden under others when solved meets their edges only to the file's rounding: its
     // face is drawn a hair (under half a pixel) inside its outline, so no pixel of it can show
@@ -148,17 +148,17 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     const Polygon hidden = Inset(rest, kHiddenInset);
     const Polygon& plain = solved.printed || hidden.empty() ? rest : hidden;
     if (solvedOnFront) {
-      specs.front = solved.printed ? solved : plainPrinted(plain);
-      specs.back = plainBack(rest);
+      layouts.front = solved.printed ? solved : plainPrinted(plain);
+      layouts.back = plainBack(rest);
     } else {
-      specs.back = solved.printed ? solved : plainBack(plain);
+      layouts.back = solved.printed ? solved : plainBack(plain);
       // The base never turns: its printed side is never seen.
-      if (design.parts[p].parent >= 0) specs.front = plainPrinted(rest);
+      if (design.parts[p].parent >= 0) layouts.front = plainPrinted(rest);
     }
-    faces.parts.push_back(std::move(specs));
+    faces.parts.push_back(std::move(layouts));
   }
 
-  FaceSpec& image = faces.image;
+  FaceLayout& image = faces.image;
   image.texture = FaceTexture::kPicture;
   image.uv = pictureUv;
   const Polygon& outline = design.parts[0].rest;

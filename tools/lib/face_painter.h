@@ -33,7 +33,7 @@ inline constexpr double kEdgeRim = 0.008;       // the light rim of paper outsid
 inline constexpr double kPrintOverlap = 0.012;  // how far a printed piece reaches under the parts above
 inline constexpr double kHiddenInset = 0.002;   // a hidden part's face inside its outline (~0.4 px)
 
-struct PieceSpec {
+struct PieceLayout {
   Polygon polygon;        // at rest, world units, counter-clockwise
   bool fixed = false;     // drawn with the one texture point `at`
   glm::dvec2 at{0.0};
@@ -41,21 +41,21 @@ struct PieceSpec {
 
 enum class FaceTexture { kColor, kPicture, kPaper };
 
-struct FaceSpec {
+struct FaceLayout {
   FaceTexture texture = FaceTexture::kColor;
   glm::dvec4 uv{0.0};
   Motion map;             // rest -> solved, for the picture
-  std::vector<PieceSpec> pieces;
+  std::vector<PieceLayout> pieces;
   bool printed = false;   // carries part of the picture
 };
 
-struct PartFaceSpecs {
-  FaceSpec back, front;
+struct PartFaceLayouts {
+  FaceLayout back, front;
 };
 
 struct LevelFaces {
-  std::vector<PartFaceSpecs> parts;
-  FaceSpec image;         // pieces in world units around nothing: the "Image" at its place
+  std::vector<PartFaceLayouts> parts;
+  FaceLayout image;         // pieces in world units around nothing: the "Image" at its place
 };
 
 // The solved sheet's outline: the base, on which every flap folds.

@@ -31,7 +31,7 @@ Json Ids(const std::vector<int>& indices, const std::vector<std::string>& ids) {
   return out;
 }
 
-Json Face(const FaceSpec& f, const LevelText& text) {
+Json Face(const FaceLayout& f, const LevelText& text) {
   if (f.texture == FaceTexture::kColor) return nullptr;
   Json face;
   face["texture"] = f.texture == FaceTexture::kPicture ? text.picturePath : text.paperPath;
@@ -42,7 +42,7 @@ Json Face(const FaceSpec& f, const LevelText& text) {
                                Fine(f.map.linear[1][1]), Round(f.map.offset.x), Round(f.map.offset.y)});
   }
   Json pieces = Json::array();
-  for (const PieceSpec& piece : f.pieces) {
+  for (const PieceLayout& piece : f.pieces) {
     Json p;
     p["polygon"] = Json::array();
     for (const glm::dvec2& v : piece.polygon) p["polygon"].push_back(Point(v));
