@@ -43,7 +43,7 @@ TEST_P(SolverOnFixture, CountsOrdersAndFindsAWinningSequence) {
   const FixtureCase& c = GetParam();
   const levels::LevelFile level = Load(c.file);
   const fold_rules::LevelDef def = level_tools::MakeLevelDef(level);
-  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
   EXPECT_EQ(r.ordersTried, c.tried);
   EXPECT_EQ(r.winningOrders, c.winning);
   EXPECT_EQ(r.lostOrders, c.lost);
@@ -88,7 +88,7 @@ TEST(Solver, ExploresPressesNotLists) {
   fold_rules::LevelDef def;
   def.startOrders = {0, 1, 2};
   def.groups = {{{1, 2}, {}, {}, {0}}, {{1}, {}, {}, {0}}};
-  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
   EXPECT_EQ(r.ordersTried, 1u);
   EXPECT_EQ(r.winningGroups, (std::vector<int>{0, 1}));
 }
@@ -98,22 +98,22 @@ TEST(Solver, CountsStuckOrdersAndOrderOverflow) {
   fold_rules::LevelDef cycle;
   cycle.startOrders = {0, 1, 2};
   cycle.groups = {{{1}, {1}, {1}, {}}, {{2}, {0}, {0}, {}}};
-  const level_tools::SolveResult stuck = level_tools::SolveLevel(cycle);
+  const level_tools::SolveResult stuck = level_tools::SolveLevel(cycle, level_tools::SolveOptions::Everything());
   EXPECT_EQ(stuck.ordersTried, 1u);
   EXPECT_EQ(stuck.stuckOrders, 1u);
   EXPECT_EQ(stuck.winningOrders, 0u);
   EXPECT_TRUE(stuck.winningPresses.empty());
 
   const fold_rules::LevelDef lv2 = level_tools::MakeLevelDef(Load("levels/lv2.json"));
-  level_tools::SolveOptions tight;
+  level_tools::SolveOptions tight = level_tools::SolveOptions::Everything();
   tight.orderLimit = 5;  // the right flap reaches 7 when folded second
   EXPECT_TRUE(level_tools::SolveLevel(lv2, tight).ordersOverflow);
-  EXPECT_FALSE(level_tools::SolveLevel(lv2).ordersOverflow);
+  EXPECT_FALSE(level_tools::SolveLevel(lv2, level_tools::SolveOptions::Everything()).ordersOverflow);
 }
 
 TEST(Solver, StopsAtTheStateLimit) {
   const fold_rules::LevelDef lv4 = level_tools::MakeLevelDef(Load("levels/lv4.json"));
-  level_tools::SolveOptions small;
+  level_tools::SolveOptions small = level_tools::SolveOptions::Everything();
   small.maxStates = 2;
   const level_tools::SolveResult r = level_tools::SolveLevel(lv4, small);
   EXPECT_TRUE(r.truncated);
@@ -195,7 +195,7 @@ TEST(Solver, AgreesWithEveryOrderWalkedOneByOne) {
     BruteCounts brute;
     std::vector<int> path;
     Enumerate(def, fold_rules::PuzzleState(def), path, brute);
-    const level_tools::SolveResult r = level_tools::SolveLevel(def);
+    const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_EQ(r.ordersTried, brute.orders);
     EXPECT_EQ(r.winningOrders, brute.winning);
@@ -215,7 +215,7 @@ TEST(Solver, FindsTheOneWinningOrderOfTenOverlappingGroups) {
   // The winning order is the one a search in group order meets last; a search that stopped at
   // its state limit used to call this level unsolvable.
   const fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
-  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
   EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
   EXPECT_EQ(r.winningGroups, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
   EXPECT_EQ(r.ordersTried, 3628800u);  // 10!
@@ -256,7 +256,7 @@ TEST(Solver, AnswersAtTheLargestGroupCount) {
     def.groups.push_back({{i}, {}, {}, {0}});
     def.winCondition.insert(def.winCondition.end(), {i, 0});
   }
-  level_tools::SolveOptions options;
+  level_tools::SolveOptions options = level_tools::SolveOptions::Everything();
   options.maxStates = 20000;
   const level_tools::SolveResult r = level_tools::SolveLevel(def, options);
   EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
@@ -265,7 +265,8 @@ TEST(Solver, AnswersAtTheLargestGroupCount) {
   EXPECT_FALSE(r.ordersOverflow);
   // Twelve fully overlapping flaps: all 12! orders counted, the one that wins found.
   const level_tools::SolveResult twelve =
-      level_tools::SolveLevel(level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::FirstSearched));
+      level_tools::SolveLevel(level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::FirstSearched),
+                              level_tools::SolveOptions::Everything());
   EXPECT_EQ(twelve.ordersTried, 479001600u);
   EXPECT_EQ(twelve.winningOrders, 1u);
   EXPECT_EQ(twelve.winningGroups, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/render_list.h"
 #include "platform/desktop/sdl_input.h"
+#include "platform/gl/frame_target.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/renderer.h"
 #include "platform/gl/screenshot.h"
@@ -48,6 +49,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const PlatformConfig& con
   if (!p->CreateWindowAndContext()) return nullptr;
   p->renderer_ = Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
+  p->frameTarget_ = std::make_unique<FrameTarget>();
   return p;
 }
 
@@ -88,6 +90,7 @@ DesktopPlatform::~DesktopPlatform() { Close(); }
 void DesktopPlatform::Close() {
   audio_.Close();
   renderer_.reset();  // its GL objects go while the context is current
+  frameTarget_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -154,8 +157,12 @@ void DesktopPlatform::Present(const RenderList& list) {
   if (swapPending_) SDL_GL_SwapWindow(window_);
   swapPending_ = false;
   const glm::ivec2 size = DrawableSize();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderer_->Draw(list, size.x, size.y);
+  // The frame lives in an offscreen target that keeps it, so a frame in which only a few UI
+  // images moved (the spectrum indicator while music plays) redraws their region alone; the
+  // copy to the window and the swap are then the frame's whole cost.
+  const bool kept = frameTarget_->Bind(size.x, size.y);
+  renderer_->DrawChanges(list, size.x, size.y, kept);
+  frameTarget_->CopyToWindow(size.x, size.y);
   if (config_.scriptedPointer) {
     swapPending_ = true;
   } else {
