@@ -11,6 +11,7 @@
 #include "../../tools/lib/level_model.h"
 #include "../../tools/lib/level_solver.h"
 #include "../../tools/lib/overlap_levels.h"
+#include "../../tools/lib/touch_solution.h"
 #include "level/level_file.h"
 
 namespace {
@@ -300,11 +301,120 @@ TEST(LevelCheck, ReportsWhyALevelFails) {
   const level_tools::LevelReport unsolvable = level_tools::CheckLevel(kFixtures + "bad/unsolvable.json");
   ASSERT_FALSE(unsolvable.ok());
   EXPECT_NE(unsolvable.errors[0].find("no winning fold order"), std::string::npos);
+  // Its win pairs ask left above right above left: named, and refuted without a search.
+  EXPECT_NE(unsolvable.errors[0].find("contradicts itself (left above right above left)"), std::string::npos)
+      << unsolvable.errors[0];
+  EXPECT_EQ(unsolvable.solve.statesExplored, 0u);
+  // A level whose safe range the check cannot prove fails; it is not passed with a warning.
+  level_tools::SolveOptions tiny;
+  tiny.maxStates = 1;
+  tiny.orderLimit = 30;  // a bound of 3M + 1 a fold no longer proves it from the start
+  const level_tools::LevelReport unproved = level_tools::CheckLevel(kFixtures + "levels/lv4.json", /*art=*/false, tiny);
+  ASSERT_FALSE(unproved.ok());
+  EXPECT_NE(std::find(unproved.errors.begin(), unproved.errors.end(),
+                      "lv4.json: cannot prove that sorting orders stay in the safe range (the search stopped early)"),
+            unproved.errors.end());
   // The hand-made fixtures carry no art: their format and fold orders are what they test.
   const level_tools::LevelReport good = level_tools::CheckLevel(kFixtures + "levels/lv5.json", /*art=*/false);
   EXPECT_TRUE(good.ok());
   EXPECT_EQ(good.Summary(), "lv5.json: 2 groups, 2 fold orders tried, 2 winning");
   ASSERT_EQ(good.warnings.size(), 1u);
+}
+
+// Win pairs no stacking can meet are refuted before any fold is searched, however many
+// orders the level has.
+struct ContradictionCase {
+  const char* name;
+  std::vector<int> extraPairs;  // appended to the level's own (each flap above the base)
+  bool contradicts;
+};
+
+class WinPairContradiction : public ::testing::TestWithParam<ContradictionCase> {};
+
+TEST_P(WinPairContradiction, IsRefutedBeforeAnySearch) {
+  const ContradictionCase& c = GetParam();
+  fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::LastSearched);
+  def.winCondition.insert(def.winCondition.end(), c.extraPairs.begin(), c.extraPairs.end());
+  std::vector<int> cycle;
+  EXPECT_EQ(level_tools::WinPairsContradict(def, &cycle), c.contradicts);
+  const level_tools::WinSearch w = level_tools::FindWinningOrder(def);
+  if (!c.contradicts) {
+    EXPECT_NE(w.verdict, level_tools::Verdict::Unsolvable);
+    return;
+  }
+  EXPECT_EQ(w.verdict, level_tools::Verdict::Unsolvable);
+  EXPECT_EQ(w.statesExplored, 0u);
+  // The cycle named is one the pairs really ask for: each part above the next.
+  ASSERT_GE(cycle.size(), 2u);
+  EXPECT_EQ(cycle.front(), cycle.back());
+  for (size_t k = 0; k + 1 < cycle.size(); ++k) {
+    bool asked = false;
+    for (size_t i = 0; i + 1 < def.winCondition.size(); i += 2) {
+      asked = asked || (def.winCondition[i] == cycle[k] && def.winCondition[i + 1] == cycle[k + 1]);
+    }
+    EXPECT_TRUE(asked) << "part " << cycle[k] << " above part " << cycle[k + 1];
+  }
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
+  EXPECT_TRUE(r.contradictory);
+  EXPECT_EQ(r.winningOrders, 0u);
+  EXPECT_EQ(r.ordersTried, 479001600u);  // 12!: the counts still hold when asked for
+  EXPECT_EQ(r.lostOrders, r.ordersTried);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinPairContradiction,
+    ::testing::Values(ContradictionCase{"PartAboveItself", {3, 3}, true},
+                      ContradictionCase{"TwoPartsEachAboveTheOther", {2, 5, 5, 2}, true},
+                      // The level already asks flap 1 above 2 above ... above 12.
+                      ContradictionCase{"CycleWithTheLevelsOwnChain", {12, 1}, true},
+                      ContradictionCase{"LongCycle", {1, 2, 2, 3, 3, 4, 4, 1}, true},
+                      ContradictionCase{"ChainWithoutCycle", {1, 2, 2, 3, 1, 3}, false},
+                      ContradictionCase{"OddListHoldsAlways", {0}, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// 64 small flaps, each folding onto its own cell of the base: finding an order and the presses
+// a finger makes need no count of the 64! orders and no safe-range search.
+std::string SmallFlapsLevel(int flaps) {
+  std::string parts, lines, groups, win;
+  for (int i = 0; i < flaps; ++i) {
+    const float x = static_cast<float>(i % 8), y = static_cast<float>(i / 8) * 2.0f;
+    auto point = [](float px, float py) { return "[" + std::to_string(px) + ", " + std::to_string(py) + "]"; };
+    const std::string n = std::to_string(i);
+    parts += (i ? ", " : "") + std::string("{\"id\": \"b") + n + "\", \"order\": 0, \"polygon\": [" + point(x, y) + ", " +
+             point(x + 1, y) + ", " + point(x + 1, y + 1) + ", " + point(x, y + 1) + "]}";
+    parts += ", {\"id\": \"f" + n + "\", \"order\": 1, \"polygon\": [" + point(x, y + 1) + ", " + point(x + 1, y + 1) +
+             ", " + point(x + 1, y + 1.9f) + ", " + point(x, y + 1.9f) + "]}";
+    lines += (i ? ", " : "") + std::string("{\"id\": \"l") + n + "\", \"from\": " + point(x, y + 1) + ", \"to\": " +
+             point(x + 1, y + 1) + "}";
+    groups += (i ? ", " : "") + std::string("{\"id\": \"g") + n + "\", \"parts\": [\"f" + n + "\"], \"line\": \"l" + n +
+              "\", \"overlap\": [\"b" + n + "\"]}";
+    win += (i ? ", " : "") + std::string("\"f") + n + "\", \"b" + n + "\"";
+  }
+  return "{\"format\": \"creasely-level\", \"version\": 1, \"paper\": {\"back\": \"#f2ede4\", \"front\": \"#fbf8f2\"}, "
+         "\"picture\": {\"color\": \"#5b8def\", \"size\": [8.0, 16.0]}, \"parts\": [" + parts + "], \"lines\": [" + lines +
+         "], \"groups\": [" + groups + "], \"win\": [" + win + "], \"center\": \"b0\"}";
+}
+
+TEST(Solver, AnswersOnlyTheQuestionsAsked) {
+  const levels::LevelLoadResult loaded = levels::ParseLevelFile(SmallFlapsLevel(64), "flaps64.json");
+  ASSERT_TRUE(loaded.ok()) << loaded.error;
+  const fold_rules::LevelDef def = level_tools::MakeLevelDef(*loaded.level);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
+  EXPECT_EQ(r.winningGroups.size(), 64u);
+  EXPECT_FALSE(r.counted);
+  EXPECT_FALSE(r.rangeChecked);
+  EXPECT_EQ(r.countStatesExplored, 0u);
+  EXPECT_LE(r.statesExplored, 64u) << "one state per fold: the first order tried wins";
+  const level_tools::TouchSolution touch = level_tools::SolveByTouch(*loaded.level);
+  ASSERT_TRUE(touch.found);
+  ASSERT_EQ(touch.presses.size(), 64u);
+  fold_rules::PuzzleState state(def);
+  for (int part : touch.presses) {
+    ASSERT_TRUE(level_tools::UncoveredPoint(*loaded.level, state, part).has_value()) << "a finger reaches part " << part;
+    state.Fold(state.GroupForPress(part));
+  }
+  EXPECT_TRUE(state.IsComplete() && state.IsWon());
 }
 
 }  // namespace

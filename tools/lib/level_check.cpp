@@ -24,7 +24,7 @@ std::string LevelReport::Summary() const {
   return line;
 }
 
-LevelReport CheckLevel(const std::filesystem::path& path, bool art) {
+LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveOptions& limits) {
   LevelReport report;
   report.path = path;
   levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
@@ -41,13 +41,16 @@ LevelReport CheckLevel(const std::filesystem::path& path, bool art) {
   // A win condition no stacking can meet fails at once; searching its orders proves nothing more.
   std::vector<int> cycle;
   if (WinPairsContradict(def, &cycle)) {
-    report.solve = SolveLevel(def);
+    report.solve = SolveLevel(def, limits);
     std::string chain;
     for (int part : cycle) chain += (chain.empty() ? "" : " above ") + level.parts[static_cast<size_t>(part)].id;
-    report.errors.push_back(name + ": the win condition contradicts itself (" + chain + "): no fold order can win");
+    report.errors.push_back(name + ": no winning fold order: the win condition contradicts itself (" + chain + ")");
     return report;
   }
-  report.solve = SolveLevel(def, SolveOptions::Everything());
+  SolveOptions everything = limits;
+  everything.countOrders = true;
+  everything.checkSafeRange = true;
+  report.solve = SolveLevel(def, everything);
   if (report.solve.ordersOverflow) {
     report.errors.push_back(name + ": sorting orders grow beyond the safe range in some fold order");
   }

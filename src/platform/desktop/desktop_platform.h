@@ -65,6 +65,7 @@ class DesktopPlatform final : public Platform {
   desktop::SdlAudio audio_;
   bool videoStarted_ = false;
   bool swapPending_ = false;
+  bool windowKeepsPixels_ = false;  // EGL_BUFFER_PRESERVED: no offscreen target needed
 };
 
 }  // namespace eng
