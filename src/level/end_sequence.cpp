@@ -1,13 +1,13 @@
 // GameManager's end-of-level sequence, one timeline from the win to NextLevel (seconds from the
 // win):
-//   0.0   the win is taken: block panel, success haptic and sound, confetti; the picture inside
-//         the level shows with its shadow; the next level is read ahead
-//   0.0-0.2   the paper rises to y 0.5; the picture copy grows by 0.15
-//   0.2-1.0   the paper falls to y -10 turning half a turn; the copy settles by -0.05 (to 0.35),
-//             +0.05 (to 0.5), -0.05 (to 0.75)
-//   0.0-1.0   the copy glides to (0, 0.5), easing out
-//   1.0-2.0   the copy holds still
-//   2.0   NextLevel
+//   0.0        the win is taken: block panel, success haptic and sound, confetti; the picture
+//              inside the level shows with its shadow; the next level is read ahead
+//   0.0-0.2    the paper rises to y 0.5; the picture copy grows by 0.15
+//   0.2-1.0    the paper falls to y -10 turning half a turn
+//   0.2-0.75   the copy settles: -0.05 by 0.35, +0.05 by 0.5, -0.05 by 0.75
+//   0.0-1.0    the copy glides to (0, 0.5), easing out
+//   1.0-2.0    the copy holds still (a move to the x it has)
+//   2.0        NextLevel
 // Each step starts when an earlier tween completes; a step whose level has been left does nothing.
 #include "level/game_manager.h"
 

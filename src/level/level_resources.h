@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-
 #include <string_view>
 
 namespace eng {

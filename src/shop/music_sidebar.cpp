@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ui_kit.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/text.h"
+#include "engine/ui.h"
 #include "settings/save_load_manager.h"
+#include "shop/shop_art.h"
 #include "shop/shop_manager.h"
 #include "shop/shop_store.h"
-#include "shop/track.h"
-#include "common/ui_kit.h"
-#include "engine/ui.h"
-#include "shop/shop_art.h"
-#include "shop/shop_widgets.h"
-#include "engine/button.h"
 #include "shop/shop_ui.h"
+#include "shop/shop_widgets.h"
+#include "shop/track.h"
 
 namespace {
 void SetText(const eng::Ref<eng::Text>& label, const std::string& text) {

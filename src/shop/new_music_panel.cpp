@@ -2,21 +2,21 @@
 
 #include <string>
 
+#include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "engine/ui.h"
+#include "level/game_manager.h"
 #include "settings/item_status.h"
 #include "settings/music_manager.h"
 #include "settings/save_load_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/offer_levels.h"
-#include "level/game_manager.h"
-#include "common/ui_kit.h"
-#include "engine/ui.h"
 #include "shop/shop_art.h"
-#include "shop/shop_widgets.h"
 #include "shop/shop_ui.h"
+#include "shop/shop_widgets.h"
 
 void NewMusicPanel::VisitRefs(eng::RefVisitor& visitor) {
   OfferPanel::VisitRefs(visitor);

@@ -2,20 +2,20 @@
 
 #include <string>
 
+#include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/ui.h"
+#include "level/game_manager.h"
 #include "settings/item_status.h"
 #include "settings/save_load_manager.h"
 #include "shop/offer_levels.h"
-#include "shop/shop_manager.h"
-#include "level/game_manager.h"
-#include "common/ui_kit.h"
-#include "engine/ui.h"
 #include "shop/shop_art.h"
-#include "shop/shop_widgets.h"
+#include "shop/shop_manager.h"
 #include "shop/shop_ui.h"
+#include "shop/shop_widgets.h"
 
 namespace {
 void ShowEntry(const eng::Ref<eng::Image>& image, const std::vector<eng::SpritePtr>& list, int p, const char* what) {

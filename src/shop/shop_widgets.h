@@ -14,9 +14,9 @@
 
 #include <glm/glm.hpp>
 
+#include "common/ui_kit.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
-#include "common/ui_kit.h"
 
 namespace eng {
 class Button;

@@ -1,16 +1,16 @@
 #include "shop/themes.h"
 
+#include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
-#include "settings/save_load_manager.h"
-#include "shop/shop_store.h"
-#include "common/ui_kit.h"
 #include "engine/ui.h"
+#include "settings/save_load_manager.h"
 #include "shop/shop_art.h"
-#include "shop/shop_widgets.h"
 #include "shop/shop_manager.h"
+#include "shop/shop_store.h"
+#include "shop/shop_widgets.h"
 
 namespace {
 eng::SpritePtr Entry(const std::vector<eng::SpritePtr>& list, int index) {

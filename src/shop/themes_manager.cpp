@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "engine/image.h"
-#include "engine/log.h"
-#include "settings/item_status.h"
-#include "settings/save_load_manager.h"
-#include "shop/shop_store.h"
 #include "common/ui_kit.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/log.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "settings/item_status.h"
+#include "settings/save_load_manager.h"
 #include "shop/shop_art.h"
+#include "shop/shop_store.h"
 #include "shop/shop_ui.h"
 #include "shop/shop_widgets.h"
 
