@@ -8,8 +8,8 @@
 #include "engine/world.h"
 #include "level/level_builder.h"
 #include "level/level_file.h"
+#include "level/level_library.h"
 #include "level/level_link.h"
-#include "level/level_resources.h"
 
 namespace app {
 
