@@ -13,6 +13,7 @@
 #include "level/game_manager.h"
 #include "level/hint_control.h"
 #include "level/level_framing.h"
+#include "level/link_level_control.h"
 #include "level/popup_rate.h"
 #include "level/popup_skip_level.h"
 #include "level/progress_bar_manager.h"
@@ -98,6 +99,11 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
     WireScreen(*screen);
+    if (!content->levelLink.empty()) {
+      LinkLevelControl& opener = screen->managers->AddComponent<LinkLevelControl>();
+      opener.gameManager = screen->gameManager;
+      opener.link = content->levelLink;
+    }
   });
   return scene;
 }

@@ -148,8 +148,8 @@ int main() {
   composition.services = {&page.reachability, &page.opener, &page.haptics};
   const int asked = creasely_query_level();
   composition.levelLink = LevelLinkOfAddress();
-  composition.sample = asked == 0 && composition.levelLink.empty();
-  composition.wholeGame = asked < 0 && composition.levelLink.empty();
+  composition.sample = asked == 0;
+  composition.wholeGame = asked < 0;
   composition.levelNumber = asked < 0 ? page.preferences->GetInt("CurrentLevel", 1) : asked;
   page.firstLevel = composition.levelNumber;
   page.game = std::make_unique<app::ComposedGame>(app::ComposeGame(composition));

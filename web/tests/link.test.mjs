@@ -1,6 +1,7 @@
-// Level links in a phone's browser: a link the game makes opens its level, which is won by
-// taps; a link the browser itself packs (CompressionStream "deflate") opens the same level; a
-// damaged link is refused with its reason and the game opens as usual.
+// Level links in a phone's browser: a link the game makes opens its level over the game, which
+// is won by taps and gives the saved level back; a link the browser itself packs
+// (CompressionStream "deflate") opens the same level; a damaged link is refused with its
+// reason and the game opens as usual.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -21,7 +22,8 @@ function presses() {
 }
 
 async function waitForLinkLevel(page) {
-  await page.waitForFunction(() => creaselyTest.pressPoint("base") !== null, null, { timeout: 20000, polling: 50 });
+  await page.waitForFunction(() => creaselyTest.text("Level Label") === "Shared level" && creaselyTest.pressPoint("base") !== null,
+    null, { timeout: 20000, polling: 50 });
   await waitUntilReady(page);
 }
 
@@ -33,7 +35,6 @@ describe("level links", () => {
     try {
       const page = await openGame(context, env.server.url + gameFragment());
       await waitForLinkLevel(page);
-      assert.equal(await page.evaluate(() => creaselyTest.level()), 0, "the link's level, not the main levels");
       for (const part of presses()) {
         await waitUntilReady(page);
         const found = await page.waitForFunction((id) => creaselyTest.pressPoint(id), part, { timeout: 5000 }).catch(() => null);
@@ -41,9 +42,12 @@ describe("level links", () => {
         assert.ok(at, `part '${part}' can be reached by a tap`);
         await page.touchscreen.tap(at.x, at.y);
       }
-      await page.waitForFunction(() => creaselyTest.levelPassed(), null, { timeout: 10000, polling: 16 });
-      assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), null,
-        "the main levels' progress is untouched");
+      await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000, polling: 16 });
+      // After the end sequence the saved level is back, its progress as it was.
+      await page.waitForFunction(() => creaselyTest.text("Level Label") === "Level 1" && creaselyTest.ready(), null,
+        { timeout: 10000, polling: 50 });
+      assert.equal(await page.evaluate(() => creaselyTest.level()), 1);
+      assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), "1");
     } finally {
       await context.close();
     }
