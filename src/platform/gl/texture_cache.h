@@ -62,6 +62,6 @@ class TextureCache {
 bool ParseColorTextureName(std::string_view name, uint8_t rgba[4]);
 
 // Creates a texture from RGBA8 pixels (rows top first): linear, clamped.
-GLuint CreateTexture(int width, int height, const uint8_t* rgba);
+GLuint CreateTexture(int width, int height, const uint8_t* rgba, bool mipmapped = true);
 
 }  // namespace eng
