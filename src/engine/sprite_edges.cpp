@@ -17,20 +17,39 @@ void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPer
     if (length < unitsPerPixel) continue;
     const glm::vec2 d = along2 / length;
     const glm::vec2 n{-d.y, d.x};
-    // The line's own width as seen: its half-width vector in world space, across the screen line.
+    // The line's own width as seen: its width vector in world space, across the screen line.
     const glm::vec2 local = edge.to - edge.from;
     const float localLength = glm::length(local);
     if (localLength <= 0.0f) continue;
-    const glm::vec2 across = glm::vec2(-local.y, local.x) / localLength * (0.5f * edge.width);
-    const float ownHalf = std::abs(glm::dot(glm::vec2(model * glm::vec4(across, 0.0f, 0.0f)), n));
-    const float half = std::max(ownHalf, 0.5f * kMinEdgePixels * unitsPerPixel);
-    // A widened line reaches as far past its ends as it grew, so two edges meeting at a corner
-    // still close it.
-    const glm::vec3 grow(d * (half - ownHalf), 0.0f);
-    const glm::vec3 from = a - grow, to = b + grow;
-    const glm::vec3 core(n * half, 0.0f);
-    const glm::vec3 outer(n * (half + kEdgeFeatherPixels * unitsPerPixel), 0.0f);
-    out.push_back({{from + core, to + core, to - core, from - core}, {from + outer, to + outer, to - outer, from - outer}, edge.uv});
+    const glm::vec2 localAcross = glm::vec2(-local.y, local.x) / localLength;
+    auto seen = [&](glm::vec2 v) { return glm::dot(glm::vec2(model * glm::vec4(v, 0.0f, 0.0f)), n); };
+    const float minWidth = kMinEdgePixels * unitsPerPixel;
+    const float feather = kEdgeFeatherPixels * unitsPerPixel;
+    if (edge.inward == glm::vec2(0.0f)) {
+      const float ownHalf = std::abs(seen(localAcross * (0.5f * edge.width)));
+      const float half = std::max(ownHalf, 0.5f * minWidth);
+      // A widened line reaches as far past its ends as it grew, so two edges meeting at a
+      // corner still close it.
+      const glm::vec3 grow(d * (half - ownHalf), 0.0f);
+      const glm::vec3 from = a - grow, to = b + grow;
+      const glm::vec3 core(n * half, 0.0f);
+      const glm::vec3 outer(n * (half + feather), 0.0f);
+      out.push_back({{from + core, to + core, to - core, from - core}, {from + outer, to + outer, to - outer, from - outer}, edge.uv});
+      continue;
+    }
+    // One-sided: the outer side stays, the line grows towards `inward` as seen on the screen.
+    const float inwardSeen = seen(edge.inward);
+    const glm::vec2 in = n * (inwardSeen < 0.0f ? -1.0f : 1.0f);
+    const float own = std::abs(seen(localAcross * edge.width));
+    const float width = std::max(own, minWidth);
+    const glm::vec2 toOuter = -edge.inward * (0.5f * edge.width);
+    const glm::vec3 outerA(model * glm::vec4(edge.from + toOuter, 0.0f, 1.0f));
+    const glm::vec3 outerB(model * glm::vec4(edge.to + toOuter, 0.0f, 1.0f));
+    const float room = std::min(feather, std::abs(seen(edge.inward * edge.outerRoom)));
+    const glm::vec3 across(in * width, 0.0f), innerFeather(in * (width + feather), 0.0f), outerFeather(in * room, 0.0f);
+    out.push_back({{outerA, outerB, outerB + across, outerA + across},
+                   {outerA - outerFeather, outerB - outerFeather, outerB + innerFeather, outerA + innerFeather},
+                   edge.uv});
   }
 }
 

@@ -26,6 +26,12 @@ struct SpriteEdge {
   glm::vec2 to{0.0f};
   float width = 0.0f;    // local units at scale 1
   glm::vec2 uv{0.0f};    // the texture point that gives the line its colour
+  // Zero: the line widens to both sides alike. Else the unit direction (local) in which it
+  // widens, keeping its other, outer side where it is (a paper's edge line keeps inside the
+  // paper, so a part lying exactly over another hides the lower one's line); its feather
+  // reaches at most `outerRoom` past that side.
+  glm::vec2 inward{0.0f};
+  float outerRoom = 0.0f;  // local units
 };
 
 inline constexpr float kMinEdgePixels = 1.5f;

@@ -61,8 +61,54 @@ std::optional<eng::SpriteEdge> EdgeOfPiece(const std::vector<glm::vec2>& polygon
   }
   const float width = s1 - s0;
   if (width > kMaxEdgeWidth || t1 - t0 < 2.0f * width) return std::nullopt;
-  const glm::vec2 middle = n * (0.5f * (s0 + s1));
-  return eng::SpriteEdge{d * t0 + middle, d * t1 + middle, width, at};
+  // The line as far as it runs inside the piece on both its sides and in its middle: a piece's
+  // end may be cut on a slant, and the line must not reach past it.
+  const float mid = 0.5f * (s0 + s1);
+  float from = t0, to = t1;
+  const float inset = 0.01f * width;
+  for (const float across : {s0 + inset, mid, s1 - inset}) {
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const glm::vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+      const float sa = glm::dot(a, n) - across, sb = glm::dot(b, n) - across;
+      if ((sa < 0.0f) == (sb < 0.0f) || sa == sb) continue;
+      const float t = glm::dot(a + (b - a) * (sa / (sa - sb)), d);
+      // The piece is convex: each line across it meets its outline twice, once at each end.
+      if (t < 0.5f * (t0 + t1)) {
+        from = std::max(from, t);
+      } else {
+        to = std::min(to, t);
+      }
+    }
+  }
+  if (to - from < width) return std::nullopt;
+  const glm::vec2 middle = n * mid;
+  return eng::SpriteEdge{d * from + middle, d * to + middle, width, at};
+}
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float t = glm::dot(ab, ab) > 0.0f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+// An edge line widens into its paper, never out of `outline`: towards the outline's middle, its
+// feather reaching no further out than the outline (at most its own width).
+void KeepInside(eng::SpriteEdge& edge, const std::vector<glm::vec2>& outline) {
+  if (outline.empty()) return;
+  glm::vec2 centre{0.0f};
+  for (const glm::vec2& p : outline) centre += p;
+  centre /= static_cast<float>(outline.size());
+  const glm::vec2 along = glm::normalize(edge.to - edge.from);
+  glm::vec2 inward{-along.y, along.x};
+  const glm::vec2 middle = 0.5f * (edge.from + edge.to);
+  if (glm::dot(centre - middle, inward) < 0.0f) inward = -inward;
+  const glm::vec2 outerMiddle = middle - inward * (0.5f * edge.width);
+  float room = edge.width;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    room = std::min(room, DistanceToSegment(outerMiddle, outline[i], outline[(i + 1) % outline.size()]));
+  }
+  edge.inward = inward;
+  edge.outerRoom = room;
 }
 
 std::vector<glm::vec2> Offset(const std::vector<glm::vec2>& points, glm::vec2 by) {
@@ -119,7 +165,10 @@ eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& lo
       const std::vector<glm::vec2> local = Offset(piece.polygon, origin);
       append(local, &piece);
       if (!piece.fixed) continue;
-      if (std::optional<eng::SpriteEdge> edge = EdgeOfPiece(local, piece.at)) sprite->edges.push_back(*edge);
+      if (std::optional<eng::SpriteEdge> edge = EdgeOfPiece(local, piece.at)) {
+        KeepInside(*edge, localOutline);
+        sprite->edges.push_back(*edge);
+      }
     }
     return sprite;
   }
