@@ -45,10 +45,16 @@ void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPer
     const glm::vec2 toOuter = -edge.inward * (0.5f * edge.width);
     const glm::vec3 outerA(model * glm::vec4(edge.from + toOuter, 0.0f, 1.0f));
     const glm::vec3 outerB(model * glm::vec4(edge.to + toOuter, 0.0f, 1.0f));
-    const float room = std::min(feather, std::abs(seen(edge.inward * edge.outerRoom)));
+    // The rim of paper outside the line stays at least kMinRimPixels wide, so the paper's own
+    // light edge shows on a dark background; a quarter of it carries the line's outer feather.
+    const float rimSeen = std::abs(seen(edge.inward * edge.outerRoom));
+    const float rim = std::max(rimSeen, kMinRimPixels * unitsPerPixel);
+    const glm::vec3 shift(in * (rim - rimSeen), 0.0f);
+    const glm::vec3 lineA = outerA + shift, lineB = outerB + shift;
+    const float room = std::min(feather, 0.25f * rim);
     const glm::vec3 across(in * width, 0.0f), innerFeather(in * (width + feather), 0.0f), outerFeather(in * room, 0.0f);
-    out.push_back({{outerA, outerB, outerB + across, outerA + across},
-                   {outerA - outerFeather, outerB - outerFeather, outerB + innerFeather, outerA + innerFeather},
+    out.push_back({{lineA, lineB, lineB + across, lineA + across},
+                   {lineA - outerFeather, lineB - outerFeather, lineB + innerFeather, lineA + innerFeather},
                    edge.uv});
   }
 }

@@ -27,15 +27,16 @@ struct SpriteEdge {
   float width = 0.0f;    // local units at scale 1
   glm::vec2 uv{0.0f};    // the texture point that gives the line its colour
   // Zero: the line widens to both sides alike. Else the unit direction (local) in which it
-  // widens, keeping its other, outer side where it is (a paper's edge line keeps inside the
-  // paper, so a part lying exactly over another hides the lower one's line); its feather
-  // reaches at most `outerRoom` past that side.
+  // widens, keeping its other, outer side inside the paper (so a part lying exactly over another
+  // hides the lower one's line): `outerRoom` is the rim of paper between that side and the
+  // paper's outline, never drawn narrower than kMinRimPixels.
   glm::vec2 inward{0.0f};
   float outerRoom = 0.0f;  // local units
 };
 
 inline constexpr float kMinEdgePixels = 1.5f;
 inline constexpr float kEdgeFeatherPixels = 1.0f;
+inline constexpr float kMinRimPixels = 2.0f;  // paper left outside a one-sided line
 
 // One edge as drawn, in world space: the opaque core and the feather's outer corners (drawn
 // transparent), each in the order from-left, to-left, to-right, from-right.

@@ -163,11 +163,12 @@ eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& lo
     if (face.pieces.empty()) append(localOutline, nullptr);
     for (const FacePiece& piece : face.pieces) {
       const std::vector<glm::vec2> local = Offset(piece.polygon, origin);
-      append(local, &piece);
-      if (!piece.fixed) continue;
-      if (std::optional<eng::SpriteEdge> edge = EdgeOfPiece(local, piece.at)) {
+      // An edge line is drawn as an edge only: as a mesh it would break up when thin.
+      if (std::optional<eng::SpriteEdge> edge = piece.fixed ? EdgeOfPiece(local, piece.at) : std::nullopt) {
         KeepInside(*edge, localOutline);
         sprite->edges.push_back(*edge);
+      } else {
+        append(local, &piece);
       }
     }
     return sprite;

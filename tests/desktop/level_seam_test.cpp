@@ -70,8 +70,8 @@ TEST(SolvedLevels, InternalEdgesMatchTheImageInTheGameRenderer) {
         const double length = glm::length(b - a);
         for (double t = 0.1; t < length - 0.1; t += 0.02) {
           const glm::dvec2 q = a + d * t;
-          // Internal: paper on both sides, clear of the outline's edge band.
-          if (!inside(q + out * 0.06) || !inside(q - out * 0.06)) continue;
+          // Internal: paper on both sides, clear of the outline's edge line with its rim and feather.
+          if (!inside(q + out * 0.08) || !inside(q - out * 0.08)) continue;
           const glm::vec2 s = camera.WorldToScreen(glm::vec2(q));
           const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
           if (x < 1 || y < 1 || x >= kWidth - 1 || y >= kHeight - 1) continue;
@@ -90,8 +90,9 @@ TEST(SolvedLevels, InternalEdgesMatchTheImageInTheGameRenderer) {
     }
     EXPECT_GT(checked, 20) << "the level has internal edges to look at";
     // A seam is a run of differing pixels along the edge. Where one part's edge line ends at
-    // another's, the two square ends may differ from the Image's one line in a pixel or two.
-    EXPECT_LE(differing.size(), 2u) << "a seam: the solved paper differs from the Image along an internal edge in "
+    // another's, the two square ends may differ from the Image's one line in a pixel or two, at
+    // either end of the internal edge.
+    EXPECT_LE(differing.size(), 4u) << "a seam: the solved paper differs from the Image along an internal edge in "
                                     << differing.size() << " pixels, worst by " << worst << " at (" << worstAt.x << ", " << worstAt.y << ")";
   }
 }
