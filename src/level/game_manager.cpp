@@ -155,6 +155,8 @@ void GameManager::NextLevel() {
   if (eng::GameObject* lv = _lv.get()) world().Destroy(*lv);
   if (eng::GameObject* clone = _imgClone.get()) world().Destroy(*clone);
   if (eng::GameObject* panel = blockPanel.get()) panel->SetActive(false);
+  // The confetti of the level left ends with it, won or skipped.
+  if (eng::ParticleBurst* burst = confetti.get()) burst->Stop();
 
   // The last number there is stays in play (built afresh) rather than overflowing.
   const int levelLeft = _currentLevel;

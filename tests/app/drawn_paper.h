@@ -68,7 +68,13 @@ inline float DrawnShare(const std::vector<ScreenTriangle>& triangles, glm::vec2 
   for (float k = std::floor(a) + 0.5f; k < b; k += 1.0f) {
     if (k < a) continue;
     ++steps;
-    const float cross0 = std::floor(across ? lo.y : lo.x) + 0.5f, cross1 = across ? hi.y : hi.x;
+    // Only pixels near the line at this step can be on it.
+    const glm::vec2 d = to - from;
+    const float f = across ? (k - from.x) / d.x : (k - from.y) / d.y;
+    const float centre = across ? from.y + d.y * f : from.x + d.x * f;
+    constexpr float reach = 4.0f;  // pixels: more than a thin line's extent across a pixel column
+    const float cross0 = std::floor(std::max(centre - reach, across ? lo.y : lo.x)) + 0.5f;
+    const float cross1 = std::min(centre + reach, across ? hi.y : hi.x);
     bool hit = false;
     for (float m = cross0; m <= cross1 && !hit; m += 1.0f) {
       const glm::vec2 p = across ? glm::vec2(k, m) : glm::vec2(m, k);
