@@ -102,7 +102,7 @@ void Renderer::PrepareFont(const RenderList& list) {
   const std::vector<uint8_t>& coverage = font_.atlas->bitmap();
   std::vector<uint8_t> rgba(coverage.size() * 4, 255);
   for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-  font_.texture = CreateTexture(font_.atlas->width(), font_.atlas->height(), rgba.data(), false);
+  font_.texture = CreateTexture(font_.atlas->width(), font_.atlas->height(), rgba.data());
 }
 
 void Renderer::Draw(const RenderList& list, int width, int height) {
