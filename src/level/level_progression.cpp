@@ -8,6 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/particle_burst.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/world.h"
@@ -97,6 +98,8 @@ void GameManager::DestroyLevel() {
   if (eng::GameObject* lv = _lv.get()) world().Destroy(*lv);
   if (eng::GameObject* clone = _imgClone.get()) world().Destroy(*clone);
   if (eng::GameObject* panel = blockPanel.get()) panel->SetActive(false);
+  // The confetti of the level left ends with it, won or skipped.
+  if (eng::ParticleBurst* burst = confetti.get()) burst->Stop();
 }
 
 void GameManager::PlaySideLevel(eng::GameObject& levelTemplate, const std::string& label, std::function<void()> onWon) {
