@@ -168,6 +168,10 @@ class World {
   void LoadScene(int index);  // at once
   // In the background, one step per frame; activation replaces the active scene.
   std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+  // Starts the scene's preparation (its file reading) now, on a worker, so the load that comes
+  // later finds it running or done instead of starting it then; the scene is still loaded and
+  // activated only when asked. Once per call: the next load of the scene takes the job.
+  void PrepareSceneAhead(int index);
   // Headless runs: a background load's preparation is waited for in the frame after it starts,
   // so a run's frames do not depend on how fast the worker thread reads (off by default).
   void SetWaitForPreparation(bool wait) { waitForPreparation_ = wait; }
@@ -257,6 +261,7 @@ class World {
   void Restructured() { ++structure_; }
   bool HasStartablePending() const;
   void StepSceneLoad();
+  std::shared_ptr<BackgroundJob> TakePreparedAhead(int index);
   void ActivateLoadedScene(int index);
   struct CopyMap;
   GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene, CopyMap& copies);
@@ -291,6 +296,7 @@ class World {
   int activeScene_ = 0;
   int buildScene_ = 0;
   std::shared_ptr<SceneLoad> sceneLoad_;
+  std::map<int, std::shared_ptr<BackgroundJob>> preparedAhead_;  // PrepareSceneAhead's jobs
   bool waitForPreparation_ = false;
   bool quitRequested_ = false;
 

@@ -124,11 +124,13 @@ int Solve(const std::filesystem::path& file) {
     return 1;
   }
   if (result.verdict == level_tools::Verdict::Unsolvable) {
-    std::fprintf(stderr, "error: %s: no winning fold order\n", file.filename().string().c_str());
+    const bool contradictory = level_tools::WinPairsContradict(level_tools::MakeLevelDef(*loaded.level));
+    std::fprintf(stderr, "error: %s: no winning fold order%s\n", file.filename().string().c_str(),
+                 contradictory ? " (the win condition contradicts itself)" : "");
     return 1;
   }
   // The presses a finger can make: a part the solver names may lie under paper folded over it.
-  const level_tools::TouchSolution touch = level_tools::SolveByTouch(*loaded.level);
+  const level_tools::TouchSolution touch = level_tools::SolveByTouch(*loaded.level, result);
   if (!touch.found) {
     std::fprintf(stderr, "error: %s: no winning fold order a finger can play\n", file.filename().string().c_str());
     return 1;
