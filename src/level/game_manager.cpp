@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/particle_burst.h"
+#include "engine/preferences.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/tween.h"
@@ -152,6 +153,9 @@ void GameManager::SpawnLevel(int index) {
 }
 
 void GameManager::NextLevel() {
+  // The next level and what leaving this one reveals are saved as one: a reveal is never lost
+  // behind a saved level.
+  eng::PreferencesBatch batch;
   if (eng::GameObject* lv = _lv.get()) world().Destroy(*lv);
   if (eng::GameObject* clone = _imgClone.get()) world().Destroy(*clone);
   if (eng::GameObject* panel = blockPanel.get()) panel->SetActive(false);

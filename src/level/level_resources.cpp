@@ -18,12 +18,12 @@ eng::GameObject* LoadLevelTemplate(eng::World& world, const std::filesystem::pat
   const std::filesystem::path file = LevelFilePath(levelsDir, number);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    eng::LogInfo("no level file " + file.string() + " for level " + std::to_string(number));
+    eng::LogInfo("no level file " + eng::QuoteForLog(file.string(), 400) + " for level " + std::to_string(number));
     return nullptr;
   }
   LevelLoadResult loaded = LoadLevelFile(file);
   if (!loaded.ok()) {
-    eng::LogError("level " + std::to_string(number) + " not loaded: " + loaded.error + " (" + file.string() + ")");
+    eng::LogError("level " + std::to_string(number) + " not loaded: " + loaded.error + " (" + eng::QuoteForLog(file.string(), 400) + ")");
     return nullptr;
   }
   eng::GameObject* dash = world.LoadResource(kDashedLineResource);

@@ -4,6 +4,7 @@
 
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "settings/item_status.h"
 #include "settings/save_load_manager.h"
 #include "shop/shop_store.h"
@@ -25,6 +26,8 @@ void ThemesManager::ChangeThemes(int index) {
     return;
   }
   _currentBackgroundIndex = index;
+  // The index and every status it touches are one change.
+  eng::PreferencesBatch batch;
   SaveLoadManager::SaveCurrentThemesIndex(index);
   Show(index);
   const int selected = static_cast<int>(ItemStatus::Selected);

@@ -117,6 +117,9 @@ class WriteLog final : public eng::Preferences {
   std::set<std::string> written;
 
  private:
+  void OnBatchBegin() override { inner_.BeginBatch(); }
+  void OnBatchCommit() override { inner_.EndBatch(); }
+
   eng::Preferences& inner_;
 };
 
@@ -192,7 +195,9 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
     std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open(path);
     WriteLog log(*store);
     GamePlayer player(log, seed + static_cast<unsigned long long>(index));
-    played = player.StartPlaying() && player.PlayLevel();
+    // A store far into the game reveals every card, and a random hand taps their unlock buttons
+    // (each an ad of some seconds over the paper): such a level takes more presses.
+    played = player.StartPlaying() && player.PlayLevel(600);
     written = log.written;
     if (!played && std::getenv("CREASELY_ENDURANCE_VERBOSE")) {
       const GameManager* m = player.manager();
