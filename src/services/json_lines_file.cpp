@@ -43,7 +43,8 @@ int AppendWhole(int fd, const std::string& text) {
 JsonLinesFile::JsonLinesFile(std::string path) : path_(std::move(path)) {
   // Never blocks (a FIFO in the data folder would hang a plain open for ever) and never follows
   // into a device or a folder: only a regular file is kept.
-  const int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  // Read and write: the last byte is read back to find a torn line.
+  const int fd = open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   // A FIFO without a reader refuses a non-blocking writer with ENXIO.
   if (fd < 0 && errno == ENXIO) {
     eng::LogWarning("service record: " + eng::QuoteForLog(path_, 400) + " is not a regular file; records go to the log only");
