@@ -299,7 +299,7 @@ TEST_F(WebPreferencesTest, ABatchIsWrittenInOneStepAtItsEnd) {
     eng::PreferencesBatch batch(*prefs);
     prefs->SetInt("Themes1Status", 1);
     prefs->SetInt("Themes3Status", 2);
-    prefs->SetString("Note", "a\0b");
+    prefs->SetString("Note", std::string_view("a\0b", 3));  // stored hex-escaped
     EXPECT_EQ(Raw("creasely:Themes1Status"), "2");  // nothing reaches storage before the end
     EXPECT_EQ(prefs->GetInt("Themes3Status", -1), 2);
   }
