@@ -195,9 +195,7 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
     std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open(path);
     WriteLog log(*store);
     GamePlayer player(log, seed + static_cast<unsigned long long>(index));
-    // A store far into the game reveals every card, and a random hand taps their unlock buttons
-    // (each an ad of some seconds over the paper): such a level takes more presses.
-    played = player.StartPlaying() && player.PlayLevel(600);
+    played = player.StartPlaying() && player.PlayLevel();
     written = log.written;
     if (!played && std::getenv("CREASELY_ENDURANCE_VERBOSE")) {
       const GameManager* m = player.manager();

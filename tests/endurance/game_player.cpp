@@ -17,6 +17,7 @@
 #include "fold/part.h"
 #include "level/game_manager.h"
 #include "level/level_file.h"
+#include "services/ad_overlay.h"
 #include "settings/item_status.h"
 #include "shop/new_music_panel.h"
 #include "shop/new_themes_panel.h"
@@ -200,6 +201,12 @@ bool GamePlayer::TapButton(const eng::Button& button) {
   return true;
 }
 
+bool GamePlayer::CloseAShownAd() {
+  const eng::GameObject* close = world_.Find(services::AdOverlay::kCloseName);
+  const eng::Button* button = close ? close->GetComponent<eng::Button>() : nullptr;
+  return button && button->IsInteractable() && TapButton(*button);
+}
+
 bool GamePlayer::AnswerAnOpenOffer() {
   std::vector<const eng::Button*> answers;
   if (const NewMusicPanel* music = world_.FindObjectOfType<NewMusicPanel>()) {
@@ -299,6 +306,9 @@ bool GamePlayer::PlayLevel(int actionLimit, bool answerPopups) {
     // A popup over the paper (an offer, the rating, a warning) takes the presses: a player
     // answers it now and then.
     if (answerPopups && i % 8 == 7) TapARandomButton();
+    // An ad over the paper (a card's unlock tapped at random) is closed, as a player keen to
+    // play on would.
+    if (CloseAShownAd()) continue;
     PressTowardsTheSolution();
     Step(Uniform(4, 20));
     m = manager();

@@ -93,6 +93,7 @@ class GamePlayer {
   void TapARandomButton();
   bool TapButton(const eng::Button& button);
   bool AnswerAnOpenOffer();
+  bool CloseAShownAd();
   int Uniform(int lo, int hi);  // inclusive
 
   eng::World world_;
