@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kScratch = fs::temp_directory_path() / "creasely_hostile_input";
+// One folder per process: CTest runs the rows side by side.
+const fs::path kScratch = fs::temp_directory_path() / ("creasely_hostile_input_" + std::to_string(::getpid()));
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -139,7 +140,7 @@ const HostileInput kInputs[] = {
      "analytics.jsonl' is not a regular file; records go to the log only"},
     {"DataDirNameForgesALine",
      [] { return RecordFileSays(kScratch / "no\x1b[2J\n[error] forged" / "attribution.jsonl"); },
-     "cannot open '/tmp/creasely_hostile_input/no\\x1b[2J\\n[error] forged/attribution.jsonl'"},
+     "/no\\x1b[2J\\n[error] forged/attribution.jsonl' for appending"},
     {"OggAtTwoToTheThirtyFirstHertz", [] { return AudioSays(ShippedOggWith(2, 2147483647u)); },
      "the Ogg Vorbis sample rate 2147483647 Hz is outside 8000-192000 Hz"},
     {"OggAtOnePointOneFourGigahertz", [] { return AudioSays(ShippedOggWith(2, 1140000000u)); },
