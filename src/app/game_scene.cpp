@@ -22,6 +22,7 @@
 #include "settings/save_load_manager.h"
 #include "settings/ui_manager.h"
 #include "shop/music_sidebar.h"
+#include "shop/saved_state_repair.h"
 
 namespace app {
 
@@ -82,7 +83,9 @@ void WireScreen(GameScreen& s) {
 
 eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
   eng::SceneDef scene;
-  // The saved numbers are read now, on the main thread; the worker reads only files.
+  // The saved numbers are read now, on the main thread; the worker reads only files. What a
+  // kill or a damaged store left half changed is mended first.
+  SavedStateRepair::Run();
   const int level = SaveLoadManager::LoadCurrentLevel();
   const int track = SaveLoadManager::LoadCurrentTrackIndex();
   scene.prepare = [content, level, track] { content->Read(level, track); };

@@ -112,13 +112,13 @@ eng::GameObject* LevelLibrary::Build(eng::World& world, int number) {
   const std::filesystem::path file = LevelFilePath(levelsDir_, number);
   if (!entry) {
     if (!Exists(number)) {
-      eng::LogInfo("no level file " + file.string() + " for level " + std::to_string(number));
+      eng::LogInfo("no level file " + eng::QuoteForLog(file.string(), 400) + " for level " + std::to_string(number));
       return nullptr;
     }
     entry = Read(number);
   }
   if (!entry->result.ok()) {
-    eng::LogError("level " + std::to_string(number) + " not loaded: " + entry->result.error + " (" + file.string() + ")");
+    eng::LogError("level " + std::to_string(number) + " not loaded: " + entry->result.error + " (" + eng::QuoteForLog(file.string(), 400) + ")");
     return nullptr;
   }
   for (const std::string& warning : entry->result.level->warnings) eng::LogWarning(warning);

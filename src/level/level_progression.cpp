@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/particle_burst.h"
+#include "engine/preferences.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/world.h"
@@ -124,6 +125,9 @@ void GameManager::NextLevel() {
     return;
   }
 
+  // The next level and what leaving this one reveals are saved as one: a reveal is never lost
+  // behind a saved level.
+  eng::PreferencesBatch batch;
   // The last number there is stays in play (built afresh) rather than overflowing.
   const int levelLeft = _currentLevel;
   if (_currentLevel < INT_MAX) ++_currentLevel;

@@ -62,7 +62,7 @@ TEST(LevelResources, MalformedFileLogsFileAndField) {
   eng::World world;
   world.SetResourceProvider(levels::MakeLevelResourceProvider(dir));
   EXPECT_EQ(world.LoadResource(LevelPath(4)), nullptr);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "lv4.json: groups[1].line: unknown line id 'l9'"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "'lv4.json': groups[1].line: unknown line id 'l9'"));
 }
 
 TEST(LevelResources, BuildsTheTreeTheComponentsExpect) {

@@ -297,7 +297,7 @@ TEST(FoldGeometry, ReflectsAcrossSlantedLines) {
 TEST(LevelCheck, ReportsWhyALevelFails) {
   const level_tools::LevelReport bad = level_tools::CheckLevel(kFixtures + "bad/malformed.json");
   ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.errors[0], "malformed.json: groups[1].line: unknown line id 'l9'");
+  EXPECT_EQ(bad.errors[0], "'malformed.json': groups[1].line: unknown line id 'l9'");
   const level_tools::LevelReport unsolvable = level_tools::CheckLevel(kFixtures + "bad/unsolvable.json");
   ASSERT_FALSE(unsolvable.ok());
   EXPECT_NE(unsolvable.errors[0].find("no winning fold order"), std::string::npos);
@@ -317,7 +317,7 @@ TEST(LevelCheck, ReportsWhyALevelFails) {
   // The hand-made fixtures carry no art: their format and fold orders are what they test.
   const level_tools::LevelReport good = level_tools::CheckLevel(kFixtures + "levels/lv5.json", /*art=*/false);
   EXPECT_TRUE(good.ok());
-  EXPECT_EQ(good.Summary(), "lv5.json: 2 groups, 2 fold orders tried, 2 winning");
+  EXPECT_EQ(good.Summary(), "'lv5.json': 2 groups, 2 fold orders tried, 2 winning");
   ASSERT_EQ(good.warnings.size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/log.h"
 #include "level_geometry.h"
 #include "level_model.h"
 
@@ -12,7 +13,7 @@ std::string Plural(uint64_t n, const char* one, const char* many) { return std::
 }  // namespace
 
 std::string LevelReport::Summary() const {
-  const std::string name = path.filename().string();
+  const std::string name = eng::QuoteForLog(path.filename().string());
   if (!level) return errors.empty() ? name : errors.front();
   if (!solve.counted) return name + ": " + Plural(level->groups.size(), "group", "groups") + ", fold orders not counted";
   std::string line = name + ": " + Plural(level->groups.size(), "group", "groups") + ", " +
@@ -34,7 +35,7 @@ LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveO
   }
   report.level = std::move(loaded.level);
   const levels::LevelFile& level = *report.level;
-  const std::string name = path.filename().string();
+  const std::string name = eng::QuoteForLog(path.filename().string());
   for (const std::string& w : level.warnings) report.warnings.push_back(name + ": " + w);
 
   const fold_rules::LevelDef def = MakeLevelDef(level);
