@@ -70,8 +70,9 @@ void BuildNoInternetPopup(eng::GameObject& canvas, const GameContent& content, G
   ui::Place(icon, kCentre, {0.0f, -10.0f}, {150.0f, 150.0f});
   const std::string wifi = content.Icon("wifi_off");
   ui::AddImage(icon, wifi, wifi.empty() ? glm::vec4(0.0f) : ui::kSoftInk, true);
-  Body(panel, "Check your connection: the game\ngoes on as soon as you are back.", -470.0f, 820.0f);
+  Body(panel, "Check your connection. Close this\nto keep playing offline.", -470.0f, 820.0f);
   screen.popupNoInternet = &popup;
+  screen.noInternetClose = &ui::CloseButton(popup, content);
 }
 
 void BuildWarningPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {

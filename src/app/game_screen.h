@@ -70,6 +70,7 @@ struct GameScreen {
   PopupRate* popupRate = nullptr;
   eng::Button* rateConfirm = nullptr;
   eng::GameObject* popupNoInternet = nullptr;
+  eng::Button* noInternetClose = nullptr;
   PopupWarning* popupWarning = nullptr;
   MusicSidebar* musicSidebar = nullptr;
   eng::Button* shopButton = nullptr;

@@ -58,7 +58,12 @@ void GameManager::Start() {
   }
   _hapticManager = gameObject().GetComponent<HapticManager>();
   _soundManager = gameObject().GetComponent<SoundManager>();
-  SpawnLevel(_currentLevel);
+  if (LevelReady(_currentLevel)) {
+    SpawnLevel(_currentLevel);
+  } else {
+    _waitingForLevel = true;
+    StartRoutine(BuildWhenReady(_currentLevel, false), "GameManager::BuildWhenReady");
+  }
 }
 
 void GameManager::Update() {
@@ -74,12 +79,19 @@ void GameManager::Update() {
   if (world().input().GetKeyDown(eng::Key::Space)) NextLevel();
   if (eng::GameObject* popup = popupNoInternet.get()) {
     const bool reachable = host::CurrentReachability().IsInternetReachable();
-    if (!reachable && !popup->activeSelf()) {
+    if (reachable) {
+      // Back online: the next loss shows the popup again, whether or not this one was closed.
+      _noInternetClosed = false;
+      if (popup->activeSelf()) popup->SetActive(false);
+    } else if (!popup->activeSelf() && !_noInternetClosed) {
       popup->SetActive(true);
-    } else if (reachable && popup->activeSelf()) {
-      popup->SetActive(false);
     }
   }
+}
+
+void GameManager::CloseNoInternetPopup() {
+  _noInternetClosed = true;
+  if (eng::GameObject* popup = popupNoInternet.get()) popup->SetActive(false);
 }
 
 int GameManager::FoldBackStart(int index, int lastTemplate) {
@@ -152,6 +164,41 @@ void GameManager::SpawnLevel(int index) {
 }
 
 void GameManager::NextLevel() {
+  // Already moving on, once the next level's content is here.
+  if (_waitingForLevel) return;
+  const int next = _currentLevel < INT_MAX ? _currentLevel + 1 : _currentLevel;
+  if (!LevelReady(next)) {
+    // The level in play stays as it is (its picture held, at the end of a sequence) until the
+    // files arrive or are given up on.
+    _waitingForLevel = true;
+    StartRoutine(BuildWhenReady(next, true), "GameManager::BuildWhenReady");
+    return;
+  }
+  AdvanceLevel();
+}
+
+bool GameManager::LevelReady(int index) {
+  int lookups = 0;
+  for (int n = FoldBackStart(index, lastTemplate); n >= 1 && lookups < MAX_FOLD_LOOKUPS; n -= LEVEL_FOLD_BACK) {
+    const std::string path = TemplatePath(n);
+    if (world().PrefetchResource(path)) return world().IsResourceReady(path);
+    ++lookups;
+  }
+  // Nothing there to wait for: the build reports the missing level.
+  return true;
+}
+
+eng::Routine GameManager::BuildWhenReady(int index, bool advance) {
+  while (!LevelReady(index)) co_await eng::NextFrame{};
+  _waitingForLevel = false;
+  if (advance) {
+    AdvanceLevel();
+  } else {
+    SpawnLevel(index);
+  }
+}
+
+void GameManager::AdvanceLevel() {
   if (eng::GameObject* lv = _lv.get()) world().Destroy(*lv);
   if (eng::GameObject* clone = _imgClone.get()) world().Destroy(*clone);
   if (eng::GameObject* panel = blockPanel.get()) panel->SetActive(false);
@@ -187,12 +234,8 @@ void GameManager::OpenOffersFor(int levelLeft) {
 }
 
 void GameManager::ReadAheadNextLevel() {
-  const int next = _currentLevel < INT_MAX ? _currentLevel + 1 : _currentLevel;
-  int lookups = 0;
-  for (int n = FoldBackStart(next, lastTemplate); n >= 1 && lookups < MAX_FOLD_LOOKUPS; n -= LEVEL_FOLD_BACK) {
-    if (world().PrefetchResource(TemplatePath(n))) return;
-    ++lookups;
-  }
+  // Asking is enough: the template found is read ahead, and content still to arrive is sent for.
+  LevelReady(_currentLevel < INT_MAX ? _currentLevel + 1 : _currentLevel);
 }
 
 // --- the end-of-level sequence --------------------------------------------------------------
