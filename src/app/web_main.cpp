@@ -55,6 +55,12 @@ EM_JS(void, creasely_mark_interactive, (), {
   if (Module.creaselyContent) Module.creaselyContent.release();
 });
 
+// How much of the start-up bar the page's splash showed while it downloaded the game.
+EM_JS(double, creasely_splash_progress, (), {
+  var progress = window.creaselyProgress;
+  return progress && progress.shown > 0 ? progress.shown : 0;
+});
+
 // Everything the page keeps while it lives; the browser ends the program by closing the page.
 struct Page {
   eng::World world;
@@ -104,6 +110,7 @@ int main() {
   composition.sample = asked == 0;
   composition.wholeGame = asked < 0;
   if (asked > 0) composition.levelNumber = asked;
+  composition.startupProgress = static_cast<float>(creasely_splash_progress());
   page.game = std::make_unique<app::ComposedGame>(app::ComposeGame(composition));
 
   eng::PlatformConfig config;

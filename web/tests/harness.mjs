@@ -2,7 +2,8 @@
 // playwright-core as a phone (390 x 844 CSS pixels, devicePixelRatio 3, touch), and helpers
 // that read pixels from what the screen shows.
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
+import { createHash } from "node:crypto";
+import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { after, before } from "node:test";
 import { chromium } from "playwright-core";
@@ -15,21 +16,50 @@ const TYPES = {
   ".png": "image/png", ".ogg": "audio/ogg", ".ttf": "font/ttf", ".webmanifest": "application/manifest+json"
 };
 
-// Serves `root` on a free port of 127.0.0.1; resolves to { url, close }.
+// Serves `root` on a free port of 127.0.0.1 as a static file server does: with a validator
+// (ETag from the file's bytes, Last-Modified) on every file and 304 for a request that already
+// has those bytes; query strings are ignored. Resolves to { url, close, setRoot, sent, log }:
+// setRoot(dir) serves another folder from then on (a new release), sent() the body bytes sent
+// so far, log the requests ({ path, status, bytes }).
 export async function serve(root) {
+  let current = root;
+  let sent = 0;
+  const log = [];
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
     try {
-      const body = await readFile(join(root, path === "/" ? "index.html" : path));
-      res.writeHead(200, { "Content-Type": TYPES[extname(path || ".html")] || TYPES[".html"] });
+      const file = join(current, path === "/" ? "index.html" : path);
+      const body = await readFile(file);
+      const etag = `"${createHash("sha256").update(body).digest("hex").slice(0, 20)}"`;
+      const headers = {
+        "Content-Type": TYPES[extname(path || ".html")] || TYPES[".html"],
+        "ETag": etag,
+        "Last-Modified": (await stat(file)).mtime.toUTCString()
+      };
+      if (req.headers["if-none-match"] === etag) {
+        res.writeHead(304, headers);
+        res.end();
+        log.push({ path, status: 304, bytes: 0 });
+        return;
+      }
+      res.writeHead(200, headers);
       res.end(body);
+      sent += body.length;
+      log.push({ path, status: 200, bytes: body.length });
     } catch {
       res.writeHead(404);
       res.end();
+      log.push({ path, status: 404, bytes: 0 });
     }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(r); }),
+    setRoot: (dir) => { current = dir; },
+    sent: () => sent,
+    log
+  };
 }
 
 export async function launch() {
