@@ -16,9 +16,11 @@
 //   holds a newer release) is not kept and is answered 409, so the page never mixes it in. The
 //   page's address itself ("/" and "?..." variants) is index.html.
 // - Updates: a newer worker waits while pages of this version run. A navigation (a reload, a
-//   new visit) while one waits lets it take over and is answered with the newer page, so a
-//   reload moves to the new version in one load; the pages still open keep their own version
-//   (their requests name it) until they reload.
+//   new visit) while one waits, or one marked "?fresh" (a page whose own version's files are
+//   gone), is answered with the network's page, so a reload moves to the new version in one
+//   load; that page asks the worker of its own version to take over ("activate" naming it).
+//   Pages of an older version still open pass their requests to the network and reload when
+//   they meet another version's bytes.
 // - "cache-all" fetches every file of the list that is not kept yet, in the background (on
 //   Wi-Fi, or once the player moves on from the first level).
 "use strict";
@@ -96,12 +98,12 @@ self.addEventListener("install", (event) => {
       const old = await caches.open(key);
       const oldList = await old.match("files.json").then((r) => r && r.json()).catch(() => null);
       if (!oldList) continue;
-      for (const [path, entry] of Object.entries(list.files)) {
+      await Promise.all(Object.entries(list.files).map(async ([path, entry]) => {
         const was = oldList.files[path];
-        if (!was || was[0] !== entry[0] || was[1] !== entry[1] || (await cache.match(path))) continue;
+        if (!was || was[0] !== entry[0] || was[1] !== entry[1]) return;
         const kept = await old.match(path);
         if (kept) await cache.put(path, kept);
-      }
+      }));
     }
     for (const path of list.shell) {
       if (await cache.match(path)) continue;  // kept by the page as it arrived, or unchanged
@@ -131,12 +133,12 @@ self.addEventListener("fetch", (event) => {
   if (path === null) return;
   const asked = askedVersion(request.url);
   if (asked !== null && asked !== VERSION) return;  // a page of another version: the network's
-  if (request.mode === "navigate" && self.registration.waiting) {
-    // A newer version is installed: this navigation lands on it.
+  if (request.mode === "navigate" && (self.registration.waiting || new URL(request.url).searchParams.has("fresh"))) {
+    // A newer version is installed, or the page found its own version gone: this navigation
+    // lands on the newest page the network has.
     event.respondWith((async () => {
-      self.registration.waiting.postMessage({ type: "activate" });
       try {
-        return await fetch(request, { cache: "no-cache" });
+        return await fetch(request.url, { cache: "no-cache", credentials: "same-origin" });
       } catch (e) {
         return (await (await caches.open(CACHE)).match("index.html")) || Response.error();
       }
@@ -169,7 +171,8 @@ self.addEventListener("fetch", (event) => {
 self.addEventListener("message", (event) => {
   const message = event.data || {};
   if (message.type === "activate") {
-    self.skipWaiting();
+    // Asked by a page of this very version (the one a navigation landed on).
+    if (message.version === VERSION) self.skipWaiting();
   } else if (message.type === "cache-all") {
     event.waitUntil((async () => {
       const list = await siteList();

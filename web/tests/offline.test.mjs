@@ -145,11 +145,16 @@ describe("the game a phone player keeps", () => {
       assert.equal(await versionOf(page), first);
       const fetchedSince = server.log.slice(before).filter((r) => r.status === 200 && /^\/content\//.test(r.path));
       assert.deepEqual(fetchedSince.map((r) => r.path), [], "the old page fetched no file of the new release");
+      // Moving on to level 3 let the page learn of the release: its worker is installed, waiting.
+      const waiting = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)));
+      for (let t = 0; t < 150 && !(await waiting()); t++) await page.waitForTimeout(200);
+      assert.equal(await waiting(), true, "the new release's worker is installed and waiting");
       // One reload: the new version, its own level 3 with paper.
       await page.reload();
       await waitForFirstFrame(page);
       await waitForLevel(page, 3);
       const second = await versionOf(page);
+      if (process.env.DEBUG_UPDATE) console.log(JSON.stringify(server.log.slice(before)), await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => [r.active && r.active.state, !!r.waiting, !!r.installing])));
       assert.notEqual(second, first, "the reload runs the new release");
       assert.equal(await page.evaluate(() => creaselyTest.level()), 3);
       assert.ok(await page.evaluate((p) => creaselyTest.pressPoint(p), solution(3)[0]), "level 3 has paper");
@@ -173,9 +178,12 @@ describe("the game a phone player keeps", () => {
       server.setRoot(release);
       const loads = [];
       page.on("load", () => loads.push(Date.now()));
-      await winLevel(page);
+      // The win sends for level 2, which only the new release has: the page reloads onto it,
+      // cutting the end sequence short.
+      await winLevel(page).catch(() => {});
       await page.waitForFunction((v) => window.creaselySite && creaselySite.version !== v && window.creaselyTest &&
-        creaselyTest.level() === 1 && creaselyTest.ready(), first, { timeout: 30000, polling: 100 });
+        creaselyTest.level() === 1 && creaselyTest.ready(), first, { timeout: 30000, polling: 100 })
+        .catch((e) => { throw new Error(e.message + "\n" + page.lines.join("\n")); });
       assert.equal(loads.length, 1, "one reload");
       // Level 1 was won but not left: the saved level is still 1, and the new release plays it.
       await waitForLevel(page, 1);
