@@ -4,3 +4,4 @@ await import("./page.test.mjs");
 await import("./solver.test.mjs");
 await import("./game.test.mjs");
 await import("./offline.test.mjs");
+await import("./start.test.mjs");

@@ -108,7 +108,7 @@ EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
       audio.context = new Context();
     }
     var context = audio.context;
-    var worklet = context.audioWorklet && typeof AudioWorkletNode !== "undefined" && !Module.creaselyNoWorklet
+    var worklet = context.audioWorklet && typeof AudioWorkletNode !== "undefined"
       ? startWorklet(context) : Promise.reject(new Error("no AudioWorklet"));
     worklet.catch(function(error) {
       if (context.audioWorklet) console.warn("audio: the worklet did not start (" + error.message + "); using a ScriptProcessor");
