@@ -18,7 +18,8 @@
 // content source which level files the host has, and Ready() asks it for a level's file and
 // pictures: false until they are all at hand (or given up on), so the game can wait for them
 // instead of building a level without paper.
-// The library must outlive the world's use of its provider and prefetcher.
+// The library must outlive the world's use of its provider and prefetcher; a provider made by
+// MakeLevelResourceProvider keeps a library of its own alive, and reads no pictures ahead.
 #pragma once
 
 #include <filesystem>
@@ -61,10 +62,14 @@ class LevelLibrary {
 
   const std::filesystem::path& levelsDir() const { return levelsDir_; }
 
+  // The templates of the levels folder without the reading ahead: a provider owning its library.
+  friend ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir);
+
  private:
   struct Entry;
   std::shared_ptr<Entry> Read(int number) const;
   eng::GameObject* Build(eng::World& world, int number);
+  eng::GameObject* Provide(eng::World& world, std::string_view path);
 
   std::filesystem::path levelsDir_;
   std::string contentRoot_;
@@ -72,5 +77,7 @@ class LevelLibrary {
   std::map<int, std::shared_ptr<Entry>> waiting_;
   std::map<int, std::set<std::string>> texturesOf_;  // pictures of levels asked about by Ready()
 };
+
+ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir);
 
 }  // namespace levels
