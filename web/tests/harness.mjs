@@ -3,6 +3,7 @@
 // that read pixels from what the screen shows.
 import { createServer } from "node:http";
 import { createHash } from "node:crypto";
+import { brotliCompressSync, constants as zlibConstants, gzipSync } from "node:zlib";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { after, before } from "node:test";
@@ -16,15 +17,16 @@ const TYPES = {
   ".png": "image/png", ".ogg": "audio/ogg", ".ttf": "font/ttf", ".webmanifest": "application/manifest+json"
 };
 
-// Serves `root` on a free port of 127.0.0.1 as a static file server does: with a validator
-// (ETag from the file's bytes, Last-Modified) on every file and 304 for a request that already
-// has those bytes; query strings are ignored. Resolves to { url, close, setRoot, sent, log }:
+// Serves `root` on a free port of 127.0.0.1 as a static file server does: compressed where the
+// format is not, with a validator (ETag from the file's bytes, Last-Modified) on every file and
+// 304 for a request that already has those bytes; query strings are ignored. Resolves to { url, close, setRoot, sent, log }:
 // setRoot(dir) serves another folder from then on (a new release), sent() the body bytes sent
-// so far, log the requests ({ path, status, bytes }).
+// so far (as sent, compressed), log the requests ({ path, status, bytes }).
 export async function serve(root) {
   let current = root;
   let sent = 0;
   const log = [];
+  const compressed = new Map();  // encoding and ETag -> the compressed body
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
     try {
@@ -42,10 +44,28 @@ export async function serve(root) {
         log.push({ path, status: 304, bytes: 0 });
         return;
       }
+      // Compressed as a production server sends it (brotli, else gzip), except for formats
+      // that are compressed already.
+      let out = body;
+      const accepts = String(req.headers["accept-encoding"] || "");
+      if (!/\.(png|ogg)$/.test(path)) {
+        const encoding = /\bbr\b/.test(accepts) ? "br" : /\bgzip\b/.test(accepts) ? "gzip" : null;
+        if (encoding) {
+          const key = `${encoding} ${etag}`;
+          if (!compressed.has(key)) {
+            compressed.set(key, encoding === "br"
+              ? brotliCompressSync(body, { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 9 } })
+              : gzipSync(body, { level: 9 }));
+          }
+          out = compressed.get(key);
+          headers["Content-Encoding"] = encoding;
+          headers["Vary"] = "Accept-Encoding";
+        }
+      }
       res.writeHead(200, headers);
-      res.end(body);
-      sent += body.length;
-      log.push({ path, status: 200, bytes: body.length });
+      res.end(out);
+      sent += out.length;
+      log.push({ path, status: 200, bytes: out.length });
     } catch {
       res.writeHead(404);
       res.end();

@@ -116,9 +116,9 @@ describe("the game a phone player keeps", () => {
       }
       const everything = Object.values(files).reduce((a, f) => a + f[0], 0);
       console.log(`first visit with background caching: ${sent} bytes sent for ${distinct.size} files of ${sum} bytes ` +
-        `(${(100 * (sent / sum - 1)).toFixed(2)} % above; the site is ${everything} bytes)`);
+        `(${(100 * (sent / sum - 1)).toFixed(2)} % above; the site is ${everything} bytes uncompressed)`);
       assert.ok(sent <= sum * 1.05, `${sent} bytes sent for files of ${sum} bytes; sent twice: ${twice.join(", ")}`);
-      assert.ok(sum >= everything, "every file of the site was kept");
+      assert.ok(distinct.size >= Object.keys(files).length, "every file of the site was kept");
     } finally {
       await context.close();
       await server.close();
