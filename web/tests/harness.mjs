@@ -108,7 +108,24 @@ export function useServedSite(root) {
 // shipped ones for pages of this context: the page tests' probes know where their fixture
 // puts paper and picture.
 export async function useFixtureLevels(context) {
-  await context.route(/\/content\/levels\/lv[0-9]+\.json$/, async (route) => {
+  // The page checks each file against its own table: the fixtures are this test's files, so
+  // their entries are taken out of the table the page gets.
+  await context.addInitScript(() => {
+    let site = null;
+    Object.defineProperty(window, "creaselySite", {
+      configurable: true,
+      get: () => site,
+      set: (value) => {
+        if (value && value.hashes) {
+          for (const path of Object.keys(value.hashes)) {
+            if (/^content\/levels\/lv[0-9]+\.json$|^content\/pictures\/fixture\.png$/.test(path)) delete value.hashes[path];
+          }
+        }
+        site = value;
+      }
+    });
+  });
+  await context.route(/\/content\/levels\/lv[0-9]+\.json(\?.*)?$/, async (route) => {
     const name = new URL(route.request().url()).pathname.split("/").pop();
     try {
       await route.fulfill({ contentType: "application/json", body: await readFile(join(FIXTURE_LEVELS, name)) });
@@ -116,7 +133,7 @@ export async function useFixtureLevels(context) {
       await route.fulfill({ status: 404, body: "" });
     }
   });
-  await context.route(/\/content\/pictures\/fixture\.png$/, async (route) =>
+  await context.route(/\/content\/pictures\/fixture\.png(\?.*)?$/, async (route) =>
     route.fulfill({ contentType: "image/png", body: await readFile(join(FIXTURE_PICTURES, "fixture.png")) }));
   return context;
 }
