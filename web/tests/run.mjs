@@ -5,3 +5,4 @@ await import("./solver.test.mjs");
 await import("./game.test.mjs");
 await import("./offline.test.mjs");
 await import("./start.test.mjs");
+await import("./link.test.mjs");
