@@ -33,6 +33,7 @@ void WireScreen(GameScreen& s) {
   gm.blockPanel = s.blockPanel;
   gm.popupRate = s.popupRate->gameObject();
   gm.popupNoInternet = s.popupNoInternet;
+  s.noInternetClose->AddListener([&gm] { gm.CloseNoInternetPopup(); });
   gm.grayShadow = s.grayShadow;
   gm.progressBarManager = s.progressBar;
 
@@ -118,6 +119,9 @@ void RegisterGameScenes(eng::World& world, const std::shared_ptr<GameContent>& c
   });
   world.SetResourcePrefetcher([content, prefetch = content->library().Prefetcher()](eng::World& w, std::string_view path) {
     return prefetch(w, path);
+  });
+  world.SetResourceReadiness([content, ready = content->library().Readiness()](eng::World& w, std::string_view path) {
+    return ready(w, path);
   });
   world.RegisterScene(static_cast<int>(SCENE_INDEX::Splash), MakeStartupScene(content));
   world.RegisterScene(static_cast<int>(SCENE_INDEX::Gameplay), MakeGameScene(content));

@@ -162,6 +162,12 @@ class World {
   using ResourcePrefetcher = std::function<bool(World&, std::string_view path)>;
   void SetResourcePrefetcher(ResourcePrefetcher prefetcher);
   bool PrefetchResource(std::string_view path);
+  // Whether LoadResource(path) would find everything it reads at hand now: a host whose content
+  // arrives after start answers false while files are still on their way (asking for them),
+  // so a caller can wait a frame instead of getting nothing. True without a readiness hook.
+  using ResourceReadiness = std::function<bool(World&, std::string_view path)>;
+  void SetResourceReadiness(ResourceReadiness readiness);
+  bool IsResourceReady(std::string_view path);
 
   // --- scenes --------------------------------------------------------------------------------
   void RegisterScene(int index, SceneDef scene);
@@ -290,6 +296,7 @@ class World {
   std::map<std::string, GameObject*, std::less<>> resources_;
   std::function<GameObject*(World&, std::string_view)> resourceProvider_;
   ResourcePrefetcher resourcePrefetcher_;
+  ResourceReadiness resourceReadiness_;
 
   std::map<int, SceneDef> scenes_;
   std::vector<bool> sceneLive_;

@@ -112,11 +112,6 @@ void WebPlatform::StartLoop(eng::FrameDriver& driver, std::function<void()> afte
 void WebPlatform::FrameThunk(void* self) {
   auto& platform = *static_cast<WebPlatform*>(self);
   eng::FrameDriver& driver = *platform.driver_;
-  if (platform.holdFrame_ && platform.holdFrame_()) {
-    emscripten_pause_main_loop();
-    creasely_loop_sleep(-1.0);
-    return;
-  }
   creasely_loop_stepped();
   driver.Step();
   if (platform.afterFrame_) platform.afterFrame_();
