@@ -61,6 +61,8 @@ ComposedGame ComposeGame(const GameComposition& composition) {
   composition.world->SetPreferences(composition.preferences);
   eng::SetCurrentPreferences(composition.preferences);
   InstallServices(composition.services);
+  // The language (and its fonts), calmer motion and the text size, before anything shows text.
+  PlayerOptions::Apply(composition.contentRoot, composition.system);
   if (composition.startServices) {
     ServicesComposition services;
     services.configPath = composition.servicesConfig.empty()

@@ -11,6 +11,7 @@
 #include "level/popup_rate.h"
 #include "level/popup_skip_level.h"
 #include "settings/popup_warning.h"
+#include "locale/language.h"
 
 namespace app {
 namespace {
@@ -31,19 +32,19 @@ eng::Button& Action(eng::GameObject& panel, const GameContent& content, const st
 }
 
 void BuildSkipPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Skip Level", content, {900.0f, 560.0f}, "Skip this level?");
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Skip Level", content, {900.0f, 560.0f}, Tr(TextKey::SkipTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
-  Body(panel, "Go straight on to the next level.", -210.0f, 780.0f);
+  Body(panel, Tr(TextKey::SkipBody), -210.0f, 780.0f);
   PopupSkipLevel& skip = popup.AddComponent<PopupSkipLevel>();
   screen.popupSkipLevel = &skip;
-  screen.skipConfirm = &Action(panel, content, "skip", "Skip level");
+  screen.skipConfirm = &Action(panel, content, "skip", Tr(TextKey::SkipAction));
   ui::CloseButton(popup, content).AddListener([&skip] { skip.Close(); });
 }
 
 void BuildRatePopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Rate", content, {940.0f, 760.0f}, "Enjoying Creasely?");
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Rate", content, {940.0f, 760.0f}, Tr(TextKey::RateTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
-  Body(panel, "Tap a star to rate the game.", -190.0f, 820.0f);
+  Body(panel, Tr(TextKey::RateBody), -190.0f, 820.0f);
   PopupRate& rate = popup.AddComponent<PopupRate>();
   const std::string fill = content.Icon("star");
   const std::string outline = content.Icon("star_outline");
@@ -59,27 +60,27 @@ void BuildRatePopup(eng::GameObject& canvas, const GameContent& content, GameScr
     star.AddComponent<eng::Button>().AddListener([&rate, i] { rate.SetStar(i); });
   }
   screen.popupRate = &rate;
-  screen.rateConfirm = &Action(panel, content, "", "Rate");
+  screen.rateConfirm = &Action(panel, content, "", Tr(TextKey::RateAction));
   screen.rateConfirm->AddListener([&rate] { rate.Rate(); });
 }
 
 void BuildNoInternetPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup No Internet", content, {900.0f, 600.0f}, "No Internet!");
+  eng::GameObject& popup = ui::Popup(canvas, "Popup No Internet", content, {900.0f, 600.0f}, Tr(TextKey::NoInternet));
   eng::GameObject& panel = ui::PanelOf(popup);
   eng::GameObject& icon = ui::Child(panel, "Icon");
   ui::Place(icon, kCentre, {0.0f, -10.0f}, {150.0f, 150.0f});
   const std::string wifi = content.Icon("wifi_off");
   ui::AddImage(icon, wifi, wifi.empty() ? glm::vec4(0.0f) : ui::kSoftInk, true);
-  Body(panel, "Check your connection: the game\ngoes on as soon as you are back.", -470.0f, 820.0f);
+  Body(panel, Tr(TextKey::NoInternetBody), -470.0f, 820.0f);
   screen.popupNoInternet = &popup;
 }
 
 void BuildWarningPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Warning", content, {900.0f, 560.0f}, "Sorry");
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Warning", content, {900.0f, 560.0f}, Tr(TextKey::WarningTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
   PopupWarning& warning = popup.AddComponent<PopupWarning>();
   warning.warningText = Body(panel, "", -200.0f, 800.0f);
-  Action(panel, content, "", "OK").AddListener([&warning] { warning.Close(); });
+  Action(panel, content, "", Tr(TextKey::WarningOk)).AddListener([&warning] { warning.Close(); });
   ui::CloseButton(popup, content).AddListener([&warning] { warning.Close(); });
   screen.popupWarning = &warning;
 }

@@ -59,6 +59,7 @@ void WireScreen(GameScreen& s) {
   }
   if (s.musicSidebar) framing.bottomControls.emplace_back(rectOf(s.musicSidebar));
   if (s.shopButton) framing.bottomControls.emplace_back(rectOf(s.shopButton));
+  if (s.settingsButton) framing.bottomControls.emplace_back(rectOf(s.settingsButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;
@@ -87,6 +88,7 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     BuildHud(canvas, *content, *screen);
     BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
+    BuildSettings(canvas, *content, *screen);
     WireScreen(*screen);
   });
   return scene;

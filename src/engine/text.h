@@ -7,9 +7,15 @@
 //
 // Not a press target by default, so a label on a button lets the press reach the button.
 // Lines break at '\n' only. With no usable font the text is not drawn.
+//
+// Every text is drawn TextScale() times its size (the player's text size), and a text that
+// would overflow its rect at that size is drawn smaller, as large as fits (FitTextPixels).
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
 
 #include "engine/font_atlas.h"
 #include "engine/ui.h"
@@ -28,6 +34,13 @@ class Text : public ComponentOf<Text, Graphic> {
   float fontSize = 32.0f;
   TextAlign alignment = TextAlign::Center;
 };
+
+// The player's text size, 1 by default: every text is drawn this many times its fontSize.
+float TextScale();
+void SetTextScale(float scale);  // values that are not finite or not in [0.5, 3] read as 1
+
+// `pixels`, or the largest size below it at which `text` fits in `box` (screen pixels).
+float FitTextPixels(const FontAtlas& font, std::string_view text, float pixels, glm::vec2 box);
 
 // Kind tags (component.h).
 template <>

@@ -14,6 +14,22 @@
 
 namespace eng {
 namespace {
+float g_textScale = 1.0f;
+}  // namespace
+
+float TextScale() { return g_textScale; }
+void SetTextScale(float scale) { g_textScale = std::isfinite(scale) && scale >= 0.5f && scale <= 3.0f ? scale : 1.0f; }
+
+float FitTextPixels(const FontAtlas& font, std::string_view text, float pixels, glm::vec2 box) {
+  const glm::vec2 size = font.Measure(text, pixels);
+  float fit = 1.0f;
+  // A hair of slack: a text measured exactly at its box's width fits.
+  if (size.x > box.x + 0.01f && size.x > 0.0f) fit = std::min(fit, box.x / size.x);
+  if (size.y > box.y + 0.01f && size.y > 0.0f) fit = std::min(fit, box.y / size.y);
+  return pixels * std::max(fit, 0.0f);
+}
+
+namespace {
 // The components' kind tags stand in for run-time type look-ups on this per-frame walk.
 bool IsGraphic(ComponentKind kind) {
   return kind == ComponentKind::Graphic || kind == ComponentKind::Image || kind == ComponentKind::Text;
@@ -67,14 +83,16 @@ void BuildUiDraws(const World& world, RenderList& list) {
         push(std::move(d));
       } else if (graphic->kind() == ComponentKind::Text) {
         const auto* text = static_cast<const Text*>(graphic);
-        const float pixels = text->fontSize * ui.ScaleFactor(*node.canvas) * std::fabs(node.placement.scale.y);
-        if (text->text.empty() || !(pixels > 0.0f) || !DefaultFont()) continue;
+        const float pixels =
+            text->fontSize * TextScale() * ui.ScaleFactor(*node.canvas) * std::fabs(node.placement.scale.y);
+        const FontAtlas* font = DefaultFont();
+        if (text->text.empty() || !(pixels > 0.0f) || !font) continue;
         UiDraw d;
         d.kind = UiDraw::Kind::Text;
         d.rect = ui.CanvasToScreen(*node.canvas, canvasRect);
         d.color = color;
         d.text = text->text;
-        d.fontSize = pixels;
+        d.fontSize = FitTextPixels(*font, text->text, pixels, d.rect.size());
         d.align = static_cast<int>(text->alignment);
         push(std::move(d));
       }

@@ -23,6 +23,7 @@
 #include "shop/new_music_panel.h"
 #include "shop/new_themes_panel.h"
 #include "shop/offer_levels.h"
+#include "locale/language.h"
 
 namespace {
 std::string TemplatePath(int n) { return GameManager::LEVEL_RESOURCE_PREFIX + std::to_string(n); }
@@ -105,7 +106,7 @@ void GameManager::SpawnLevel(int index) {
     if (ProgressBarManager* bar = progressBarManager.get()) bar->gameObject().SetActive(false);
     _hasUnlockContentLevel = false;
   }
-  if (eng::Text* label = levelLabel.get()) label->text = LEVEL_LABEL_PREFIX + std::to_string(index);
+  if (eng::Text* label = levelLabel.get()) label->text = TrName(TextKey::LevelLabel, std::to_string(index));
 
   int n = FindTemplate(index);
   if (n == 0) {

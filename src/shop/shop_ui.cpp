@@ -20,6 +20,7 @@
 #include "shop/themes_manager.h"
 #include "shop/track.h"
 #include "level/game_manager.h"
+#include "locale/language.h"
 
 using namespace shop_colors;
 
@@ -71,7 +72,7 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
                                    art.Sprite("ui/circle.png"), kAccent);
   disc.raycastTarget = false;
   ui.Icon(disc.gameObject(), "Check", ShopWidgets::Centre({0, 0}, {64.0f, 64.0f}), "check");
-  ui.Label(pin, "InUse", {{0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {170.0f, 60.0f}}, "In use", 40.0f, kAccent,
+  ui.Label(pin, "InUse", {{0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {170.0f, 60.0f}}, Tr(TextKey::InUse), 40.0f, kAccent,
            eng::TextAlign::Left);
   track.pin = pin;
 
@@ -84,7 +85,7 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   track.spectrum = spectrum;
 
   eng::Button& unlock = ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 12.0f}, {270.0f, kTouch}},
-                                      "Unlock", "video", kAccent, kWhite, 42.0f);
+                                      Tr(TextKey::Unlock), "video", kAccent, kWhite, 42.0f);
   track.unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);
@@ -144,7 +145,7 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   theme._thumbnailNoColor = grayThumbs;
 
   eng::Button& unlock = ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {250.0f, kTouch}},
-                                      "Unlock", "video", kAccent, kWhite, 40.0f);
+                                      Tr(TextKey::Unlock), "video", kAccent, kWhite, 40.0f);
   theme._unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);
@@ -170,13 +171,13 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   auto& dimGroup = dim.AddComponent<eng::CanvasGroup>();
   eng::GameObject& box = ui.Panel(dialog, "Box", ShopWidgets::Centre({0, 0}, kBoxSize), art.Sprite("shop/dialog.png", kBoxSize), kPaper);
 
-  ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 110.0f}), "Shop", 80.0f);
+  ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 110.0f}), Tr(TextKey::ShopTitle), 80.0f);
   out.closeButton = ui.RoundButton(box, "Close", ShopWidgets::At({1.0f, 1.0f}, {-105.0f, -92.0f}, {kTouch, kTouch}),
                                    "close", kSoft, kInk);
   out.tracksTab = ui.PillButton(box, "Music Tab", ShopWidgets::At({0.5f, 1.0f}, {-235.0f, -240.0f}, {440.0f, kTouch}),
-                                "Music", "music_note", kAccent);
+                                Tr(TextKey::MusicTab), "music_note", kAccent);
   out.themesTab = ui.PillButton(box, "Themes Tab", ShopWidgets::At({0.5f, 1.0f}, {235.0f, -240.0f}, {440.0f, kTouch}),
-                                "Themes", "palette", kSoft, kInk);
+                                Tr(TextKey::ThemesTab), "palette", kSoft, kInk);
 
   ShopManager& shop = dialog.AddComponent<ShopManager>();
   ShopMenu& menu = dialog.AddComponent<ShopMenu>();
@@ -193,7 +194,7 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   eng::GameObject& trackCards = ui.Node(tracksPage, "Track Cards", ShopWidgets::Fill());
   for (int i = 0; i < ShopArt::TRACK_COUNT; ++i) shop.trackList.emplace_back(BuildTrackCard(ui, trackCards, i, shop));
   ui.Label(tracksPage, "Hint", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 50.0f}, {470.0f, 150.0f}},
-           "A new track\nevery 7 levels", 38.0f, kMutedInk);
+           Tr(TextKey::TrackEveryLevels, 7), 38.0f, kMutedInk);
 
   eng::GameObject& themesPage = ui.Node(box, "Themes Page", page);
   eng::GameObject& themeCards = ui.Node(themesPage, "Theme Cards", ShopWidgets::Fill());
@@ -203,7 +204,7 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
     shop.themesList.emplace_back(BuildThemeCard(ui, themeCards, i, shop, thumbs, grayThumbs));
   }
   ui.Label(themesPage, "Hint", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -1060.0f}, {900.0f, 80.0f}),
-           "A new theme every 21 levels", 40.0f, kMutedInk);
+           Tr(TextKey::ThemeEveryLevels, 21), 40.0f, kMutedInk);
   themesPage.SetActive(false);
   out.tracksPage = tracksPage;
   out.themesPage = themesPage;
@@ -272,15 +273,15 @@ void BuildMusicOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   ui.Panel(panel, "Dim", ShopWidgets::Fill(), nullptr, kDim);
   eng::GameObject& card = ui.Panel(panel, "Card", ShopWidgets::Centre({0, 0}, {920.0f, 1000.0f}),
                                    art.Sprite("shop/dialog.png", {920.0f, 1000.0f}), kPaper);
-  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -110.0f}, {840.0f, 100.0f}), "A new track!", 72.0f);
+  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -110.0f}, {840.0f, 100.0f}), Tr(TextKey::NewTrackTitle), 72.0f);
   eng::GameObject& disc = ui.Panel(card, "Disc", ShopWidgets::Centre({0.0f, 170.0f}, {260.0f, 260.0f}), art.Sprite("ui/circle.png"), kAccent);
   ui.Icon(disc, "Note", ShopWidgets::Centre({0, 0}, {150.0f, 150.0f}), "music_note");
   NewMusicPanel& offer = panel.AddComponent<NewMusicPanel>();
   offer.trackName = ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, -20.0f}, {840.0f, 90.0f}), "", 62.0f);
-  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), "Watch a short video to play it now", 38.0f, kMutedInk);
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -255.0f}, {640.0f, 150.0f}), "Play it now",
+  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody), 38.0f, kMutedInk);
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -255.0f}, {640.0f, 150.0f}), Tr(TextKey::NewTrackAction),
                                      "video", kAccent, kWhite, 50.0f);
-  offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -415.0f}, {640.0f, kTouch}), "Not now", "",
+  offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -415.0f}, {640.0f, kTouch}), Tr(TextKey::NotNow), "",
                                      kSoft, kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) offer.trackNames.push_back(art.trackNames[p + 1]);
   if (eng::GameObject* managers = def.gameManager) offer.musicManager = managers->GetComponent<MusicManager>();
@@ -301,17 +302,17 @@ void BuildThemesOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   offer.background = ui.PanelImage(panel, "Background", ShopWidgets::Fill(), nullptr, kWhite);
   eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 900.0f}},
                                    art.Sprite("shop/dialog.png", {960.0f, 900.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.96f});
-  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), "A new theme!", 68.0f);
-  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), "Watch a short video\nto use it now",
+  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), Tr(TextKey::NewThemeTitle), 68.0f);
+  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), Tr(TextKey::NewThemeBody),
            38.0f, kMutedInk);
   eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
                                          art.Sprite("ui/card.png"), kMutedInk);
   eng::Image& thumb = ui.PanelImage(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr);
   thumb.preserveAspect = true;
   offer.newThemesThumbnail = thumb;
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), "Use it now",
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), Tr(TextKey::NewThemeAction),
                                      "video", kAccent, kWhite, 50.0f);
-  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 105.0f}, {760.0f, kTouch}), "Not now", "",
+  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 105.0f}, {760.0f, kTouch}), Tr(TextKey::NotNow), "",
                                        kSoft, kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
     offer.themesThumbnails.push_back(art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));
