@@ -23,8 +23,10 @@ constexpr glm::vec2 kActionSize{560.0f, 150.0f};
 // A line or two of text centred `y` below the panel's top.
 eng::Text& Body(eng::GameObject& panel, const std::string& text, float y, float width) {
   eng::GameObject& body = ui::Child(panel, "Body");
-  ui::Place(body, {0.5f, 1.0f}, {0.0f, y}, {width, 150.0f});
-  return ui::AddText(body, text, 50.0f, ui::kSoftInk);
+  ui::Place(body, {0.5f, 1.0f}, {0.0f, y}, {width, 130.0f});
+  eng::Text& line = ui::AddText(body, text, 50.0f, ui::kSoftInk);
+  line.wrap = true;
+  return line;
 }
 
 eng::Button& Action(eng::GameObject& panel, const GameContent& content, const std::string& icon, const std::string& label) {
@@ -34,7 +36,7 @@ eng::Button& Action(eng::GameObject& panel, const GameContent& content, const st
 void BuildSkipPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
   eng::GameObject& popup = ui::Popup(canvas, "Popup Skip Level", content, {900.0f, 560.0f}, Tr(TextKey::SkipTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
-  Body(panel, Tr(TextKey::SkipBody), -210.0f, 780.0f);
+  Body(panel, Tr(TextKey::SkipBody), -250.0f, 780.0f);
   PopupSkipLevel& skip = popup.AddComponent<PopupSkipLevel>();
   screen.popupSkipLevel = &skip;
   screen.skipConfirm = &Action(panel, content, "skip", Tr(TextKey::SkipAction));
@@ -44,7 +46,7 @@ void BuildSkipPopup(eng::GameObject& canvas, const GameContent& content, GameScr
 void BuildRatePopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
   eng::GameObject& popup = ui::Popup(canvas, "Popup Rate", content, {940.0f, 760.0f}, Tr(TextKey::RateTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
-  Body(panel, Tr(TextKey::RateBody), -190.0f, 820.0f);
+  Body(panel, Tr(TextKey::RateBody), -235.0f, 820.0f);
   PopupRate& rate = popup.AddComponent<PopupRate>();
   const std::string fill = content.Icon("star");
   const std::string outline = content.Icon("star_outline");
@@ -79,7 +81,7 @@ void BuildWarningPopup(eng::GameObject& canvas, const GameContent& content, Game
   eng::GameObject& popup = ui::Popup(canvas, "Popup Warning", content, {900.0f, 560.0f}, Tr(TextKey::WarningTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
   PopupWarning& warning = popup.AddComponent<PopupWarning>();
-  warning.warningText = Body(panel, "", -200.0f, 800.0f);
+  warning.warningText = Body(panel, "", -250.0f, 800.0f);
   Action(panel, content, "", Tr(TextKey::WarningOk)).AddListener([&warning] { warning.Close(); });
   ui::CloseButton(popup, content).AddListener([&warning] { warning.Close(); });
   screen.popupWarning = &warning;

@@ -86,6 +86,7 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     canvas.AddComponent<eng::Canvas>();
     screen->canvas = &canvas;
     BuildHud(canvas, *content, *screen);
+    BuildSettingsButton(canvas, *content, *screen);
     BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
     BuildSettings(canvas, *content, *screen);

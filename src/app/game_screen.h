@@ -82,7 +82,9 @@ void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen);
 void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void WireScreen(GameScreen& screen);
-// The settings button and the settings popup (language, calmer motion, text size), on top.
+// The settings button (with the controls, under the popups) and the settings popup (language,
+// calmer motion, text size), on top; the popup is built after the button.
+void BuildSettingsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 // The shop's part of the screen (shop_ui.h): the theme background under the world, the music
 // sidebar and shop button, the shop dialog and the two offers, joined to the level manager.

@@ -30,22 +30,29 @@ eng::Text& SectionLabel(eng::GameObject& panel, const std::string& name, const s
 
 eng::Button& Choice(eng::GameObject& panel, const GameContent& content, const std::string& name,
                     const std::string& label, glm::vec2 position, float width = kColumn) {
-  return ui::PillButton(panel, name, content, "", label, {0.5f, 1.0f}, position, {width, kChoiceHeight}, kChoiceColor,
-                        ui::kInk);
+  eng::Button& button = ui::PillButton(panel, name, content, "", label, {0.5f, 1.0f}, position, {width, kChoiceHeight},
+                                      kChoiceColor, ui::kInk);
+  // A long name ("Português (Brasil)") takes two lines rather than a tiny one.
+  if (eng::GameObject* text = button.gameObject().FindChild("Label")) {
+    if (auto* t = text->GetComponent<eng::Text>()) t->wrap = true;
+  }
+  return button;
 }
 
 }  // namespace
 
+void BuildSettingsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
+  screen.settingsButton =
+      &ui::RoundButton(canvas, "Settings Button", content, "settings", {0.0f, 0.0f}, {120.0f, 400.0f}, 160.0f);
+}
+
 void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  eng::Button& button =
-      ui::RoundButton(canvas, "Settings Button", content, "settings", {0.0f, 0.0f}, {120.0f, 400.0f}, 160.0f);
-  screen.settingsButton = &button;
 
   eng::GameObject& popup = ui::Popup(canvas, "Popup Settings", content, kPanelSize, Tr(TextKey::SettingsTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
   SettingsPopup& settings = popup.AddComponent<SettingsPopup>();
   settings.contentRoot = content.root();
-  settings.gameSceneIndex = static_cast<int>(SCENE_INDEX::Gameplay);
+  settings.startupSceneIndex = static_cast<int>(SCENE_INDEX::Splash);
   screen.settingsPopup = &settings;
 
   SectionLabel(panel, "Language Label", Tr(TextKey::LanguageLabel), -215.0f);
@@ -78,7 +85,7 @@ void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScre
   }
 
   ui::CloseButton(popup, content).AddListener([&settings] { settings.Close(); });
-  button.AddListener([&settings] { settings.Open(); });
+  if (screen.settingsButton) screen.settingsButton->AddListener([&settings] { settings.Open(); });
   if (SettingsPopup::TakeReopenRequest()) settings.Open();
 }
 

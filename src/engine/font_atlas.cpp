@@ -17,6 +17,8 @@ constexpr int kAsciiFirst = 32;
 constexpr int kAsciiCount = 95;    // 32..126
 constexpr int kLatin1First = 160;
 constexpr int kLatin1Count = 96;   // 160..255
+// DejaVu Sans: 2048 units to the em, 1901 above the baseline and 483 below.
+constexpr float kEmPerTextHeight = 2048.0f / (1901.0f + 483.0f);
 
 // stb_truetype trusts the file: it reads wherever the font's tables, offsets and counts point,
 // and asserts on layouts it does not handle. Before it sees a font, FontCheck walks everything it
@@ -522,17 +524,23 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadStack(std::vector<FontSource> fonts, c
 
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());
   atlas->bakeHeight_ = bakePixelHeight;
-  // The fallbacks are drawn at the first font's em size, so their letters match its letters
-  // (their own ascender-to-descender heights differ).
-  const float primaryScale = stbtt_ScaleForPixelHeight(&infos[0], bakePixelHeight);
-  const unsigned char* head = fonts[0].data.data() + infos[0].head;  // FontCheck saw 54 bytes of it
-  const float emPixels = primaryScale * static_cast<float>((head[18] << 8) | head[19]);
+  // Every font of the stack is drawn at one em size: the em of a text `bakePixelHeight` high in
+  // the interface's proportions (an em of kEmPerTextHeight of the height, those of the Latin
+  // and Cyrillic cuts), so a line of Japanese is as large to the eye as a line of French at
+  // the same font size, however tall the fonts' own ascenders and descenders are.
+  const auto unitsPerEm = [&](size_t f) {
+    const unsigned char* head = fonts[f].data.data() + infos[f].head;  // FontCheck saw 54 bytes of it
+    return static_cast<float>((head[18] << 8) | head[19]);
+  };
+  const float emPixels = std::min(bakePixelHeight * kEmPerTextHeight,
+                                  stbtt_ScaleForPixelHeight(&infos[0], bakePixelHeight) * unitsPerEm(0) * 1.25f);
+  const float primaryScale = emPixels / unitsPerEm(0);
   std::vector<std::vector<stbtt_packedchar>> packed(fonts.size());
   std::vector<stbtt_pack_range> ranges(fonts.size());
   for (size_t f = 0; f < fonts.size(); ++f) {
     packed[f].resize(perFont[f].size());
     ranges[f] = {};
-    ranges[f].font_size = f == 0 ? bakePixelHeight : STBTT_POINT_SIZE(emPixels);
+    ranges[f].font_size = STBTT_POINT_SIZE(emPixels);
     ranges[f].array_of_unicode_codepoints = perFont[f].data();
     ranges[f].num_chars = static_cast<int>(perFont[f].size());
     ranges[f].chardata_for_range = packed[f].data();

@@ -33,6 +33,9 @@ class Text : public ComponentOf<Text, Graphic> {
   std::string text;
   float fontSize = 32.0f;
   TextAlign alignment = TextAlign::Center;
+  // Lines also break where the rect is too narrow: after a space, or between two East Asian
+  // characters (not before closing punctuation), so a long sentence takes more lines.
+  bool wrap = false;
 };
 
 // The player's text size, 1 by default: every text is drawn this many times its fontSize.
@@ -41,6 +44,15 @@ void SetTextScale(float scale);  // values that are not finite or not in [0.5, 3
 
 // `pixels`, or the largest size below it at which `text` fits in `box` (screen pixels).
 float FitTextPixels(const FontAtlas& font, std::string_view text, float pixels, glm::vec2 box);
+// `text` with a line break added wherever a line would be wider than `width` at `pixels`.
+std::string WrapText(const FontAtlas& font, std::string_view text, float pixels, float width);
+
+// What a Text draws in a box: its lines (wrapped when it wraps) and the size they fit at.
+struct LaidText {
+  std::string text;
+  float pixels = 0.0f;
+};
+LaidText LayOutText(const FontAtlas& font, const Text& text, float pixels, glm::vec2 box);
 
 // Kind tags (component.h).
 template <>

@@ -7,28 +7,13 @@
 #include "engine/font_atlas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/key_focus.h"
 #include "engine/render_list.h"
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
 namespace eng {
-namespace {
-float g_textScale = 1.0f;
-}  // namespace
-
-float TextScale() { return g_textScale; }
-void SetTextScale(float scale) { g_textScale = std::isfinite(scale) && scale >= 0.5f && scale <= 3.0f ? scale : 1.0f; }
-
-float FitTextPixels(const FontAtlas& font, std::string_view text, float pixels, glm::vec2 box) {
-  const glm::vec2 size = font.Measure(text, pixels);
-  float fit = 1.0f;
-  // A hair of slack: a text measured exactly at its box's width fits.
-  if (size.x > box.x + 0.01f && size.x > 0.0f) fit = std::min(fit, box.x / size.x);
-  if (size.y > box.y + 0.01f && size.y > 0.0f) fit = std::min(fit, box.y / size.y);
-  return pixels * std::max(fit, 0.0f);
-}
-
 namespace {
 // The components' kind tags stand in for run-time type look-ups on this per-frame walk.
 bool IsGraphic(ComponentKind kind) {
@@ -91,13 +76,34 @@ void BuildUiDraws(const World& world, RenderList& list) {
         d.kind = UiDraw::Kind::Text;
         d.rect = ui.CanvasToScreen(*node.canvas, canvasRect);
         d.color = color;
-        d.text = text->text;
-        d.fontSize = FitTextPixels(*font, text->text, pixels, d.rect.size());
+        const LaidText laid = LayOutText(*font, *text, pixels, d.rect.size());
+        d.text = laid.text;
+        d.fontSize = laid.pixels;
         d.align = static_cast<int>(text->alignment);
         push(std::move(d));
       }
     }
   });
+  // The keys' focus: a ring over everything, dark inside light so it shows on any colour.
+  const KeyFocus& focus = world.keyFocus();
+  if (focus.visible()) {
+    const auto ring = [&](float outset, float thickness, glm::vec4 color) {
+      const Rect r{focus.ringRect().min - glm::vec2(outset), focus.ringRect().max + glm::vec2(outset)};
+      const Rect sides[] = {{r.min, {r.max.x, r.min.y + thickness}},
+                            {{r.min.x, r.max.y - thickness}, r.max},
+                            {{r.min.x, r.min.y + thickness}, {r.min.x + thickness, r.max.y - thickness}},
+                            {{r.max.x - thickness, r.min.y + thickness}, {r.max.x, r.max.y - thickness}}};
+      for (const Rect& side : sides) {
+        UiDraw d;
+        d.kind = UiDraw::Kind::Image;
+        d.rect = side;
+        d.color = color;
+        list.ui.push_back(std::move(d));
+      }
+    };
+    ring(7.0f, 4.0f, {1.0f, 1.0f, 1.0f, 0.95f});
+    ring(4.0f, 3.0f, {0.10f, 0.35f, 0.85f, 1.0f});
+  }
 }
 
 }  // namespace eng

@@ -5,7 +5,7 @@ extern const std::vector<CatalogueEntry> kCatalogueJa;
 const std::vector<CatalogueEntry> kCatalogueJa = {
     {TextKey::Tagline, "紙を折って、絵を見つけよう"},
     {TextKey::LevelLabel, "レベル {0}"},
-    {TextKey::SkipTitle, "このレベルをスキップする？"},
+    {TextKey::SkipTitle, "スキップする？"},
     {TextKey::SkipBody, "すぐに次のレベルへ進みます。"},
     {TextKey::SkipAction, "スキップ"},
     {TextKey::RateTitle, "Creasely、楽しんでる？"},

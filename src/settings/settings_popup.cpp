@@ -48,7 +48,8 @@ void SettingsPopup::ChooseLanguage(Language language) {
   PlayerOptions::UseLanguage(contentRoot, language);
   eng::LogInfo(std::string("language: ") + InfoOf(language).code);
   g_reopenAfterRebuild = true;
-  world().LoadScene(gameSceneIndex);
+  // Through the start-up scene, in a later frame: this button's own scene goes with it.
+  world().LoadSceneAsync(startupSceneIndex);
 }
 
 void SettingsPopup::ToggleMotion() {

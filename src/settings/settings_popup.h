@@ -1,8 +1,8 @@
 // SettingsPopup: the player's own settings, opened by the settings button: the language list,
 // the calmer-motion switch and the three text sizes. Each choice is saved at once
 // (player_options.h). A new text size or motion shows from the next frame; a new language
-// rebuilds the game scene in it (every text on the screen is written when the screen is built),
-// and the popup opens again in the new language.
+// goes through the start-up scene, which builds the game scene anew in it (every text on the
+// screen is written when the screen is built), and the popup opens again in the new language.
 #pragma once
 
 #include <string>
@@ -24,7 +24,7 @@ class SettingsPopup : public eng::ComponentOf<SettingsPopup> {
   eng::Ref<eng::Image> motionSwitch;
   eng::Ref<eng::Text> motionLabel;  // "On" / "Off"
   std::string contentRoot;          // where the languages' fonts lie (under fonts/)
-  int gameSceneIndex = 1;           // rebuilt after a new language
+  int startupSceneIndex = 0;        // loaded after a new language; it builds the game scene anew
 
   void Open();
   void Close();

@@ -194,7 +194,7 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   eng::GameObject& trackCards = ui.Node(tracksPage, "Track Cards", ShopWidgets::Fill());
   for (int i = 0; i < ShopArt::TRACK_COUNT; ++i) shop.trackList.emplace_back(BuildTrackCard(ui, trackCards, i, shop));
   ui.Label(tracksPage, "Hint", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 50.0f}, {470.0f, 150.0f}},
-           Tr(TextKey::TrackEveryLevels, 7), 38.0f, kMutedInk);
+           Tr(TextKey::TrackEveryLevels, 7), 38.0f, kMutedInk).wrap = true;
 
   eng::GameObject& themesPage = ui.Node(box, "Themes Page", page);
   eng::GameObject& themeCards = ui.Node(themesPage, "Theme Cards", ShopWidgets::Fill());
@@ -278,7 +278,7 @@ void BuildMusicOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   ui.Icon(disc, "Note", ShopWidgets::Centre({0, 0}, {150.0f, 150.0f}), "music_note");
   NewMusicPanel& offer = panel.AddComponent<NewMusicPanel>();
   offer.trackName = ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, -20.0f}, {840.0f, 90.0f}), "", 62.0f);
-  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody), 38.0f, kMutedInk);
+  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody), 38.0f, kMutedInk).wrap = true;
   offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -255.0f}, {640.0f, 150.0f}), Tr(TextKey::NewTrackAction),
                                      "video", kAccent, kWhite, 50.0f);
   offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -415.0f}, {640.0f, kTouch}), Tr(TextKey::NotNow), "",
@@ -303,8 +303,8 @@ void BuildThemesOffer(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 900.0f}},
                                    art.Sprite("shop/dialog.png", {960.0f, 900.0f}), {kPaper.r, kPaper.g, kPaper.b, 0.96f});
   ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), Tr(TextKey::NewThemeTitle), 68.0f);
-  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), Tr(TextKey::NewThemeBody),
-           38.0f, kMutedInk);
+  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -205.0f}, {560.0f, 110.0f}), Tr(TextKey::NewThemeBody),
+           38.0f, kMutedInk).wrap = true;
   eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
                                          art.Sprite("ui/card.png"), kMutedInk);
   eng::Image& thumb = ui.PanelImage(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr);
