@@ -7,6 +7,8 @@
 #include "engine/image.h"
 #include "engine/text.h"
 #include "engine/ui.h"
+#include "engine/world.h"
+#include "level/popup_rate.h"
 #include "level/scene_index.h"
 #include "locale/language.h"
 #include "settings/player_options.h"
@@ -87,6 +89,14 @@ void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScre
   ui::CloseButton(popup, content).AddListener([&settings] { settings.Close(); });
   if (screen.settingsButton) screen.settingsButton->AddListener([&settings] { settings.Open(); });
   if (SettingsPopup::TakeReopenRequest()) settings.Open();
+
+  // Escape closes what is open: the popups, the shop and the offers by their close controls
+  // (the key focus presses them); the rating popup, which has none, is put away unanswered.
+  eng::World& world = canvas.world();
+  eng::ObjectRef rating(screen.popupRate ? &screen.popupRate->gameObject() : nullptr);
+  world.keyFocus().onEscape = [rating] {
+    if (eng::GameObject* open = rating.get(); open && open->activeInHierarchy()) open->SetActive(false);
+  };
 }
 
 }  // namespace app

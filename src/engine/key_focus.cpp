@@ -59,27 +59,46 @@ bool ExposedPoint(const World& world, const PolygonHitArea& area, glm::vec2& scr
 
 }  // namespace
 
+namespace {
+bool ButtonTarget(const World& world, Button& button, KeyFocus::Target& out) {
+  if (!button.enabled() || !button.IsInteractable() || !button.gameObject().activeInHierarchy()) return false;
+  const auto* rect = button.gameObject().GetComponent<RectTransform>();
+  const Canvas* canvas = CanvasAbove(button.gameObject());
+  if (!rect || !canvas || canvas->behindWorld) return false;
+  const Rect screen = world.ui().CanvasToScreen(*canvas, rect->CanvasRect());
+  // Reachable: a press at its centre lands on it (no popup or backdrop over it).
+  if (world.ui().ButtonAt(screen.center()) != &button) return false;
+  out = {button.gameObject().id(), screen, screen.center(), true};
+  return true;
+}
+
+bool AreaTarget(const World& world, PolygonHitArea& area, KeyFocus::Target& out) {
+  if (!area.enabled() || !area.gameObject().activeInHierarchy()) return false;
+  out = {};
+  out.object = area.gameObject().id();
+  return ExposedPoint(world, area, out.pressAt, out.rect);
+}
+}  // namespace
+
 std::vector<KeyFocus::Target> KeyFocus::Targets(const World& world) const {
   std::vector<Target> targets;
-  const UiSystem& ui = world.ui();
+  Target t;
   for (Button* button : world.FindObjectsOfType<Button>()) {
-    if (!button->enabled() || !button->IsInteractable() || !button->gameObject().activeInHierarchy()) continue;
-    const auto* rect = button->gameObject().GetComponent<RectTransform>();
-    const Canvas* canvas = CanvasAbove(button->gameObject());
-    if (!rect || !canvas || canvas->behindWorld) continue;
-    const Rect screen = ui.CanvasToScreen(*canvas, rect->CanvasRect());
-    // Reachable: a press at its centre lands on it (no popup or backdrop over it).
-    if (ui.ButtonAt(screen.center()) != button) continue;
-    targets.push_back({button->gameObject().id(), screen, screen.center(), true});
+    if (ButtonTarget(world, *button, t)) targets.push_back(t);
   }
   for (PolygonHitArea* area : world.FindObjectsOfType<PolygonHitArea>()) {
-    if (!area->enabled()) continue;
-    Target t;
-    t.object = area->gameObject().id();
-    if (ExposedPoint(world, *area, t.pressAt, t.rect)) targets.push_back(t);
+    if (AreaTarget(world, *area, t)) targets.push_back(t);
   }
   std::stable_sort(targets.begin(), targets.end(), ReadsBefore);
   return targets;
+}
+
+bool KeyFocus::FocusedTarget(const World& world, Target& out) const {
+  GameObject* object = world.ResolveObject(focused_);
+  if (!object) return false;
+  if (Button* button = object->GetComponent<Button>(); button && ButtonTarget(world, *button, out)) return true;
+  if (auto* area = object->GetComponent<PolygonHitArea>(); area && AreaTarget(world, *area, out)) return true;
+  return false;
 }
 
 const KeyFocus::Target* KeyFocus::Find(const std::vector<Target>& targets) const {
@@ -148,10 +167,21 @@ void KeyFocus::Step(World& world) {
   const bool escape = input.GetKeyDown(Key::Escape);
   if (!arrow && !tab && !enter && !escape) {
     if (visible_) {
-      // The ring follows its target as it moves or goes.
+      // The ring follows its target as it moves; when the target goes (a popup closed, the
+      // level moved on) the focus goes to what is nearest, so a key player is never lost.
+      Target focused;
+      if (FocusedTarget(world, focused)) {
+        ring_ = focused.rect;
+        lastCentre_ = focused.rect.center();
+        return;
+      }
       const std::vector<Target> targets = Targets(world);
+      Move(targets, {0.0f, 0.0f});
       const Target* t = Find(targets);
-      if (t) ring_ = t->rect;
+      if (t) {
+        ring_ = t->rect;
+        lastCentre_ = t->rect.center();
+      }
       visible_ = t != nullptr;
     }
     return;

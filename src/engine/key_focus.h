@@ -54,6 +54,8 @@ class KeyFocus {
   void Move(const std::vector<Target>& targets, glm::vec2 direction);
   void Cycle(const std::vector<Target>& targets, int step);
   const Target* Find(const std::vector<Target>& targets) const;
+  // The focused object's target as it stands now; false when it is no longer reachable.
+  bool FocusedTarget(const World& world, Target& out) const;
 
   ObjectId focused_;
   glm::vec2 lastCentre_{0.0f};

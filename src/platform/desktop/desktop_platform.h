@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -62,6 +63,8 @@ class DesktopPlatform final : public Platform {
   std::unique_ptr<Renderer> renderer_;
   desktop::SdlAudio audio_;
   bool videoStarted_ = false;
+  bool controllersStarted_ = false;
+  std::vector<void*> controllers_;  // the open SDL_GameController handles
   bool swapPending_ = false;
 };
 
