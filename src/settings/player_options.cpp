@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/text.h"
+#include "engine/tween.h"
 
 namespace {
 struct Current {
@@ -84,7 +85,10 @@ void PlayerOptions::UseLanguage(const std::string& contentRoot, Language languag
   eng::SetDefaultFonts(std::move(paths), CodepointsFor(language));
 }
 
-void PlayerOptions::UseReduceMotion(bool on) { State().reduceMotion = on; }
+void PlayerOptions::UseReduceMotion(bool on) {
+  State().reduceMotion = on;
+  eng::SetReduceMotion(on);
+}
 
 void PlayerOptions::UseTextSize(int percent) {
   State().textSize = KnownTextSize(percent) ? percent : 100;
