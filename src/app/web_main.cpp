@@ -24,11 +24,13 @@
 #include "engine/world.h"
 #include "fold/game_controller.h"
 #include "settings/music_manager.h"
+#include "settings/player_options.h"
 #include "platform/web/web_content.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_preferences.h"
 #include "platform/web/web_reachability.h"
+#include "platform/web/web_system_preferences.h"
 #include "platform/web/web_test_hooks.h"
 #include "platform/web/web_url_opener.h"
 
@@ -96,6 +98,8 @@ void AfterFrame(Page& page) {
     page.contentSeen = generation;
     MusicManager* music = page.world.FindObjectOfType<MusicManager>();
     if (music && music->IsMusicEnabled() && music->SourceClipPath().empty()) music->PlayMusic(music->CurrentClipIndex());
+    // A language's fonts are fetched when it is chosen; the page redraws with them.
+    if (PlayerOptions::TakeFontsWhenHere()) page.driver->DrawNow();
   }
 }
 
@@ -104,13 +108,16 @@ void AfterFrame(Page& page) {
 int main() {
   static Page page;  // outlives main: the browser calls the frame after main returns
   eng::SetCurrentContentSource(&page.content);
-  eng::SetDefaultFontPath(std::string(web::kContentRoot) + "/fonts/DejaVuSans.ttf");
+  // The Latin cut comes with the first screen; another script's draws once it has arrived.
+  eng::SetDefaultFontPath(std::string(web::kContentRoot) + "/fonts/latin.ttf");
   page.preferences = web::WebPreferences::Open();
   app::GameComposition composition;
   composition.world = &page.world;
   composition.preferences = page.preferences.get();
   composition.contentRoot = web::kContentRoot;
   composition.services = {&page.reachability, &page.opener, &page.haptics};
+  composition.system.languages = web::BrowserLanguages();
+  composition.system.reducedMotion = web::BrowserPrefersReducedMotion();
   const int asked = creasely_query_level();
   composition.sample = asked == 0;
   composition.wholeGame = asked < 0;

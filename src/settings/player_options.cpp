@@ -14,6 +14,8 @@ struct Current {
   SystemPreferences system;
   bool reduceMotion = false;
   int textSize = 100;
+  std::string fontRoot;
+  bool fontsPending = false;  // the language's fonts are asked for and not all here yet
 };
 Current& State() {
   static Current state;
@@ -77,12 +79,25 @@ std::vector<std::string> PlayerOptions::FontPaths(const std::string& contentRoot
 
 void PlayerOptions::UseLanguage(const std::string& contentRoot, Language language) {
   SetCurrentLanguage(language);
-  std::vector<std::string> paths = FontPaths(contentRoot, language);
-  // Where content arrives on demand (the web), a language's fonts are fetched when it is chosen.
+  State().fontRoot = contentRoot;
+  State().fontsPending = true;
+  TakeFontsWhenHere();
+}
+
+bool PlayerOptions::TakeFontsWhenHere() {
+  Current& state = State();
+  if (!state.fontsPending) return false;
+  std::vector<std::string> paths = FontPaths(state.fontRoot, CurrentLanguage());
+  // Where content arrives on demand (the web), a language's fonts are fetched when it is
+  // chosen; the fonts in use stay until they are all here.
   if (eng::ContentSource* source = eng::CurrentContentSource()) {
-    for (const std::string& path : paths) source->Request(path);
+    bool here = true;
+    for (const std::string& path : paths) here = source->Request(path) && here;
+    if (!here) return false;
   }
-  eng::SetDefaultFonts(std::move(paths), CodepointsFor(language));
+  state.fontsPending = false;
+  eng::SetDefaultFonts(std::move(paths), CodepointsFor(CurrentLanguage()));
+  return true;
 }
 
 void PlayerOptions::UseReduceMotion(bool on) {

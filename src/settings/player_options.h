@@ -46,6 +46,9 @@ class PlayerOptions {
   // The font stack of a language under a content root.
   static std::vector<std::string> FontPaths(const std::string& contentRoot, Language language);
   static void UseLanguage(const std::string& contentRoot, Language language);
+  // Where content arrives on demand: takes the language's fonts once every one is here (the
+  // fonts in use draw until then); true when it did. The host calls it as files arrive.
+  static bool TakeFontsWhenHere();
   static void UseReduceMotion(bool on);
   static void UseTextSize(int percent);
 };
