@@ -68,7 +68,6 @@ void WireScreen(GameScreen& s) {
   s.popupSkipLevel->gameManager = gm;
   PopupSkipLevel* skip = s.popupSkipLevel;
   s.skipButton->AddListener([skip] { skip->gameObject().SetActive(true); });
-  s.skipConfirm->AddListener([skip] { skip->ShowRewardAds(); });
 }
 
 eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {

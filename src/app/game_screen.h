@@ -1,5 +1,7 @@
-// The game scene's screen, built in code: what each layout function makes and how the pieces
-// are wired. The scene (game_scene.h) calls these in order on its canvas:
+// The game scene's screen, built in code. GameScreen is the one registry of the screen's parts;
+// each popup and panel is built by the file that holds its behaviour (popup_rate.h,
+// new_music_panel.h, ...), and the functions below put them on the canvas and join them. The
+// scene (game_scene.h) calls these in order:
 //
 //   GameScreen screen;
 //   BuildManagers(world, content, screen);       // "Game Manager" and the world objects
@@ -67,9 +69,7 @@ struct GameScreen {
 
   eng::GameObject* blockPanel = nullptr;
   PopupSkipLevel* popupSkipLevel = nullptr;
-  eng::Button* skipConfirm = nullptr;
   PopupRate* popupRate = nullptr;
-  eng::Button* rateConfirm = nullptr;
   eng::GameObject* popupNoInternet = nullptr;
   PopupWarning* popupWarning = nullptr;
   MusicSidebar* musicSidebar = nullptr;
