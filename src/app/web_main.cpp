@@ -17,6 +17,7 @@
 #include <emscripten/emscripten.h>
 
 #include "app/compose_game.h"
+#include "app/web_accessibility.h"
 #include "engine/audio_mixer.h"
 #include "engine/content_source.h"
 #include "engine/font_atlas.h"
@@ -72,6 +73,7 @@ struct Page {
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
   std::unique_ptr<eng::FrameDriver> driver;
+  app::WebAccessibility accessibility;
 };
 
 // After each frame: the moment a level is won, the next one is read ahead (its end sequence
@@ -91,6 +93,7 @@ void AfterFrame(Page& page) {
     page.content.FetchEverything();
   }
   page.wonSeen = won;
+  page.accessibility.AfterFrame(page.world);
   // The recorded track is fetched when it first plays, so the first play finds nothing: once a
   // file arrives, music that should be playing and is not starts.
   const uint64_t generation = page.content.Generation();
@@ -133,6 +136,7 @@ int main() {
   page.driver = std::make_unique<eng::FrameDriver>(page.world, *page.platform);
   page.platform->OpenAudio(eng::DefaultMixer());
   web::InstallTestHooks();
+  page.accessibility.Install("#canvas");
   // The end sequence gives the next level's fetch two seconds; on a slower connection the game
   // waits for it, so the level manager never finds the next level missing and falls back.
   page.platform->SetFrameHold([] {

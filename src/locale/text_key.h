@@ -46,7 +46,18 @@
   X(TextSizeLabel, false)            \
   X(Percent, false)                  \
   X(On, false)                       \
-  X(Off, false)
+  X(Off, false)                      \
+  X(A11ySound, false)                \
+  X(A11yHaptics, false)              \
+  X(A11yHint, false)                 \
+  X(A11yPrevTrack, false)            \
+  X(A11yNextTrack, false)            \
+  X(A11yClose, false)                \
+  X(A11yStars, true)                 \
+  X(A11yPreview, false)              \
+  X(SpokenFolded, false)             \
+  X(SpokenUnfolded, false)           \
+  X(SpokenSolved, false)
 
 enum class TextKey : int {
 #define CREASELY_TEXT_KEY_ENUM(key, plural) key,

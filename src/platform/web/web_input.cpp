@@ -56,12 +56,12 @@ EM_JS(void, creasely_input_install, (const char* selector), {
     if (e.repeat) return;
     var code = e.code || "";
     // Tab and the arrows move the game's focus while the page's own controls do not have it.
+    // Keys go to the game while no control of the page has the focus (a mirrored button for
+    // a screen reader handles its own Enter and Space).
     var onPage = !document.activeElement || document.activeElement === document.body ||
                  document.activeElement === canvas;
-    if (code === "Tab" || code.indexOf("Arrow") === 0) {
-      if (!onPage) return;
-      e.preventDefault();
-    }
+    if (!onPage) return;
+    if (code === "Tab" || code.indexOf("Arrow") === 0) e.preventDefault();
     if (code === "Tab" && e.shiftKey) code = "ShiftTab";
     queue.push([4, 0, 0, code]);
   });
