@@ -106,6 +106,7 @@ ComposedGame::~ComposedGame() {
   if (s.haptics && &host::CurrentHaptics() == s.haptics) host::SetCurrentHaptics(nullptr);
   if (installed_.world) installed_.world->SetPreferences(nullptr);
   eng::SetCurrentPreferences(nullptr);
+  PlayerOptions::Reset();
 }
 
 }  // namespace app

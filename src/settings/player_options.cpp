@@ -100,6 +100,14 @@ bool PlayerOptions::TakeFontsWhenHere() {
   return true;
 }
 
+void PlayerOptions::Reset() {
+  State() = Current{};
+  SetCurrentLanguage(Language::En);
+  eng::SetReduceMotion(false);
+  eng::SetTextScale(1.0f);
+  eng::SetDefaultFontPath(eng::kDefaultFontPath);
+}
+
 void PlayerOptions::UseReduceMotion(bool on) {
   State().reduceMotion = on;
   eng::SetReduceMotion(on);

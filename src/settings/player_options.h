@@ -51,4 +51,6 @@ class PlayerOptions {
   static bool TakeFontsWhenHere();
   static void UseReduceMotion(bool on);
   static void UseTextSize(int percent);
+  // Back to English, full motion, 100 % and the default font (a composition that ends).
+  static void Reset();
 };

@@ -46,10 +46,10 @@ TEST(Catalogue, PluralEntriesHaveOneFormPerCategoryAndEveryFormThatCountsShowsTh
     const std::vector<PluralCategory> categories = PluralCategories(language);
     for (const CatalogueEntry& e : CatalogueOf(language)) {
       const std::string_view text = e.text;
-      const std::string_view english = Tr(Language::En, e.key);
+      const std::string english = Tr(Language::En, e.key);
       if (!IsPluralKey(e.key)) {
         EXPECT_EQ(Forms(text), 1u) << code << " " << TextKeyName(e.key);
-        EXPECT_EQ(text.find("{0}") != std::string_view::npos, english.find("{0}") != std::string_view::npos)
+        EXPECT_EQ(text.find("{0}") != std::string_view::npos, english.find("{0}") != std::string::npos)
             << code << " " << TextKeyName(e.key) << ": the number is shown in every language or in none";
         continue;
       }

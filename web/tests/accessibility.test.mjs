@@ -8,17 +8,15 @@ import { execFileSync } from "node:child_process";
 import { openGame, PHONE, useServedSite, waitUntilReady } from "./harness.mjs";
 import { LEVELS_TOOL, SHIPPED_LEVELS, SITE } from "./paths.mjs";
 
-// Every button of the accessibility tree, with its name.
+// Every button of Chromium's accessibility tree (as a screen reader gets it), with its name.
 async function buttons(page) {
-  const tree = await page.accessibility.snapshot({ interestingOnly: false });
-  const out = [];
-  const walk = (node) => {
-    if (!node) return;
-    if (node.role === "button") out.push(node.name || "");
-    (node.children || []).forEach(walk);
-  };
-  walk(tree);
-  return out;
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    return nodes.filter((n) => !n.ignored && n.role && n.role.value === "button").map((n) => (n.name ? n.name.value : ""));
+  } finally {
+    await cdp.detach();
+  }
 }
 
 const said = (page) => page.evaluate(() => (Module.creaselyA11y ? Module.creaselyA11y.said.slice() : []));
