@@ -1,7 +1,6 @@
 // The settings button (bottom left, across from the shop button) and the settings popup: the
 // language list, calmer motion and the text size (settings/settings_popup.h).
 #include "app/game_screen.h"
-
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -32,8 +31,8 @@ eng::Text& SectionLabel(eng::GameObject& panel, const std::string& name, const s
 
 eng::Button& Choice(eng::GameObject& panel, const GameContent& content, const std::string& name,
                     const std::string& label, glm::vec2 position, float width = kColumn) {
-  eng::Button& button = ui::PillButton(panel, name, content, "", label, {0.5f, 1.0f}, position, {width, kChoiceHeight},
-                                      kChoiceColor, ui::kInk);
+  eng::Button& button = ui::PillButton(panel, name, content, "", label, {0.5f, 1.0f}, position,
+                                       {width, kChoiceHeight}, kChoiceColor, ui::kInk);
   // A long name ("Português (Brasil)") takes two lines rather than a tiny one.
   if (eng::GameObject* text = button.gameObject().FindChild("Label")) {
     if (auto* t = text->GetComponent<eng::Text>()) t->wrap = true;
@@ -44,13 +43,13 @@ eng::Button& Choice(eng::GameObject& panel, const GameContent& content, const st
 }  // namespace
 
 void BuildSettingsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  screen.settingsButton =
-      &ui::RoundButton(canvas, "Settings Button", content, "settings", {0.0f, 0.0f}, {120.0f, 400.0f}, 160.0f);
+  screen.settingsButton = &ui::RoundButton(canvas, "Settings Button", content, "settings", {0.0f, 0.0f},
+                                           {120.0f, 400.0f}, 160.0f);
 }
 
 void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Settings", content, kPanelSize, Tr(TextKey::SettingsTitle));
+  eng::GameObject& popup =
+      ui::Popup(canvas, "Popup Settings", content, kPanelSize, Tr(TextKey::SettingsTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
   SettingsPopup& settings = popup.AddComponent<SettingsPopup>();
   settings.contentRoot = content.root();
@@ -64,13 +63,15 @@ void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScre
     const float row = static_cast<float>(i / 3);
     const glm::vec2 at{column * (kColumn + kChoiceGap), -330.0f - row * (kChoiceHeight + kChoiceGap)};
     const Language language = languages[i].language;
-    eng::Button& choice = Choice(panel, content, std::string("Language ") + languages[i].code, languages[i].autonym, at);
+    eng::Button& choice =
+        Choice(panel, content, std::string("Language ") + languages[i].code, languages[i].autonym, at);
     settings.languageButtons.emplace_back(choice.gameObject().GetComponent<eng::Image>());
     choice.AddListener([&settings, language] { settings.ChooseLanguage(language); });
   }
 
   const float motionY = -330.0f - 4.0f * (kChoiceHeight + kChoiceGap) - 20.0f;
-  SectionLabel(panel, "Motion Label", Tr(TextKey::CalmerMotion), motionY, -150.0f, 560.0f, eng::TextAlign::Left);
+  SectionLabel(panel, "Motion Label", Tr(TextKey::CalmerMotion), motionY, -150.0f, 560.0f,
+               eng::TextAlign::Left);
   eng::Button& motion = Choice(panel, content, "Motion Switch", Tr(TextKey::Off), {300.0f, motionY});
   settings.motionSwitch = motion.gameObject().GetComponent<eng::Image>();
   settings.motionLabel = motion.gameObject().FindChild("Label")->GetComponent<eng::Text>();
@@ -81,7 +82,8 @@ void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScre
   for (size_t i = 0; i < std::size(PlayerOptions::TEXT_SIZES); ++i) {
     const int percent = PlayerOptions::TEXT_SIZES[i];
     const glm::vec2 at{(static_cast<float>(i) - 1.0f) * (kColumn + kChoiceGap), sizeY - 120.0f};
-    eng::Button& choice = Choice(panel, content, "Text Size " + std::to_string(percent), Tr(TextKey::Percent, percent), at);
+    eng::Button& choice =
+        Choice(panel, content, "Text Size " + std::to_string(percent), Tr(TextKey::Percent, percent), at);
     settings.textSizeButtons.emplace_back(choice.gameObject().GetComponent<eng::Image>());
     choice.AddListener([&settings, percent] { settings.ChooseTextSize(percent); });
   }

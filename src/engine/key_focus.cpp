@@ -36,8 +36,9 @@ bool ExposedPoint(const World& world, const PolygonHitArea& area, glm::vec2& scr
   Rect extent{glm::vec2(1e9f), glm::vec2(-1e9f)};
   for (int i = 0; i < kGrid; ++i) {
     for (int j = 0; j < kGrid; ++j) {
-      const glm::vec2 w{bounds.min.x + (bounds.max.x - bounds.min.x) * (static_cast<float>(i) + 0.5f) / kGrid,
-                        bounds.min.y + (bounds.max.y - bounds.min.y) * (static_cast<float>(j) + 0.5f) / kGrid};
+      const glm::vec2 w{
+          bounds.min.x + (bounds.max.x - bounds.min.x) * (static_cast<float>(i) + 0.5f) / kGrid,
+          bounds.min.y + (bounds.max.y - bounds.min.y) * (static_cast<float>(j) + 0.5f) / kGrid};
       if (!area.ContainsWorldPoint(w)) continue;
       const glm::vec2 s = camera.WorldToScreen(w);
       extent.min = glm::min(extent.min, s);
@@ -96,7 +97,8 @@ std::vector<KeyFocus::Target> KeyFocus::Targets(const World& world) const {
 bool KeyFocus::FocusedTarget(const World& world, Target& out) const {
   GameObject* object = world.ResolveObject(focused_);
   if (!object) return false;
-  if (Button* button = object->GetComponent<Button>(); button && ButtonTarget(world, *button, out)) return true;
+  if (Button* button = object->GetComponent<Button>(); button && ButtonTarget(world, *button, out))
+    return true;
   if (auto* area = object->GetComponent<PolygonHitArea>(); area && AreaTarget(world, *area, out)) return true;
   return false;
 }
@@ -160,8 +162,8 @@ void KeyFocus::Cycle(const std::vector<Target>& targets, int step) {
 void KeyFocus::Step(World& world) {
   Input& input = world.input();
   if (input.pointerWentDown()) visible_ = false;  // a finger or the mouse took over
-  const bool arrow = input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::Up) ||
-                     input.GetKeyDown(Key::Down);
+  const bool arrow = input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) ||
+                     input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::Down);
   const bool tab = input.GetKeyDown(Key::Tab) || input.GetKeyDown(Key::TabBack);
   const bool enter = input.GetKeyDown(Key::Enter);
   const bool escape = input.GetKeyDown(Key::Escape);
@@ -191,7 +193,8 @@ void KeyFocus::Step(World& world) {
     const Target* dismiss = nullptr;
     for (const Target& t : targets) {
       const GameObject* o = world.ResolveObject(t.object);
-      if (t.isButton && o && std::find(dismissNames.begin(), dismissNames.end(), o->name()) != dismissNames.end()) {
+      if (t.isButton && o &&
+          std::find(dismissNames.begin(), dismissNames.end(), o->name()) != dismissNames.end()) {
         dismiss = &t;  // the last in reading order of those on top
       }
     }

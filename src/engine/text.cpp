@@ -11,7 +11,10 @@ uint32_t DecodeAt(std::string_view text, size_t i, size_t& length) {
   const unsigned char lead = static_cast<unsigned char>(text[i]);
   length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   if (i + length > text.size()) length = 1;
-  uint32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+  uint32_t cp = length == 1   ? lead
+                : length == 2 ? (lead & 0x1Fu)
+                : length == 3 ? (lead & 0x0Fu)
+                              : (lead & 0x07u);
   for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
   return cp;
 }
@@ -22,9 +25,10 @@ bool BreaksAround(uint32_t cp) {
 }
 // Marks that never start a line.
 bool ClosesLine(uint32_t cp) {
-  for (uint32_t c : {0x3001u, 0x3002u, 0xFF0Cu, 0xFF01u, 0xFF1Fu, 0xFF09u, 0x300Du, 0x300Fu, 0x30FCu, 0xFF1Au,
-                     0x3063u, 0x30C3u, 0x3083u, 0x3085u, 0x3087u, 0x30E3u, 0x30E5u, 0x30E7u, uint32_t{'!'},
-                     uint32_t{'?'}, uint32_t{'.'}, uint32_t{','}, uint32_t{')'}}) {
+  for (uint32_t c :
+       {0x3001u, 0x3002u, 0xFF0Cu,       0xFF01u,       0xFF1Fu,       0xFF09u,       0x300Du,      0x300Fu,
+        0x30FCu, 0xFF1Au, 0x3063u,       0x30C3u,       0x3083u,       0x3085u,       0x3087u,      0x30E3u,
+        0x30E5u, 0x30E7u, uint32_t{'!'}, uint32_t{'?'}, uint32_t{'.'}, uint32_t{','}, uint32_t{')'}}) {
     if (cp == c) return true;
   }
   return false;
@@ -32,7 +36,7 @@ bool ClosesLine(uint32_t cp) {
 
 std::string WrapLine(const FontAtlas& font, std::string_view line, float pixels, float width) {
   std::string out;
-  size_t lineStart = 0;       // in `line`, where the line being filled starts
+  size_t lineStart = 0;                       // in `line`, where the line being filled starts
   size_t lastBreak = std::string_view::npos;  // the latest place it may break (before this byte)
   bool breakIsSpace = false;
   for (size_t i = 0; i < line.size();) {
@@ -52,7 +56,8 @@ std::string WrapLine(const FontAtlas& font, std::string_view line, float pixels,
       }
     }
     const std::string_view filled = line.substr(lineStart, i + length - lineStart);
-    if (font.Measure(filled, pixels).x > width && lastBreak != std::string_view::npos && lastBreak > lineStart) {
+    if (font.Measure(filled, pixels).x > width && lastBreak != std::string_view::npos &&
+        lastBreak > lineStart) {
       std::string_view head = line.substr(lineStart, lastBreak - lineStart);
       if (breakIsSpace) {
         while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
@@ -70,8 +75,12 @@ std::string WrapLine(const FontAtlas& font, std::string_view line, float pixels,
 }
 }  // namespace
 
-float TextScale() { return g_textScale; }
-void SetTextScale(float scale) { g_textScale = std::isfinite(scale) && scale >= 0.5f && scale <= 3.0f ? scale : 1.0f; }
+float TextScale() {
+  return g_textScale;
+}
+void SetTextScale(float scale) {
+  g_textScale = std::isfinite(scale) && scale >= 0.5f && scale <= 3.0f ? scale : 1.0f;
+}
 
 float FitTextPixels(const FontAtlas& font, std::string_view text, float pixels, glm::vec2 box) {
   const glm::vec2 size = font.Measure(text, pixels);
@@ -87,7 +96,8 @@ std::string WrapText(const FontAtlas& font, std::string_view text, float pixels,
   size_t start = 0;
   for (;;) {
     const size_t end = text.find('\n', start);
-    out += WrapLine(font, text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
+    out += WrapLine(font,
+                    text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
                     pixels, width);
     if (end == std::string_view::npos) return out;
     out += '\n';

@@ -45,18 +45,30 @@ void SplitLocale(std::string_view code, std::string& language, std::string& regi
 
 const std::vector<CatalogueEntry>* Entries(Language language) {
   switch (language) {
-    case Language::En: return &kCatalogueEn;
-    case Language::Es: return &kCatalogueEs;
-    case Language::Fr: return &kCatalogueFr;
-    case Language::De: return &kCatalogueDe;
-    case Language::It: return &kCatalogueIt;
-    case Language::PtBr: return &kCataloguePtBr;
-    case Language::Pl: return &kCataloguePl;
-    case Language::Tr: return &kCatalogueTr;
-    case Language::Ru: return &kCatalogueRu;
-    case Language::Ja: return &kCatalogueJa;
-    case Language::Ko: return &kCatalogueKo;
-    case Language::ZhHans: return &kCatalogueZhHans;
+    case Language::En:
+      return &kCatalogueEn;
+    case Language::Es:
+      return &kCatalogueEs;
+    case Language::Fr:
+      return &kCatalogueFr;
+    case Language::De:
+      return &kCatalogueDe;
+    case Language::It:
+      return &kCatalogueIt;
+    case Language::PtBr:
+      return &kCataloguePtBr;
+    case Language::Pl:
+      return &kCataloguePl;
+    case Language::Tr:
+      return &kCatalogueTr;
+    case Language::Ru:
+      return &kCatalogueRu;
+    case Language::Ja:
+      return &kCatalogueJa;
+    case Language::Ko:
+      return &kCatalogueKo;
+    case Language::ZhHans:
+      return &kCatalogueZhHans;
   }
   return &kCatalogueEn;
 }
@@ -66,8 +78,8 @@ const char* Find(Language language, TextKey key) {
     if (e.key == key) return e.text;
   }
   if (language != Language::En) {
-    eng::LogWarning("no " + std::string(InfoOf(language).code) + " text for " + std::string(TextKeyName(key)) +
-                    ": using English");
+    eng::LogWarning("no " + std::string(InfoOf(language).code) + " text for " +
+                    std::string(TextKeyName(key)) + ": using English");
     return Find(Language::En, key);
   }
   return "";
@@ -92,15 +104,20 @@ std::string PluralForm(Language language, std::string_view forms, PluralCategory
     start = bar + 1;
   }
   const size_t end = forms.find('|', start);
-  return std::string(forms.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return std::string(
+      forms.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 void AddCodepoints(std::string_view text, std::set<uint32_t>& out) {
   for (size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    uint32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
-    for (size_t k = 1; k < length && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    uint32_t cp = length == 1   ? lead
+                  : length == 2 ? (lead & 0x1Fu)
+                  : length == 3 ? (lead & 0x0Fu)
+                                : (lead & 0x07u);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
     i += length;
     if (cp >= 0x20 && cp != '|') out.insert(cp);
   }
@@ -128,14 +145,18 @@ bool IsPluralKey(TextKey key) {
   return i < kTextKeyCount && kPlural[i];
 }
 
-const std::vector<LanguageInfo>& AllLanguages() { return Languages(); }
+const std::vector<LanguageInfo>& AllLanguages() {
+  return Languages();
+}
 
 const LanguageInfo& InfoOf(Language language) {
   const size_t i = static_cast<size_t>(language);
   return i < Languages().size() ? Languages()[i] : Languages()[0];
 }
 
-const std::vector<CatalogueEntry>& CatalogueOf(Language language) { return *Entries(language); }
+const std::vector<CatalogueEntry>& CatalogueOf(Language language) {
+  return *Entries(language);
+}
 
 bool LanguageFromCode(std::string_view code, Language& out) {
   std::string language, region;
@@ -174,8 +195,9 @@ Language LanguageFromEnvironment() {
     // LANGUAGE-style lists ("fr:en") take their first entry the game speaks.
     std::vector<std::string> list;
     size_t start = 0;
-    for (size_t colon = v.find(':'); ; colon = v.find(':', start)) {
-      list.emplace_back(v.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+    for (size_t colon = v.find(':');; colon = v.find(':', start)) {
+      list.emplace_back(
+          v.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
       if (colon == std::string_view::npos) break;
       start = colon + 1;
     }
@@ -184,7 +206,9 @@ Language LanguageFromEnvironment() {
   return Language::En;
 }
 
-Language CurrentLanguage() { return g_current; }
+Language CurrentLanguage() {
+  return g_current;
+}
 void SetCurrentLanguage(Language language) {
   if (static_cast<size_t>(language) < Languages().size()) g_current = language;
 }
@@ -194,14 +218,18 @@ std::vector<PluralCategory> PluralCategories(Language language) {
   switch (language) {
     case Language::Ja:
     case Language::Ko:
-    case Language::ZhHans: return {P::Other};
+    case Language::ZhHans:
+      return {P::Other};
     case Language::Pl:
-    case Language::Ru: return {P::One, P::Few, P::Many};
+    case Language::Ru:
+      return {P::One, P::Few, P::Many};
     case Language::Es:
     case Language::Fr:
     case Language::It:
-    case Language::PtBr: return {P::One, P::Many, P::Other};
-    default: return {P::One, P::Other};
+    case Language::PtBr:
+      return {P::One, P::Many, P::Other};
+    default:
+      return {P::One, P::Other};
   }
 }
 
@@ -213,7 +241,8 @@ PluralCategory PluralCategoryOf(Language language, int64_t n) {
   switch (language) {
     case Language::Ja:
     case Language::Ko:
-    case Language::ZhHans: return P::Other;
+    case Language::ZhHans:
+      return P::Other;
     case Language::Pl:
       if (i == 1) return P::One;
       if (mod10 >= 2 && mod10 <= 4 && !(mod100 >= 12 && mod100 <= 14)) return P::Few;
@@ -230,7 +259,8 @@ PluralCategory PluralCategoryOf(Language language, int64_t n) {
     case Language::It:
       if (i == 1) return P::One;
       return million ? P::Many : P::Other;
-    default: return i == 1 ? P::One : P::Other;
+    default:
+      return i == 1 ? P::One : P::Other;
   }
 }
 
@@ -238,15 +268,28 @@ std::string FormatNumber(Language language, int64_t n) {
   const char* separator = ",";
   size_t minimumDigits = 4;  // the fewest digits that are grouped
   switch (language) {
-    case Language::Es: separator = "."; minimumDigits = 5; break;
-    case Language::Pl: separator = "\u00A0"; minimumDigits = 5; break;
+    case Language::Es:
+      separator = ".";
+      minimumDigits = 5;
+      break;
+    case Language::Pl:
+      separator = "\u00A0";
+      minimumDigits = 5;
+      break;
     case Language::De:
     case Language::It:
     case Language::PtBr:
-    case Language::Tr: separator = "."; break;
-    case Language::Fr: separator = "\u202F"; break;
-    case Language::Ru: separator = "\u00A0"; break;
-    default: break;
+    case Language::Tr:
+      separator = ".";
+      break;
+    case Language::Fr:
+      separator = "\u202F";
+      break;
+    case Language::Ru:
+      separator = "\u00A0";
+      break;
+    default:
+      break;
   }
   const bool negative = n < 0;
   std::string digits = std::to_string(n);
@@ -263,8 +306,12 @@ std::string FormatNumber(Language language, int64_t n) {
   return negative ? "-" + out : out;
 }
 
-std::string Tr(TextKey key) { return Tr(g_current, key); }
-std::string Tr(TextKey key, int64_t n) { return Tr(g_current, key, n); }
+std::string Tr(TextKey key) {
+  return Tr(g_current, key);
+}
+std::string Tr(TextKey key, int64_t n) {
+  return Tr(g_current, key, n);
+}
 
 std::string Tr(Language language, TextKey key) {
   const char* text = Find(language, key);
@@ -274,11 +321,14 @@ std::string Tr(Language language, TextKey key) {
 
 std::string Tr(Language language, TextKey key, int64_t n) {
   const char* text = Find(language, key);
-  const std::string form = IsPluralKey(key) ? PluralForm(language, text, PluralCategoryOf(language, n)) : text;
+  const std::string form =
+      IsPluralKey(key) ? PluralForm(language, text, PluralCategoryOf(language, n)) : text;
   return Replace(form, FormatNumber(language, n));
 }
 
-std::string TrName(TextKey key, std::string_view name) { return TrName(g_current, key, name); }
+std::string TrName(TextKey key, std::string_view name) {
+  return TrName(g_current, key, name);
+}
 
 std::string TrName(Language language, TextKey key, std::string_view name) {
   return Replace(Tr(language, key), std::string(name));
@@ -293,4 +343,6 @@ std::vector<uint32_t> CodepointsFor(Language language) {
   return {codepoints.begin(), codepoints.end()};
 }
 
-std::vector<std::string> FontFilesFor(Language language) { return {InfoOf(language).fontFile, "names.ttf"}; }
+std::vector<std::string> FontFilesFor(Language language) {
+  return {InfoOf(language).fontFile, "names.ttf"};
+}

@@ -40,7 +40,8 @@ Language PlayerOptions::LoadLanguage(const SystemPreferences& system) {
   Language language = Language::En;
   if (!saved.empty()) {
     if (LanguageFromCode(saved, language)) return language;
-    eng::LogWarning("saved language \"" + saved.substr(0, 32) + "\" is not one the game speaks: following the system");
+    eng::LogWarning("saved language \"" + saved.substr(0, 32) +
+                    "\" is not one the game speaks: following the system");
   }
   return system.languages.empty() ? LanguageFromEnvironment() : LanguageFromLocaleList(system.languages);
 }
@@ -55,7 +56,9 @@ bool PlayerOptions::LoadReduceMotion(const SystemPreferences& system) {
   return store.GetInt(REDUCE_MOTION_KEY, 0) == 1;
 }
 
-void PlayerOptions::SaveReduceMotion(bool on) { eng::CurrentPreferences().SetInt(REDUCE_MOTION_KEY, on ? 1 : 0); }
+void PlayerOptions::SaveReduceMotion(bool on) {
+  eng::CurrentPreferences().SetInt(REDUCE_MOTION_KEY, on ? 1 : 0);
+}
 
 int PlayerOptions::LoadTextSize() {
   const int percent = eng::CurrentPreferences().GetInt(TEXT_SIZE_KEY, 100);
@@ -66,9 +69,15 @@ void PlayerOptions::SaveTextSize(int percent) {
   if (KnownTextSize(percent)) eng::CurrentPreferences().SetInt(TEXT_SIZE_KEY, percent);
 }
 
-bool PlayerOptions::ReduceMotion() { return State().reduceMotion; }
-float PlayerOptions::TextScale() { return static_cast<float>(State().textSize) / 100.0f; }
-const SystemPreferences& PlayerOptions::System() { return State().system; }
+bool PlayerOptions::ReduceMotion() {
+  return State().reduceMotion;
+}
+float PlayerOptions::TextScale() {
+  return static_cast<float>(State().textSize) / 100.0f;
+}
+const SystemPreferences& PlayerOptions::System() {
+  return State().system;
+}
 
 std::vector<std::string> PlayerOptions::FontPaths(const std::string& contentRoot, Language language) {
   std::vector<std::string> paths;

@@ -38,9 +38,13 @@ void SettingsPopup::Open() {
   gameObject().SetActive(true);
 }
 
-void SettingsPopup::Close() { gameObject().SetActive(false); }
+void SettingsPopup::Close() {
+  gameObject().SetActive(false);
+}
 
-bool SettingsPopup::IsOpen() const { return gameObject().activeSelf(); }
+bool SettingsPopup::IsOpen() const {
+  return gameObject().activeSelf();
+}
 
 void SettingsPopup::ChooseLanguage(Language language) {
   if (language == CurrentLanguage()) return;
@@ -75,5 +79,6 @@ void SettingsPopup::ShowChoices() {
     Paint(textSizeButtons[i], static_cast<float>(PlayerOptions::TEXT_SIZES[i]) == scale * 100.0f);
   }
   Paint(motionSwitch, PlayerOptions::ReduceMotion());
-  if (eng::Text* label = motionLabel.get()) label->text = Tr(PlayerOptions::ReduceMotion() ? TextKey::On : TextKey::Off);
+  if (eng::Text* label = motionLabel.get())
+    label->text = Tr(PlayerOptions::ReduceMotion() ? TextKey::On : TextKey::Off);
 }

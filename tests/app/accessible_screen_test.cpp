@@ -1,11 +1,12 @@
 // The game screen as a screen reader meets it, headless: the controls a press can reach, each
 // named in the player's language, a control pressed through its mirror doing what a tap does,
 // and the announcements of the level, the folds, the win and each popup.
+#include "app/accessible_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/accessible_screen.h"
 #include "app/game_fixture.h"
 #include "level/popup_skip_level.h"
 #include "settings/player_options.h"
@@ -29,8 +30,12 @@ TEST(AccessibleScreen, EveryControlIsNamedInThePlayersLanguage) {
     const char* language;
     std::vector<std::string> wanted;
   } cases[] = {
-      {"en", {"Sound effects", "Music", "Vibration", "Hint", "Skip level", "Settings", "Shop", "Previous track", "Next track"}},
-      {"de", {"Soundeffekte", "Musik", "Vibration", "Tipp", "Überspringen", "Einstellungen", "Shop", "Vorheriger Titel"}},
+      {"en",
+       {"Sound effects", "Music", "Vibration", "Hint", "Skip level", "Settings", "Shop", "Previous track",
+        "Next track"}},
+      {"de",
+       {"Soundeffekte", "Musik", "Vibration", "Tipp", "Überspringen", "Einstellungen", "Shop",
+        "Vorheriger Titel"}},
       {"ja", {"効果音", "音楽", "ヒント", "設定", "ショップ", "次の曲"}},
   };
   for (const auto& c : cases) {

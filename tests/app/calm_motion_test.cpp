@@ -29,7 +29,8 @@ EndSequence WinLevelOne(bool calm) {
   out.confettiFlew = confetti && confetti->IsPlaying();
   // The copy of the picture that flies to its place.
   if (const eng::GameObject* clone = game.manager()->ImageClone()) {
-    out.pictureOffAfterTwoFrames = glm::distance(glm::vec2(clone->transform().position()), LevelFraming::FINISH_POSITION);
+    out.pictureOffAfterTwoFrames =
+        glm::distance(glm::vec2(clone->transform().position()), LevelFraming::FINISH_POSITION);
   }
   out.framesToNextLevel = 3 + game.RunUntil([&] { return game.manager()->CurrentLevel() == 2; }, 400);
   return out;

@@ -43,8 +43,10 @@ const eng::KeyFocus::Target* TargetOf(const std::vector<eng::KeyFocus::Target>& 
       continue;
     }
     const glm::vec2 d = want->pressAt - at->pressAt;
-    const std::pair<eng::Key, glm::vec2> arrows[] = {
-        {eng::Key::Left, {-1, 0}}, {eng::Key::Right, {1, 0}}, {eng::Key::Up, {0, -1}}, {eng::Key::Down, {0, 1}}};
+    const std::pair<eng::Key, glm::vec2> arrows[] = {{eng::Key::Left, {-1, 0}},
+                                                     {eng::Key::Right, {1, 0}},
+                                                     {eng::Key::Up, {0, -1}},
+                                                     {eng::Key::Down, {0, 1}}};
     std::set<int>& done = tried[(uint64_t{at->object.index} << 32) | at->object.generation];
     int best = -1;
     for (int k = 0; k < 4; ++k) {
@@ -61,10 +63,11 @@ const eng::KeyFocus::Target* TargetOf(const std::vector<eng::KeyFocus::Target>& 
   std::string where;
   for (const auto& t : focus.Targets(game.world())) {
     const eng::GameObject* o = game.world().ResolveObject(t.object);
-    where += (o ? o->name() : "?") + (t.object == focus.focused() ? "*" : "") + " (" + std::to_string(int(t.pressAt.x)) + "," +
-             std::to_string(int(t.pressAt.y)) + ") ";
+    where += (o ? o->name() : "?") + (t.object == focus.focused() ? "*" : "") + " (" +
+             std::to_string(int(t.pressAt.x)) + "," + std::to_string(int(t.pressAt.y)) + ") ";
   }
-  return ::testing::AssertionFailure() << "the arrows never reached " << object.name() << "; targets: " << where;
+  return ::testing::AssertionFailure()
+         << "the arrows never reached " << object.name() << "; targets: " << where;
 }
 
 ::testing::AssertionResult PressByKeys(Game& game, const eng::GameObject& object) {
@@ -77,7 +80,8 @@ const eng::KeyFocus::Target* TargetOf(const std::vector<eng::KeyFocus::Target>& 
   GameController* c = game.controller();
   if (!c) return ::testing::AssertionFailure() << "no level in play";
   game.Run(1);
-  const std::string file = game_test::kContent + "/levels/lv" + std::to_string(game.manager()->TemplateNumber()) + ".json";
+  const std::string file =
+      game_test::kContent + "/levels/lv" + std::to_string(game.manager()->TemplateNumber()) + ".json";
   const levels::LevelLoadResult loaded = levels::LoadLevelFile(file);
   if (!loaded.ok()) return ::testing::AssertionFailure() << loaded.error;
   const level_tools::TouchSolution solved = level_tools::SolveByTouch(*loaded.level);
@@ -86,8 +90,10 @@ const eng::KeyFocus::Target* TargetOf(const std::vector<eng::KeyFocus::Target>& 
     const Part* part = c->partList.at(static_cast<size_t>(index)).get();
     if (!part) return ::testing::AssertionFailure() << "no part " << index;
     if (auto r = PressByKeys(game, part->gameObject()); !r) return r << " (part " << index << ")";
-    if (c->IsCoroutineAllow()) return ::testing::AssertionFailure() << "Enter on part " << index << " started nothing";
-    if (game.RunUntil([c] { return c->IsCoroutineAllow(); }, 600) < 0) return ::testing::AssertionFailure() << "the fold never ended";
+    if (c->IsCoroutineAllow())
+      return ::testing::AssertionFailure() << "Enter on part " << index << " started nothing";
+    if (game.RunUntil([c] { return c->IsCoroutineAllow(); }, 600) < 0)
+      return ::testing::AssertionFailure() << "the fold never ended";
   }
   return ::testing::AssertionSuccess();
 }
@@ -164,7 +170,8 @@ TEST(KeysScenario, TabStepsThroughTheButtonsAndEscapeClosesThePopupItOpened) {
   const eng::GameObject* inside = game.world().ResolveObject(focus.focused());
   ASSERT_NE(inside, nullptr);
   bool underPopup = false;
-  for (const eng::GameObject* o = inside; o; o = o->parent()) underPopup = underPopup || o == &settings->gameObject();
+  for (const eng::GameObject* o = inside; o; o = o->parent())
+    underPopup = underPopup || o == &settings->gameObject();
   EXPECT_TRUE(underPopup) << inside->name() << ": the controls under the popup are out of reach";
   game.Key(eng::Key::Escape);
   game.Run(1);

@@ -1,13 +1,14 @@
 // The settings popup on the whole game: a language chosen rebuilds the screen in it and keeps
 // the game where it was; the text size and calmer motion are saved and take effect at once;
 // the system's language is followed until the player chooses.
+#include "settings/settings_popup.h"
+
 #include <gtest/gtest.h>
 
 #include "app/game_fixture.h"
 #include "engine/text.h"
 #include "locale/language.h"
 #include "settings/player_options.h"
-#include "settings/settings_popup.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ eng::Button* ButtonNamed(Game& game, const std::string& name) {
   return object ? object->GetComponent<eng::Button>() : nullptr;
 }
 
-void NoServices(app::GameComposition& c) { c.startServices = false; }
+void NoServices(app::GameComposition& c) {
+  c.startServices = false;
+}
 
 TEST(SettingsPopup, ALanguageChosenRebuildsTheScreenInItAndKeepsTheLevel) {
   eng::MemoryPreferences prefs;
@@ -87,7 +90,8 @@ TEST(SettingsPopup, TheSystemIsFollowedUntilThePlayerChooses) {
     EXPECT_EQ(CurrentLanguage(), c.language) << c.saved;
     EXPECT_FLOAT_EQ(eng::TextScale(), c.scale) << c.saved;
     EXPECT_TRUE(PlayerOptions::ReduceMotion()) << "the system asks for less motion and nothing is saved";
-    EXPECT_FALSE(prefs.HasKey(PlayerOptions::LANGUAGE_KEY) && std::string(c.saved).empty()) << "nothing is written";
+    EXPECT_FALSE(prefs.HasKey(PlayerOptions::LANGUAGE_KEY) && std::string(c.saved).empty())
+        << "nothing is written";
   }
 }
 

@@ -27,8 +27,8 @@ using game_test::Game;
 struct DrawnText {
   std::string object;
   std::string text;
-  eng::Rect box;   // screen pixels
-  eng::Rect ink;   // the glyphs' extent as drawn
+  eng::Rect box;  // screen pixels
+  eng::Rect ink;  // the glyphs' extent as drawn
   float wanted = 0.0f;
   float drawn = 0.0f;
 };
@@ -54,7 +54,8 @@ std::vector<DrawnText> TextsUnder(eng::World& world, const eng::GameObject* root
     DrawnText d;
     d.object = node.object->name();
     d.box = ui.CanvasToScreen(*node.canvas, node.placement.DrawnRect());
-    d.wanted = text->fontSize * eng::TextScale() * ui.ScaleFactor(*node.canvas) * std::fabs(node.placement.scale.y);
+    d.wanted =
+        text->fontSize * eng::TextScale() * ui.ScaleFactor(*node.canvas) * std::fabs(node.placement.scale.y);
     const eng::LaidText laid = eng::LayOutText(*font, *text, d.wanted, d.box.size());
     d.text = laid.text;
     d.drawn = laid.pixels;
@@ -166,20 +167,23 @@ TEST_P(TextLayout, EveryTextOfEveryLanguageHoldsItsBoxWithoutOverlap) {
       ASSERT_FALSE(texts.empty());
       for (const DrawnText& t : texts) {
         if (percent == 100) {
-          EXPECT_GE(t.drawn, t.wanted * kShrinkFloor) << t.object << " \"" << t.text << "\" is too large for its box";
+          EXPECT_GE(t.drawn, t.wanted * kShrinkFloor)
+              << t.object << " \"" << t.text << "\" is too large for its box";
         } else {
           // Where a larger text does not fit it shrinks, but never below what 100 % allows.
           EXPECT_GE(t.drawn, t.wanted * 100.0f / static_cast<float>(percent) * kShrinkFloor)
               << t.object << " \"" << t.text << "\" is drawn smaller than at 100 %";
         }
-        EXPECT_GE(t.ink.min.x, t.box.min.x - 1.0f) << t.object << " \"" << t.text << "\" spills out of its box";
-        EXPECT_LE(t.ink.max.x, t.box.max.x + 1.0f) << t.object << " \"" << t.text << "\" spills out of its box";
+        EXPECT_GE(t.ink.min.x, t.box.min.x - 1.0f)
+            << t.object << " \"" << t.text << "\" spills out of its box";
+        EXPECT_LE(t.ink.max.x, t.box.max.x + 1.0f)
+            << t.object << " \"" << t.text << "\" spills out of its box";
       }
       for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j) {
           EXPECT_LT(OverlapArea(texts[i].ink, texts[j].ink), 1.0f)
-              << "\"" << texts[i].text << "\" (" << texts[i].object << ") inks over \"" << texts[j].text << "\" ("
-              << texts[j].object << ")";
+              << "\"" << texts[i].text << "\" (" << texts[i].object << ") inks over \"" << texts[j].text
+              << "\" (" << texts[j].object << ")";
         }
       }
     }
@@ -187,6 +191,8 @@ TEST_P(TextLayout, EveryTextOfEveryLanguageHoldsItsBoxWithoutOverlap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextSizes, TextLayout, ::testing::Values(100, 125, 150),
-                         [](const ::testing::TestParamInfo<int>& p) { return "percent_" + std::to_string(p.param); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return "percent_" + std::to_string(p.param);
+                         });
 
 }  // namespace

@@ -4,6 +4,8 @@
 // clean (no error or warning: every text's font and glyphs are there) and ink the place where
 // its heading stands. With
 // CREASELY_KEEP_SCREENSHOTS=DIR the shots are kept there as <code>_<screen>.png.
+#include <gtest/gtest.h>
+#include <stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,9 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "desktop/gl_test_support.h"
 #include "locale/language.h"
@@ -40,11 +39,11 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
-    {"game", 1, 40, "", 105, 135},                       // the level label
-    {"rating", 5, 60, kSkip, 202, 232},                  // the rating popup's title
-    {"offer", 7, 80, kSkip, 175, 210},                   // the new track's title
-    {"shop", 1, 75, "--tap 320,506.7@40", 60, 110},      // the shop's title
-    {"settings", 1, 45, "--tap 40,506.7@40", 80, 115},   // the settings popup's title
+    {"game", 1, 40, "", 105, 135},                      // the level label
+    {"rating", 5, 60, kSkip, 202, 232},                 // the rating popup's title
+    {"offer", 7, 80, kSkip, 175, 210},                  // the new track's title
+    {"shop", 1, 75, "--tap 320,506.7@40", 60, 110},     // the shop's title
+    {"settings", 1, 45, "--tap 40,506.7@40", 80, 115},  // the settings popup's title
 };
 
 class LanguageScreens : public ::testing::TestWithParam<int> {
@@ -77,8 +76,8 @@ class LanguageScreens : public ::testing::TestWithParam<int> {
     const std::string log = (dir_ / (name + ".log")).string();
     std::ostringstream command;
     command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
-            << screen.frames << " --size 360x640 --data-dir '" << data.string() << "' " << screen.arguments << " >'"
-            << log << "' 2>&1";
+            << screen.frames << " --size 360x640 --data-dir '" << data.string() << "' " << screen.arguments
+            << " >'" << log << "' 2>&1";
     int status = std::system(command.str().c_str());
     if (status != 0) status = std::system(command.str().c_str());  // another display number
     std::ifstream logFile(log);
@@ -93,7 +92,8 @@ class LanguageScreens : public ::testing::TestWithParam<int> {
       ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
       return {};
     }
-    image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    image.rgba.assign(pixels,
+                      pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     stbi_image_free(pixels);
     if (const char* keep = std::getenv("CREASELY_KEEP_SCREENSHOTS")) {
       std::filesystem::create_directories(keep);

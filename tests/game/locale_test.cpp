@@ -21,7 +21,9 @@ std::vector<Language> Every() {
   return out;
 }
 
-size_t Forms(std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '|')) + 1; }
+size_t Forms(std::string_view text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '|')) + 1;
+}
 
 TEST(Catalogue, EveryLanguageHasEveryKeyOnceAndNoOther) {
   ASSERT_EQ(AllLanguages().size(), static_cast<size_t>(kLanguageCount));
@@ -35,7 +37,8 @@ TEST(Catalogue, EveryLanguageHasEveryKeyOnceAndNoOther) {
       EXPECT_NE(std::string_view(e.text), "") << code << " " << TextKeyName(e.key);
     }
     for (size_t k = 0; k < kTextKeyCount; ++k) {
-      EXPECT_EQ(seen[k], 1) << code << " has " << seen[k] << " entries for " << TextKeyName(static_cast<TextKey>(k));
+      EXPECT_EQ(seen[k], 1) << code << " has " << seen[k] << " entries for "
+                            << TextKeyName(static_cast<TextKey>(k));
     }
   }
 }
@@ -60,7 +63,8 @@ TEST(Catalogue, PluralEntriesHaveOneFormPerCategoryAndEveryFormThatCountsShowsTh
                                  PluralCategoryOf(language, 21) != PluralCategory::One;
         if (oneMeansOne) continue;  // "every level" needs no number
         const std::string shown = Tr(language, e.key, n);
-        EXPECT_NE(shown.find(FormatNumber(language, n)), std::string::npos) << code << " " << n << ": " << shown;
+        EXPECT_NE(shown.find(FormatNumber(language, n)), std::string::npos)
+            << code << " " << n << ": " << shown;
       }
     }
   }
@@ -98,17 +102,17 @@ TEST(PluralRules, EachLanguageSortsNumbersIntoItsCategories) {
     int64_t n;
     P category;
   } cases[] = {
-      {Language::En, 1, P::One},     {Language::En, 0, P::Other},   {Language::En, 21, P::Other},
-      {Language::Fr, 0, P::One},     {Language::Fr, 1, P::One},     {Language::Fr, 2, P::Other},
-      {Language::Fr, 1000000, P::Many}, {Language::PtBr, 0, P::One}, {Language::Es, 0, P::Other},
-      {Language::Es, 2000000, P::Many}, {Language::It, 1, P::One},   {Language::De, 1, P::One},
-      {Language::Tr, 1, P::One},     {Language::Tr, 7, P::Other},
-      {Language::Ru, 1, P::One},     {Language::Ru, 21, P::One},    {Language::Ru, 11, P::Many},
-      {Language::Ru, 2, P::Few},     {Language::Ru, 22, P::Few},    {Language::Ru, 12, P::Many},
-      {Language::Ru, 5, P::Many},    {Language::Ru, 111, P::Many},  {Language::Ru, 101, P::One},
-      {Language::Pl, 1, P::One},     {Language::Pl, 21, P::Many},   {Language::Pl, 22, P::Few},
-      {Language::Pl, 12, P::Many},   {Language::Pl, 7, P::Many},    {Language::Pl, 104, P::Few},
-      {Language::Ja, 1, P::Other},   {Language::Ko, 1, P::Other},   {Language::ZhHans, 2, P::Other},
+      {Language::En, 1, P::One},        {Language::En, 0, P::Other},     {Language::En, 21, P::Other},
+      {Language::Fr, 0, P::One},        {Language::Fr, 1, P::One},       {Language::Fr, 2, P::Other},
+      {Language::Fr, 1000000, P::Many}, {Language::PtBr, 0, P::One},     {Language::Es, 0, P::Other},
+      {Language::Es, 2000000, P::Many}, {Language::It, 1, P::One},       {Language::De, 1, P::One},
+      {Language::Tr, 1, P::One},        {Language::Tr, 7, P::Other},     {Language::Ru, 1, P::One},
+      {Language::Ru, 21, P::One},       {Language::Ru, 11, P::Many},     {Language::Ru, 2, P::Few},
+      {Language::Ru, 22, P::Few},       {Language::Ru, 12, P::Many},     {Language::Ru, 5, P::Many},
+      {Language::Ru, 111, P::Many},     {Language::Ru, 101, P::One},     {Language::Pl, 1, P::One},
+      {Language::Pl, 21, P::Many},      {Language::Pl, 22, P::Few},      {Language::Pl, 12, P::Many},
+      {Language::Pl, 7, P::Many},       {Language::Pl, 104, P::Few},     {Language::Ja, 1, P::Other},
+      {Language::Ko, 1, P::Other},      {Language::ZhHans, 2, P::Other},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PluralCategoryOf(c.language, c.n), c.category) << InfoOf(c.language).code << " " << c.n;
@@ -126,11 +130,20 @@ TEST(NumberFormat, DigitsAreGroupedAsEachLanguageWritesThem) {
     int64_t n;
     const char* text;
   } cases[] = {
-      {Language::En, 999, "999"},          {Language::En, 1234, "1,234"},        {Language::En, -1234567, "-1,234,567"},
-      {Language::De, 1234, "1.234"},       {Language::It, 1234567, "1.234.567"}, {Language::Tr, 1234, "1.234"},
-      {Language::Fr, 1234, "1\u202F234"},  {Language::Ru, 12345, "12\u00A0345"},  {Language::Es, 1234, "1234"},
-      {Language::Es, 12345, "12.345"},     {Language::Pl, 1234, "1234"},         {Language::Pl, 12345, "12\u00A0345"},
-      {Language::Ja, 1234, "1,234"},       {Language::ZhHans, 0, "0"},
+      {Language::En, 999, "999"},
+      {Language::En, 1234, "1,234"},
+      {Language::En, -1234567, "-1,234,567"},
+      {Language::De, 1234, "1.234"},
+      {Language::It, 1234567, "1.234.567"},
+      {Language::Tr, 1234, "1.234"},
+      {Language::Fr, 1234, "1\u202F234"},
+      {Language::Ru, 12345, "12\u00A0345"},
+      {Language::Es, 1234, "1234"},
+      {Language::Es, 12345, "12.345"},
+      {Language::Pl, 1234, "1234"},
+      {Language::Pl, 12345, "12\u00A0345"},
+      {Language::Ja, 1234, "1,234"},
+      {Language::ZhHans, 0, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.language, c.n), c.text) << InfoOf(c.language).code;
   EXPECT_EQ(Tr(Language::Tr, TextKey::Percent, 125), "%125");
@@ -144,11 +157,20 @@ TEST(SystemLanguage, LocaleNamesPickTheLanguageTheGameSpeaks) {
     bool known;
     Language language;
   } cases[] = {
-      {"pt_BR.UTF-8", true, Language::PtBr}, {"pt-PT", true, Language::PtBr}, {"de-AT", true, Language::De},
-      {"fr_CA.UTF-8@euro", true, Language::Fr}, {"zh-CN", true, Language::ZhHans}, {"zh-Hans-SG", true, Language::ZhHans},
-      {"zh", true, Language::ZhHans},     {"zh-TW", false, Language::En},    {"zh-Hant", false, Language::En},
-      {"JA", true, Language::Ja},         {"ko-KR", true, Language::Ko},     {"nl-NL", false, Language::En},
-      {"", false, Language::En},          {"-", false, Language::En},
+      {"pt_BR.UTF-8", true, Language::PtBr},
+      {"pt-PT", true, Language::PtBr},
+      {"de-AT", true, Language::De},
+      {"fr_CA.UTF-8@euro", true, Language::Fr},
+      {"zh-CN", true, Language::ZhHans},
+      {"zh-Hans-SG", true, Language::ZhHans},
+      {"zh", true, Language::ZhHans},
+      {"zh-TW", false, Language::En},
+      {"zh-Hant", false, Language::En},
+      {"JA", true, Language::Ja},
+      {"ko-KR", true, Language::Ko},
+      {"nl-NL", false, Language::En},
+      {"", false, Language::En},
+      {"-", false, Language::En},
   };
   for (const auto& c : cases) {
     Language got = Language::En;
@@ -167,7 +189,8 @@ TEST(SystemLanguage, LocaleNamesPickTheLanguageTheGameSpeaks) {
 TEST(LanguageFonts, EveryCharacterOfEveryCatalogueHasItsGlyph) {
   for (const Language language : Every()) {
     std::vector<std::string> paths;
-    for (const std::string& file : FontFilesFor(language)) paths.push_back(kSource + "/content/fonts/" + file);
+    for (const std::string& file : FontFilesFor(language))
+      paths.push_back(kSource + "/content/fonts/" + file);
     const std::vector<uint32_t> codepoints = CodepointsFor(language);
     const auto atlas = eng::FontAtlas::LoadFiles(paths, codepoints);
     ASSERT_TRUE(atlas) << InfoOf(language).code;
