@@ -74,8 +74,7 @@ std::string LabelOf(const eng::GameObject& button) {
 
 std::vector<AccessibleControl> AccessibleControls(const eng::World& world) {
   std::vector<AccessibleControl> out;
-  for (const eng::KeyFocus::Target& t : world.keyFocus().Targets(world)) {
-    if (!t.isButton) continue;
+  for (const eng::KeyFocus::Target& t : world.keyFocus().ButtonTargets(world)) {
     const eng::GameObject* object = world.ResolveObject(t.object);
     if (!object) continue;
     out.push_back({t.object, LabelOf(*object), t.rect});

@@ -81,6 +81,16 @@ bool AreaTarget(const World& world, PolygonHitArea& area, KeyFocus::Target& out)
 }
 }  // namespace
 
+std::vector<KeyFocus::Target> KeyFocus::ButtonTargets(const World& world) const {
+  std::vector<Target> targets;
+  Target t;
+  for (Button* button : world.FindObjectsOfType<Button>()) {
+    if (ButtonTarget(world, *button, t)) targets.push_back(t);
+  }
+  std::stable_sort(targets.begin(), targets.end(), ReadsBefore);
+  return targets;
+}
+
 std::vector<KeyFocus::Target> KeyFocus::Targets(const World& world) const {
   std::vector<Target> targets;
   Target t;

@@ -44,6 +44,8 @@ class KeyFocus {
 
   // What a press could reach now, in reading order (rows top to bottom, then left to right).
   std::vector<Target> Targets(const World& world) const;
+  // The buttons alone (cheap enough for every frame: no part's cover is worked out).
+  std::vector<Target> ButtonTargets(const World& world) const;
   ObjectId focused() const { return focused_; }
   bool visible() const { return visible_; }
   // The ring's rect (screen pixels) while visible.
