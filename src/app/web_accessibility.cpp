@@ -42,7 +42,9 @@ EM_JS(void, creasely_a11y_sync, (const char* json), {
     b.type = "button";
     b.textContent = c[0];
     b.setAttribute("aria-label", c[0]);
-    b.style.cssText = "position:fixed;margin:0;padding:0;border:0;opacity:0;cursor:pointer;" +
+    // Invisible, and no target for the pointer: fingers and the mouse reach the canvas as
+    // before; a screen reader activates the button itself.
+    b.style.cssText = "position:fixed;margin:0;padding:0;border:0;opacity:0;pointer-events:none;" +
                       "left:" + (r.left + c[1] * sx) + "px;top:" + (r.top + c[2] * sy) + "px;" +
                       "width:" + Math.max(c[3] * sx, 1) + "px;height:" + Math.max(c[4] * sy, 1) + "px;";
     b.addEventListener("click", function(e) {

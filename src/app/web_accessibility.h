@@ -8,7 +8,8 @@
 //
 // A mirrored button does what its canvas control does: its click is a tap at the control's
 // centre, queued with the page's other input. The buttons are invisible (the canvas shows the
-// controls) but focusable and named; they follow the controls as screens open and close.
+// controls) but focusable and named, and take no pointer input (touch and mouse reach the canvas
+// as before); they follow the controls as screens open and close.
 #pragma once
 
 #include <string>

@@ -61,12 +61,13 @@ describe("a page a screen reader can use", () => {
       // The mirrored skip button opens the skip popup, which is announced; under its backdrop
       // the game screen's controls are out of reach, and its own are there.
       await page.waitForFunction(() => creaselyTest.level() === 2 && creaselyTest.ready(), null, { timeout: 20000 });
-      await page.getByRole("button", { name: "Passer", exact: true }).click();
+      // A screen reader activates the button itself (it takes no pointer input).
+      await page.getByRole("button", { name: "Passer", exact: true }).dispatchEvent("click");
       await waitForSaid(page, "Passer ce niveau");
       await page.waitForFunction(() => document.querySelectorAll("#creasely-a11y button").length <= 3, null, { timeout: 5000 });
       const inPopup = await buttons(page);
       assert.ok(inPopup.includes("Fermer") && !inPopup.includes("Boutique"), `the popup's controls only: ${inPopup}`);
-      await page.getByRole("button", { name: "Fermer" }).click();
+      await page.getByRole("button", { name: "Fermer" }).dispatchEvent("click");
       await page.waitForFunction(() => [...document.querySelectorAll("#creasely-a11y button")]
         .some((b) => b.getAttribute("aria-label") === "Boutique"), null, { timeout: 5000 });
       assert.equal(await page.evaluate(() => creaselyTest.level()), 2, "closing skipped nothing");
