@@ -33,7 +33,7 @@ target_compile_options(creasely_third_party PRIVATE -w)
 
 creasely_library(creasely_engine DIRS src/engine src/host DEPS creasely_third_party)
 creasely_library(creasely_game
-  DIRS src/common src/fold src/level src/settings src/shop src/sdk/services src/analytics src/social src/services
+  DIRS src/common src/locale src/fold src/level src/settings src/shop src/sdk/services src/analytics src/social src/services
   DEPS creasely_engine)
 # The scripted clock and presses; the SQLite store (src/platform/sqlite) stays a desktop piece.
 creasely_library(creasely_headless DIRS src/platform/headless src/platform/template DEPS creasely_engine)

@@ -26,7 +26,7 @@ fi
 # Only for regenerating the committed interface art, themes, sounds and music (tools/ui,
 # tools/music); neither the build nor the tests need them.
 if [ "${1:-}" = "--content" ]; then
-  CONTENT_PACKAGES=(librsvg2-bin pngquant fluidsynth fluid-soundfont-gm vorbis-tools sox nodejs)
+  CONTENT_PACKAGES=(librsvg2-bin pngquant fluidsynth fluid-soundfont-gm vorbis-tools sox nodejs fonts-noto-cjk python3-fonttools)
   content_missing=()
   for p in "${CONTENT_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || content_missing+=("$p")

@@ -12,6 +12,7 @@
 #include "level/hint_control.h"
 #include "level/progress_bar_manager.h"
 #include "settings/ui_manager.h"
+#include "locale/language.h"
 
 namespace app {
 namespace {
@@ -98,7 +99,7 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
 
   eng::GameObject& label = ui::Child(canvas, "Level Label");
   ui::Place(label, kTopCentre, {0.0f, kLabelY}, {900.0f, 110.0f});
-  screen.levelLabel = &ui::AddText(label, "Level 1", 92.0f, ui::kInk);
+  screen.levelLabel = &ui::AddText(label, TrName(TextKey::LevelLabel, "1"), 92.0f, ui::kInk);
 
   BuildProgressBar(canvas, content, screen);
 }

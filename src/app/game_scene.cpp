@@ -65,6 +65,7 @@ void WireScreen(GameScreen& s) {
   if (s.musicSidebar) framing.bottomControls.emplace_back(rectOf(s.musicSidebar));
   if (s.shopButton) framing.bottomControls.emplace_back(rectOf(s.shopButton));
   framing.bottomControls.emplace_back(rectOf(s.dailyButton));
+  if (s.settingsButton) framing.bottomControls.emplace_back(rectOf(s.settingsButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;
@@ -100,8 +101,10 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     canvas.AddComponent<eng::Canvas>();
     screen->canvas = &canvas;
     BuildHud(canvas, *content, *screen);
+    BuildSettingsButton(canvas, *content, *screen);
     BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
+    BuildSettings(canvas, *content, *screen);
     WireScreen(*screen);
     if (!content->levelLink.empty()) {
       LinkLevelControl& opener = screen->managers->AddComponent<LinkLevelControl>();

@@ -59,7 +59,6 @@ for (const file of walk(join(ROOT, "content"))) {
   const rel = relative(ROOT, file).split("\\").join("/");
   if (SHIPPED.test(rel)) put(file, rel);
 }
-put(join(build, "fonts/DejaVuSans.ttf"), "content/fonts/DejaVuSans.ttf");
 put(join(build, "creasely.js"), "creasely.js");
 put(join(build, "creasely.wasm"), "creasely.wasm");
 put(join(ROOT, "web/manifest.webmanifest"), "manifest.webmanifest");
@@ -86,11 +85,12 @@ for (const [path] of files) {
   levels[n] = [path, ...[...textures].filter((t) => files.has(t)).sort()];
 }
 
-// What the first screen needs besides its level: the font, the interface art, the sound effects,
+// What the first screen needs besides its level: the Latin font and the language names' (the
+// other scripts' fonts come when their language is chosen), the interface art, the sound effects,
 // the lists the game reads at start and the outside services' configuration. Theme
 // backgrounds come one by one (the recorded one).
 const startup = [...files.keys()].filter((p) =>
-  p === "content/fonts/DejaVuSans.ttf" || (p.startsWith("content/ui/") && !p.startsWith("content/ui/app_icon")) ||
+  p === "content/fonts/latin.ttf" || p === "content/fonts/names.ttf" || (p.startsWith("content/ui/") && !p.startsWith("content/ui/app_icon")) ||
   p.startsWith("content/sounds/") ||
   (/^content\/(music|themes|config)\/[^/]+\.json$/.test(p))).sort();
 const themeBackgrounds = [...files.keys()]
