@@ -82,6 +82,7 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   screen.skipButton = &skip;
   eng::Button& hint = ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});
   screen.hintButton = &hint;
+  BuildCreditsButton(canvas, content, screen);
   screen.hint = &hint.gameObject().AddComponent<HintControl>();
 
   eng::GameObject& label = ui::Child(canvas, "Level Label");

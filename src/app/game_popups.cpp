@@ -98,6 +98,7 @@ void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen
   BuildRatePopup(canvas, content, screen);
   BuildNoInternetPopup(canvas, content, screen);
   BuildWarningPopup(canvas, content, screen);
+  BuildCreditsPopup(canvas, content, screen);
 }
 
 }  // namespace app

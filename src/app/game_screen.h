@@ -73,12 +73,17 @@ struct GameScreen {
   PopupWarning* popupWarning = nullptr;
   MusicSidebar* musicSidebar = nullptr;
   eng::Button* shopButton = nullptr;
+  eng::Button* creditsButton = nullptr;
+  eng::GameObject* popupCredits = nullptr;
 };
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen);
 void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void WireScreen(GameScreen& screen);
+// The credits button (with the HUD) and its popup (with the popups): popup_credits.cpp.
+void BuildCreditsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
+void BuildCreditsPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 // The shop's part of the screen (shop_ui.h): the theme background under the world, the music
 // sidebar and shop button, the shop dialog and the two offers, joined to the level manager.
 void BuildShop(eng::World& world, const GameContent& content, GameScreen& screen);

@@ -1,0 +1,69 @@
+// The credits: a round "info" button at the bottom left of the screen, across from the shop
+// button, and the popup it opens, which names the game's licence and every third-party
+// work from content/credits/credits.json with its licence. The full texts are installed beside
+// the game and put on the web page; the popup says where.
+#include <string>
+
+#include "app/game_screen.h"
+#include "app/ui_kit.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "settings/credits_list.h"
+
+namespace app {
+namespace {
+
+constexpr glm::vec2 kPanelSize{980.0f, 1560.0f};
+constexpr float kFirstRowY = -200.0f;  // below the panel's top, under the title
+constexpr float kRowStep = 104.0f;
+constexpr float kTextWidth = 860.0f;
+
+// "Simple DirectMedia Layer (SDL2)" reads "Simple DirectMedia Layer" on a phone-wide line.
+std::string ShortName(const std::string& name) {
+  const size_t bracket = name.find(" (");
+  return bracket == std::string::npos ? name : name.substr(0, bracket);
+}
+
+eng::Text& Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size,
+                glm::vec4 color) {
+  eng::GameObject& line = ui::Child(panel, name);
+  ui::Place(line, {0.5f, 1.0f}, {0.0f, y}, {kTextWidth, size * 1.3f});
+  return ui::AddText(line, text, size, color, eng::TextAlign::Left);
+}
+
+}  // namespace
+
+void BuildCreditsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
+  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {0.0f, 0.0f}, {120.0f, 400.0f});
+}
+
+void BuildCreditsPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Credits", content, kPanelSize, "Credits");
+  eng::GameObject& panel = ui::PanelOf(popup);
+  const credits::ReadResult read = credits::ReadCreditsFile(content.root() + "/credits/credits.json");
+  float y = kFirstRowY;
+  if (!read.ok()) {
+    eng::LogWarning("credits: " + read.error);
+    Line(panel, "Project", "Creasely is free software under Apache-2.0.", y, 40.0f, ui::kInk);
+  } else {
+    const credits::Entry& project = read.list.project;
+    Line(panel, "Project", project.name + " is free software under " + project.licence + ".", y, 40.0f, ui::kInk);
+    y -= kRowStep;
+    Line(panel, "Made with", "Made with these works, thanks to their authors:", y, 34.0f, ui::kSoftInk);
+    for (const credits::Entry& entry : read.list.components) {
+      y -= kRowStep;
+      Line(panel, "Credit " + entry.id, ShortName(entry.name) + "\n" + entry.licence + " \xC2\xB7 " + entry.kind, y, 34.0f,
+           ui::kInk);
+    }
+  }
+  Line(panel, "Where", "Licence texts: share/doc/creasely and\nshare/creasely/credits, or licences/ on the web.",
+       -kPanelSize.y + 150.0f, 30.0f, ui::kSoftInk);
+  screen.popupCredits = &popup;
+  eng::GameObject* shown = &popup;
+  ui::CloseButton(popup, content).AddListener([shown] { shown->SetActive(false); });
+  if (screen.creditsButton) screen.creditsButton->AddListener([shown] { shown->SetActive(true); });
+}
+
+}  // namespace app
