@@ -8,6 +8,8 @@
 # Prints, per target, the executions run and the findings (inputs that crashed, leaked or broke a
 # check), which libFuzzer writes under build/fuzz/findings/<target>/. A finding goes into the
 # target's corpus folder once the fault is mended, so the suite replays it for good.
+# --help: the comment above, without its marks.
+case "${1:-}" in -h | --help) sed -n '2,/^# --help:/{/^# --help:/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"

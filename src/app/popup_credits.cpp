@@ -17,13 +17,21 @@ namespace {
 
 constexpr glm::vec2 kPanelSize{980.0f, 1560.0f};
 constexpr float kFirstRowY = -200.0f;  // below the panel's top, under the title
-constexpr float kRowStep = 104.0f;
+constexpr float kRowStep = 100.0f;
 constexpr float kTextWidth = 860.0f;
 
 // "Simple DirectMedia Layer (SDL2)" reads "Simple DirectMedia Layer" on a phone-wide line.
 std::string ShortName(const std::string& name) {
   const size_t bracket = name.find(" (");
   return bracket == std::string::npos ? name : name.substr(0, bracket);
+}
+
+// "A AND B" reads "A, B": every part applies, and the line stays short enough for a phone.
+std::string ReadableLicence(std::string licence) {
+  for (size_t at = licence.find(" AND "); at != std::string::npos; at = licence.find(" AND ", at)) {
+    licence.replace(at, 5, ", ");
+  }
+  return licence;
 }
 
 eng::Text& Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size,
@@ -33,16 +41,10 @@ eng::Text& Line(eng::GameObject& panel, const std::string& name, const std::stri
   return ui::AddText(line, text, size, color, eng::TextAlign::Left);
 }
 
-}  // namespace
-
-void BuildCreditsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {0.0f, 0.0f}, {120.0f, 400.0f});
-}
-
-void BuildCreditsPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Credits", content, kPanelSize, "Credits");
-  eng::GameObject& panel = ui::PanelOf(popup);
-  const credits::ReadResult read = credits::ReadCreditsFile(content.root() + "/credits/credits.json");
+// The lines are written when the popup first opens: a game that never shows its credits never
+// reads the list.
+void FillCredits(eng::GameObject& panel, const std::string& contentRoot) {
+  const credits::ReadResult read = credits::ReadCreditsFile(contentRoot + "/credits/credits.json");
   float y = kFirstRowY;
   if (!read.ok()) {
     eng::LogWarning("credits: " + read.error);
@@ -54,16 +56,31 @@ void BuildCreditsPopup(eng::GameObject& canvas, const GameContent& content, Game
     Line(panel, "Made with", "Made with these works, thanks to their authors:", y, 34.0f, ui::kSoftInk);
     for (const credits::Entry& entry : read.list.components) {
       y -= kRowStep;
-      Line(panel, "Credit " + entry.id, ShortName(entry.name) + "\n" + entry.licence + " \xC2\xB7 " + entry.kind, y, 34.0f,
-           ui::kInk);
+      Line(panel, "Credit " + entry.id, ShortName(entry.name) + " \xC2\xB7 " + entry.kind, y + 18.0f, 34.0f, ui::kInk);
+      Line(panel, "Licence " + entry.id, ReadableLicence(entry.licence), y - 22.0f, 30.0f, ui::kSoftInk);
     }
   }
   Line(panel, "Where", "Licence texts: share/doc/creasely and\nshare/creasely/credits, or licences/ on the web.",
        -kPanelSize.y + 150.0f, 30.0f, ui::kSoftInk);
+}
+
+}  // namespace
+
+void BuildCreditsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
+  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {0.0f, 0.0f}, {120.0f, 400.0f});
+}
+
+void BuildCreditsPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Credits", content, kPanelSize, "Credits");
   screen.popupCredits = &popup;
   eng::GameObject* shown = &popup;
   ui::CloseButton(popup, content).AddListener([shown] { shown->SetActive(false); });
-  if (screen.creditsButton) screen.creditsButton->AddListener([shown] { shown->SetActive(true); });
+  if (!screen.creditsButton) return;
+  screen.creditsButton->AddListener([shown, root = content.root(), filled = false]() mutable {
+    if (!filled) FillCredits(ui::PanelOf(*shown), root);
+    filled = true;
+    shown->SetActive(true);
+  });
 }
 
 }  // namespace app

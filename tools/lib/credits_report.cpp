@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace credits_tools {
@@ -38,14 +37,20 @@ std::vector<std::string> ShippedFiles(const std::filesystem::path& root) {
   return files;
 }
 
+// The headers of the `#include <...>` and `#include "..."` lines of a C file.
 std::vector<std::string> IncludedHeaders(const std::filesystem::path& unit) {
   std::ifstream in(unit);
   std::vector<std::string> headers;
-  const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
   std::string line;
   while (std::getline(in, line)) {
-    std::smatch m;
-    if (std::regex_search(line, m, include)) headers.push_back(m[1]);
+    const size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string::npos || line[hash] != '#') continue;
+    const size_t word = line.find_first_not_of(" \t", hash + 1);
+    if (word == std::string::npos || line.compare(word, 7, "include") != 0) continue;
+    const size_t open = line.find_first_of("<\"", word + 7);
+    if (open == std::string::npos) continue;
+    const size_t close = line.find_first_of(">\"", open + 1);
+    if (close != std::string::npos) headers.push_back(line.substr(open + 1, close - open - 1));
   }
   return headers;
 }
