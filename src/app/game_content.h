@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui_kit.h"
+#include "common/ui_kit.h"
 #include "engine/audio_clip.h"
 #include "level/level_library.h"
 

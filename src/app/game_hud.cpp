@@ -82,7 +82,8 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   screen.skipButton = &skip;
   eng::Button& hint = ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});
   screen.hintButton = &hint;
-  BuildCreditsButton(canvas, content, screen);
+  // The credits (settings/popup_credits.h): bottom left, across from the shop button.
+  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {0.0f, 0.0f}, {120.0f, 400.0f});
   screen.hint = &hint.gameObject().AddComponent<HintControl>();
 
   eng::GameObject& label = ui::Child(canvas, "Level Label");

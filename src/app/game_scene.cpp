@@ -17,6 +17,7 @@
 #include "level/scene_index.h"
 #include "settings/popup_warning.h"
 #include "settings/save_load_manager.h"
+#include "settings/popup_credits.h"
 #include "settings/ui_manager.h"
 #include "shop/music_sidebar.h"
 
@@ -38,6 +39,7 @@ void WireScreen(GameScreen& s) {
   settings.soundToggle->AddListener([&settings] { settings.SoundToggle(); });
   settings.musicToggle->AddListener([&settings] { settings.MusicToggle(); });
   settings.hapticToggle->AddListener([&settings] { settings.HapticToggle(); });
+  s.creditsButton->AddListener([credits = s.popupCredits] { credits->Open(); });
   if (MusicSidebar* sidebar = s.musicSidebar) {
     // After the switch has flipped and been saved: the spectrum shows exactly while music is on.
     eng::Ref<MusicSidebar> ref(sidebar);
@@ -67,7 +69,6 @@ void WireScreen(GameScreen& s) {
   s.popupSkipLevel->gameManager = gm;
   PopupSkipLevel* skip = s.popupSkipLevel;
   s.skipButton->AddListener([skip] { skip->gameObject().SetActive(true); });
-  s.skipConfirm->AddListener([skip] { skip->ShowRewardAds(); });
 }
 
 eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {

@@ -1,5 +1,7 @@
-// The game scene's screen, built in code: what each layout function makes and how the pieces
-// are wired. The scene (game_scene.h) calls these in order on its canvas:
+// The game scene's screen, built in code. GameScreen is the one registry of the screen's parts;
+// each popup and panel is built by the file that holds its behaviour (popup_rate.h,
+// new_music_panel.h, ...), and the functions below put them on the canvas and join them. The
+// scene (game_scene.h) calls these in order:
 //
 //   GameScreen screen;
 //   BuildManagers(world, content, screen);       // "Game Manager" and the world objects
@@ -32,6 +34,7 @@ class HintControl;
 class LevelFraming;
 class MusicManager;
 class MusicSidebar;
+class PopupCredits;
 class PopupRate;
 class PopupSkipLevel;
 class PopupWarning;
@@ -66,24 +69,19 @@ struct GameScreen {
 
   eng::GameObject* blockPanel = nullptr;
   PopupSkipLevel* popupSkipLevel = nullptr;
-  eng::Button* skipConfirm = nullptr;
   PopupRate* popupRate = nullptr;
-  eng::Button* rateConfirm = nullptr;
   eng::GameObject* popupNoInternet = nullptr;
   PopupWarning* popupWarning = nullptr;
   MusicSidebar* musicSidebar = nullptr;
   eng::Button* shopButton = nullptr;
   eng::Button* creditsButton = nullptr;
-  eng::GameObject* popupCredits = nullptr;
+  PopupCredits* popupCredits = nullptr;
 };
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen);
 void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void WireScreen(GameScreen& screen);
-// The credits button (with the HUD) and its popup (with the popups): popup_credits.cpp.
-void BuildCreditsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
-void BuildCreditsPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 // The shop's part of the screen (shop_ui.h): the theme background under the world, the music
 // sidebar and shop button, the shop dialog and the two offers, joined to the level manager.
 void BuildShop(eng::World& world, const GameContent& content, GameScreen& screen);

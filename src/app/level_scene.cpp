@@ -6,7 +6,7 @@
 #include "engine/world.h"
 #include "level/level_builder.h"
 #include "level/level_file.h"
-#include "level/level_resources.h"
+#include "level/level_library.h"
 
 namespace app {
 

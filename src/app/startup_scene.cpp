@@ -1,7 +1,7 @@
 // The start-up scene: the game's name over the paper-coloured screen and a progress bar, and
 // the SplashManager that loads the game scene behind it.
 #include "app/game_scene.h"
-#include "app/ui_kit.h"
+#include "common/ui_kit.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/text.h"

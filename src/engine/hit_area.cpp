@@ -6,15 +6,6 @@
 
 namespace eng {
 
-bool PolygonContains(const std::vector<glm::vec2>& polygon, glm::vec2 p) {
-  bool inside = false;
-  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const glm::vec2 a = polygon[i], b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
-
 Bounds PolygonHitArea::WorldBounds() const {
   Bounds b;
   if (points.empty()) {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/polygon_contains.h"
 
 namespace eng {
 
@@ -26,8 +27,6 @@ class PolygonHitArea : public ComponentOf<PolygonHitArea> {
   // Whether the outline, projected on the paper's plane as the camera sees it, holds the point.
   bool ContainsWorldPoint(glm::vec2 point) const;
 };
-
-bool PolygonContains(const std::vector<glm::vec2>& polygon, glm::vec2 point);
 
 // Kind tags (component.h).
 template <>

@@ -41,10 +41,7 @@ struct MaskDraw {
   SortKey front{};
   SortKey back{};
   int layer = 1;
-  bool Affects(SortKey key) const {
-    if (isCustomRangeActive) return back < key && key <= front;
-    return key.layer == layer;
-  }
+  bool Affects(SortKey key) const { return MaskAffects(isCustomRangeActive, back, front, layer, key); }
 };
 
 // A user-interface item in screen pixels (origin top left), in drawing order.

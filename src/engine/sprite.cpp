@@ -65,9 +65,6 @@ void SpriteRenderer::SetSortingLayer(const std::string& name) { sort_.layer = wo
 
 const std::string& SpriteRenderer::sortingLayerName() const { return world().sortingLayers().NameOf(sort_.layer); }
 
-bool SpriteMask::Affects(SortKey key) const {
-  if (isCustomRangeActive) return back < key && key <= front;
-  return key.layer == layer;
-}
+bool SpriteMask::Affects(SortKey key) const { return MaskAffects(isCustomRangeActive, back, front, layer, key); }
 
 }  // namespace eng

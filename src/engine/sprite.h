@@ -53,6 +53,13 @@ struct SortKey {
   }
 };
 
+// Whether a mask reaches an item sorted at `key`: inside (back, front] with a custom range, else
+// every item of the mask's own layer. The scene's masks and the drawn ones share this rule.
+inline bool MaskAffects(bool isCustomRangeActive, SortKey back, SortKey front, int layer, SortKey key) {
+  if (isCustomRangeActive) return back < key && key <= front;
+  return key.layer == layer;
+}
+
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
  public:
   SpriteRenderer() { SetKind(ComponentKind::SpriteRenderer); }

@@ -1,5 +1,7 @@
 // GameManager: the hub of the game scene, on the object named "Game Manager" together with
-// HapticManager, SoundManager and MusicManager.
+// HapticManager, SoundManager and MusicManager. Its jobs live in a file each: start and frame
+// step in game_manager.cpp, building and moving on in level_progression.cpp, the end-of-level
+// sequence in end_sequence.cpp, the popups and offers it opens in screen_reactions.cpp.
 //
 // At start it reads the saved level and builds it from its template, "Prefabs/Level/Lv" + n.
 // Each frame, in this order, it
@@ -114,6 +116,10 @@ class GameManager : public eng::ComponentOf<GameManager> {
   void Update() override;
 
  private:
+  // The frame step's parts: the win (once per level) starts the end-of-level sequence; the
+  // no-internet popup follows the host's reachability.
+  void TakeWin();
+  void ShowConnectivity();
   void SpawnLevel(int index);
   // The template number `index` folds back to: the first of index, index - 190, ... that has a
   // template; 0 when none has.
@@ -123,6 +129,8 @@ class GameManager : public eng::ComponentOf<GameManager> {
   // The offer of new content for the level just left: a theme offer at each level of
   // unlockThemesLevels, a track offer at each of unlockMusicLevels, prepared and then shown.
   void OpenOffersFor(int levelLeft);
+  // The rating popup opens on arriving at RATE_LEVEL.
+  void OpenRatingPopupOn(int levelArrived);
 
   void NextLevelAnim1();
   void NextLevelAnim2_1();

@@ -58,7 +58,10 @@ std::shared_ptr<LevelLibrary::Entry> LevelLibrary::Read(int number) const {
       textures.insert(part.back.texture);
       textures.insert(part.front.texture);
     }
-    for (const std::string& texture : textures) eng::PreloadImage(contentRoot_, texture);
+    // Without a content root the pictures are left to the renderer's own reads.
+    if (!contentRoot_.empty()) {
+      for (const std::string& texture : textures) eng::PreloadImage(contentRoot_, texture);
+    }
   }
   return entry;
 }
@@ -127,17 +130,25 @@ eng::GameObject* LevelLibrary::Build(eng::World& world, int number) {
   return &BuildLevelTemplate(world, *entry->result.level, "Lv" + std::to_string(number), *dash);
 }
 
+eng::GameObject* LevelLibrary::Provide(eng::World& world, std::string_view path) {
+  if (path == kDashedLineResource) return &BuildDashedLineTemplate(world);
+  if (path.substr(0, kLevelResourcePrefix.size()) != kLevelResourcePrefix) return nullptr;
+  const std::optional<int> number = ParseLevelResourcePath(path);
+  if (!number) {
+    eng::LogError("no level template at " + eng::QuoteForLog(path) +
+                  ": the level number must be plain decimal digits, 1 to 2147483647");
+    return nullptr;
+  }
+  return Build(world, *number);
+}
+
 ResourceProvider LevelLibrary::Provider() {
-  return [this](eng::World& world, std::string_view path) -> eng::GameObject* {
-    if (path == kDashedLineResource) return &BuildDashedLineTemplate(world);
-    if (path.substr(0, kLevelResourcePrefix.size()) != kLevelResourcePrefix) return nullptr;
-    const std::optional<int> number = ParseLevelResourcePath(path);
-    if (!number) {
-      eng::LogError("no level template at " + eng::QuoteForLog(path) + ": the level number must be plain decimal digits");
-      return nullptr;
-    }
-    return Build(world, *number);
-  };
+  return [this](eng::World& world, std::string_view path) { return Provide(world, path); };
+}
+
+ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir) {
+  auto library = std::make_shared<LevelLibrary>(std::move(levelsDir), std::string());
+  return [library](eng::World& world, std::string_view path) { return library->Provide(world, path); };
 }
 
 eng::World::ResourcePrefetcher LevelLibrary::Prefetcher() {

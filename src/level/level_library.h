@@ -14,7 +14,8 @@
 // every picture it names (engine/image_store.h) so that building the level and drawing its
 // first frame touch no file; LoadResource waits for a read that is still running. Reading a
 // level now (ReadNow) does the same on the calling thread, for a loader that runs on one.
-// The library must outlive the world's use of its provider and prefetcher.
+// The library must outlive the world's use of its provider and prefetcher; a provider made by
+// MakeLevelResourceProvider keeps a library of its own alive, and reads no pictures ahead.
 #pragma once
 
 #include <filesystem>
@@ -52,15 +53,21 @@ class LevelLibrary {
 
   const std::filesystem::path& levelsDir() const { return levelsDir_; }
 
+  // The templates of the levels folder without the reading ahead: a provider owning its library.
+  friend ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir);
+
  private:
   struct Entry;
   std::shared_ptr<Entry> Read(int number) const;
   eng::GameObject* Build(eng::World& world, int number);
+  eng::GameObject* Provide(eng::World& world, std::string_view path);
 
   std::filesystem::path levelsDir_;
   std::string contentRoot_;
   mutable std::mutex mutex_;
   std::map<int, std::shared_ptr<Entry>> waiting_;
 };
+
+ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir);
 
 }  // namespace levels

@@ -3,36 +3,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <system_error>
-
-#include "engine/log.h"
-#include "engine/world.h"
-#include "level/level_builder.h"
-#include "level/level_file.h"
 
 namespace levels {
 namespace {
 constexpr size_t kMaxLevelDigits = 10;  // INT32_MAX has ten; the value is checked besides
-
-eng::GameObject* LoadLevelTemplate(eng::World& world, const std::filesystem::path& levelsDir, int number) {
-  const std::filesystem::path file = LevelFilePath(levelsDir, number);
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    eng::LogInfo("no level file " + file.string() + " for level " + std::to_string(number));
-    return nullptr;
-  }
-  LevelLoadResult loaded = LoadLevelFile(file);
-  if (!loaded.ok()) {
-    eng::LogError("level " + std::to_string(number) + " not loaded: " + loaded.error + " (" + file.string() + ")");
-    return nullptr;
-  }
-  eng::GameObject* dash = world.LoadResource(kDashedLineResource);
-  if (!dash) {
-    eng::LogError("level " + std::to_string(number) + " not loaded: no dashed-line template");
-    return nullptr;
-  }
-  return &BuildLevelTemplate(world, *loaded.level, "Lv" + std::to_string(number), *dash);
-}
 }  // namespace
 
 std::optional<int> ParseLevelResourcePath(std::string_view path) {
@@ -50,20 +24,6 @@ std::optional<int> ParseLevelResourcePath(std::string_view path) {
 
 std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int levelNumber) {
   return levelsDir / ("lv" + std::to_string(levelNumber) + ".json");
-}
-
-ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir) {
-  return [dir = std::move(levelsDir)](eng::World& world, std::string_view path) -> eng::GameObject* {
-    if (path == kDashedLineResource) return &BuildDashedLineTemplate(world);
-    if (path.substr(0, kLevelResourcePrefix.size()) != kLevelResourcePrefix) return nullptr;
-    const std::optional<int> number = ParseLevelResourcePath(path);
-    if (!number) {
-      eng::LogError("no level template at " + eng::QuoteForLog(path) +
-                    ": the level number must be plain decimal digits, 1 to 2147483647");
-      return nullptr;
-    }
-    return LoadLevelTemplate(world, dir, *number);
-  };
 }
 
 }  // namespace levels

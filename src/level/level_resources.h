@@ -1,4 +1,5 @@
-// Level templates loaded from level files on demand, through the world's resource provider.
+// The resource paths of level templates and the level files they name; the provider that loads
+// them is LevelLibrary's (level_library.h).
 //
 //   world.SetResourceProvider(levels::MakeLevelResourceProvider("content/levels"));
 //   eng::GameObject* lv = world.LoadResource("Prefabs/Level/Lv3");   // reads content/levels/lv3.json
@@ -37,7 +38,5 @@ using ResourceProvider = std::function<eng::GameObject*(eng::World&, std::string
 std::optional<int> ParseLevelResourcePath(std::string_view path);
 // <levelsDir>/lv<n>.json
 std::filesystem::path LevelFilePath(const std::filesystem::path& levelsDir, int levelNumber);
-
-ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir);
 
 }  // namespace levels

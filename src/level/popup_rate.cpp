@@ -1,9 +1,35 @@
 #include "level/popup_rate.h"
 
+#include <string>
+
+#include "common/ui_kit.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "host/open_url.h"
+
+PopupRate& BuildPopupRate(eng::GameObject& canvas, const ui::Textures& textures) {
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Rate", textures, {940.0f, 760.0f}, "Enjoying Creasely?");
+  eng::GameObject& panel = ui::PanelOf(popup);
+  ui::PopupBody(panel, "Tap a star to rate the game.", -190.0f, 820.0f);
+  PopupRate& rate = popup.AddComponent<PopupRate>();
+  const std::string fill = textures.Icon("star");
+  const std::string outline = textures.Icon("star_outline");
+  rate.starFill = fill.empty() ? nullptr : eng::MakeRectSprite(fill, {1.0f, 1.0f}, "star");
+  rate.starOutline = outline.empty() ? nullptr : eng::MakeRectSprite(outline, {1.0f, 1.0f}, "star_outline");
+  constexpr float kStar = 150.0f;
+  for (int i = 1; i <= 5; ++i) {
+    eng::GameObject& star = ui::Child(panel, "Star " + std::to_string(i));
+    ui::Place(star, {0.5f, 0.5f}, {(static_cast<float>(i) - 3.0f) * (kStar + 14.0f), -20.0f}, {kStar, kStar});
+    eng::Image& image = ui::AddImage(star, "", ui::kStarColor, true);
+    image.sprite = rate.starFill;
+    rate.stars.push_back(image);
+    star.AddComponent<eng::Button>().AddListener([&rate, i] { rate.SetStar(i); });
+  }
+  ui::PopupAction(panel, textures, "", "Rate").AddListener([&rate] { rate.Rate(); });
+  return rate;
+}
 
 void PopupRate::Start() { _numStar = 5; }
 

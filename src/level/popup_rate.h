@@ -9,6 +9,8 @@
 // RequestReview is the store's in-app review flow with the store page as its fallback: it
 // requests a flow, logs the answer, and launches the flow with the ticket; a launch that fails
 // opens the store page. Nothing in the game starts it; a scene may bind it to a control.
+//
+//   PopupRate& rate = BuildPopupRate(canvas, textures);   // inactive until opened
 #pragma once
 
 #include <memory>
@@ -22,7 +24,11 @@
 #include "host/store_review.h"
 
 namespace eng {
+class GameObject;
 class Image;
+}  // namespace eng
+namespace ui {
+class Textures;
 }
 
 class PopupRate : public eng::ComponentOf<PopupRate> {
@@ -59,3 +65,6 @@ class PopupRate : public eng::ComponentOf<PopupRate> {
   std::optional<host::ReviewFlowTicket> _playReviewInfo;
   int _numStar = 5;
 };
+
+// The popup over its dim backdrop: five star controls and the confirm control, bound.
+PopupRate& BuildPopupRate(eng::GameObject& canvas, const ui::Textures& textures);

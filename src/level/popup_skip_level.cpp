@@ -1,7 +1,19 @@
 #include "level/popup_skip_level.h"
 
+#include "common/ui_kit.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "level/game_manager.h"
+
+PopupSkipLevel& BuildPopupSkipLevel(eng::GameObject& canvas, const ui::Textures& textures) {
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Skip Level", textures, {900.0f, 560.0f}, "Skip this level?");
+  eng::GameObject& panel = ui::PanelOf(popup);
+  ui::PopupBody(panel, "Go straight on to the next level.", -210.0f, 780.0f);
+  PopupSkipLevel& skip = popup.AddComponent<PopupSkipLevel>();
+  ui::PopupAction(panel, textures, "skip", "Skip level").AddListener([&skip] { skip.ShowRewardAds(); });
+  ui::CloseButton(popup, textures).AddListener([&skip] { skip.Close(); });
+  return skip;
+}
 
 void PopupSkipLevel::ShowRewardAds() { SkipLevel(0); }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "social/uri_params.h"
 
 namespace services {
 
@@ -16,29 +17,6 @@ using nlohmann::json;
 
 constexpr size_t kDefaultLimit = 25;
 constexpr size_t kMaxLimit = 100;
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string Unescape(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
 
 // "me/friends?fields=a&limit=5" -> path "me/friends", parameters.
 std::string SplitQuery(const std::string& query, std::map<std::string, std::string>& parameters) {
@@ -52,7 +30,9 @@ std::string SplitQuery(const std::string& query, std::map<std::string, std::stri
     if (end == std::string::npos) end = query.size();
     const std::string pair = query.substr(start, end - start);
     const size_t equals = pair.find('=');
-    if (equals != std::string::npos) parameters.emplace(pair.substr(0, equals), Unescape(pair.substr(equals + 1)));
+    if (equals != std::string::npos) {
+      parameters.emplace(pair.substr(0, equals), UriParams::UnescapeDataString(pair.substr(equals + 1)));
+    }
     start = end + 1;
   }
   return path;
@@ -215,7 +195,7 @@ host::GraphResult MemorySocialClient::Answer(const std::string& query, host::Htt
 
   if (method == host::HttpMethod::DELETE) {
     auto found = std::find_if(graph_.appRequests.begin(), graph_.appRequests.end(),
-                              [&](const SocialAppRequest& r) { return r.id == Unescape(path); });
+                              [&](const SocialAppRequest& r) { return r.id == UriParams::UnescapeDataString(path); });
     if (found == graph_.appRequests.end()) return Fail("(#100) Unsupported delete request.");
     graph_.appRequests.erase(found);
     return Ok({{"success", true}});

@@ -1,6 +1,8 @@
 // PopupWarning: a small dialog with one line of text, opened through UIManager::ShowPopupWarning
 // (the ad layer tells the player that a rewarded ad cannot be shown). Its close control, bound
 // in the scene, calls Close; a later warning replaces the text of an open one.
+//
+//   PopupWarning& warning = BuildPopupWarning(canvas, textures);   // inactive until opened
 #pragma once
 
 #include <string>
@@ -9,7 +11,11 @@
 #include "engine/ref.h"
 
 namespace eng {
+class GameObject;
 class Text;
+}  // namespace eng
+namespace ui {
+class Textures;
 }
 
 class PopupWarning : public eng::ComponentOf<PopupWarning> {
@@ -22,3 +28,6 @@ class PopupWarning : public eng::ComponentOf<PopupWarning> {
 
   void VisitRefs(eng::RefVisitor& visitor) override { visitor.Visit(warningText); }
 };
+
+// The popup over its dim backdrop with an empty line of text; "OK" and the close control close it.
+PopupWarning& BuildPopupWarning(eng::GameObject& canvas, const ui::Textures& textures);

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ui_kit.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/text.h"
+#include "engine/ui.h"
 #include "settings/save_load_manager.h"
+#include "shop/shop_art.h"
 #include "shop/shop_manager.h"
 #include "shop/shop_store.h"
+#include "shop/shop_ui.h"
+#include "shop/shop_widgets.h"
 #include "shop/track.h"
 
 namespace {
@@ -88,4 +94,38 @@ void MusicSidebar::Step(int direction) {
 
 void MusicSidebar::UpdateSpectrumActive() {
   if (eng::GameObject* spectrum = musicSpectrum.get()) spectrum->SetActive(SaveLoadManager::LoadMusicEnable());
+}
+
+namespace {
+constexpr float kSidebarBottom = 70.0f;  // clear of the home indicator and rounded corners
+}  // namespace
+
+void BuildMusicSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
+  const ShopArt& art = ui.art();
+  eng::GameObject& strip = ui.Panel(*def.canvas, "Music Sidebar", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kSidebarBottom}, {1020.0f, 230.0f}},
+                                    art.Sprite("shop/strip.png", {1020.0f, 230.0f}), {ui::kPaper.r, ui::kPaper.g, ui::kPaper.b, 0.94f});
+  out.sidebarObject = strip;
+  MusicSidebar& sidebar = strip.AddComponent<MusicSidebar>();
+  out.musicSidebar = sidebar;
+
+  out.prevButton = ui.RoundButton(strip, "Prev", ShopWidgets::At({0.0f, 0.5f}, {100.0f, 0.0f}, {140.0f, 140.0f}),
+                                  "chevron_left", ui::kAccent);
+  out.nextButton = ui.RoundButton(strip, "Next", ShopWidgets::At({1.0f, 0.5f}, {-100.0f, 0.0f}, {140.0f, 140.0f}),
+                                  "chevron_right", ui::kAccent);
+  sidebar.musicSpectrum = ui.Spectrum(strip, "Spectrum", ShopWidgets::At({0.5f, 0.5f}, {-300.0f, 38.0f}, {54.0f, 52.0f}), ui::kAccent);
+  sidebar.currentTrackText = ui.Label(strip, "Current", ShopWidgets::At({0.5f, 0.5f}, {30.0f, 38.0f}, {560.0f, 76.0f}), "", 52.0f);
+  sidebar.prevTrackText = ui.Label(strip, "Previous", ShopWidgets::At({0.5f, 0.5f}, {-170.0f, -52.0f}, {330.0f, 56.0f}), "",
+                                   30.0f, ui::kSoftInk, eng::TextAlign::Left);
+  sidebar.nextTrackText = ui.Label(strip, "Next Name", ShopWidgets::At({0.5f, 0.5f}, {170.0f, -52.0f}, {330.0f, 56.0f}), "",
+                                   30.0f, ui::kSoftInk, eng::TextAlign::Right);
+  eng::Ref<MusicSidebar> sidebarRef(sidebar);
+  out.prevButton->AddListener([sidebarRef] {
+    if (MusicSidebar* s = sidebarRef.get()) s->PrevTrack();
+  });
+  out.nextButton->AddListener([sidebarRef] {
+    if (MusicSidebar* s = sidebarRef.get()) s->NextTrack();
+  });
+
+  out.shopButton = ui.RoundButton(*def.canvas, "Shop Button", ShopWidgets::At({1.0f, 0.0f}, {-120.0f, kSidebarBottom + 330.0f}, {160.0f, 160.0f}),
+                                  "shop", ui::kAccent);
 }

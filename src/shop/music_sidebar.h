@@ -28,6 +28,10 @@ class Text;
 
 class ShopManager;
 
+class ShopWidgets;
+struct ShopUi;
+struct ShopUiDef;
+
 class MusicSidebar : public eng::ComponentOf<MusicSidebar> {
  public:
   static constexpr const char* NO_TRACK = "No Track";
@@ -62,3 +66,7 @@ class MusicSidebar : public eng::ComponentOf<MusicSidebar> {
   int _currentTrackIndex = 0;
   int _currentUnlockedTrackIndex = 0;
 };
+
+// The strip along the bottom of the canvas with its chevrons bound, and the shop button above its
+// right end; the shop is joined to it once the dialog is built.
+void BuildMusicSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out);

@@ -2,21 +2,25 @@
 
 #include <string>
 
+#include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "engine/ui.h"
+#include "level/game_manager.h"
 #include "settings/item_status.h"
 #include "settings/music_manager.h"
 #include "settings/save_load_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/offer_levels.h"
-#include "shop/shop_rewards.h"
-#include "level/game_manager.h"
+#include "shop/shop_art.h"
+#include "shop/shop_ui.h"
+#include "shop/shop_widgets.h"
 
 void NewMusicPanel::VisitRefs(eng::RefVisitor& visitor) {
+  OfferPanel::VisitRefs(visitor);
   visitor.Visit(trackName);
-  visitor.Visit(unlockButton);
   visitor.Visit(cancelButton);
   visitor.Visit(musicManager);
   visitor.Visit(musicSidebar);
@@ -24,12 +28,8 @@ void NewMusicPanel::VisitRefs(eng::RefVisitor& visitor) {
 
 void NewMusicPanel::Start() {
   UpdateNewMusic();
+  BindUnlock();
   eng::Ref<NewMusicPanel> self(this);
-  if (eng::Button* take = unlockButton.get()) {
-    take->AddListener([self] {
-      if (NewMusicPanel* panel = self.get()) panel->ShowAdsReward();
-    });
-  }
   if (eng::Button* decline = cancelButton.get()) {
     decline->AddListener([self] {
       NewMusicPanel* panel = self.get();
@@ -59,15 +59,38 @@ void NewMusicPanel::UnlockTrack() {
   if (MusicSidebar* sidebar = musicSidebar.get()) sidebar->UpdateUnlockedTrack();
 }
 
-void NewMusicPanel::ShowAdsReward() {
-  ShopRewards::Request(UNLOCK_PLACEMENT, [self = eng::Ref<NewMusicPanel>(this)](int amount) {
-    if (NewMusicPanel* panel = self.get()) panel->SelectTrack(amount);
-  });
-}
+void NewMusicPanel::ShowAdsReward() { RequestReward(UNLOCK_PLACEMENT); }
 
 void NewMusicPanel::SelectTrack(int) {
   eng::LogError("rewarded");
   if (MusicManager* music = musicManager.get()) music->PlayMusic(_newTrackIndex + 1);
   if (MusicSidebar* sidebar = musicSidebar.get()) sidebar->UpdateUnlockedTrack();
   gameObject().SetActive(false);
+}
+
+void BuildNewMusicPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
+  const ShopArt& art = ui.art();
+  eng::GameObject& panel = ui.Node(*def.canvas, "New Music Panel", ShopWidgets::Fill());
+  ui.Panel(panel, "Dim", ShopWidgets::Fill(), nullptr, ui::kBackdrop);
+  eng::GameObject& card = ui.Panel(panel, "Card", ShopWidgets::Centre({0, 0}, {920.0f, 1000.0f}),
+                                   art.Sprite("shop/dialog.png", {920.0f, 1000.0f}), ui::kPaper);
+  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -110.0f}, {840.0f, 100.0f}), "A new track!", 72.0f);
+  eng::GameObject& disc = ui.Panel(card, "Disc", ShopWidgets::Centre({0.0f, 170.0f}, {260.0f, 260.0f}), art.Sprite("ui/circle.png"), ui::kAccent);
+  ui.Icon(disc, "Note", ShopWidgets::Centre({0, 0}, {150.0f, 150.0f}), "music_note");
+  NewMusicPanel& offer = panel.AddComponent<NewMusicPanel>();
+  offer.trackName = ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, -20.0f}, {840.0f, 90.0f}), "", 62.0f);
+  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), "Watch a short video to play it now", 38.0f, ui::kSoftInk);
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -255.0f}, {640.0f, 150.0f}), "Play it now",
+                                     "video", ui::kAccent, ui::kWhite, 50.0f);
+  offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -415.0f}, {640.0f, ui::kTouchTarget}), "Not now", "",
+                                     ui::kSoft, ui::kInk, 46.0f);
+  for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) offer.trackNames.push_back(art.trackNames[p + 1]);
+  if (eng::GameObject* managers = def.gameManager) offer.musicManager = managers->GetComponent<MusicManager>();
+  offer.musicSidebar = out.musicSidebar;
+  // Declining closes the offer; the panel's own listener returns the music to the track in use.
+  offer.cancelButton->AddListener([panelRef = eng::ObjectRef(panel)] {
+    if (eng::GameObject* p = panelRef.get()) p->SetActive(false);
+  });
+  out.musicOffer = offer;
+  panel.SetActive(false);
 }

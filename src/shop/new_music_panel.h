@@ -24,6 +24,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "shop/offer_panel.h"
 
 namespace eng {
 class Button;
@@ -33,12 +34,15 @@ class Text;
 class MusicManager;
 class MusicSidebar;
 
-class NewMusicPanel : public eng::ComponentOf<NewMusicPanel> {
+class ShopWidgets;
+struct ShopUi;
+struct ShopUiDef;
+
+class NewMusicPanel : public eng::ComponentOf<NewMusicPanel, OfferPanel> {
  public:
   static constexpr const char* UNLOCK_PLACEMENT = "new_music_offer";
 
   eng::Ref<eng::Text> trackName;
-  eng::Ref<eng::Button> unlockButton;
   eng::Ref<eng::Button> cancelButton;
   std::vector<std::string> trackNames;
   eng::Ref<MusicManager> musicManager;
@@ -56,8 +60,12 @@ class NewMusicPanel : public eng::ComponentOf<NewMusicPanel> {
 
  private:
   void UnlockTrack();
-  void ShowAdsReward();
+  void ShowAdsReward() override;
+  void OnRewarded(int amount) override { SelectTrack(amount); }
   void SelectTrack(int amount);
 
   int _newTrackIndex = 0;
 };
+
+// The offer over a dim backdrop, inactive; declining closes it.
+void BuildNewMusicPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out);

@@ -2,16 +2,20 @@
 
 #include <string>
 
+#include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/ui.h"
+#include "level/game_manager.h"
 #include "settings/item_status.h"
 #include "settings/save_load_manager.h"
 #include "shop/offer_levels.h"
+#include "shop/shop_art.h"
 #include "shop/shop_manager.h"
-#include "shop/shop_rewards.h"
-#include "level/game_manager.h"
+#include "shop/shop_ui.h"
+#include "shop/shop_widgets.h"
 
 namespace {
 void ShowEntry(const eng::Ref<eng::Image>& image, const std::vector<eng::SpritePtr>& list, int p, const char* what) {
@@ -26,19 +30,15 @@ void ShowEntry(const eng::Ref<eng::Image>& image, const std::vector<eng::SpriteP
 }  // namespace
 
 void NewThemesPanel::VisitRefs(eng::RefVisitor& visitor) {
+  OfferPanel::VisitRefs(visitor);
   visitor.Visit(background);
   visitor.Visit(newThemesThumbnail);
-  visitor.Visit(unlockButton);
   visitor.Visit(shopManager);
 }
 
 void NewThemesPanel::Start() {
   UpdateNewThemes();
-  if (eng::Button* take = unlockButton.get()) {
-    take->AddListener([self = eng::Ref<NewThemesPanel>(this)] {
-      if (NewThemesPanel* panel = self.get()) panel->ShowAdsReward();
-    });
-  }
+  BindUnlock();
 }
 
 void NewThemesPanel::UpdateNewThemes() {
@@ -51,14 +51,42 @@ void NewThemesPanel::UpdateNewThemes() {
   ShowEntry(newThemesThumbnail, themesThumbnails, p, "thumbnail");
 }
 
-void NewThemesPanel::ShowAdsReward() {
-  ShopRewards::Request(UNLOCK_PLACEMENT, [self = eng::Ref<NewThemesPanel>(this)](int amount) {
-    if (NewThemesPanel* panel = self.get()) panel->SelectThemes(amount);
-  });
-}
+void NewThemesPanel::ShowAdsReward() { RequestReward(UNLOCK_PLACEMENT); }
 
 void NewThemesPanel::SelectThemes(int) {
   eng::LogError("rewarded");
   if (ShopManager* shop = shopManager.get()) shop->SelectTheme(_newThemesIndex + 1);
   gameObject().SetActive(false);
+}
+
+void BuildNewThemesPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
+  const ShopArt& art = ui.art();
+  eng::GameObject& panel = ui.Node(*def.canvas, "New Themes Panel", ShopWidgets::Fill());
+  NewThemesPanel& offer = panel.AddComponent<NewThemesPanel>();
+  // The offered background over the whole screen, as the game would look in it.
+  offer.background = ui.PanelImage(panel, "Background", ShopWidgets::Fill(), nullptr, ui::kWhite);
+  eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 900.0f}},
+                                   art.Sprite("shop/dialog.png", {960.0f, 900.0f}), {ui::kPaper.r, ui::kPaper.g, ui::kPaper.b, 0.96f});
+  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), "A new theme!", 68.0f);
+  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), "Watch a short video\nto use it now",
+           38.0f, ui::kSoftInk);
+  eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
+                                         art.Sprite("ui/card.png"), ui::kSoftInk);
+  eng::Image& thumb = ui.PanelImage(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr);
+  thumb.preserveAspect = true;
+  offer.newThemesThumbnail = thumb;
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), "Use it now",
+                                     "video", ui::kAccent, ui::kWhite, 50.0f);
+  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 105.0f}, {760.0f, ui::kTouchTarget}), "Not now", "",
+                                       ui::kSoft, ui::kInk, 46.0f);
+  for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
+    offer.themesThumbnails.push_back(art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));
+    offer.backgrounds.push_back(art.Sprite(ShopArt::ThemePath(static_cast<int>(p) + 1), {1080.0f, 1920.0f}));
+  }
+  offer.shopManager = out.shopManager;
+  out.themesOfferClose->AddListener([panelRef = eng::ObjectRef(panel)] {
+    if (eng::GameObject* p = panelRef.get()) p->SetActive(false);
+  });
+  out.themesOffer = offer;
+  panel.SetActive(false);
 }

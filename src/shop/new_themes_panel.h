@@ -19,6 +19,7 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
+#include "shop/offer_panel.h"
 
 namespace eng {
 class Button;
@@ -27,13 +28,16 @@ class Image;
 
 class ShopManager;
 
-class NewThemesPanel : public eng::ComponentOf<NewThemesPanel> {
+class ShopWidgets;
+struct ShopUi;
+struct ShopUiDef;
+
+class NewThemesPanel : public eng::ComponentOf<NewThemesPanel, OfferPanel> {
  public:
   static constexpr const char* UNLOCK_PLACEMENT = "new_themes_offer";
 
   eng::Ref<eng::Image> background;
   eng::Ref<eng::Image> newThemesThumbnail;
-  eng::Ref<eng::Button> unlockButton;
   std::vector<eng::SpritePtr> themesThumbnails;
   std::vector<eng::SpritePtr> backgrounds;
   eng::Ref<ShopManager> shopManager;
@@ -48,8 +52,13 @@ class NewThemesPanel : public eng::ComponentOf<NewThemesPanel> {
   void Start() override;
 
  private:
-  void ShowAdsReward();
+  void ShowAdsReward() override;
+  void OnRewarded(int amount) override { SelectThemes(amount); }
   void SelectThemes(int amount);
 
   int _newThemesIndex = 0;
 };
+
+// The offered background over the whole screen with a card at the bottom, inactive; its close
+// control closes it.
+void BuildNewThemesPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out);

@@ -8,6 +8,11 @@
 #include "shop/shop_art.h"
 #include "shop/spectrum_indicator.h"
 
+void ShopWidgets::KeepLookWhenDisabled(eng::Button& button) {
+  button.disabledColor = glm::vec4(1.0f);
+  button.pressedColor = {0.9f, 0.9f, 0.9f, 1.0f};
+}
+
 eng::GameObject& ShopWidgets::Node(eng::GameObject& parent, const std::string& name, const Place& place) {
   eng::GameObject& o = world_.CreateObject(name, &parent);
   auto& rect = o.AddComponent<eng::RectTransform>();

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "common/ui_kit.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
 
@@ -34,17 +35,6 @@ struct Place {
   bool stretch = false;  // fill the parent (less `size` as margins), ignoring anchor and offset
 };
 
-namespace shop_colors {
-// The game screen's palette (its accent, ink and popup backdrop), with the shop's paper tones.
-inline constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.32f, 1.0f};
-inline constexpr glm::vec4 kPaper{0.96f, 0.94f, 0.90f, 1.0f};
-inline constexpr glm::vec4 kInk{0.17f, 0.18f, 0.24f, 1.0f};
-inline constexpr glm::vec4 kMutedInk{0.36f, 0.37f, 0.45f, 1.0f};
-inline constexpr glm::vec4 kSoft{0.87f, 0.85f, 0.81f, 1.0f};
-inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kDim{0.08f, 0.09f, 0.14f, 0.55f};
-}  // namespace shop_colors
-
 class ShopWidgets {
  public:
   ShopWidgets(eng::World& world, const ShopArt& art) : world_(world), art_(art) {}
@@ -57,24 +47,28 @@ class ShopWidgets {
   eng::GameObject& Node(eng::GameObject& parent, const std::string& name, const Place& place);
   // An image of `sprite` (none: a plain rectangle of `color`): its object, or the image itself.
   eng::Image& PanelImage(eng::GameObject& parent, const std::string& name, const Place& place, eng::SpritePtr sprite,
-                         glm::vec4 color = shop_colors::kWhite);
+                         glm::vec4 color = ui::kWhite);
   eng::GameObject& Panel(eng::GameObject& parent, const std::string& name, const Place& place,
-                         eng::SpritePtr sprite, glm::vec4 color = shop_colors::kWhite);
+                         eng::SpritePtr sprite, glm::vec4 color = ui::kWhite);
   eng::Text& Label(eng::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
-                   float fontSize, glm::vec4 color = shop_colors::kInk, eng::TextAlign align = eng::TextAlign::Center);
+                   float fontSize, glm::vec4 color = ui::kInk, eng::TextAlign align = eng::TextAlign::Center);
   // A white icon glyph from ui/icons/<icon>.png, tinted; not a press target.
   eng::Image& Icon(eng::GameObject& parent, const std::string& name, const Place& place, const std::string& icon,
-                   glm::vec4 tint = shop_colors::kWhite);
+                   glm::vec4 tint = ui::kWhite);
   // A disc with an icon in it.
   eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Place& place,
-                           const std::string& icon, glm::vec4 color, glm::vec4 iconTint = shop_colors::kWhite);
+                           const std::string& icon, glm::vec4 color, glm::vec4 iconTint = ui::kWhite);
   // A pill with an optional icon on the left of its label.
   eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Place& place,
                           const std::string& label, const std::string& icon, glm::vec4 color,
-                          glm::vec4 textColor = shop_colors::kWhite, float fontSize = 46.0f);
+                          glm::vec4 textColor = ui::kWhite, float fontSize = 46.0f);
   // Four bars moved by a SpectrumIndicator on the returned object, each scaled about its bottom.
   eng::GameObject& Spectrum(eng::GameObject& parent, const std::string& name, const Place& place,
                             glm::vec4 color);
+
+  // A card's select control keeps its look while it cannot be pressed (a selected or locked card
+  // says so by its frame); the press still darkens it a little.
+  static void KeepLookWhenDisabled(eng::Button& button);
 
   eng::World& world() { return world_; }
   const ShopArt& art() const { return art_; }

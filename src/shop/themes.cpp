@@ -1,12 +1,16 @@
 #include "shop/themes.h"
 
+#include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/ui.h"
 #include "settings/save_load_manager.h"
-#include "shop/shop_rewards.h"
+#include "shop/shop_art.h"
+#include "shop/shop_manager.h"
 #include "shop/shop_store.h"
+#include "shop/shop_widgets.h"
 
 namespace {
 eng::SpritePtr Entry(const std::vector<eng::SpritePtr>& list, int index) {
@@ -31,10 +35,6 @@ void Themes::Awake() {
 void Themes::Start() {
   UpdateStatus();
   _started = true;
-}
-
-void Themes::OnEnable() {
-  if (_started) UpdateStatus();
 }
 
 void Themes::UpdateStatus() {
@@ -88,13 +88,63 @@ void Themes::UnSelect() {
   }
 }
 
-void Themes::Unlock() {
-  ShopRewards::Request(UNLOCK_PLACEMENT, [card = eng::Ref<Themes>(this)](int amount) {
-    if (Themes* t = card.get()) t->UnlockThemes(amount);
-  });
-}
+void Themes::Unlock() { RequestUnlock(UNLOCK_PLACEMENT); }
 
 void Themes::UnlockThemes(int) {
   eng::LogError("rewarded");
   SetStatus(ItemStatus::Unlocked);
+}
+
+namespace {
+constexpr glm::vec2 kThemeCardSize{290.0f, 460.0f};
+constexpr float kThemeCardGap = 25.0f;
+}  // namespace
+
+Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopManager& shop,
+                       const std::vector<eng::SpritePtr>& thumbs, const std::vector<eng::SpritePtr>& grayThumbs) {
+  const ShopArt& art = ui.art();
+  const int col = index % 3;
+  const int row = index / 3;
+  const glm::vec2 offset{static_cast<float>(col - 1) * (kThemeCardSize.x + kThemeCardGap),
+                         -kThemeCardSize.y * 0.5f - static_cast<float>(row) * (kThemeCardSize.y + 30.0f)};
+  eng::GameObject& card = ui.Node(parent, "Theme" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, offset, kThemeCardSize));
+  card.AddComponent<eng::Graphic>();  // the whole card takes the press
+  Themes& theme = card.AddComponent<Themes>();
+  eng::Button& select = card.AddComponent<eng::Button>();
+  ShopWidgets::KeepLookWhenDisabled(select);
+  theme._themesButton = select;
+
+  ui.PanelImage(card, "Backdrop", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 24.0f, kThemeCardSize.y - 22.0f}),
+                art.Sprite("ui/card.png"), ui::kSoftInk)
+      .raycastTarget = false;
+  eng::Image& picture =
+      ui.PanelImage(card, "Picture", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 40.0f, kThemeCardSize.y - 34.0f}), nullptr);
+  picture.preserveAspect = true;
+  picture.raycastTarget = false;
+  theme._thumbnail = picture;
+  eng::Image& outline = ui.PanelImage(card, "Outline", ShopWidgets::Fill(), nullptr);
+  outline.raycastTarget = false;
+  outline.color = glm::vec4(1.0f);
+  theme._outline = outline;
+
+  theme.container = art.Sprite("shop/theme_outline.png", kThemeCardSize);
+  theme.containerDashed = art.Sprite("shop/theme_outline_dashed.png", kThemeCardSize);
+  theme.containerSelected = art.Sprite("shop/theme_outline_selected.png", kThemeCardSize);
+  theme.thumbnailUnknown = art.Sprite(ShopArt::IconPath("palette"));
+  theme.thumbnails = thumbs;
+  theme._thumbnailNoColor = grayThumbs;
+
+  eng::Button& unlock = ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {250.0f, ui::kTouchTarget}},
+                                      "Unlock", "video", ui::kAccent, ui::kWhite, 40.0f);
+  theme._unlockButton = unlock;
+
+  eng::Ref<ShopManager> shopRef(shop);
+  eng::Ref<Themes> themeRef(theme);
+  select.AddListener([shopRef, index] {
+    if (ShopManager* s = shopRef.get()) s->SelectTheme(index);
+  });
+  unlock.AddListener([themeRef] {
+    if (Themes* t = themeRef.get()) t->Unlock();
+  });
+  return theme;
 }

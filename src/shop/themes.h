@@ -24,13 +24,18 @@
 #include "engine/ref.h"
 #include "engine/sprite.h"
 #include "settings/item_status.h"
+#include "shop/shop_card.h"
 
 namespace eng {
 class Button;
+class GameObject;
 class Image;
 }  // namespace eng
 
-class Themes : public eng::ComponentOf<Themes> {
+class ShopManager;
+class ShopWidgets;
+
+class Themes : public eng::ComponentOf<Themes, ShopCard> {
  public:
   static constexpr const char* UNLOCK_PLACEMENT = "shop_unlock_theme";
 
@@ -45,7 +50,7 @@ class Themes : public eng::ComponentOf<Themes> {
   eng::Ref<eng::Button> _themesButton;
   eng::Ref<eng::Button> _unlockButton;
 
-  void UpdateStatus();
+  void UpdateStatus() override;
   void Select();
   void UnSelect();
   // The unlock button's action: asks for the reward, which runs UnlockThemes.
@@ -61,14 +66,19 @@ class Themes : public eng::ComponentOf<Themes> {
  protected:
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
 
  private:
+  void OnUnlockRewarded(int amount) override { UnlockThemes(amount); }
   void Draw();
   void SetStatus(ItemStatus status);
 
   int _themesIndex = 0;
   bool _indexTaken = false;
   int _status = static_cast<int>(ItemStatus::Unknown);
-  bool _started = false;
 };
+
+// The card of theme `index` in the themes page's three-column grid under `parent`, its select
+// and unlock controls bound to the shop and to the card; `thumbs` and `grayThumbs` hold one
+// picture per theme.
+Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopManager& shop,
+                       const std::vector<eng::SpritePtr>& thumbs, const std::vector<eng::SpritePtr>& grayThumbs);

@@ -2,11 +2,18 @@
 
 #include <string>
 
+#include "common/ui_kit.h"
+#include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "settings/item_status.h"
 #include "settings/save_load_manager.h"
+#include "shop/shop_art.h"
 #include "shop/shop_store.h"
+#include "shop/shop_ui.h"
+#include "shop/shop_widgets.h"
 
 void ThemesManager::Start() {
   _currentBackgroundIndex = ShopStore::LoadCurrentThemesIndex(static_cast<int>(backgrounds.size()));
@@ -35,4 +42,22 @@ void ThemesManager::ChangeThemes(int index) {
       SaveLoadManager::SaveThemesStatus(p, static_cast<int>(ItemStatus::Unlocked));
     }
   }
+}
+
+void BuildThemeBackground(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
+  eng::World& world = ui.world();
+  eng::GameObject& canvasObject = world.CreateObject("Background Canvas", def.canvas->parent());
+  auto& canvas = canvasObject.AddComponent<eng::Canvas>();
+  canvas.behindWorld = true;
+  canvas.sortingOrder = def.backgroundSortingOrder;
+  if (const auto* screen = def.canvas->GetComponent<eng::Canvas>()) canvas.referenceSize = screen->referenceSize;
+  out.backgroundCanvas = canvasObject;
+  // Untinted: the theme's picture as it was painted (white, too, when a picture is missing).
+  eng::Image& background = ui.PanelImage(canvasObject, "Background", ShopWidgets::Fill(), nullptr, ui::kWhite);
+  background.raycastTarget = false;
+  out.background = background;
+  ThemesManager& themes = def.gameManager->AddComponent<ThemesManager>();
+  themes.background = background;
+  for (int i = 0; i < ShopArt::THEME_COUNT; ++i) themes.backgrounds.push_back(ui.art().Sprite(ShopArt::ThemePath(i), {1080.0f, 1920.0f}));
+  out.themesManager = themes;
 }

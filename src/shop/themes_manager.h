@@ -23,6 +23,10 @@ namespace eng {
 class Image;
 }
 
+class ShopWidgets;
+struct ShopUi;
+struct ShopUiDef;
+
 class ThemesManager : public eng::ComponentOf<ThemesManager> {
  public:
   eng::Ref<eng::Image> background;
@@ -41,3 +45,7 @@ class ThemesManager : public eng::ComponentOf<ThemesManager> {
 
   int _currentBackgroundIndex = 0;
 };
+
+// The behind-world canvas with the background picture, and the ThemesManager on "Game Manager"
+// that shows the theme in use there.
+void BuildThemeBackground(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out);

@@ -1,12 +1,16 @@
 #include "shop/track.h"
 
+#include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/text.h"
+#include "engine/ui.h"
 #include "settings/save_load_manager.h"
-#include "shop/shop_rewards.h"
+#include "shop/shop_art.h"
+#include "shop/shop_manager.h"
 #include "shop/shop_store.h"
+#include "shop/shop_widgets.h"
 
 namespace {
 void Show(const eng::ObjectRef& object, bool shown) {
@@ -46,11 +50,6 @@ void Track::Start() {
   LoadStatus();
   UpdateStatus();
   _started = true;
-}
-
-void Track::OnEnable() {
-  // The first activation draws from Start, after the status is loaded.
-  if (_started) UpdateStatus();
 }
 
 void Track::LoadStatus() {
@@ -111,10 +110,74 @@ void Track::StopPreviewTrack() {
   if (_status == static_cast<int>(ItemStatus::Previewing)) SetStatus(ItemStatus::Locked, true);
 }
 
-void Track::Unlock() {
-  ShopRewards::Request(UNLOCK_PLACEMENT, [card = eng::Ref<Track>(this)](int amount) {
-    if (Track* t = card.get()) t->UnlockTrack(amount);
-  });
-}
+void Track::Unlock() { RequestUnlock(UNLOCK_PLACEMENT); }
 
 void Track::UnlockTrack(int) { SetStatus(ItemStatus::Unlocked, true); }
+
+namespace {
+constexpr glm::vec2 kTrackCardSize{470.0f, 228.0f};
+constexpr float kTrackCardGap = 12.0f;
+}  // namespace
+
+Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopManager& shop) {
+  const ShopArt& art = ui.art();
+  const int col = index % 2;
+  const int row = index / 2;
+  const glm::vec2 offset{(static_cast<float>(col) - 0.5f) * (kTrackCardSize.x + 20.0f),
+                         -kTrackCardSize.y * 0.5f - static_cast<float>(row) * (kTrackCardSize.y + kTrackCardGap)};
+  eng::GameObject& card = ui.Panel(parent, "Track" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, offset, kTrackCardSize),
+                                   nullptr);
+  Track& track = card.AddComponent<Track>();
+  track.container = art.Sprite("shop/track_card.png", kTrackCardSize);
+  track.containerDashed = art.Sprite("shop/track_card_dashed.png", kTrackCardSize);
+  track.trackName = art.trackNames[static_cast<size_t>(index)];
+  eng::Button& select = card.AddComponent<eng::Button>();
+  ShopWidgets::KeepLookWhenDisabled(select);
+  track.trackButton = select;
+
+  ui.Icon(card, "Note", ShopWidgets::At({1.0f, 0.0f}, {-78.0f, 86.0f}, {96.0f, 96.0f}), "music_note", ui::kSoft);
+  track.trackNameTxt = ui.Label(card, "Name", {{0.0f, 1.0f}, {0.0f, 1.0f}, {32.0f, -12.0f}, {410.0f, 52.0f}}, "", 40.0f,
+                                ui::kInk, eng::TextAlign::Left);
+
+  eng::GameObject& pin = ui.Node(card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {300.0f, ui::kTouchTarget}});
+  eng::Image& disc = ui.PanelImage(pin, "Disc", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {96.0f, 96.0f}},
+                                   art.Sprite("ui/circle.png"), ui::kAccent);
+  disc.raycastTarget = false;
+  ui.Icon(disc.gameObject(), "Check", ShopWidgets::Centre({0, 0}, {64.0f, 64.0f}), "check");
+  ui.Label(pin, "InUse", {{0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {170.0f, 60.0f}}, "In use", 40.0f, ui::kAccent,
+           eng::TextAlign::Left);
+  track.pin = pin;
+
+  eng::Button& preview = ui.RoundButton(card, "Preview", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {ui::kTouchTarget, ui::kTouchTarget}},
+                                        "play", ui::kAccent);
+  track.previewButton = preview;
+  track.previewIcon = preview.gameObject().FindChild("Icon");
+  eng::GameObject& spectrum = ui.Spectrum(preview.gameObject(), "Spectrum", ShopWidgets::Centre({0, 0}, {64.0f, 60.0f}), ui::kWhite);
+  spectrum.SetActive(false);
+  track.spectrum = spectrum;
+
+  eng::Button& unlock = ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 12.0f}, {270.0f, ui::kTouchTarget}},
+                                      "Unlock", "video", ui::kAccent, ui::kWhite, 42.0f);
+  track.unlockButton = unlock;
+
+  eng::Ref<ShopManager> shopRef(shop);
+  eng::Ref<Track> trackRef(track);
+  select.AddListener([shopRef, index] {
+    if (ShopManager* s = shopRef.get()) s->SelectTrack(index);
+  });
+  preview.AddListener([shopRef, trackRef, index] {
+    ShopManager* s = shopRef.get();
+    Track* t = trackRef.get();
+    if (!s || !t) return;
+    // A second press on the card that previews ends the preview.
+    if (t->Status() == static_cast<int>(ItemStatus::Previewing)) {
+      s->StopPreviewTrack();
+    } else {
+      s->PreviewTrack(index);
+    }
+  });
+  unlock.AddListener([trackRef] {
+    if (Track* t = trackRef.get()) t->Unlock();
+  });
+  return track;
+}

@@ -26,13 +26,18 @@
 #include "engine/ref.h"
 #include "engine/sprite.h"
 #include "settings/item_status.h"
+#include "shop/shop_card.h"
 
 namespace eng {
 class Button;
+class GameObject;
 class Text;
 }  // namespace eng
 
-class Track : public eng::ComponentOf<Track> {
+class ShopManager;
+class ShopWidgets;
+
+class Track : public eng::ComponentOf<Track, ShopCard> {
  public:
   static constexpr const char* UNKNOWN_NAME = "?????";
   static constexpr const char* UNLOCK_PLACEMENT = "shop_unlock_track";
@@ -48,7 +53,7 @@ class Track : public eng::ComponentOf<Track> {
   eng::Ref<eng::Text> trackNameTxt;
   std::string trackName;
 
-  void UpdateStatus();
+  void UpdateStatus() override;
   void LoadStatus();
   void Select();
   void UnSelect();
@@ -67,15 +72,18 @@ class Track : public eng::ComponentOf<Track> {
  protected:
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
 
  private:
   void TakeIndex();
+  void OnUnlockRewarded(int amount) override { UnlockTrack(amount); }
   void UnlockTrack(int amount);
   void SetStatus(ItemStatus status, bool store);
 
   int _trackIndex = 0;
   int _status = static_cast<int>(ItemStatus::Unknown);
   bool _indexTaken = false;
-  bool _started = false;
 };
+
+// The card of track `index` in the music page's two-column grid under `parent`, its select,
+// preview and unlock controls bound to the shop and to the card.
+Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopManager& shop);

@@ -81,8 +81,8 @@ class ShopLook : public shoptest::ShopFixture {
 
 eng::OffscreenGlContext* ShopLook::gl_ = nullptr;
 
-const glm::ivec3 kAccent = Rgb(shop_colors::kAccent);
-const glm::ivec3 kPaper = Rgb(shop_colors::kPaper);
+const glm::ivec3 kAccent = Rgb(ui::kAccent);
+const glm::ivec3 kPaper = Rgb(ui::kPaper);
 
 TEST_F(ShopLook, ShopOnTracksAndOnThemes) {
   StoreTracks({1, 2, 0, 1});

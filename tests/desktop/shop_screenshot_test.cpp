@@ -136,7 +136,7 @@ TEST_F(ShopScreenshot, ScreenInEachThemeShowsItsPicture) {
       EXPECT_TRUE(Near(AtCanvas(shot, p), want, 14)) << "at y " << y << ": " << Describe(AtCanvas(shot, p)) << " want "
                                                      << Describe(want);
     }
-    EXPECT_TRUE(Near(AtCanvas(shot, kShopButton + glm::vec2(-66.0f, 0.0f)), Rgb(shop_colors::kAccent), 10));
+    EXPECT_TRUE(Near(AtCanvas(shot, kShopButton + glm::vec2(-66.0f, 0.0f)), Rgb(ui::kAccent), 10));
   }
 }
 
@@ -145,19 +145,19 @@ TEST_F(ShopScreenshot, ShopOpensOnTracksAndItsTabShowsThemes) {
                                          {"CurrentTrackIndex", 1}, {"Themes1Status", 0}};
   const Image tracks = Shoot("shop_tracks", saved, kPlaying + 40, {{kShopButton, kPlaying}});
   ASSERT_FALSE(tracks.empty());
-  EXPECT_TRUE(Near(AtCanvas(tracks, kMusicTab + glm::vec2(-200.0f, 0.0f)), Rgb(shop_colors::kAccent), 10))
+  EXPECT_TRUE(Near(AtCanvas(tracks, kMusicTab + glm::vec2(-200.0f, 0.0f)), Rgb(ui::kAccent), 10))
       << Describe(AtCanvas(tracks, kMusicTab + glm::vec2(-200.0f, 0.0f)));
-  EXPECT_TRUE(Near(AtCanvas(tracks, kThemesTab + glm::vec2(-200.0f, 0.0f)), Rgb(shop_colors::kSoft), 10));
+  EXPECT_TRUE(Near(AtCanvas(tracks, kThemesTab + glm::vec2(-200.0f, 0.0f)), Rgb(ui::kSoft), 10));
   // The box's paper in its top-left corner; outside it the dimmed screen.
-  EXPECT_TRUE(Near(AtCanvas(tracks, {70.0f, 1920.0f - 70.0f - 90.0f}), Rgb(shop_colors::kPaper), 8))
+  EXPECT_TRUE(Near(AtCanvas(tracks, {70.0f, 1920.0f - 70.0f - 90.0f}), Rgb(ui::kPaper), 8))
       << Describe(AtCanvas(tracks, {70.0f, 1920.0f - 160.0f}));
   const glm::ivec3 dim = AtCanvas(tracks, {540.0f, 20.0f});
   EXPECT_LT(dim.r + dim.g + dim.b, 3 * 150) << Describe(dim);
 
   const Image themes = Shoot("shop_themes", saved, kPlaying + 50, {{kShopButton, kPlaying}, {kThemesTab, kPlaying + 35}});
   ASSERT_FALSE(themes.empty());
-  EXPECT_TRUE(Near(AtCanvas(themes, kThemesTab + glm::vec2(-200.0f, 0.0f)), Rgb(shop_colors::kAccent), 10));
-  EXPECT_TRUE(Near(AtCanvas(themes, kMusicTab + glm::vec2(-200.0f, 0.0f)), Rgb(shop_colors::kSoft), 10));
+  EXPECT_TRUE(Near(AtCanvas(themes, kThemesTab + glm::vec2(-200.0f, 0.0f)), Rgb(ui::kAccent), 10));
+  EXPECT_TRUE(Near(AtCanvas(themes, kMusicTab + glm::vec2(-200.0f, 0.0f)), Rgb(ui::kSoft), 10));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "fold/rotation_axis.h"
 #include "level/level_builder.h"
 #include "level/level_file.h"
-#include "level/level_resources.h"
+#include "level/level_library.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "fold/fold_rules.h"
 #include "level_model.h"
 #include "picture_texture.h"
+#include "engine/polygon_contains.h"
 #include "polygon_math.h"
 #include "rgba_image.h"
 
@@ -17,15 +18,6 @@ namespace level_tools {
 namespace {
 
 constexpr double kGrid = 40.0;  // samples per world unit
-
-bool Inside(const Polygon& poly, glm::dvec2 q) {
-  bool inside = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const glm::dvec2 a = poly[i], b = poly[j];
-    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
 
 double EdgeDistance(const Polygon& poly, glm::dvec2 q) {
   double best = 1e9;
@@ -167,7 +159,7 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
       const glm::dvec2 q = at(x, y);
       int owner = -1;
       for (size_t p : byOrder) {
-        if (Inside(folded[p], q)) {
+        if (eng::PolygonContains(folded[p], q)) {
           owner = static_cast<int>(p);
           break;
         }
@@ -222,7 +214,7 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
   for (const levels::FacePiece& piece : picture.pieces) imageOutline.push_back(ToPolygon(piece.polygon));
   for (const Polygon& piece : imageOutline) {
     for (const glm::dvec2& v : piece) {
-      if (!Inside(centre, v) && EdgeDistance(centre, v) > 2e-3) fig.copyHidden = false;
+      if (!eng::PolygonContains(centre, v) && EdgeDistance(centre, v) > 2e-3) fig.copyHidden = false;
     }
   }
   if (centreMoves || !fig.copyHidden) {
@@ -236,7 +228,7 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
   const double margin = 0.03;
   auto inOutline = [&](glm::dvec2 q) {
     for (const Polygon& f : folded) {
-      if (Inside(f, q)) return true;
+      if (eng::PolygonContains(f, q)) return true;
     }
     return false;
   };

@@ -8,21 +8,13 @@
 #include "level_model.h"
 #include "level_solver.h"
 #include "picture_texture.h"
+#include "engine/polygon_contains.h"
 #include "polygon_math.h"
 
 namespace level_tools {
 namespace {
 
 constexpr int kSuper = 2;  // samples per pixel along each axis
-
-bool InsidePolygon(const Polygon& poly, glm::dvec2 q) {
-  bool inside = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const glm::dvec2 a = poly[i], b = poly[j];
-    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
 
 double DistanceToEdges(const Polygon& poly, glm::dvec2 q) {
   double best = 1e9;
@@ -116,7 +108,7 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
     for (int sy = y0; sy <= y1; ++sy) {
       for (int sx = x0; sx <= x1; ++sx) {
         const glm::dvec2 q = toWorld(sx, sy);
-        if (!InsidePolygon(now, q)) continue;
+        if (!eng::PolygonContains(now, q)) continue;
         const glm::dvec4 c = FaceColorAt(face, face.texture.empty() ? nullptr : Texture(face.texture), back.Apply(q));
         if (c.a <= 0.0) continue;
         const glm::dvec3 color(c);

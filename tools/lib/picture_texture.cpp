@@ -1,18 +1,8 @@
 #include "picture_texture.h"
 
+#include "engine/polygon_contains.h"
+
 namespace level_tools {
-namespace {
-
-bool InsideSimple(const std::vector<glm::vec2>& poly, glm::dvec2 q) {
-  bool inside = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const glm::dvec2 a(poly[i]), b(poly[j]);
-    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
-
-}  // namespace
 
 Polygon ToPolygon(const std::vector<glm::vec2>& points) {
   Polygon out;
@@ -25,7 +15,7 @@ glm::dvec4 FaceColorAt(const levels::Face& face, const RgbaImage* texture, glm::
   if (!texture) return {1.0, 0.0, 1.0, 1.0};
   const levels::FacePiece* hit = nullptr;
   for (const levels::FacePiece& piece : face.pieces) {
-    if (InsideSimple(piece.polygon, rest)) hit = &piece;
+    if (eng::PolygonContains(piece.polygon, rest)) hit = &piece;
   }
   if (!face.pieces.empty() && !hit) return glm::dvec4(0.0);
   glm::dvec2 uv;

@@ -1,18 +1,12 @@
-// The credits: a round "info" button at the bottom left of the screen, across from the shop
-// button, and the popup it opens, which names the game's licence and every third-party
-// work from content/credits/credits.json with its licence. The full texts are installed beside
-// the game and put on the web page; the popup says where.
-#include <string>
+#include "settings/popup_credits.h"
 
-#include "app/game_screen.h"
-#include "app/ui_kit.h"
+#include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "settings/credits_list.h"
 
-namespace app {
 namespace {
 
 constexpr glm::vec2 kPanelSize{980.0f, 1560.0f};
@@ -34,17 +28,14 @@ std::string ReadableLicence(std::string licence) {
   return licence;
 }
 
-eng::Text& Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size,
-                glm::vec4 color) {
+void Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size, glm::vec4 color) {
   eng::GameObject& line = ui::Child(panel, name);
   ui::Place(line, {0.5f, 1.0f}, {0.0f, y}, {kTextWidth, size * 1.3f});
-  return ui::AddText(line, text, size, color, eng::TextAlign::Left);
+  ui::AddText(line, text, size, color, eng::TextAlign::Left);
 }
 
-// The lines are written when the popup first opens: a game that never shows its credits never
-// reads the list.
-void FillCredits(eng::GameObject& panel, const std::string& contentRoot) {
-  const credits::ReadResult read = credits::ReadCreditsFile(contentRoot + "/credits/credits.json");
+void FillLines(eng::GameObject& panel, const std::string& creditsFile) {
+  const credits::ReadResult read = credits::ReadCreditsFile(creditsFile);
   float y = kFirstRowY;
   if (!read.ok()) {
     eng::LogWarning("credits: " + read.error);
@@ -66,21 +57,18 @@ void FillCredits(eng::GameObject& panel, const std::string& contentRoot) {
 
 }  // namespace
 
-void BuildCreditsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {0.0f, 0.0f}, {120.0f, 400.0f});
+PopupCredits& BuildPopupCredits(eng::GameObject& canvas, const ui::Textures& textures, const std::string& contentRoot) {
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Credits", textures, kPanelSize, "Credits");
+  PopupCredits& credits = popup.AddComponent<PopupCredits>();
+  credits.creditsFile = contentRoot + "/credits/credits.json";
+  ui::CloseButton(popup, textures).AddListener([&credits] { credits.Close(); });
+  return credits;
 }
 
-void BuildCreditsPopup(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Credits", content, kPanelSize, "Credits");
-  screen.popupCredits = &popup;
-  eng::GameObject* shown = &popup;
-  ui::CloseButton(popup, content).AddListener([shown] { shown->SetActive(false); });
-  if (!screen.creditsButton) return;
-  screen.creditsButton->AddListener([shown, root = content.root(), filled = false]() mutable {
-    if (!filled) FillCredits(ui::PanelOf(*shown), root);
-    filled = true;
-    shown->SetActive(true);
-  });
+void PopupCredits::Open() {
+  if (!_filled) FillLines(ui::PanelOf(gameObject()), creditsFile);
+  _filled = true;
+  gameObject().SetActive(true);
 }
 
-}  // namespace app
+void PopupCredits::Close() { gameObject().SetActive(false); }

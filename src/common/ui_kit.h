@@ -26,7 +26,7 @@ class RectTransform;
 class Text;
 }  // namespace eng
 
-namespace app::ui {
+namespace ui {
 
 inline constexpr float kSafeTop = 140.0f;     // notch and status bar
 inline constexpr float kSafeBottom = 96.0f;   // home indicator and rounded corners
@@ -34,13 +34,17 @@ inline constexpr float kSideMargin = 48.0f;
 inline constexpr float kTouchTarget = 150.0f;
 inline constexpr float kGap = 24.0f;
 
+// The game's palette, for the screen's controls and popups and for the shop alike.
 inline constexpr glm::vec4 kInk{0.17f, 0.18f, 0.24f, 1.0f};        // text and icons
 inline constexpr glm::vec4 kSoftInk{0.36f, 0.37f, 0.45f, 1.0f};
 inline constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.94f};          // buttons and panels
 inline constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.32f, 1.0f};      // the main action
-inline constexpr glm::vec4 kOnAccent{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};          // a picture as it was painted
+inline constexpr glm::vec4 kOnAccent = kWhite;                        // text and icons on the accent
 inline constexpr glm::vec4 kBackdrop{0.08f, 0.09f, 0.14f, 0.55f};   // under every popup
 inline constexpr glm::vec4 kStarColor{0.99f, 0.76f, 0.18f, 1.0f};
+inline constexpr glm::vec4 kPaper{0.96f, 0.94f, 0.90f, 1.0f};       // the shop's boxes and strips
+inline constexpr glm::vec4 kSoft{0.87f, 0.85f, 0.81f, 1.0f};        // the shop's quiet controls
 
 // Texture paths of the content folder that exist; the rest are refused once with a warning.
 class Textures {
@@ -84,5 +88,10 @@ eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const T
 eng::GameObject& PanelOf(eng::GameObject& popup);
 // The close control at the panel's top right corner (the caller binds what it does).
 eng::Button& CloseButton(eng::GameObject& popup, const Textures& textures);
+// A popup's line or two of text, centred `y` below the top of its panel.
+eng::Text& PopupBody(eng::GameObject& panel, const std::string& text, float y, float width);
+// A popup's main action: a pill across the bottom of its panel.
+eng::Button& PopupAction(eng::GameObject& panel, const Textures& textures, const std::string& icon,
+                         const std::string& label);
 
-}  // namespace app::ui
+}  // namespace ui

@@ -1,4 +1,4 @@
-#include "app/ui_kit.h"
+#include "common/ui_kit.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 
-namespace app::ui {
+namespace ui {
 
 eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return Place(object, anchor, {0.5f, 0.5f}, position, size);
@@ -142,4 +142,17 @@ eng::Button& CloseButton(eng::GameObject& popup, const Textures& textures) {
   return close;
 }
 
-}  // namespace app::ui
+eng::Text& PopupBody(eng::GameObject& panel, const std::string& text, float y, float width) {
+  eng::GameObject& body = Child(panel, "Body");
+  Place(body, {0.5f, 1.0f}, {0.0f, y}, {width, 150.0f});
+  return AddText(body, text, 50.0f, kSoftInk);
+}
+
+eng::Button& PopupAction(eng::GameObject& panel, const Textures& textures, const std::string& icon,
+                         const std::string& label) {
+  constexpr glm::vec2 kActionSize{560.0f, 150.0f};
+  return PillButton(panel, "Confirm", textures, icon, label, {0.5f, 0.0f}, {0.0f, 70.0f + kActionSize.y * 0.5f},
+                    kActionSize);
+}
+
+}  // namespace ui

@@ -1,0 +1,116 @@
+// GameManager's level progression: which template a level number is built from, building and
+// saving a level, moving on by one level, and reading the next level ahead.
+#include "level/game_manager.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/text.h"
+#include "engine/world.h"
+#include "fold/game_controller.h"
+#include "level/level_framing.h"
+#include "level/progress_bar_manager.h"
+#include "settings/save_load_manager.h"
+
+namespace {
+std::string TemplatePath(int n) { return GameManager::LEVEL_RESOURCE_PREFIX + std::to_string(n); }
+}  // namespace
+
+int GameManager::FoldBackStart(int index, int lastTemplate) {
+  const int64_t above = static_cast<int64_t>(index) - lastTemplate;
+  // Near the end each number is asked for as the rule says, so a host that has not every file
+  // at hand yet (lastTemplate too low) still finds the ones it has.
+  if (lastTemplate <= 0 || above <= static_cast<int64_t>(LEVEL_FOLD_BACK) * MAX_FOLD_LOOKUPS) return index;
+  const int64_t steps = (above + LEVEL_FOLD_BACK - 1) / LEVEL_FOLD_BACK;
+  return static_cast<int>(static_cast<int64_t>(index) - steps * LEVEL_FOLD_BACK);
+}
+
+int GameManager::FindTemplate(int index) {
+  int lookups = 0;
+  for (int n = FoldBackStart(index, lastTemplate); n >= 1; n -= LEVEL_FOLD_BACK) {
+    if (world().LoadResource(TemplatePath(n))) return n;
+    if (lastTemplate <= 0 && ++lookups >= MAX_FOLD_LOOKUPS) break;
+  }
+  return 0;
+}
+
+void GameManager::SpawnLevel(int index) {
+  if (index > LAST_UNLOCK_LEVEL) {
+    if (ProgressBarManager* bar = progressBarManager.get()) bar->gameObject().SetActive(false);
+    _hasUnlockContentLevel = false;
+  }
+  if (eng::Text* label = levelLabel.get()) label->text = LEVEL_LABEL_PREFIX + std::to_string(index);
+
+  int n = FindTemplate(index);
+  if (n == 0) {
+    eng::LogError("no level template for level " + std::to_string(index) + " (nor any number it folds back to by " +
+                  std::to_string(LEVEL_FOLD_BACK) + "); level 1 stands in");
+    n = world().LoadResource(TemplatePath(1)) ? 1 : 0;
+  }
+  _templateNumber = n;
+  eng::GameObject* levelTemplate = n ? world().LoadResource(TemplatePath(n)) : nullptr;
+  if (!levelTemplate) {
+    eng::LogError("no level template at all: level " + std::to_string(index) + " has no paper");
+    _lv = _img = _imgClone = _lvTrans = _imgCloneTrans = eng::ObjectRef();
+    _gameController = nullptr;
+  } else {
+    eng::GameObject& lv = world().Instantiate(*levelTemplate);
+    _lv = lv;
+    _gameController = lv.GetComponentInChildren<GameController>(true);
+    _lvTrans = lv;
+    eng::GameObject* img = lv.FindChild(IMAGE_OBJECT_NAME);
+    _img = img;
+    if (img) {
+      img->SetActive(true);
+      eng::GameObject& clone = world().Instantiate(*img, gameObject().parent());
+      _imgClone = clone;
+      _imgCloneTrans = clone;
+      img->SetActive(false);
+      if (auto* sprite = clone.GetComponent<eng::SpriteRenderer>()) {
+        sprite->SetSortingLayer("Default");
+        sprite->SetSortingOrder(sprite->sortingOrder() + 2);
+      }
+      if (const eng::GameObject* shadowTemplate = grayShadow.get()) {
+        eng::GameObject& shadow = world().Instantiate(*shadowTemplate, img);
+        const auto* picture = img->GetComponent<eng::SpriteRenderer>();
+        if (auto* mask = shadow.GetComponentInChildren<eng::SpriteMask>(true); mask && picture) mask->sprite = picture->sprite;
+      }
+    } else {
+      eng::LogError("level template " + std::to_string(n) + " has no \"Image\" child");
+      _imgClone = _imgCloneTrans = eng::ObjectRef();
+    }
+  }
+  if (LevelFraming* framing = gameObject().GetComponent<LevelFraming>()) framing->FrameLevel(_lv.get());
+  _coroutineAllow = true;
+  SaveLoadManager::SaveCurrentLevel(index);
+}
+
+void GameManager::NextLevel() {
+  if (eng::GameObject* lv = _lv.get()) world().Destroy(*lv);
+  if (eng::GameObject* clone = _imgClone.get()) world().Destroy(*clone);
+  if (eng::GameObject* panel = blockPanel.get()) panel->SetActive(false);
+
+  // The last number there is stays in play (built afresh) rather than overflowing.
+  const int levelLeft = _currentLevel;
+  if (_currentLevel < INT_MAX) ++_currentLevel;
+  SpawnLevel(_currentLevel);
+
+  if (_hasUnlockContentLevel) {
+    if (ProgressBarManager* bar = progressBarManager.get()) bar->UpdateProgressBar();
+  }
+  OpenOffersFor(levelLeft);
+  OpenRatingPopupOn(_currentLevel);
+}
+
+void GameManager::ReadAheadNextLevel() {
+  const int next = _currentLevel < INT_MAX ? _currentLevel + 1 : _currentLevel;
+  int lookups = 0;
+  for (int n = FoldBackStart(next, lastTemplate); n >= 1 && lookups < MAX_FOLD_LOOKUPS; n -= LEVEL_FOLD_BACK) {
+    if (world().PrefetchResource(TemplatePath(n))) return;
+    ++lookups;
+  }
+}
