@@ -66,13 +66,13 @@ if [ "$INSTALL_PACKAGE" = 1 ]; then
   # reads its content from /usr/share/creasely and passes level 1.
   had_package=0
   dpkg-query -W -f='${Status}' creasely 2>/dev/null | grep -q "install ok installed" && had_package=1
-  step package-install $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall \
+  step package-install $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --reinstall \
     "$PWD"/build/release/creasely_*.deb
   played=$(/usr/bin/creasely --headless --verbose --frames 60 --press 0,-2.9@40 2>&1)
   echo "$played" | grep -q "content from /usr/share/creasely (installed)" || { echo "$played"; exit 1; }
   echo "$played" | grep -q "level 1 passed" || { echo "$played"; exit 1; }
   echo "installed package: level 1 passed"
-  if [ "$had_package" = 0 ]; then $SUDO apt-get remove -y -qq creasely >/dev/null; fi
+  if [ "$had_package" = 0 ]; then $SUDO apt-get -o DPkg::Lock::Timeout=600 remove -y -qq creasely >/dev/null; fi
 fi
 
 # --- asan, beside the web build -----------------------------------------------------------------
