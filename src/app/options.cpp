@@ -24,6 +24,8 @@ const char* const kUsage =
     "  --size WxH           window size in screen coordinates (default 540x960)\n"
     "  --level FILE         open this one level file instead of the game (default: the whole\n"
     "                       game, at the level last reached; level 1 with no saved state)\n"
+    "  --open LINK          open the level a level link carries (an address ending in\n"
+    "                       #play=..., as the game's share gives it)\n"
     "  --sample             open the built-in sample sheet instead of a level\n"
     "  --content-dir DIR    the content folder (levels, pictures, interface, music); default:\n"
     "                       $CREASELY_CONTENT_DIR, else share/creasely beside the program's\n"
@@ -63,6 +65,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
     std::string* value;
   } kTextOptions[] = {{"--screenshot", &options.screenshot},
                       {"--level", &options.level},
+                      {"--open", &options.link},
                       {"--content-dir", &options.contentDir},
                       {"--data-dir", &options.dataDir}};
   for (int i = 1; i < argc; ++i) {
@@ -133,6 +136,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
       std::fprintf(stderr, "creasely: unknown option '%s' (try --help)\n", arg.c_str());
       return false;
     }
+  }
+  if (!options.level.empty() + !options.link.empty() + options.sample > 1) {
+    std::fprintf(stderr, "creasely: --level, --open and --sample each choose what opens: give one\n");
+    return false;
   }
   if (options.headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "creasely: --headless and --screenshot cannot be combined\n");
