@@ -65,6 +65,7 @@ void WireScreen(GameScreen& s) {
   if (s.musicSidebar) framing.bottomControls.emplace_back(rectOf(s.musicSidebar));
   if (s.shopButton) framing.bottomControls.emplace_back(rectOf(s.shopButton));
   framing.bottomControls.emplace_back(rectOf(s.dailyButton));
+  framing.bottomControls.emplace_back(rectOf(s.creditsButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;
