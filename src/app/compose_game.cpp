@@ -48,7 +48,7 @@ bool BuildScene(const GameComposition& c, std::string& textureRoot) {
       ShowLevel(world, *level);
       return true;
     }
-    eng::LogWarning("no level to open: showing the sample sheet");
+    eng::LogWarning("no level to open");
   }
   sample_scene::Build(world);
   textureRoot = contentRoot;

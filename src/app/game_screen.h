@@ -37,6 +37,7 @@ class HintControl;
 class LevelFraming;
 class MusicManager;
 class MusicSidebar;
+class PopupCredits;
 class PopupRate;
 class PopupSkipLevel;
 class PopupWarning;
@@ -84,6 +85,8 @@ struct GameScreen {
   eng::Button* shopButton = nullptr;
   eng::Button* settingsButton = nullptr;
   SettingsPopup* settingsPopup = nullptr;
+  eng::Button* creditsButton = nullptr;
+  PopupCredits* popupCredits = nullptr;
 };
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen);

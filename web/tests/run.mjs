@@ -7,3 +7,4 @@ await import("./offline.test.mjs");
 await import("./start.test.mjs");
 await import("./link.test.mjs");
 await import("./accessibility.test.mjs");
+await import("./credits.test.mjs");
