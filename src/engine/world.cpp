@@ -141,8 +141,8 @@ bool World::HasStartablePending() const {
 
 bool World::IsIdle() const {
   // Also what happened since the last frame: a change, a tween or routine started, input.
-  return !lastFrameBusy_ && changes_ == changesSeen_ && tweens_.RunningCount() == 0 && !routines_.HasFrameWaits() &&
-         !input_.HasEvents();
+  return !lastFrameBusy_ && !busyThisFrame_ && changes_ == changesSeen_ && tweens_.RunningCount() == 0 &&
+         !routines_.HasFrameWaits() && !input_.HasEvents();
 }
 
 double World::SecondsUntilDue() const {

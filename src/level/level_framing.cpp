@@ -115,7 +115,10 @@ void LevelFraming::FrameLevel(const eng::GameObject* level) {
 
 void LevelFraming::Update() {
   const eng::Camera& camera = world().camera();
-  if (camera.screenWidth != _framedSize.x || camera.screenHeight != _framedSize.y) Apply();
+  if (camera.screenWidth != _framedSize.x || camera.screenHeight != _framedSize.y) {
+    Apply();
+    world().NoteStateChange();  // the camera moved: what reads it runs once more
+  }
 }
 
 eng::Rect LevelFraming::FreeScreenRect() const {

@@ -28,6 +28,8 @@ PopupRate& BuildPopupRate(eng::GameObject& canvas, const ui::Textures& textures)
     star.AddComponent<eng::Button>().AddListener([&rate, i] { rate.SetStar(i); });
   }
   ui::PopupAction(panel, textures, "", "Rate").AddListener([&rate] { rate.Rate(); });
+  // A way out that rates nothing: the untouched stars read 5, so "Rate" alone opens the store.
+  ui::CloseButton(popup, textures).AddListener([&rate] { rate.Close(); });
   return rate;
 }
 
@@ -46,6 +48,8 @@ void PopupRate::Rate() {
   if (_numStar >= STORE_THRESHOLD) OpenStorePage();
   gameObject().SetActive(false);
 }
+
+void PopupRate::Close() { gameObject().SetActive(false); }
 
 void PopupRate::StartReviewFlow() { StartRoutine(RequestReview(), "PopupRate::RequestReview"); }
 
