@@ -117,6 +117,7 @@ int main() {
   composition.levelNumber = asked < 0 ? page.preferences->GetInt("CurrentLevel", 1) : asked;
   page.firstLevel = composition.levelNumber;
   page.game = std::make_unique<app::ComposedGame>(app::ComposeGame(composition));
+  if (!page.game->error.empty()) return 1;
 
   eng::PlatformConfig config;
   config.canvas = "#canvas";

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/preferences.h"
 #include "engine/ui.h"
 
 namespace eng {
@@ -39,8 +38,6 @@ World::~World() {
 }
 
 World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
-
-Preferences& World::preferences() const { return preferences_ ? *preferences_ : CurrentPreferences(); }
 
 // --- the frame -------------------------------------------------------------------------------------
 

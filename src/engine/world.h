@@ -51,7 +51,6 @@
 
 namespace eng {
 
-class Preferences;
 class UiSystem;
 
 class BackgroundJob;
@@ -230,8 +229,6 @@ class World {
   const SortingLayers& sortingLayers() const { return sortingLayers_; }
   UiSystem& ui() { return *ui_; }
   const UiSystem& ui() const { return *ui_; }
-  Preferences& preferences() const;
-  void SetPreferences(Preferences* store) { preferences_ = store; }
 
   // Calls a component's press hook (for the UI system, which does not own the hook).
   void DeliverPress(Component& component) { component.OnPress(); }
@@ -320,7 +317,6 @@ class World {
   Tweener tweens_;
   SortingLayers sortingLayers_;
   std::unique_ptr<UiSystem> ui_;
-  Preferences* preferences_ = nullptr;
 };
 
 }  // namespace eng
