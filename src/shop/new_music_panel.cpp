@@ -79,7 +79,7 @@ void BuildNewMusicPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   ui.Icon(disc, "Note", ShopWidgets::Centre({0, 0}, {150.0f, 150.0f}), "music_note");
   NewMusicPanel& offer = panel.AddComponent<NewMusicPanel>();
   offer.trackName = ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, -20.0f}, {840.0f, 90.0f}), "", 62.0f);
-  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), "Watch a short video to play it now", 38.0f, ui::kSoftInk);
+  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), "Unlock it to play it now", 38.0f, ui::kSoftInk);
   offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -255.0f}, {640.0f, 150.0f}), "Play it now",
                                      "lock", ui::kAccent, ui::kWhite, 50.0f);
   offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -415.0f}, {640.0f, ui::kTouchTarget}), "Not now", "",

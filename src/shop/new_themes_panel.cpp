@@ -68,7 +68,7 @@ void BuildNewThemesPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 900.0f}},
                                    art.Sprite("shop/dialog.png", {960.0f, 900.0f}), {ui::kPaper.r, ui::kPaper.g, ui::kPaper.b, 0.96f});
   ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), "A new theme!", 68.0f);
-  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), "Watch a short video\nto use it now",
+  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), "Unlock it\nto use it now",
            38.0f, ui::kSoftInk);
   eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
                                          art.Sprite("ui/card.png"), ui::kSoftInk);

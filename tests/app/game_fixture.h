@@ -56,6 +56,19 @@ class Game {
   eng::HeadlessPlatform& platform() { return platform_; }
   GameManager* manager() const { return world_.FindObjectOfType<GameManager>(); }
   GameController* controller() const { return manager() ? manager()->Controller() : nullptr; }
+  // The number of the level in play; 0 while there is no level manager.
+  int CurrentLevel() const {
+    const GameManager* m = manager();
+    return m ? m->CurrentLevel() : 0;
+  }
+  // The button of the first object named `name` under `root`, depth first; null when none.
+  static eng::Button* ButtonUnder(const eng::GameObject& root, const std::string& name) {
+    for (const eng::GameObject* child : root.children()) {
+      if (child->name() == name) return child->GetComponent<eng::Button>();
+      if (eng::Button* found = ButtonUnder(*child, name)) return found;
+    }
+    return nullptr;
+  }
 
   // Frames until the game scene is in play (its level built); false after `limit` frames.
   bool RunUntilPlaying(int limit = 240) {

@@ -30,13 +30,29 @@ using Check = ::testing::AssertionResult;
 // seconds of game time; asleep, a frame may cover much more).
 constexpr int kLimit = 1200;
 
-eng::Button* ButtonUnder(eng::GameObject& root, const std::string& name) {
-  for (eng::GameObject* child : root.children()) {
-    if (child->name() == name) return child->GetComponent<eng::Button>();
-    if (eng::Button* found = ButtonUnder(*child, name)) return found;
-  }
-  return nullptr;
+// A tap on `button`, which must be there.
+Check TapOn(Game& game, eng::Button* button, const std::string& what) {
+  if (!button) return ::testing::AssertionFailure() << "no " << what;
+  game.Tap(*button);
+  return ::testing::AssertionSuccess();
 }
+
+Check TapUnder(Game& game, const eng::GameObject* root, const std::string& name) {
+  return TapOn(game, root ? Game::ButtonUnder(*root, name) : nullptr, "\"" + name + "\" control");
+}
+
+// What the sidebar offers; empty without one.
+std::vector<int> SidebarTracks(const Game& game) {
+  const MusicSidebar* sidebar = game.Get<MusicSidebar>();
+  return sidebar ? sidebar->UnlockedTracks() : std::vector<int>{};
+}
+
+int BackgroundIndex(const Game& game) {
+  const ThemesManager* background = game.Get<ThemesManager>();
+  return background ? background->CurrentBackgroundIndex() : -1;
+}
+
+bool ActiveSelf(const eng::Component* c) { return c && c->gameObject().activeSelf(); }
 
 // Runs the sleeping loop without input until `done`, which it must reach without ever waiting
 // for an event (a real loop would block there for good); then the game must come to rest.
@@ -68,17 +84,16 @@ void PrintTo(const Flow& flow, std::ostream* os) { *os << flow.name; }
 
 // Leaves the level in play by the space key and waits for the next one.
 Check MoveOnByKey(Game& game) {
-  const int level = game.manager()->CurrentLevel();
+  const int level = game.CurrentLevel();
   game.Key(eng::Key::Space);
   return PlaysToItsEnd(game, [&] { return InPlay(game, level + 1); }, "the next level");
 }
 
 Check OpenShop(Game& game) {
-  eng::GameObject* button = game.Find("Shop Button");
-  if (!button) return ::testing::AssertionFailure() << "no shop button";
-  game.Tap(*button->GetComponent<eng::Button>());
-  ShopManager* shop = game.Get<ShopManager>();
-  return PlaysToItsEnd(game, [&] { return shop->gameObject().activeInHierarchy(); }, "the shop opening");
+  const eng::GameObject* button = game.Find("Shop Button");
+  Check tapped = TapOn(game, button ? button->GetComponent<eng::Button>() : nullptr, "shop button");
+  if (!tapped) return tapped;
+  return PlaysToItsEnd(game, [&] { return ActiveSelf(game.Get<ShopManager>()); }, "the shop opening");
 }
 
 // Arrives at level 6, where the rating popup opens, and answers it by `control`.
@@ -87,7 +102,8 @@ Check AnswerRating(Game& game, const char* control, size_t storeVisits) {
   if (!moved) return moved;
   eng::GameObject* popup = game.Find("Popup Rate");
   if (!popup) return ::testing::AssertionFailure() << "no rating popup on arriving at level 6";
-  game.Tap(*ButtonUnder(*popup, control));
+  Check tapped = TapUnder(game, popup, control);
+  if (!tapped) return tapped;
   Check closed = PlaysToItsEnd(game, [&] { return !popup->activeInHierarchy(); }, "the popup closing");
   if (!closed) return closed;
   const std::vector<std::string> expected(storeVisits, host::StorePageAddress());
@@ -107,10 +123,13 @@ const Flow kFlows[] = {
     {"TheSpaceKey", 1, nullptr, [](Game& game, eng::Preferences&) { return MoveOnByKey(game); }},
     {"ASkip", 1, nullptr,
      [](Game& game, eng::Preferences&) -> Check {
-       game.Tap(*game.Find("Skip Button")->GetComponent<eng::Button>());
+       const eng::GameObject* skip = game.Find("Skip Button");
+       Check tapped = TapOn(game, skip ? skip->GetComponent<eng::Button>() : nullptr, "skip button");
+       if (!tapped) return tapped;
        eng::GameObject* popup = game.Find("Popup Skip Level");
        if (!popup) return ::testing::AssertionFailure() << "the skip popup did not open";
-       game.Tap(*ButtonUnder(*popup, "Confirm"));
+       tapped = TapUnder(game, popup, "Confirm");
+       if (!tapped) return tapped;
        return PlaysToItsEnd(game, [&] { return InPlay(game, 2) && !popup->activeInHierarchy(); }, "level 2 after the skip");
      }},
     {"AnOfferTaken", 7, nullptr,
@@ -118,13 +137,14 @@ const Flow kFlows[] = {
        Check moved = MoveOnByKey(game);
        if (!moved) return moved;
        NewMusicPanel* offer = game.Get<NewMusicPanel>();
-       if (!offer->gameObject().activeInHierarchy()) return ::testing::AssertionFailure() << "no offer on leaving level 7";
-       game.Tap(*offer->unlockButton);
+       if (!ActiveSelf(offer)) return ::testing::AssertionFailure() << "no offer on leaving level 7";
+       Check tapped = TapOn(game, offer->unlockButton.get(), "unlock control");
+       if (!tapped) return tapped;
        return PlaysToItsEnd(
            game,
            [&] {
-             return !offer->gameObject().activeSelf() && prefs.GetInt("CurrentTrackIndex", 0) == 1 &&
-                    game.Get<MusicSidebar>()->UnlockedTracks() == std::vector<int>{0, 1};
+             return !ActiveSelf(game.Get<NewMusicPanel>()) && prefs.GetInt("CurrentTrackIndex", 0) == 1 &&
+                    SidebarTracks(game) == std::vector<int>{0, 1};
            },
            "track 1 taken and in the sidebar");
      }},
@@ -133,13 +153,14 @@ const Flow kFlows[] = {
        Check moved = MoveOnByKey(game);
        if (!moved) return moved;
        NewThemesPanel* offer = game.Get<NewThemesPanel>();
-       if (!offer->gameObject().activeInHierarchy()) return ::testing::AssertionFailure() << "no offer on leaving level 21";
-       game.Tap(*ButtonUnder(offer->gameObject(), "Close"));
+       if (!ActiveSelf(offer)) return ::testing::AssertionFailure() << "no offer on leaving level 21";
+       Check tapped = TapUnder(game, &offer->gameObject(), "Close");
+       if (!tapped) return tapped;
        return PlaysToItsEnd(
            game,
            [&] {
-             return !offer->gameObject().activeSelf() && prefs.GetInt("Themes1Status", -1) == 0 &&
-                    game.Get<ThemesManager>()->CurrentBackgroundIndex() == 0;
+             return !ActiveSelf(game.Get<NewThemesPanel>()) && prefs.GetInt("Themes1Status", -1) == 0 &&
+                    BackgroundIndex(game) == 0;
            },
            "the offer closed, theme 1 left locked");
      }},
@@ -155,22 +176,25 @@ const Flow kFlows[] = {
        Check opened = OpenShop(game);
        if (!opened) return opened;
        ShopManager* shop = game.Get<ShopManager>();
-       Track* card = shop->TrackAt(1);
-       game.Tap(*card->unlockButton);
+       Track* card = shop ? shop->TrackAt(1) : nullptr;
+       Track* second = shop ? shop->TrackAt(2) : nullptr;
+       if (!card || !second) return ::testing::AssertionFailure() << "no track cards";
+       Check tapped = TapOn(game, card->unlockButton.get(), "unlock control");
+       if (!tapped) return tapped;
        Check unlocked = PlaysToItsEnd(
            game,
            [&] {
              return card->Status() == static_cast<int>(ItemStatus::Unlocked) && prefs.GetInt("Track1Status", -1) == 1 &&
-                    game.Get<MusicSidebar>()->UnlockedTracks() == std::vector<int>{0, 1};
+                    SidebarTracks(game) == std::vector<int>{0, 1};
            },
            "track 1 unlocked and in the sidebar");
        if (!unlocked) return unlocked;
        // Offline (the no-internet popup then covers the shop) an unlock asks nothing of the
        // network either: the card's own action, as its control runs it.
        game.reachability.SetReachable(false);
-       shop->TrackAt(2)->Unlock();
+       second->Unlock();
        return PlaysToItsEnd(
-           game, [&] { return game.Get<MusicSidebar>()->UnlockedTracks() == std::vector<int>{0, 1, 2}; },
+           game, [&] { return SidebarTracks(game) == std::vector<int>{0, 1, 2}; },
            "track 2 unlocked offline");
      }},
     {"AThemeChange", 2, [](eng::Preferences& prefs) { prefs.SetInt("Themes1Status", static_cast<int>(ItemStatus::Unlocked)); },
@@ -178,13 +202,15 @@ const Flow kFlows[] = {
        Check opened = OpenShop(game);
        if (!opened) return opened;
        ShopManager* shop = game.Get<ShopManager>();
-       game.Tap(*ButtonUnder(shop->gameObject(), "Themes Tab"));
-       Themes* card = shop->themesList.at(1).get();
-       game.Tap(*card->gameObject().GetComponent<eng::Button>());
+       if (!shop || shop->themesList.size() < 2 || !shop->themesList[1]) return ::testing::AssertionFailure() << "no theme cards";
+       Check tapped = TapUnder(game, &shop->gameObject(), "Themes Tab");
+       if (!tapped) return tapped;
+       tapped = TapOn(game, shop->themesList[1]->gameObject().GetComponent<eng::Button>(), "theme card");
+       if (!tapped) return tapped;
        return PlaysToItsEnd(
            game,
            [&] {
-             return game.Get<ThemesManager>()->CurrentBackgroundIndex() == 1 && prefs.GetInt("CurrentThemesIndex", 0) == 1 &&
+             return BackgroundIndex(game) == 1 && prefs.GetInt("CurrentThemesIndex", 0) == 1 &&
                     prefs.GetInt("Themes1Status", -1) == static_cast<int>(ItemStatus::Selected);
            },
            "theme 1 in use");
@@ -194,7 +220,8 @@ const Flow kFlows[] = {
 class SleepingLoop : public ::testing::TestWithParam<std::tuple<bool, Flow>> {};
 
 TEST_P(SleepingLoop, PlaysToItsEndWithoutInput) {
-  const auto& [audio, flow] = GetParam();
+  const bool audio = std::get<0>(GetParam());
+  const Flow& flow = std::get<1>(GetParam());
   eng::MemoryPreferences prefs;
   prefs.SetInt("SoundEnable", audio ? 1 : 0);
   prefs.SetInt("MusicEnable", audio ? 1 : 0);

@@ -30,7 +30,10 @@ TEST_F(LevelFlow, FreshInstallBuildsLevelOneLabelsAndSavesIt) {
   EXPECT_EQ(copy->sortingOrder(), 7);
   // The gray shadow sits under the picture, its mask taking the picture's outline.
   ASSERT_EQ(image->children().size(), 1u);
-  EXPECT_EQ(image->children()[0]->GetComponent<eng::SpriteMask>()->sprite, image->GetComponent<eng::SpriteRenderer>()->sprite);
+  const auto* mask = image->children()[0]->GetComponent<eng::SpriteMask>();
+  const auto* picture = image->GetComponent<eng::SpriteRenderer>();
+  ASSERT_TRUE(mask && picture);
+  EXPECT_EQ(mask->sprite, picture->sprite);
 }
 
 struct FoldBackCase {
