@@ -39,6 +39,7 @@ creasely_library(creasely_game
 creasely_library(creasely_headless DIRS src/platform/headless src/platform/template DEPS creasely_engine)
 creasely_library(creasely_gl DIRS src/platform/gl DEPS creasely_engine)
 creasely_library(creasely_tools_lib DIRS tools/lib DEPS creasely_game)
+target_include_directories(creasely_tools_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 creasely_library(creasely_web DIRS src/platform/web DEPS creasely_game creasely_gl)
 
 # The UI font: Debian's DejaVu Sans cut down to the characters the font atlas bakes (printable
@@ -72,7 +73,8 @@ set(CREASELY_WEB_LINK
 
 # The page's entry point and the composition it shares with the desktop's (src/app); the
 # desktop's main is not the page's.
-creasely_library(creasely_app DIRS src/app EXCLUDE src/app/main.cpp src/app/web_main.cpp DEPS creasely_game)
+# The game makes the puzzle of the day with the level generator and its solver (tools/lib).
+creasely_library(creasely_app DIRS src/app EXCLUDE src/app/main.cpp src/app/web_main.cpp DEPS creasely_game creasely_tools_lib)
 add_executable(creasely src/app/web_main.cpp)
 target_compile_options(creasely PRIVATE ${CREASELY_WEB_WARNINGS})
 target_link_libraries(creasely PRIVATE creasely_app creasely_web)
@@ -95,10 +97,11 @@ file(GLOB web_test_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/engine/*.cpp ${CMAKE_SOURCE_DIR}/tests/app/*.cpp ${CMAKE_SOURCE_DIR}/tests/game/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/fold/*.cpp ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp ${CMAKE_SOURCE_DIR}/tests/web/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/shop/*.cpp)
-# The scenarios resume a new process on the desktop's SQLite store; the page's store has its own tests.
+# The scenarios resume a new process on the desktop's SQLite store (the page's store has its own tests); the
+# command-line runs start the desktop game.
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/engine/preferences_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/app/headless_run_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/scenario_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/app/shop_scenario_test.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/app/shop_scenario_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/level_link_run_test.cpp)
 # Regenerating the shipped content is the desktop tool's job, and under libc++ the generator
 # does not yet reproduce the shipped bytes (level 1 comes out with a different flap).
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/tools/level_content_test.cpp)

@@ -43,7 +43,10 @@ bool BuildScene(const GameComposition& c, std::string& textureRoot) {
   const std::string contentRoot = c.contentRoot.empty() ? std::string(".") : c.contentRoot;
   if (!c.sample) {
     eng::GameObject* level = nullptr;
-    if (!c.levelFile.empty()) {
+    if (!c.levelLink.empty()) {
+      level = LoadLevelLink(world, c.levelLink);
+      textureRoot = contentRoot;  // a link's texture paths name the shipped pictures
+    } else if (!c.levelFile.empty()) {
       level = LoadLevelFile(world, c.levelFile);
       // Texture paths in a level file are relative to the folder above its levels folder.
       textureRoot = Parent(Parent(c.levelFile));
@@ -88,6 +91,7 @@ ComposedGame ComposeGame(const GameComposition& composition) {
   if (composition.wholeGame) {
     const std::string root = composition.contentRoot.empty() ? std::string(".") : composition.contentRoot;
     auto content = std::make_shared<GameContent>(root);
+    content->levelLink = composition.levelLink;
     RegisterGameScenes(*composition.world, content);
     composition.world->LoadScene(0);
     game.content_ = content;

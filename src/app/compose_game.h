@@ -57,6 +57,8 @@ struct GameComposition {
   // Off: the single level below (a file or a shipped number) or the sample sheet.
   bool wholeGame = false;
   std::string levelFile;                    // an author's level file to open instead; "" = none
+  std::string levelLink;                    // or a level link (level/level_link.h); "" = none;
+                                            // with wholeGame, played over the saved level
   int levelNumber = 1;                      // the shipped level opened when there is no file
   bool sample = false;                      // the built-in sample sheet instead of a level
   // The outside services (ads, analytics, attribution, push messaging, the social client), as

@@ -45,6 +45,8 @@ class GameContent : public ui::Textures {
   std::vector<std::string> tracks;  // track file paths, entry i = track i
   std::string trackPath;            // the recorded track, read ahead
   eng::AudioClipPtr trackClip;
+  // A level link to play over the saved level once the game scene is in play ("" = none).
+  std::string levelLink;
 
  private:
   eng::AudioClipPtr Effect(const std::string& name) const;

@@ -8,6 +8,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "level/daily_puzzle_control.h"
 #include "level/hint_control.h"
 #include "level/progress_bar_manager.h"
 #include "settings/ui_manager.h"
@@ -23,6 +24,9 @@ constexpr float kStep = ui::kTouchTarget + ui::kGap;
 constexpr float kFirstX = ui::kSideMargin + ui::kTouchTarget * 0.5f;
 constexpr float kLabelY = kRowY - ui::kTouchTarget * 0.5f - 66.0f;
 constexpr float kBarY = kLabelY - 118.0f;
+
+constexpr glm::vec2 kDailySize{330.0f, 130.0f};
+constexpr float kDailyY = 400.0f;  // from the bottom: the shop button's height
 
 constexpr float kDot = 30.0f;
 constexpr float kDotStep = 40.0f;
@@ -83,6 +87,14 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   eng::Button& hint = ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});
   screen.hintButton = &hint;
   screen.hint = &hint.gameObject().AddComponent<HintControl>();
+
+  // The puzzle of the day at the bottom left, level with the shop button on the right and
+  // clear of the music sidebar under both; its label shows the streak.
+  eng::Button& daily = ui::PillButton(canvas, "Daily Button", content, "star", "Daily", {0.0f, 0.0f},
+                                      {ui::kSideMargin + kDailySize.x * 0.5f, kDailyY}, kDailySize);
+  screen.dailyButton = &daily;
+  screen.daily = &daily.gameObject().AddComponent<DailyPuzzleControl>();
+  screen.dailyLabel = daily.gameObject().FindChild("Label")->GetComponent<eng::Text>();
 
   eng::GameObject& label = ui::Child(canvas, "Level Label");
   ui::Place(label, kTopCentre, {0.0f, kLabelY}, {900.0f, 110.0f});

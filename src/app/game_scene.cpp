@@ -2,15 +2,18 @@
 
 #include <initializer_list>
 
+#include "app/daily_level_maker.h"
 #include "app/game_screen.h"
 #include "engine/button.h"
 #include "engine/particle_burst.h"
 #include "engine/game_object.h"
 #include "engine/text.h"
 #include "engine/ui.h"
+#include "level/daily_puzzle_control.h"
 #include "level/game_manager.h"
 #include "level/hint_control.h"
 #include "level/level_framing.h"
+#include "level/link_level_control.h"
 #include "level/popup_rate.h"
 #include "level/popup_skip_level.h"
 #include "level/progress_bar_manager.h"
@@ -59,10 +62,18 @@ void WireScreen(GameScreen& s) {
   }
   if (s.musicSidebar) framing.bottomControls.emplace_back(rectOf(s.musicSidebar));
   if (s.shopButton) framing.bottomControls.emplace_back(rectOf(s.shopButton));
+  framing.bottomControls.emplace_back(rectOf(s.dailyButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;
   s.hintButton->AddListener([hint] { hint->ShowHint(); });
+
+  DailyPuzzleControl& daily = *s.daily;
+  daily.gameManager = gm;
+  daily.streakLabel = s.dailyLabel;
+  daily.maker = MakeDailyLevelMaker(s.contentRoot);
+  daily.today = TodayOnThisDevice;
+  s.dailyButton->AddListener([&daily] { daily.Open(); });
 
   s.popupSkipLevel->gameManager = gm;
   PopupSkipLevel* skip = s.popupSkipLevel;
@@ -79,6 +90,7 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
   // One build step (about a hundred objects, a fraction of a millisecond): the game scene
   // activates as soon as the reading is done.
   scene.steps.push_back([content, screen](eng::World& world) {
+    screen->contentRoot = content->root();
     BuildManagers(world, *content, *screen);
     eng::GameObject& canvas = world.CreateObject(kCanvasName);
     canvas.AddComponent<eng::Canvas>();
@@ -87,6 +99,11 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
     WireScreen(*screen);
+    if (!content->levelLink.empty()) {
+      LinkLevelControl& opener = screen->managers->AddComponent<LinkLevelControl>();
+      opener.gameManager = screen->gameManager;
+      opener.link = content->levelLink;
+    }
   });
   return scene;
 }

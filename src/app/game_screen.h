@@ -13,9 +13,11 @@
 //   top row, below the safe top margin: sound, music and haptics buttons on the left, the
 //   hint and skip-level buttons on the right; under it the level label and the progress bar
 //   (21 dots and the next theme's thumbnail); at the bottom the music sidebar and, above its
-//   right end, the shop button; the paper framed by the camera in the free area between them
+//   right end, the shop button, above its left end the puzzle of the day; the paper framed by the camera in the free area between them
 //   (LevelFraming); popups centred over a dim backdrop.
 #pragma once
+
+#include <string>
 
 #include "app/game_content.h"
 #include "engine/ref.h"
@@ -28,6 +30,7 @@ class Text;
 class World;
 }  // namespace eng
 
+class DailyPuzzleControl;
 class GameManager;
 class HapticManager;
 class HintControl;
@@ -48,6 +51,7 @@ inline constexpr const char* kCanvasName = "Canvas";
 inline constexpr const char* kBackgroundName = "Background";
 
 struct GameScreen {
+  std::string contentRoot;  // the shipped content, which the puzzle of the day is made from
   eng::GameObject* managers = nullptr;  // "Game Manager"
   GameManager* gameManager = nullptr;
   LevelFraming* framing = nullptr;  // the camera on the level, clear of the controls
@@ -65,6 +69,9 @@ struct GameScreen {
   eng::Button* hintButton = nullptr;
   HintControl* hint = nullptr;
   eng::Button* skipButton = nullptr;
+  eng::Button* dailyButton = nullptr;
+  DailyPuzzleControl* daily = nullptr;
+  eng::Text* dailyLabel = nullptr;  // the daily button's label, which shows the streak
 
   eng::GameObject* blockPanel = nullptr;
   PopupSkipLevel* popupSkipLevel = nullptr;

@@ -1,5 +1,7 @@
 #include "app/level_scene.h"
 
+#include <optional>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -7,6 +9,7 @@
 #include "level/level_builder.h"
 #include "level/level_file.h"
 #include "level/level_library.h"
+#include "level/level_link.h"
 
 namespace app {
 
@@ -15,15 +18,28 @@ eng::GameObject* LoadShippedLevel(eng::World& world, const std::string& levelsDi
   return world.LoadResource(std::string(levels::kLevelResourcePrefix) + std::to_string(levelNumber));
 }
 
-eng::GameObject* LoadLevelFile(eng::World& world, const std::string& path) {
-  levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
-  if (!loaded.ok()) {
-    eng::LogError(loaded.error);
+namespace {
+
+eng::GameObject* BuildLoaded(eng::World& world, const std::optional<levels::LevelFile>& level, const std::string& error) {
+  if (!level) {
+    eng::LogError(error);
     return nullptr;
   }
-  for (const std::string& warning : loaded.level->warnings) eng::LogWarning(warning);
+  for (const std::string& warning : level->warnings) eng::LogWarning(warning);
   eng::GameObject& dashedLine = levels::BuildDashedLineTemplate(world);
-  return &levels::BuildLevelTemplate(world, *loaded.level, "Lv", dashedLine);
+  return &levels::BuildLevelTemplate(world, *level, "Lv", dashedLine);
+}
+
+}  // namespace
+
+eng::GameObject* LoadLevelFile(eng::World& world, const std::string& path) {
+  const levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
+  return BuildLoaded(world, loaded.level, loaded.error);
+}
+
+eng::GameObject* LoadLevelLink(eng::World& world, const std::string& link) {
+  const levels::LevelLinkResult opened = levels::ReadLevelLink(link);
+  return BuildLoaded(world, opened.level, opened.error);
 }
 
 eng::GameObject& ShowLevel(eng::World& world, eng::GameObject& levelTemplate) {

@@ -24,6 +24,9 @@ namespace app {
 eng::GameObject* LoadShippedLevel(eng::World& world, const std::string& levelsDir, int levelNumber);
 // An author's level file; null, with the reason logged, when it cannot be opened.
 eng::GameObject* LoadLevelFile(eng::World& world, const std::string& path);
+// The level a level link carries (level/level_link.h); null, with the reason logged, when the
+// link is refused.
+eng::GameObject* LoadLevelLink(eng::World& world, const std::string& link);
 // The level in play; returns its instance.
 eng::GameObject& ShowLevel(eng::World& world, eng::GameObject& levelTemplate);
 

@@ -53,10 +53,11 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
   c.preferences = &preferences;
   c.contentRoot = kContentRoot;
   c.levelFile = options.level;
+  c.levelLink = options.link;
   c.sample = options.sample;
   c.dataDir = options.dataDir;  // the services' records go next to the saved state
   // The game itself unless an author asked for one level or the sample sheet.
-  c.wholeGame = options.level.empty() && !options.sample;
+  c.wholeGame = options.level.empty() && options.link.empty() && !options.sample;
   return c;
 }
 

@@ -18,6 +18,8 @@ const char* const kUsage =
     "  --tap X,Y@F          likewise at window point (X, Y), pixels from the top left\n"
     "  --size WxH           window size in screen coordinates (default 540x960)\n"
     "  --level FILE         open this level file (default: level 1 of the shipped levels)\n"
+    "  --open LINK          open the level a level link carries (an address ending in\n"
+    "                       #play=..., as the game's share gives it)\n"
     "  --sample             open the built-in sample sheet instead of a level\n"
     "  --content-dir DIR    where pictures are looked up (default: the folder above the level\n"
     "                       file's folder, as content/ is for content/levels/lv1.json)\n"
@@ -55,6 +57,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
     std::string* value;
   } kTextOptions[] = {{"--screenshot", &options.screenshot},
                       {"--level", &options.level},
+                      {"--open", &options.link},
                       {"--content-dir", &options.contentDir},
                       {"--data-dir", &options.dataDir}};
   for (int i = 1; i < argc; ++i) {
@@ -125,6 +128,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
       std::fprintf(stderr, "creasely: unknown option '%s' (try --help)\n", arg.c_str());
       return false;
     }
+  }
+  if (!options.level.empty() + !options.link.empty() + options.sample > 1) {
+    std::fprintf(stderr, "creasely: --level, --open and --sample each choose what opens: give one\n");
+    return false;
   }
   if (options.headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "creasely: --headless and --screenshot cannot be combined\n");

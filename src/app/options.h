@@ -32,6 +32,7 @@ struct Options {
   int width = 540;
   int height = 960;
   std::string level;
+  std::string link;  // --open: a level link
   bool sample = false;
   std::string contentDir;  // "": follows the level opened
   std::string dataDir;

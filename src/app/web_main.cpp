@@ -9,8 +9,11 @@
 // and once the first level is won every file is fetched in the background for offline play.
 // The address's query picks what is shown: the whole game by default (the start-up scene, then
 // the game scene on the saved level); "?level=N" opens level N of the shipped levels alone and
-// "?sample" the built-in sample sheet, for authors and the page's tests.
+// "?sample" the built-in sample sheet, for authors and the page's tests. A fragment "#play=..."
+// (a level link, level/level_link.h) opens the level it carries; a link that cannot be read is
+// logged and the game opens as usual.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -21,8 +24,10 @@
 #include "engine/content_source.h"
 #include "engine/font_atlas.h"
 #include "engine/frame_driver.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "fold/game_controller.h"
+#include "level/level_link.h"
 #include "settings/music_manager.h"
 #include "platform/web/web_content.h"
 #include "platform/web/web_haptics.h"
@@ -46,6 +51,36 @@ EM_JS(int, creasely_query_level, (), {
   console.warn("level: '" + text + "' is not a level number; opening level 1");
   return -1;
 });
+
+// The address's fragment when it is a level link, in memory the caller frees; null otherwise.
+// Far longer than any link may be, it is cut, and the reader refuses it for its length. A link
+// pasted into the address bar of the open page changes only the fragment: the page reloads
+// to open it.
+EM_JS(char*, creasely_level_link, (), {
+  window.addEventListener("hashchange", function() {
+    if (window.location.hash.indexOf("#play=") === 0) window.location.reload();
+  });
+  var hash = window.location.hash;
+  if (hash.indexOf("#play=") !== 0) return 0;
+  hash = hash.substring(0, 40000);
+  var size = lengthBytesUTF8(hash) + 1;
+  var text = _malloc(size);
+  stringToUTF8(hash, text, size);
+  return text;
+});
+
+std::string LevelLinkOfAddress() {
+  char* text = creasely_level_link();
+  if (!text) return {};
+  std::string link(text);
+  std::free(text);
+  const levels::LevelLinkResult opened = levels::ReadLevelLink(link);
+  if (!opened.ok()) {
+    eng::LogError(opened.error);
+    return {};
+  }
+  return link;
+}
 
 // The first frame in which a level takes presses: window.creaselyInteractiveMs, milliseconds
 // since navigation, for the page's measurements; the music held back until now may come.
@@ -112,6 +147,7 @@ int main() {
   composition.contentRoot = web::kContentRoot;
   composition.services = {&page.reachability, &page.opener, &page.haptics};
   const int asked = creasely_query_level();
+  composition.levelLink = LevelLinkOfAddress();
   composition.sample = asked == 0;
   composition.wholeGame = asked < 0;
   composition.levelNumber = asked < 0 ? page.preferences->GetInt("CurrentLevel", 1) : asked;

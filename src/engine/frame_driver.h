@@ -66,6 +66,7 @@ class FrameDriver {
   double lastTime_ = 0.0;
   uint64_t lastPresentedHash_ = 0;
   bool mustDraw_ = true;
+  bool heldLastFrame_ = false;  // the last frame was not drawn: its components had not started
   bool closeRequested_ = false;
   uint64_t framesPresented_ = 0;
   uint64_t listsBuilt_ = 0;

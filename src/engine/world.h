@@ -201,6 +201,9 @@ class World {
   // Game seconds until the earliest timed routine wait ends or a WakeAt of the last frame falls
   // due (0 when one is due now); infinity when nothing waits on time.
   double SecondsUntilDue() const;
+  // True while a live, enabled component on an active object has not run Start yet: what it
+  // draws is not set up until the next frame's starts (a scene just activated, a level built).
+  bool HasUnstartedComponents() const { return HasStartablePending(); }
   // Something changed outside the frame (the tree, a component's state): the next frame is busy.
   void NoteChange() {
     ++changes_;

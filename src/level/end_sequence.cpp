@@ -30,6 +30,11 @@ void GameManager::TakeWin() {
   if (SoundManager* sounds = _soundManager.get()) sounds->PlaySound("success");
   NextLevelAnim1();
   if (eng::ParticleBurst* burst = confetti.get()) burst->Play();
+  if (_sideLevel && _sideLevelWon) {
+    std::function<void()> won = std::move(_sideLevelWon);
+    _sideLevelWon = nullptr;
+    won();
+  }
 }
 
 void GameManager::Then(eng::TweenHandle tween, void (GameManager::*step)()) {

@@ -33,6 +33,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -96,6 +98,13 @@ class GameManager : public eng::ComponentOf<GameManager> {
 
   void NextLevel();
 
+  // A level from outside the main run (the puzzle of the day, a level a link carried): it takes
+  // the place of the level in play, labelled `label`, and plays the same end sequence; when
+  // that sequence ends (or NextLevel is called) the main level comes back as it was. Nothing of
+  // the main run is saved or advanced by it. `onWon` runs once, at its win.
+  void PlaySideLevel(eng::GameObject& levelTemplate, const std::string& label, std::function<void()> onWon);
+  bool IsSideLevel() const { return _sideLevel; }
+
   // Where the search for index's template starts: index itself when `lastTemplate` is 0 or
   // index lies within MAX_FOLD_LOOKUPS steps of 190 above it; beyond, the first of index,
   // index - 190, ... that is at most `lastTemplate` (below 1 when none is). Exact for any int.
@@ -121,6 +130,9 @@ class GameManager : public eng::ComponentOf<GameManager> {
   void TakeWin();
   void ShowConnectivity();
   void SpawnLevel(int index);
+  // The level in play becomes an instance of `levelTemplate` (null: none), framed.
+  void BuildLevel(eng::GameObject* levelTemplate);
+  void DestroyLevel();
   // The template number `index` folds back to: the first of index, index - 190, ... that has a
   // template; 0 when none has.
   int FindTemplate(int index);
@@ -144,4 +156,6 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::Routine NextLevelAfter(float seconds, eng::ObjectRef level);
 
   int _templateNumber = 0;
+  bool _sideLevel = false;
+  std::function<void()> _sideLevelWon;
 };

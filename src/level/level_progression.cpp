@@ -8,6 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/particle_burst.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/world.h"
@@ -53,8 +54,13 @@ void GameManager::SpawnLevel(int index) {
   }
   _templateNumber = n;
   eng::GameObject* levelTemplate = n ? world().LoadResource(TemplatePath(n)) : nullptr;
+  if (!levelTemplate) eng::LogError("no level template at all: level " + std::to_string(index) + " has no paper");
+  BuildLevel(levelTemplate);
+  SaveLoadManager::SaveCurrentLevel(index);
+}
+
+void GameManager::BuildLevel(eng::GameObject* levelTemplate) {
   if (!levelTemplate) {
-    eng::LogError("no level template at all: level " + std::to_string(index) + " has no paper");
     _lv = _img = _imgClone = _lvTrans = _imgCloneTrans = eng::ObjectRef();
     _gameController = nullptr;
   } else {
@@ -80,19 +86,43 @@ void GameManager::SpawnLevel(int index) {
         if (auto* mask = shadow.GetComponentInChildren<eng::SpriteMask>(true); mask && picture) mask->sprite = picture->sprite;
       }
     } else {
-      eng::LogError("level template " + std::to_string(n) + " has no \"Image\" child");
+      eng::LogError("level template " + levelTemplate->name() + " has no \"Image\" child");
       _imgClone = _imgCloneTrans = eng::ObjectRef();
     }
   }
   if (LevelFraming* framing = gameObject().GetComponent<LevelFraming>()) framing->FrameLevel(_lv.get());
   _coroutineAllow = true;
-  SaveLoadManager::SaveCurrentLevel(index);
 }
 
-void GameManager::NextLevel() {
+void GameManager::DestroyLevel() {
   if (eng::GameObject* lv = _lv.get()) world().Destroy(*lv);
   if (eng::GameObject* clone = _imgClone.get()) world().Destroy(*clone);
   if (eng::GameObject* panel = blockPanel.get()) panel->SetActive(false);
+  // The confetti of the level left ends with it, won or skipped.
+  if (eng::ParticleBurst* burst = confetti.get()) burst->Stop();
+}
+
+void GameManager::PlaySideLevel(eng::GameObject& levelTemplate, const std::string& label, std::function<void()> onWon) {
+  DestroyLevel();
+  _sideLevel = true;
+  _sideLevelWon = std::move(onWon);
+  _templateNumber = 0;
+  if (eng::Text* text = levelLabel.get()) text->text = label;
+  BuildLevel(&levelTemplate);
+}
+
+void GameManager::NextLevel() {
+  DestroyLevel();
+  if (_sideLevel) {
+    // Back to the main run, on the level that was in play: nothing advances, nothing is offered.
+    _sideLevel = false;
+    _sideLevelWon = nullptr;
+    const int n = FindTemplate(_currentLevel);
+    _templateNumber = n;
+    if (eng::Text* label = levelLabel.get()) label->text = LEVEL_LABEL_PREFIX + std::to_string(_currentLevel);
+    BuildLevel(n ? world().LoadResource(TemplatePath(n)) : nullptr);
+    return;
+  }
 
   // The last number there is stays in play (built afresh) rather than overflowing.
   const int levelLeft = _currentLevel;

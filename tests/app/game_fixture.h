@@ -55,7 +55,11 @@ class Game {
   eng::World& world() { return world_; }
   eng::HeadlessPlatform& platform() { return platform_; }
   GameManager* manager() const { return world_.FindObjectOfType<GameManager>(); }
-  GameController* controller() const { return manager() ? manager()->Controller() : nullptr; }
+  // The level manager's level in play; a single level opened without the game (a file, a link)
+  // has no manager, only its controller.
+  GameController* controller() const {
+    return manager() ? manager()->Controller() : world_.FindObjectOfType<GameController>();
+  }
   // The number of the level in play; 0 while there is no level manager.
   int CurrentLevel() const {
     const GameManager* m = manager();

@@ -115,6 +115,12 @@ void GamePlayer::PressTowardsTheSolution() {
   GameManager* m = manager();
   GameController* c = controller();
   if (!m || !c || !c->IsCoroutineAllow()) return;
+  // The puzzle of the day (a random tap may open it) has no shipped solution: the player goes
+  // back to the main levels with the space key.
+  if (m->IsSideLevel()) {
+    PressSpace();
+    return;
+  }
   const Solution* solution = SolutionFor(m->TemplateNumber());
   if (!solution || solution->presses.empty()) return;
   // The folds so far, as group indices.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,18 +94,18 @@ inline std::vector<ReportLine> ParseReport(const std::string& text) {
     if (end == std::string::npos) break;  // a line cut short is not a report
     const std::string line = text.substr(start, end - start);
     start = end + 1;
-    char verb[16] = {}, kind[4] = {}, key[512] = {}, value[8192] = {};
+    // Words of any length: a saved text (a whole level file) runs to many kilobytes of hex.
+    std::istringstream words(line);
+    std::string kind, key, value;
     ReportLine r;
-    if (std::sscanf(line.c_str(), "%15s", verb) != 1) continue;
-    r.verb = verb;
+    if (!(words >> r.verb)) continue;
     if (r.verb == "playing") {
       r.level = std::atoi(line.c_str() + 8);
-    } else if ((r.verb == "saving" || r.verb == "saved") &&
-               std::sscanf(line.c_str(), "%15s %3s %511s %8191s", verb, kind, key, value) == 4) {
+    } else if ((r.verb == "saving" || r.verb == "saved") && (words >> kind >> key >> value)) {
       r.key = Unhex(key);
       if (kind[0] == 'i') {
         r.value.kind = StoredValue::Kind::Int;
-        r.value.number = static_cast<int32_t>(std::atol(value));
+        r.value.number = static_cast<int32_t>(std::atol(value.c_str()));
       } else {
         r.value.kind = StoredValue::Kind::Text;
         r.value.text = Unhex(value);

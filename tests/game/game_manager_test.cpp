@@ -197,10 +197,12 @@ TEST_F(LevelFlow, TheEndSequenceRunsOnItsClockAndAdvancesOnceAtTwoSeconds) {
   runTo(1.95);
   EXPECT_EQ(manager->CurrentLevel(), 1);
   EXPECT_TRUE(manager->blockPanel->activeSelf());
+  ASSERT_TRUE(manager->confetti->IsPlaying()) << "still falling when the level is left";
   runTo(2.0 + 2 * kFrame);
   EXPECT_EQ(manager->CurrentLevel(), 2);
   EXPECT_EQ(Saved(), 2);
   EXPECT_FALSE(manager->blockPanel->activeSelf());
+  EXPECT_FALSE(manager->confetti->IsPlaying()) << "the confetti of the level left falls over the next";
   EXPECT_FALSE(manager->IsEnding());
   // The win stays reported for the life of the old level, but only the next build reopened the
   // gate: nothing more happens.

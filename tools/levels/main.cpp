@@ -5,6 +5,8 @@
 //                                               the art rules; two levels in a row must differ in
 //                                               outline or flap count
 //   creasely-levels solve <file>               print a winning sequence of presses a finger can make (part ids)
+//   creasely-levels link <file> [--page ADDRESS]
+//                                               print the level link that carries the file
 //
 // Exit status: 0 when every level passed, 1 when any is malformed, unsolvable or unsound, 2 for
 // a usage error.
@@ -21,6 +23,8 @@
 #include "../lib/level_solver.h"
 #include "../lib/touch_solution.h"
 #include "content_commands.h"
+#include "level/json_reader.h"
+#include "level/level_link.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: creasely-levels check [--no-art] <level files or folders>...\n"
                "       creasely-levels solve <level file>\n"
+               "       creasely-levels link <level file> [--page ADDRESS]\n"
                "       creasely-levels generate --seed S --count N --out DIR [--content DIR]\n"
                "       creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n"
                "       creasely-levels sheet --out FILE.png [--content DIR] LEVELS...\n");
@@ -132,6 +137,35 @@ int Solve(const std::filesystem::path& file) {
   return 0;
 }
 
+// The link carries the file without its white space; the file must be one the game opens.
+int Link(const std::vector<std::string>& args) {
+  std::string file, page(levels::kPlayPageAddress);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--page" && i + 1 < args.size()) {
+      page = args[++i];
+    } else if (file.empty()) {
+      file = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (file.empty()) return Usage();
+  const levels::LevelLoadResult loaded = levels::LoadLevelFile(file);
+  if (!loaded.ok()) {
+    std::fprintf(stderr, "error: %s\n", loaded.error.c_str());
+    return 1;
+  }
+  const levels::JsonDocument doc = levels::ReadJsonFile(file, levels::kMaxFileBytes);
+  const std::string link = levels::MakeLevelLink(doc.value.dump(), page);
+  if (link.size() > levels::kMaxLinkChars) {
+    std::fprintf(stderr, "error: %s: the link would be %zu characters, more than the %zu a link may have\n",
+                 file.c_str(), link.size(), levels::kMaxLinkChars);
+    return 1;
+  }
+  std::printf("%s\n", link.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +178,7 @@ int main(int argc, char** argv) {
   if (command == "generate") return RunGenerate(rest);
   if (command == "render") return RunRender(rest);
   if (command == "sheet") return RunSheet(rest);
+  if (command == "link") return Link(rest);
   std::fprintf(stderr, "creasely-levels: unknown command '%s'\n", command.c_str());
   return Usage();
 }

@@ -212,6 +212,24 @@ bool Conflicts(const LevelResult& level, const LevelResult& before) {
 
 }  // namespace
 
+std::string GenerateSingleLevel(const SingleLevelOptions& options, std::string& error) {
+  GenerateOptions run;
+  run.seed = options.seed;
+  run.count = 1;
+  run.contentDir = options.contentDir;
+  const int n = std::max(1, options.recipeLevel);
+  LevelResult level = GenerateOne(run, n, options.picture, options.levelsFolder, nullptr);
+  if (!level.design) {
+    error = level.error;
+    return {};
+  }
+  SeededRandom paperRandom(DeriveSeed(options.seed ^ 0x70617065ull, static_cast<uint64_t>(n)));
+  const PaperStyle style = ChooseStyle(level.pictureMean, -1, paperRandom);
+  LevelText text = TextFor(run, n, options.picture, options.levelsFolder, style);
+  text.placement = level.placement;
+  return WriteLevelJson(*level.design, style, ComposeFaces(*level.design, level.placement), text);
+}
+
 bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary>* summaries, std::string& error) {
   if (options.count < 1) {
     error = "count must be at least 1";

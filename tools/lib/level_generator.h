@@ -37,6 +37,18 @@ struct GeneratedSummary {
 
 bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary>* summaries, std::string& error);
 
+// One level made alone (the daily puzzle): level `recipeLevel` of the difficulty curve from the
+// random stream a run seeded `seed` gives that level, with `picture` and a paper chosen for it,
+// passing the same art rules. Its level file's text; "" with `error` set when nothing fits.
+struct SingleLevelOptions {
+  uint64_t seed = 1;
+  int recipeLevel = 1;
+  std::string picture;                             // a name of pictures/index.txt
+  std::filesystem::path contentDir = "content";    // where the picture is read
+  std::string levelsFolder = "levels";             // the paper textures are <levelsFolder>/paper/
+};
+std::string GenerateSingleLevel(const SingleLevelOptions& options, std::string& error);
+
 // Picture names in level order, from <content>/pictures/index.txt.
 std::vector<std::string> ReadPictureIndex(const std::filesystem::path& contentDir, std::string& error);
 

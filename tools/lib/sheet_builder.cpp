@@ -9,11 +9,71 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTouchArea = 1e-4;  // areas below this count as edges merely touching
 
+// The corners of the regular base shapes on the unit circle, written out: C libraries differ
+// in the last bit of cos and sin, and one seed must give the same sheet on every platform (the
+// puzzle of the day is made on the player's device). These are the values the shipped levels
+// were generated with: cos and sin of (start + 360 i / sides) degrees.
+struct UnitCorner {
+  int sides;
+  double startDegrees;
+  int i;
+  double cos, sin;
+};
+constexpr UnitCorner kUnitCorners[] = {
+    {6, 0.0, 0, 0x1p+0, 0x0p+0},
+    {6, 0.0, 1, 0x1.0000000000001p-1, 0x1.bb67ae8584caap-1},
+    {6, 0.0, 2, -0x1.ffffffffffffcp-2, 0x1.bb67ae8584cabp-1},
+    {6, 0.0, 3, -0x1p+0, 0x1.1a62633145c07p-53},
+    {6, 0.0, 4, -0x1.0000000000004p-1, -0x1.bb67ae8584ca8p-1},
+    {6, 0.0, 5, 0x1.0000000000001p-1, -0x1.bb67ae8584caap-1},
+    {6, 90.0, 0, 0x1.1a62633145c07p-54, 0x1p+0},
+    {6, 90.0, 1, -0x1.bb67ae8584cabp-1, 0x1.fffffffffffffp-2},
+    {6, 90.0, 2, -0x1.bb67ae8584caap-1, -0x1.0000000000001p-1},
+    {6, 90.0, 3, -0x1.a79394c9e8a0ap-53, -0x1p+0},
+    {6, 90.0, 4, 0x1.bb67ae8584ca8p-1, -0x1.0000000000004p-1},
+    {6, 90.0, 5, 0x1.bb67ae8584caep-1, 0x1.ffffffffffff3p-2},
+    {5, 90.0, 0, 0x1.1a62633145c07p-54, 0x1p+0},
+    {5, 90.0, 1, -0x1.e6f0e134454ffp-1, 0x1.3c6ef372fe951p-2},
+    {5, 90.0, 2, -0x1.2cf2304755a5fp-1, -0x1.9e3779b97f4a7p-1},
+    {5, 90.0, 3, 0x1.2cf2304755a5cp-1, -0x1.9e3779b97f4a9p-1},
+    {5, 90.0, 4, 0x1.e6f0e134455p-1, 0x1.3c6ef372fe94bp-2},
+    {8, 22.5, 0, 0x1.d906bcf328d46p-1, 0x1.87de2a6aea963p-2},
+    {8, 22.5, 1, 0x1.87de2a6aea964p-2, 0x1.d906bcf328d46p-1},
+    {8, 22.5, 2, -0x1.87de2a6aea962p-2, 0x1.d906bcf328d46p-1},
+    {8, 22.5, 3, -0x1.d906bcf328d46p-1, 0x1.87de2a6aea965p-2},
+    {8, 22.5, 4, -0x1.d906bcf328d48p-1, -0x1.87de2a6aea959p-2},
+    {8, 22.5, 5, -0x1.87de2a6aea95ep-2, -0x1.d906bcf328d47p-1},
+    {8, 22.5, 6, 0x1.87de2a6aea967p-2, -0x1.d906bcf328d45p-1},
+    {8, 22.5, 7, 0x1.d906bcf328d47p-1, -0x1.87de2a6aea95fp-2},
+    {12, 15.0, 0, 0x1.ee8dd4748bf15p-1, 0x1.0907dc193069p-2},
+    {12, 15.0, 1, 0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bccp-1},
+    {12, 15.0, 2, 0x1.0907dc193069p-2, 0x1.ee8dd4748bf15p-1},
+    {12, 15.0, 3, -0x1.0907dc1930692p-2, 0x1.ee8dd4748bf15p-1},
+    {12, 15.0, 4, -0x1.6a09e667f3bccp-1, 0x1.6a09e667f3bcdp-1},
+    {12, 15.0, 5, -0x1.ee8dd4748bf14p-1, 0x1.0907dc1930695p-2},
+    {12, 15.0, 6, -0x1.ee8dd4748bf16p-1, -0x1.0907dc1930689p-2},
+    {12, 15.0, 7, -0x1.6a09e667f3bcep-1, -0x1.6a09e667f3bccp-1},
+    {12, 15.0, 8, -0x1.0907dc193068ep-2, -0x1.ee8dd4748bf15p-1},
+    {12, 15.0, 9, 0x1.0907dc1930697p-2, -0x1.ee8dd4748bf14p-1},
+    {12, 15.0, 10, 0x1.6a09e667f3bcbp-1, -0x1.6a09e667f3bcep-1},
+    {12, 15.0, 11, 0x1.ee8dd4748bf15p-1, -0x1.0907dc193068fp-2}
+};
+
 Polygon Regular(int sides, double radius, double startDegrees) {
   Polygon p;
   for (int i = 0; i < sides; ++i) {
-    const double a = (startDegrees + 360.0 * i / sides) * kPi / 180.0;
-    p.push_back({radius * std::cos(a), radius * std::sin(a)});
+    bool found = false;
+    for (const UnitCorner& c : kUnitCorners) {
+      if (c.sides != sides || c.startDegrees != startDegrees || c.i != i) continue;
+      p.push_back({radius * c.cos, radius * c.sin});
+      found = true;
+      break;
+    }
+    if (!found) {
+      // A shape beyond the table: the library's own trigonometry, the same only on this platform.
+      const double a = (startDegrees + 360.0 * i / sides) * kPi / 180.0;
+      p.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
   }
   return p;
 }
@@ -117,7 +177,11 @@ struct Builder {
           const double room = RoomOutside(edge) - 0.03;
           if (room < 0.45) break;
           const double depth = std::min(room, ReachFrom(hostPoly, edge) * reach * random.Between(0.75, 1.1));
-          region = FlapRegion(hostPoly, edge, t0, t1, depth, random.Chance(0.5), random.Between(0.3, 0.7));
+          // Drawn one by one: the order in which a call's arguments are evaluated differs between
+          // compilers. The apex first, as the shipped levels were made.
+          const double apexShift = random.Between(0.3, 0.7);
+          const bool triangle = random.Chance(0.5);
+          region = FlapRegion(hostPoly, edge, t0, t1, depth, triangle, apexShift);
         }
         if (region.size() < 3 || std::fabs(SignedArea(region)) < 0.3) continue;
         DesignPart flap;

@@ -8,6 +8,7 @@ const ROOT = resolve(fileURLToPath(import.meta.url), "../../..");
 export const SITE = resolve(process.env.CREASELY_WEB_SITE || `${ROOT}/build/web/site`);
 export const FIXTURE_LEVELS = `${ROOT}/tests/fixtures/levels`;
 export const FIXTURE_PICTURES = `${ROOT}/tests/fixtures/pictures`;
+export const FIXTURE_LINKS = `${ROOT}/tests/fixtures/links`;
 // The levels the page ships (the site serves content/ as it is).
 export const SHIPPED_LEVELS = `${ROOT}/content/levels`;
 export const LEVELS_TOOL = process.env.CREASELY_LEVELS_TOOL || `${ROOT}/build/debug/creasely-levels`;

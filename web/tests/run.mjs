@@ -3,3 +3,4 @@ if (process.argv[2]) process.env.CREASELY_WEB_SITE = process.argv[2];
 await import("./page.test.mjs");
 await import("./solver.test.mjs");
 await import("./game.test.mjs");
+await import("./link.test.mjs");

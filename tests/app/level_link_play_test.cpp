@@ -1,0 +1,66 @@
+// A level link opened as a player opens one: alone, as the command line opens it, and over the
+// whole game, as the web page opens it (the saved level comes back after it, its progress
+// untouched); each won through real taps. (The command line itself: level_link_run_test.cpp.)
+#include <gtest/gtest.h>
+
+#include "app/link_game.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "level/link_level_control.h"
+
+namespace {
+
+using link_test::LinkGame;
+using link_test::ReadText;
+using link_test::Tap;
+using link_test::kSheet;
+using link_test::PlayBySolution;
+
+TEST(LevelLinkPlay, ALinkOpensAndIsWonThroughTaps) {
+  const std::string text = ReadText(kSheet);
+  const levels::LevelLinkResult opened = levels::ReadLevelLink(levels::MakeLevelLink(text));
+  ASSERT_TRUE(opened.ok()) << opened.error;
+  LinkGame link(levels::MakeLevelLink(text));
+  game_test::Game& game = link.game();
+  ASSERT_NE(game.controller(), nullptr) << "the link's level is in play";
+  game.Run(1);
+  const std::vector<Tap> taps = PlayBySolution(game, *opened.level, 40);
+  ASSERT_FALSE(taps.empty());
+  game.Run(30);
+  EXPECT_TRUE(game.controller()->IsPassed());
+}
+
+TEST(LevelLinkPlay, OverTheWholeGameTheLinkIsPlayedAndTheSavedLevelComesBack) {
+  const std::string text = ReadText(kSheet);
+  const levels::LevelLinkResult opened = levels::ReadLevelLink(levels::MakeLevelLink(text));
+  ASSERT_TRUE(opened.ok()) << opened.error;
+  eng::MemoryPreferences store;
+  store.SetInt("CurrentLevel", 3);
+  game_test::Game game(store, game_test::kContent, [&](app::GameComposition& c) { c.levelLink = levels::MakeLevelLink(text); });
+  ASSERT_GE(game.RunUntil([&] { return game.manager() && game.manager()->IsSideLevel(); }, 300), 0);
+  const auto label = [&] { return game.Find("Level Label")->GetComponent<eng::Text>()->text; };
+  EXPECT_EQ(label(), LinkLevelControl::LEVEL_LABEL);
+  ASSERT_EQ(game.controller()->partList.size(), opened.level->parts.size());
+  game.Run(1);
+  ASSERT_FALSE(PlayBySolution(game, *opened.level, 40).empty());
+  EXPECT_TRUE(game.controller()->IsPassed());
+  ASSERT_GE(game.RunUntil([&] { return !game.manager()->IsSideLevel() && game.controller(); }, 300), 0);
+  EXPECT_EQ(label(), "Level 3");
+  EXPECT_EQ(game.manager()->CurrentLevel(), 3);
+  EXPECT_EQ(store.GetInt("CurrentLevel", 0), 3);
+}
+
+TEST(LevelLinkPlay, ADamagedLinkIsLoggedAndTheGameGoesOn) {
+  eng::LogCapture log;
+  eng::MemoryPreferences store;
+  std::string link = levels::MakeLevelLink(ReadText(kSheet));
+  link[link.size() - 8] = link[link.size() - 8] == 'A' ? 'B' : 'A';
+  game_test::Game game(store, game_test::kContent, [&](app::GameComposition& c) { c.levelLink = link; });
+  ASSERT_TRUE(game.RunUntilPlaying());
+  game.Run(5);
+  EXPECT_FALSE(game.manager()->IsSideLevel());
+  EXPECT_EQ(game.manager()->CurrentLevel(), 1);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "link: the level")) << "the reason is logged";
+}
+
+}  // namespace
