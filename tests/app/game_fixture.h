@@ -60,6 +60,16 @@ class Game {
   GameController* controller() const {
     return manager() ? manager()->Controller() : world_.FindObjectOfType<GameController>();
   }
+  // Whether the level in play is won; false while there is none.
+  bool IsPassed() const {
+    const GameController* c = controller();
+    return c && c->IsPassed();
+  }
+  // Whether the level manager plays a side level (a link, the daily puzzle); false without one.
+  bool IsSideLevel() const {
+    const GameManager* m = manager();
+    return m && m->IsSideLevel();
+  }
   // The number of the level in play; 0 while there is no level manager.
   int CurrentLevel() const {
     const GameManager* m = manager();
