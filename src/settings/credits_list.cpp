@@ -24,23 +24,24 @@ std::string ReadEntry(const nlohmann::json& value, const std::string& path, bool
                {"summary", &entry.use, project},
                {"changes", &entry.changes, !project}};
   for (const auto& t : texts) {
-    const auto found = value.find(t.key);
-    if (found == value.end()) {
+    // at() rather than an iterator: g++ -O3 sees a null json behind find()'s iterator.
+    if (!value.contains(t.key)) {
       if (t.required) return path + "." + t.key + ": missing";
       continue;
     }
-    if (!found->is_string() || found->get_ref<const std::string&>().empty()) return path + "." + t.key + ": not a text";
-    *t.field = found->get<std::string>();
+    const nlohmann::json& text = value.at(t.key);
+    if (!text.is_string() || text.get_ref<const std::string&>().empty()) return path + "." + t.key + ": not a text";
+    *t.field = text.get<std::string>();
   }
   const struct {
     const char* key;
     std::vector<std::string>* list;
   } lists[] = {{"files", &entry.files}, {"headers", &entry.headers}};
   for (const auto& l : lists) {
-    const auto found = value.find(l.key);
-    if (found == value.end()) continue;
-    if (!found->is_array()) return path + "." + l.key + ": not a list";
-    for (const nlohmann::json& item : *found) {
+    if (!value.contains(l.key)) continue;
+    const nlohmann::json& list = value.at(l.key);
+    if (!list.is_array()) return path + "." + l.key + ": not a list";
+    for (const nlohmann::json& item : list) {
       if (!item.is_string() || item.get_ref<const std::string&>().empty()) return path + "." + l.key + ": not a list of texts";
       l.list->push_back(item.get<std::string>());
     }

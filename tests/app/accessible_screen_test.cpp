@@ -62,7 +62,9 @@ TEST(AccessibleScreen, AMirroredControlActsAndThePopupHidesWhatIsUnderIt) {
     if (c.label == "Skip level") app::PressAccessibleControl(game.world(), c);
   }
   game.Run(1);
-  ASSERT_TRUE(game.Get<PopupSkipLevel>()->gameObject().activeSelf()) << "the mirror pressed the skip button";
+  PopupSkipLevel* skip = game.Get<PopupSkipLevel>();
+  ASSERT_NE(skip, nullptr);
+  ASSERT_TRUE(skip->gameObject().activeSelf()) << "the mirror pressed the skip button";
   const std::vector<std::string> opened = announcer.Poll(game.world());
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "Skip this level? Go straight on to the next level. Skip level");
@@ -85,7 +87,7 @@ TEST(AccessibleScreen, FoldsTheWinAndTheNextLevelAreAnnounced) {
   poll();
   ASSERT_TRUE(game.PlaySolution());
   // Poll frame by frame, as the page does after every frame.
-  for (int i = 0; i < 300 && game.manager()->CurrentLevel() == 1; ++i) {
+  for (int i = 0; i < 300 && game.manager() && game.manager()->CurrentLevel() == 1; ++i) {
     game.Run(1);
     poll();
   }

@@ -55,7 +55,9 @@ TEST(CreditsPopup, OpensFromItsButtonNamesEveryWorkAndCloses) {
 
   game.Tap(*popup->FindChild("Panel")->FindChild("Close")->GetComponent<eng::Button>());
   EXPECT_FALSE(popup->activeSelf());
-  EXPECT_EQ(game.manager()->CurrentLevel(), 1) << "opening the credits changes nothing of the game";
+  const GameManager* manager = game.manager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->CurrentLevel(), 1) << "opening the credits changes nothing of the game";
 }
 
 TEST(CreditsPopup, ADamagedListShowsThePlainLineAndTheGamePlays) {

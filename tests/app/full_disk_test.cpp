@@ -2,6 +2,7 @@
 // records must stay whole lines (or be absent), a failed write is one warning per file and play
 // goes on; the store must open cleanly afterwards with what it held. Mounting needs root
 // (CAP_SYS_ADMIN); elsewhere the test is skipped with a note.
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +46,9 @@ GameRun RunGame(const fs::path& data) {
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // Every line a whole JSON object and the file ending with a line break; the count of lines.

@@ -1,6 +1,7 @@
 // Outside input that once hung, slowed, crashed or fooled the game or its tools, each with what
 // the game now says about it. One row per input: what it is, how it reaches the code, the line
 // (or refusal) expected.
+#include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +35,9 @@ const fs::path kScratch = fs::temp_directory_path() / ("creasely_hostile_input_"
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 void WriteAll(const fs::path& path, const std::string& bytes) {

@@ -118,7 +118,7 @@ TEST(KeysScenario, EightLevelsTheRatingAndAnOfferByKeysAlone) {
     }
     ASSERT_TRUE(PlayLevelByKeys(game));
     EXPECT_TRUE(game.world().keyFocus().visible()) << "the focus shows while keys play";
-    ASSERT_GE(game.RunUntil([&] { return game.manager()->CurrentLevel() == level + 1; }, 200), 0);
+    ASSERT_GE(game.RunUntil([&] { return game.manager() && game.manager()->CurrentLevel() == level + 1; }, 200), 0);
     game.Run(1);
     NewMusicPanel* offer = game.Get<NewMusicPanel>();
     ASSERT_NE(offer, nullptr);
@@ -177,7 +177,11 @@ TEST(KeysScenario, TabStepsThroughTheButtonsAndEscapeClosesThePopupItOpened) {
   game.Run(1);
   EXPECT_FALSE(settings->IsOpen());
   // A pointer press hides the ring.
-  game.Tap(*game.Find("Sound Button")->GetComponent<eng::Button>());
+  const eng::GameObject* sound = game.Find("Sound Button");
+  ASSERT_NE(sound, nullptr);
+  const eng::Button* soundButton = sound->GetComponent<eng::Button>();
+  ASSERT_NE(soundButton, nullptr);
+  game.Tap(*soundButton);
   EXPECT_FALSE(focus.visible());
 }
 

@@ -63,7 +63,7 @@ TEST_F(SavedTogetherTest, LeavingAnOfferLevelSavesTheNextLevelWithItsReveal) {
   game_test::Game game(prefs_);
   ASSERT_TRUE(game.RunUntilPlaying());
   game.Key(eng::Key::Space);
-  ASSERT_GE(game.RunUntil([&] { return game.manager()->CurrentLevel() == 8; }), 0);
+  ASSERT_GE(game.RunUntil([&] { return game.manager() && game.manager()->CurrentLevel() == 8; }), 0);
   const CommitLog::Commit commit = prefs_.CommitOf("CurrentLevel", 8);
   ASSERT_FALSE(commit.empty());
   EXPECT_EQ(commit.count("Track1Status"), 1u) << "the track offered at level 7 is revealed in the same commit";

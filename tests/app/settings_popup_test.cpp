@@ -60,7 +60,9 @@ TEST(SettingsPopup, TextSizeAndCalmerMotionAreSavedAndTakeEffectAtOnce) {
   EXPECT_TRUE(PlayerOptions::ReduceMotion());
   EXPECT_EQ(prefs.GetInt(PlayerOptions::REDUCE_MOTION_KEY, -1), 1);
   const eng::GameObject* label = ButtonNamed(game, "Motion Switch")->gameObject().FindChild("Label");
-  EXPECT_EQ(label->GetComponent<eng::Text>()->text, "On");
+  const eng::Text* shown = label->GetComponent<eng::Text>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text, "On");
   game.Tap(*ButtonNamed(game, "Text Size 100"));
   EXPECT_FLOAT_EQ(eng::TextScale(), 1.0f);
 }

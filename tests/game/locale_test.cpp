@@ -78,7 +78,9 @@ TEST(Catalogue, EveryKeyIsUsedByTheGame) {
     if (!entry.is_regular_file() || path.find("/src/locale/") != std::string::npos) continue;
     if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
     std::ifstream in(path);
-    sources += std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    text << in.rdbuf();
+    sources += text.str();
   }
   for (size_t k = 0; k < kTextKeyCount; ++k) {
     const std::string use = "TextKey::" + std::string(TextKeyName(static_cast<TextKey>(k)));
