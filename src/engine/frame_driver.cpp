@@ -87,10 +87,11 @@ void FrameDriver::DrawNow() {
   BuildAndPresent();
 }
 
-int FrameDriver::Run() {
+int FrameDriver::Run(const std::function<void()>& afterFrame) {
   while (!closeRequested_ && !world_.quitRequested()) {
     const auto started = std::chrono::steady_clock::now();
     Step();
+    if (afterFrame) afterFrame();
     if (closeRequested_) break;
     // Without vsync, or when nothing was presented, nothing else holds the loop to the frame
     // rate.

@@ -17,6 +17,7 @@
 #include <stb_image.h>
 
 #include "desktop/gl_test_support.h"
+#include "level/game_manager.h"
 #include "platform/headless/data_dir.h"
 #include "platform/sqlite/sqlite_preferences.h"
 
@@ -115,6 +116,13 @@ class GameScreens : public ::testing::Test {
     {
       auto store = eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
       store->SetInt("CurrentLevel", shot.savedLevel);
+      // A player this far has been offered every track and theme of the levels behind.
+      for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) {
+        if (GameManager::unlockMusicLevels[p] < shot.savedLevel) store->SetInt("Track" + std::to_string(p + 1) + "Status", 0);
+      }
+      for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
+        if (GameManager::unlockThemesLevels[p] < shot.savedLevel) store->SetInt("Themes" + std::to_string(p + 1) + "Status", 0);
+      }
     }
     const std::string png = (dir_ / (name + ".png")).string();
     const std::string log = (dir_ / (name + ".log")).string();
