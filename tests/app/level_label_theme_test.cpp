@@ -50,6 +50,10 @@ TEST(LevelLabelOnTheme, ReadsAgainstEveryThemesBackground) {
     eng::MemoryPreferences store;
     store.SetInt("CurrentLevel", 12);
     store.SetInt("CurrentThemesIndex", theme);
+    for (int other = 0; other < ShopArt::THEME_COUNT; ++other) {
+      // The theme in use is the one selected; the others are unlocked.
+      store.SetInt("Themes" + std::to_string(other) + "Status", other == theme ? 2 : 1);
+    }
     game_test::Game game(store);
     ASSERT_TRUE(game.RunUntilPlaying());
     game.Run(2);

@@ -89,7 +89,7 @@ void CheckFraming(const std::filesystem::path& file, const std::filesystem::path
     const level_tools::FramedLevel f = phone->Measure(level);
     const level_tools::FramingScreen& screen = phone->screen();
     if (!f.error.empty()) {
-      report.errors.push_back(file.filename().string() + ": not framed at " + screen.name + ": " + f.error);
+      report.errors.push_back(eng::QuoteForLog(file.filename().string()) + ": not framed at " + screen.name + ": " + f.error);
       continue;
     }
     std::snprintf(text, sizeof text, " %s picture %.0f%% of the width, edges drawn %.0f%% at least;", screen.name, 100.0f * f.share,
@@ -98,7 +98,7 @@ void CheckFraming(const std::filesystem::path& file, const std::filesystem::path
     if (f.share < screen.leastShare) {
       std::snprintf(text, sizeof text, ": the solved picture spans %.0f%% of the width at %s, under %.0f%%", 100.0f * f.share,
                     screen.name, 100.0f * screen.leastShare);
-      report.errors.push_back(file.filename().string() + text);
+      report.errors.push_back(eng::QuoteForLog(file.filename().string()) + text);
     }
   }
   if (!line.empty() && line.back() == ';') line.pop_back();
