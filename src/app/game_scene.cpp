@@ -20,6 +20,7 @@
 #include "level/scene_index.h"
 #include "settings/popup_warning.h"
 #include "settings/save_load_manager.h"
+#include "settings/popup_credits.h"
 #include "settings/ui_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/saved_state_repair.h"
@@ -43,6 +44,7 @@ void WireScreen(GameScreen& s) {
   settings.soundToggle->AddListener([&settings] { settings.SoundToggle(); });
   settings.musicToggle->AddListener([&settings] { settings.MusicToggle(); });
   settings.hapticToggle->AddListener([&settings] { settings.HapticToggle(); });
+  s.creditsButton->AddListener([credits = s.popupCredits] { credits->Open(); });
   if (MusicSidebar* sidebar = s.musicSidebar) {
     // After the switch has flipped and been saved: the spectrum shows exactly while music is on.
     eng::Ref<MusicSidebar> ref(sidebar);
@@ -65,6 +67,8 @@ void WireScreen(GameScreen& s) {
   if (s.musicSidebar) framing.bottomControls.emplace_back(rectOf(s.musicSidebar));
   if (s.shopButton) framing.bottomButtons.emplace_back(rectOf(s.shopButton));
   framing.bottomButtons.emplace_back(rectOf(s.dailyButton));
+  if (s.settingsButton) framing.bottomButtons.emplace_back(rectOf(s.settingsButton));
+  framing.bottomButtons.emplace_back(rectOf(s.creditsButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;
@@ -100,8 +104,10 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     canvas.AddComponent<eng::Canvas>();
     screen->canvas = &canvas;
     BuildHud(canvas, *content, *screen);
+    BuildSettingsButton(canvas, *content, *screen);
     BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
+    BuildSettings(canvas, *content, *screen);
     WireScreen(*screen);
     if (!content->levelLink.empty()) {
       LinkLevelControl& opener = screen->managers->AddComponent<LinkLevelControl>();
