@@ -172,6 +172,7 @@ void LevelFraming::Update() {
     if (level && AtRest()) Remeasure();
     _target = TargetUnitsPerPixel(FreeScreenRect());
     Place(_target, AnchorFor(_reach, _finished));
+    world().NoteStateChange();  // the camera moved: what reads it runs once more
     return;
   }
   const bool atRest = AtRest();

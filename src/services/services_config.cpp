@@ -221,6 +221,9 @@ ServicesConfig ParseServicesConfig(const std::string& text, const std::string& s
   r.Text(social, "social", "shareTitle", s.shareTitle);
   r.Text(social, "social", "likedPageId", s.likedPageId);
 
+  const json* store = r.Section("store");
+  r.Text(store, "store", "pageAddress", s.storePageAddress);
+
   const json* record = r.Section("record");
   r.Known(record, "record", {"toFiles"});
   r.Flag(record, "record", "toFiles", config.recordToFiles);

@@ -186,7 +186,9 @@ TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
     const eng::Rect finishFree = framing->FreeScreenRect(true);
     EXPECT_EQ(framing->FreeScreenRect().max.y, finishFree.max.y) << "the won level is not framed as finished";
     const eng::RenderList& list = game.platform().lastPresented();
-    const eng::WorldDraw* picture = level_tools::FindDraw(list, clone->GetComponent<eng::SpriteRenderer>()->sprite.get(), clone->transform().position());
+    const auto* cloneSprite = clone->GetComponent<eng::SpriteRenderer>();
+    ASSERT_NE(cloneSprite, nullptr);
+    const eng::WorldDraw* picture = level_tools::FindDraw(list, cloneSprite->sprite.get(), clone->transform().position());
     ASSERT_NE(picture, nullptr) << "the picture is not drawn";
     const eng::Rect box = level_tools::DrawnBounds(list, *picture);
     EXPECT_NEAR(box.center().x, finishFree.center().x, 2.0f);
