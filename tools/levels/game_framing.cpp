@@ -14,6 +14,9 @@
 #include "level/level_builder.h"
 #include "level/level_framing.h"
 #include "platform/headless/headless_platform.h"
+#include "services/fixed_reachability.h"
+#include "services/recording_haptics.h"
+#include "services/recording_url_opener.h"
 
 namespace level_tools {
 
@@ -28,6 +31,10 @@ struct GameFraming::Game {
   eng::World world;
   eng::HeadlessPlatform platform{world};
   eng::MemoryPreferences store;
+  // Stand-ins for the host's services: nothing reaches outside while levels are framed.
+  services::FixedReachability reachability;
+  services::RecordingUrlOpener opener;
+  services::RecordingHaptics haptics;
   std::unique_ptr<app::ComposedGame> composed;  // reset before the world goes
   int built = 0;
   ~Game() { composed.reset(); }
@@ -45,6 +52,7 @@ GameFraming::GameFraming(const std::filesystem::path& contentRoot, const Framing
   c.contentRoot = contentRoot.string();
   c.wholeGame = true;
   c.startServices = false;
+  c.services = {&game_->reachability, &game_->opener, &game_->haptics};
   game_->composed = std::make_unique<app::ComposedGame>(app::ComposeGame(c));
   for (int i = 0; i < kStartFrames && !world.FindObjectOfType<GameController>(); ++i) game_->platform.StepFrame();
 }
