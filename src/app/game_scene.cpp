@@ -65,10 +65,10 @@ void WireScreen(GameScreen& s) {
     framing.topControls.emplace_back(thumbnail->GetComponent<eng::RectTransform>());
   }
   if (s.musicSidebar) framing.bottomControls.emplace_back(rectOf(s.musicSidebar));
-  if (s.shopButton) framing.bottomControls.emplace_back(rectOf(s.shopButton));
-  framing.bottomControls.emplace_back(rectOf(s.dailyButton));
-  if (s.settingsButton) framing.bottomControls.emplace_back(rectOf(s.settingsButton));
-  framing.bottomControls.emplace_back(rectOf(s.creditsButton));
+  if (s.shopButton) framing.bottomButtons.emplace_back(rectOf(s.shopButton));
+  framing.bottomButtons.emplace_back(rectOf(s.dailyButton));
+  if (s.settingsButton) framing.bottomButtons.emplace_back(rectOf(s.settingsButton));
+  framing.bottomButtons.emplace_back(rectOf(s.creditsButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;

@@ -53,12 +53,12 @@ std::vector<glm::vec2> OutlineOf(const Part& part, const glm::mat4& toPlaced) {
   return outline;
 }
 
-LevelReach Measure(const eng::GameObject& level, const glm::mat4& placed) {
+LevelReach Measure(const eng::GameObject& level, const glm::mat4& placed, bool finished = false) {
   LevelReach reach;
   // World space as it is now -> where the level lay when it was built.
   const glm::mat4 toPlaced = placed * glm::inverse(level.transform().WorldMatrix());
   const GameController* controller = level.GetComponentInChildren<GameController>(true);
-  if (controller && !controller->IsPassed()) {
+  if (controller && !controller->IsPassed() && !finished) {
     for (const eng::Ref<Part>& ref : controller->partList) {
       if (const Part* part = ref.get()) {
         for (const glm::vec2& p : OutlineOf(*part, toPlaced)) reach.Add(p);
@@ -104,24 +104,52 @@ void LevelReach::Add(glm::vec2 p) {
 
 LevelReach MeasureLevelReach(const eng::GameObject& level) { return Measure(level, level.transform().WorldMatrix()); }
 
+LevelReach MeasureFinishedReach(const eng::GameObject& level) {
+  return Measure(level, level.transform().WorldMatrix(), true);
+}
+
+float LevelFraming::UnitsPerPixelFor(const LevelReach& reach, const eng::Rect& free, glm::vec2 anchor) {
+  const glm::vec2 half = glm::max(free.size() * 0.5f, glm::vec2(1.0f));
+  // Screen y grows downwards, world y upwards.
+  return std::max({(anchor.x - reach.min.x) / half.x, (reach.max.x - anchor.x) / half.x, (reach.max.y - anchor.y) / half.y,
+                   (anchor.y - reach.min.y) / half.y, 1e-6f});
+}
+
+glm::vec2 LevelFraming::CameraCenterFor(const eng::Rect& free, float units, glm::ivec2 screen, glm::vec2 anchor) {
+  const glm::vec2 centre = free.center();
+  const glm::vec2 screenCentre = 0.5f * glm::vec2(screen);
+  return {anchor.x - (centre.x - screenCentre.x) * units, anchor.y + (centre.y - screenCentre.y) * units};
+}
+
+glm::vec2 LevelFraming::AnchorFor(const LevelReach& reach, bool finished) {
+  return finished && !reach.empty ? 0.5f * (reach.min + reach.max) : FINISH_POSITION;
+}
+
+void LevelFraming::Remeasure() {
+  const eng::GameObject* level = _level.get();
+  const GameController* controller = ControllerOf(level);
+  _finished = controller && controller->IsPassed();
+  _reach = level ? Measure(*level, _levelToWorld) : LevelReach{};
+}
+
 void LevelFraming::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(canvas);
   visitor.Visit(_level);
   for (auto& ref : topControls) visitor.Visit(ref);
   for (auto& ref : bottomControls) visitor.Visit(ref);
+  for (auto& ref : bottomButtons) visitor.Visit(ref);
 }
 
 void LevelFraming::FrameLevel(const eng::GameObject* level) {
   _level = const_cast<eng::GameObject*>(level);
   _levelToWorld = level ? level->transform().WorldMatrix() : glm::mat4(1.0f);
-  _reach = level ? Measure(*level, _levelToWorld) : LevelReach{};
-  const GameController* controller = ControllerOf(level);
-  _wasPassed = controller && controller->IsPassed();
+  Remeasure();
+  _wasPassed = _finished;
   _wasAtRest = true;
   const eng::Camera& camera = world().camera();
   _framedSize = {camera.screenWidth, camera.screenHeight};
   _target = TargetUnitsPerPixel(FreeScreenRect());
-  Place(_target);
+  Place(_target, AnchorFor(_reach, _finished));
 }
 
 bool LevelFraming::AtRest() const {
@@ -141,9 +169,9 @@ void LevelFraming::Update() {
   if (camera.screenWidth != _framedSize.x || camera.screenHeight != _framedSize.y) {
     // A new screen: framed at once, as for a new level.
     _framedSize = {camera.screenWidth, camera.screenHeight};
-    if (level && AtRest()) _reach = Measure(*level, _levelToWorld);
+    if (level && AtRest()) Remeasure();
     _target = TargetUnitsPerPixel(FreeScreenRect());
-    Place(_target);
+    Place(_target, AnchorFor(_reach, _finished));
     world().NoteStateChange();  // the camera moved: what reads it runs once more
     return;
   }
@@ -152,7 +180,7 @@ void LevelFraming::Update() {
   const bool passed = controller && controller->IsPassed();
   if (level && atRest && (!_wasAtRest || passed != _wasPassed)) {
     // The paper came to rest, or the level was won: a new reach to ease to.
-    _reach = Measure(*level, _levelToWorld);
+    Remeasure();
     _target = TargetUnitsPerPixel(FreeScreenRect());
     _settled = false;
   }
@@ -160,16 +188,17 @@ void LevelFraming::Update() {
   _wasPassed = passed;
   if (_settled || !atRest) return;
   const float now = camera.UnitsPerPixel();
-  if (std::abs(now - _target) <= kSettledRatio * _target) {
-    Place(_target);
+  const glm::vec2 anchor = AnchorFor(_reach, _finished);
+  if (std::abs(now - _target) <= kSettledRatio * _target && glm::length(anchor - _anchor) <= kSettledRatio * _target) {
+    Place(_target, anchor);
     return;
   }
-  Place(now + (_target - now) * EASE_PER_FRAME);
+  Place(now + (_target - now) * EASE_PER_FRAME, _anchor + (anchor - _anchor) * EASE_PER_FRAME);
   _settled = false;
   world().NoteChange();  // the next frame eases on
 }
 
-eng::Rect LevelFraming::FreeScreenRect() const {
+eng::Rect LevelFraming::FreeScreenRect(bool finished) const {
   const eng::Camera& camera = world().camera();
   const glm::vec2 screen(static_cast<float>(std::max(camera.screenWidth, 1)),
                          static_cast<float>(std::max(camera.screenHeight, 1)));
@@ -183,12 +212,16 @@ eng::Rect LevelFraming::FreeScreenRect() const {
       const eng::RectTransform* rect = ref.get();
       if (rect && rect->gameObject().activeInHierarchy()) top = std::max(top, ui.CanvasToScreen(*hud, rect->CanvasRect()).max.y);
     }
-    for (const auto& ref : bottomControls) {
-      const eng::RectTransform* rect = ref.get();
-      if (rect && rect->gameObject().activeInHierarchy()) {
-        bottom = std::min(bottom, ui.CanvasToScreen(*hud, rect->CanvasRect()).min.y);
+    auto above = [&](const std::vector<eng::Ref<eng::RectTransform>>& controls) {
+      for (const auto& ref : controls) {
+        const eng::RectTransform* rect = ref.get();
+        if (rect && rect->gameObject().activeInHierarchy()) {
+          bottom = std::min(bottom, ui.CanvasToScreen(*hud, rect->CanvasRect()).min.y);
+        }
       }
-    }
+    };
+    above(bottomControls);
+    if (!finished) above(bottomButtons);  // the finished picture may pass over them
   }
   const float inset = margin * scale;
   eng::Rect free{{inset, top + inset}, {screen.x - inset, bottom - inset}};
@@ -203,18 +236,14 @@ float LevelFraming::TargetUnitsPerPixel(const eng::Rect& free) const {
   authored.screenWidth = world().camera().screenWidth;
   authored.screenHeight = world().camera().screenHeight;
   if (_reach.empty) return authored.UnitsPerPixel();
-  const glm::vec2 half = glm::max(free.size() * 0.5f, glm::vec2(1.0f));
-  // Screen y grows downwards, world y upwards.
-  return std::max({(FINISH_POSITION.x - _reach.min.x) / half.x, (_reach.max.x - FINISH_POSITION.x) / half.x,
-                   (_reach.max.y - FINISH_POSITION.y) / half.y, (FINISH_POSITION.y - _reach.min.y) / half.y, 1e-6f});
+  return UnitsPerPixelFor(_reach, free, AnchorFor(_reach, _finished));
 }
 
-void LevelFraming::Place(float units) {
+void LevelFraming::Place(float units, glm::vec2 anchor) {
   eng::Camera& camera = world().camera();
   const eng::Rect free = FreeScreenRect();
   camera.SetUnitsPerPixel(units);
-  const glm::vec2 centre = free.center();
-  const glm::vec2 screenCentre = 0.5f * glm::vec2(static_cast<float>(camera.screenWidth), static_cast<float>(camera.screenHeight));
-  camera.center = {FINISH_POSITION.x - (centre.x - screenCentre.x) * units, FINISH_POSITION.y + (centre.y - screenCentre.y) * units};
-  _settled = units == _target;
+  camera.center = CameraCenterFor(free, units, {camera.screenWidth, camera.screenHeight}, anchor);
+  _anchor = anchor;
+  _settled = units == _target && anchor == AnchorFor(_reach, _finished);
 }

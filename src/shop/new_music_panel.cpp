@@ -73,17 +73,17 @@ void BuildNewMusicPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   const ShopArt& art = ui.art();
   eng::GameObject& panel = ui.Node(*def.canvas, "New Music Panel", ShopWidgets::Fill());
   ui.Panel(panel, "Dim", ShopWidgets::Fill(), nullptr, ui::kBackdrop);
-  eng::GameObject& card = ui.Panel(panel, "Card", ShopWidgets::Centre({0, 0}, {920.0f, 1000.0f}),
-                                   art.Sprite("shop/dialog.png", {920.0f, 1000.0f}), ui::kPaper);
+  eng::GameObject& card = ui.Panel(panel, "Card", ShopWidgets::Centre({0, 0}, {920.0f, 1100.0f}),
+                                   art.Sprite("shop/dialog.png", {920.0f, 1100.0f}), ui::kPaper);
   ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -110.0f}, {840.0f, 100.0f}), Tr(TextKey::NewTrackTitle), 72.0f);
-  eng::GameObject& disc = ui.Panel(card, "Disc", ShopWidgets::Centre({0.0f, 170.0f}, {260.0f, 260.0f}), art.Sprite("ui/circle.png"), ui::kAccent);
+  eng::GameObject& disc = ui.Panel(card, "Disc", ShopWidgets::Centre({0.0f, 195.0f}, {260.0f, 260.0f}), art.Sprite("ui/circle.png"), ui::kAccent);
   ui.Icon(disc, "Note", ShopWidgets::Centre({0, 0}, {150.0f, 150.0f}), "music_note");
   NewMusicPanel& offer = panel.AddComponent<NewMusicPanel>();
-  offer.trackName = ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, -20.0f}, {840.0f, 90.0f}), "", 62.0f);
-  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody), 38.0f, ui::kSoftInk).wrap = true;
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -255.0f}, {640.0f, 150.0f}), Tr(TextKey::NewTrackAction),
+  offer.trackName = ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, 5.0f}, {840.0f, 90.0f}), "", 62.0f);
+  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -85.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody), 38.0f, ui::kSoftInk).wrap = true;
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -230.0f}, {640.0f, 150.0f}), Tr(TextKey::NewTrackAction),
                                      "lock", ui::kAccent, ui::kWhite, 50.0f);
-  offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -415.0f}, {640.0f, ui::kTouchTarget}), Tr(TextKey::NotNow), "",
+  offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -390.0f}, {640.0f, ui::kTouchTarget}), Tr(TextKey::NotNow), "",
                                      ui::kSoft, ui::kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) offer.trackNames.push_back(art.trackNames[p + 1]);
   if (eng::GameObject* managers = def.gameManager) offer.musicManager = managers->GetComponent<MusicManager>();

@@ -24,6 +24,8 @@ void ThemesManager::Start() {
 void ThemesManager::Show(int index) {
   if (index < 0 || index >= static_cast<int>(backgrounds.size())) return;
   if (eng::Image* image = background.get()) image->sprite = backgrounds[static_cast<size_t>(index)];
+  eng::Text* text = label.get();
+  if (text && index < static_cast<int>(labelColors.size())) text->color = labelColors[static_cast<size_t>(index)];
 }
 
 void ThemesManager::ChangeThemes(int index) {

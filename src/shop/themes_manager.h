@@ -6,6 +6,8 @@
 //   themes.backgrounds = {theme0, ...};       // entry i is theme i's picture
 //   ...                                       // at start: the recorded theme is shown
 //   themes.ChangeThemes(2);                   // shows theme 2 and records it
+//   themes.label = levelLabel;                // text drawn on the background: its colour
+//   themes.labelColors = {ink, ..., light};   // follows the theme (entry i for theme i)
 //
 // ChangeThemes records the choice: "CurrentThemesIndex" and the single Selected status among the
 // theme status keys (the theme before it becomes Unlocked; other statuses are left alone).
@@ -19,8 +21,11 @@
 #include "engine/ref.h"
 #include "engine/sprite.h"
 
+#include <glm/glm.hpp>
+
 namespace eng {
 class Image;
+class Text;
 }
 
 class ShopWidgets;
@@ -31,11 +36,16 @@ class ThemesManager : public eng::ComponentOf<ThemesManager> {
  public:
   eng::Ref<eng::Image> background;
   std::vector<eng::SpritePtr> backgrounds;
+  eng::Ref<eng::Text> label;
+  std::vector<glm::vec4> labelColors;  // a theme without an entry leaves the label's colour
 
   void ChangeThemes(int index);
   int CurrentBackgroundIndex() const { return _currentBackgroundIndex; }
 
-  void VisitRefs(eng::RefVisitor& visitor) override { visitor.Visit(background); }
+  void VisitRefs(eng::RefVisitor& visitor) override {
+    visitor.Visit(background);
+    visitor.Visit(label);
+  }
 
  protected:
   void Start() override;

@@ -2,8 +2,9 @@
 // frames the level inside the free area between the controls, every press of a winning order
 // that can be played by touch (touch_solution.h) lands on paper no control covers and folds the
 // group it should, the camera holds still while a part turns and every pose stays inside the
-// free area, and the finished picture lands in the middle of the free area as large as the
-// screen allows. Sizes and edges are measured on the render list the frame really drew.
+// free area, and the finished picture lands in the middle of the area it is framed in (below the
+// top controls, over the bottom buttons) as large as the screen allows. Sizes and edges are
+// measured on the render list the frame really drew.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../../tools/lib/touch_solution.h"
-#include "app/drawn_paper.h"
+#include "../../tools/lib/drawn_paper.h"
 #include "app/game_fixture.h"
 #include "fold/fold_group.h"
 #include "level/level_file.h"
@@ -36,11 +37,8 @@ struct ScreenSize {
 // is 360 x 640 scaled by 1.5, framed alike.
 void PrintTo(const ScreenSize& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
 
-// On a 9:16 screen the controls leave the paper 1002 of 1920 canvas units in height, so the
-// tallest solved pictures (0.57 as wide as high, grown by a tenth at the finish) span 48 % of its
-// width; the wider ones reach more than 60 %.
 constexpr ScreenSize kScreens[] = {{"phone_390x844", 390, 844, 0.65f, 0.70f},
-                                   {"phone_360x640", 360, 640, 0.45f, 0.70f},
+                                   {"phone_360x640", 360, 640, 0.60f, 0.70f},
                                    {"phone_430x932", 430, 932, 0.65f, 0.70f}};
 
 struct LevelFigures {
@@ -55,9 +53,9 @@ float LeastPaperEdge(game_test::Game& game, const GameController& controller) {
   float least = 1.0f;
   for (const eng::Ref<Part>& ref : controller.partList) {
     const auto* rend = ref ? ref->gameObject().GetComponent<eng::SpriteRenderer>() : nullptr;
-    const eng::WorldDraw* draw = rend ? game_test::FindDraw(list, rend->sprite.get(), rend->transform().position()) : nullptr;
+    const eng::WorldDraw* draw = rend ? level_tools::FindDraw(list, rend->sprite.get(), rend->transform().position()) : nullptr;
     if (!draw) continue;
-    for (float share : game_test::EdgeDrawnShares(list, *draw)) least = std::min(least, share);
+    for (float share : level_tools::EdgeDrawnShares(list, *draw)) least = std::min(least, share);
   }
   return least;
 }
@@ -179,26 +177,29 @@ TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
     const eng::GameObject* clone = manager.ImageClone();
     ASSERT_NE(clone, nullptr);
     const float solvedScale = clone->transform().lossyScale().x;
-    // The picture copy has landed (the glide ends 1 s after the win) in the free area's middle.
+    // The picture copy has landed (the glide ends 1 s after the win) in the middle of the area
+    // the finished picture is framed in: below the top controls, over the bottom buttons.
     ASSERT_GE(game.RunUntil([&] { return manager.IsEnding(); }, 10), 0);
     game.Run(75);
     ASSERT_EQ(manager.ImageClone(), clone);
     ASSERT_EQ(manager.CurrentLevel(), n) << "still the sequence of this level";
-    const glm::vec2 landed = camera.WorldToScreen(glm::vec2(clone->transform().position()));
-    EXPECT_NEAR(landed.x, free.center().x, 2.0f);
-    EXPECT_NEAR(landed.y, free.center().y, 2.0f);
+    const eng::Rect finishFree = framing->FreeScreenRect(true);
+    EXPECT_EQ(framing->FreeScreenRect().max.y, finishFree.max.y) << "the won level is not framed as finished";
     const eng::RenderList& list = game.platform().lastPresented();
     const auto* cloneSprite = clone->GetComponent<eng::SpriteRenderer>();
     ASSERT_NE(cloneSprite, nullptr);
-    const eng::WorldDraw* picture = game_test::FindDraw(list, cloneSprite->sprite.get(), clone->transform().position());
+    const eng::WorldDraw* picture = level_tools::FindDraw(list, cloneSprite->sprite.get(), clone->transform().position());
     ASSERT_NE(picture, nullptr) << "the picture is not drawn";
-    const eng::Rect box = game_test::DrawnBounds(list, *picture);
+    const eng::Rect box = level_tools::DrawnBounds(list, *picture);
+    EXPECT_NEAR(box.center().x, finishFree.center().x, 2.0f);
+    EXPECT_NEAR(box.center().y, finishFree.center().y, 2.0f);
     // The solved picture at the framing that shows it: the copy as drawn, without its growth.
     level.share = box.size().x / static_cast<float>(screen.width) * solvedScale / clone->transform().lossyScale().x;
-    EXPECT_TRUE(Inside(free, box.min) && Inside(free, box.max))
+    EXPECT_TRUE(Inside(finishFree, box.min) && Inside(finishFree, box.max))
         << "the picture is not clear of the controls: drawn " << box.min.x << ", " << box.min.y << " to " << box.max.x << ", "
-        << box.max.y << " in " << free.min.x << ", " << free.min.y << " to " << free.max.x << ", " << free.max.y;
-    for (float edge : game_test::EdgeDrawnShares(list, *picture)) level.leastEdge = std::min(level.leastEdge, edge);
+        << box.max.y << " in " << finishFree.min.x << ", " << finishFree.min.y << " to " << finishFree.max.x << ", "
+        << finishFree.max.y;
+    for (float edge : level_tools::EdgeDrawnShares(list, *picture)) level.leastEdge = std::min(level.leastEdge, edge);
     figures.push_back(level);
   }
 

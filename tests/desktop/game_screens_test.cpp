@@ -54,14 +54,15 @@ std::map<std::string, Shot> ReadShots() {
 }
 
 // A world point of level 1 as a window pixel. In play the camera frames level 1 (its sheet, its
-// flap's reflection and the picture landing at (0, 0.5)) between the controls at centre
-// (0, 1.455) with 62.3 pixels per unit; once the level is won it eases in on the picture alone
-// (centre (0, 1.092), 100.5 pixels per unit, settled by frame 85 of the end sequence's shot).
+// flap's reflection and the picture landing at (0, 0.5)) between the progress bar and the daily
+// button at centre (0, 0.861) with 51.4 pixels per unit; once the level is won it eases in on
+// the picture alone (near centre (0, 1.09), 100 pixels per unit by frame 85 of the end
+// sequence's shot).
 struct Level1Camera {
   float unitsPerPixel;
   float centreY;
 };
-constexpr Level1Camera kInPlay{0.016048f, 1.45485f};
+constexpr Level1Camera kInPlay{0.019470f, 0.86100f};
 constexpr Level1Camera kWon{0.009954f, 1.09225f};
 
 glm::ivec2 Level1(float x, float y, Level1Camera camera = kInPlay) {

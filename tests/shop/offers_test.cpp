@@ -156,4 +156,32 @@ TEST_F(ShopFixture, MusicOffOffersPlayNothingAndStillRecord) {
   EXPECT_EQ(prefs_.GetInt("CurrentTrackIndex", 0), 2);
 }
 
+// Every control of an offer lies inside its card with room to spare, the decline control too:
+// a control pressed against the card's bottom edge looks cut off.
+TEST_F(ShopFixture, OfferControlsSitWellInsideTheirCards) {
+  Build();
+  constexpr float kLeastMargin = 40.0f;  // canvas units (13 px on a 360-wide screen)
+  struct Control {
+    const char* name;
+    const eng::Button* button;
+  };
+  const Control controls[] = {{"track: unlock", ui_.musicOffer->unlockButton.get()},
+                              {"track: not now", ui_.musicOffer->cancelButton.get()},
+                              {"theme: unlock", ui_.themesOffer->unlockButton.get()},
+                              {"theme: not now", ui_.themesOfferClose.get()}};
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.button, nullptr);
+    const eng::GameObject* card = c.button->gameObject().parent();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->name(), "Card");
+    const eng::Rect inner = c.button->gameObject().GetComponent<eng::RectTransform>()->CanvasRect();
+    const eng::Rect outer = card->GetComponent<eng::RectTransform>()->CanvasRect();
+    EXPECT_GE(inner.min.x - outer.min.x, kLeastMargin);
+    EXPECT_GE(outer.max.x - inner.max.x, kLeastMargin);
+    EXPECT_GE(inner.min.y - outer.min.y, kLeastMargin);
+    EXPECT_GE(outer.max.y - inner.max.y, kLeastMargin);
+  }
+}
+
 }  // namespace

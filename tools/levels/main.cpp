@@ -1,9 +1,13 @@
 // creasely-levels: the content tool.
 //
-//   creasely-levels check [--no-art] <files or folders>
+//   creasely-levels check [--no-art] [--no-framing] [--content DIR] <files or folders>
 //                                               validate levels: format, fold orders, geometry and
 //                                               the art rules; two levels in a row must differ in
-//                                               outline or flap count
+//                                               outline or flap count; levels of a game's content
+//                                               folder (or of the game in --content DIR) are
+//                                               framed as the game frames them on phone
+//                                               screens (game_framing.h): the solved picture
+//                                               must span a floor share of the screen width
 //   creasely-levels solve <file>               print a winning sequence of presses a finger can make (part ids)
 //   creasely-levels link <file> [--page ADDRESS]
 //                                               print the level link that carries the file
@@ -14,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,13 +29,14 @@
 #include "../lib/touch_solution.h"
 #include "content_commands.h"
 #include "engine/log.h"
+#include "game_framing.h"
 #include "level/json_reader.h"
 #include "level/level_link.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: creasely-levels check [--no-art] <level files or folders>...\n"
+    "usage: creasely-levels check [--no-art] [--no-framing] [--content DIR] <level files or folders>...\n"
     "       creasely-levels solve <level file>\n"
     "       creasely-levels link <level file> [--page ADDRESS]\n"
     "       creasely-levels generate --seed S --count N --out DIR [--content DIR]\n"
@@ -38,7 +44,10 @@ constexpr const char* kUsage =
     "       creasely-levels sheet --out FILE.png [--content DIR] LEVELS...\n"
     "The level content tool: makes, checks and draws the game's level files.\n"
     "  check     validate levels: format, every fold order, geometry and the art rules (two\n"
-    "            levels in a row must differ in outline or flap count); --no-art skips the art\n"
+    "            levels in a row must differ in outline or flap count); --no-art skips the art;\n"
+    "            the levels of a game's content folder (or of the game in --content DIR) are\n"
+    "            framed as the game frames them at 360x640 and 390x844, and fail when the solved\n"
+    "            picture spans under 60 % / 65 % of the screen width; --no-framing skips that\n"
     "  solve     print a winning sequence of presses a finger can make (part ids)\n"
     "  link      print the level link that carries the file (on the game's page, or ADDRESS)\n"
     "  generate  write COUNT levels from seed S into DIR, with their paper textures\n"
@@ -64,15 +73,75 @@ int LevelNumberOf(const std::filesystem::path& file) {
   return std::stoi(digits);
 }
 
+bool HoldsGame(const std::filesystem::path& root) {
+  std::error_code error;
+  return std::filesystem::exists(root / "levels" / "lv1.json", error) && std::filesystem::exists(root / "config", error);
+}
+
+// The game content folder a level file belongs to (the parent of its levels folder), or "" when
+// that folder holds no game to frame it in.
+std::filesystem::path GameContentOf(const std::filesystem::path& levelFile) {
+  const std::filesystem::path root = std::filesystem::absolute(levelFile).parent_path().parent_path();
+  return HoldsGame(root) ? root : std::filesystem::path();
+}
+
+// The level framed on each phone screen: one line of figures, an error under a floor.
+void CheckFraming(const std::filesystem::path& file, const std::filesystem::path& game, const levels::LevelFile& level,
+                  level_tools::LevelReport& report,
+                  std::map<std::filesystem::path, std::vector<std::unique_ptr<level_tools::GameFraming>>>& games,
+                  std::string& line) {
+  const std::filesystem::path content = game.empty() ? GameContentOf(file) : game;
+  if (content.empty()) return;
+  auto& phones = games[content];
+  if (phones.empty()) {
+    for (const level_tools::FramingScreen& screen : level_tools::kFramingScreens) {
+      phones.push_back(std::make_unique<level_tools::GameFraming>(content, screen));
+    }
+  }
+  char text[160];
+  line = "framed:";
+  for (const auto& phone : phones) {
+    const level_tools::FramedLevel f = phone->Measure(level);
+    const level_tools::FramingScreen& screen = phone->screen();
+    if (!f.error.empty()) {
+      report.errors.push_back(eng::QuoteForLog(file.filename().string()) + ": not framed at " + screen.name + ": " + f.error);
+      continue;
+    }
+    std::snprintf(text, sizeof text, " %s picture %.0f%% of the width, edges drawn %.0f%% at least;", screen.name, 100.0f * f.share,
+                  100.0f * f.leastEdge);
+    line += text;
+    if (f.share < screen.leastShare) {
+      std::snprintf(text, sizeof text, ": the solved picture spans %.0f%% of the width at %s, under %.0f%%", 100.0f * f.share,
+                    screen.name, 100.0f * screen.leastShare);
+      report.errors.push_back(eng::QuoteForLog(file.filename().string()) + text);
+    }
+  }
+  if (!line.empty() && line.back() == ';') line.pop_back();
+}
+
 int Check(std::vector<std::filesystem::path> args) {
   bool art = true;
+  bool framing = true;
+  std::filesystem::path game;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--content") continue;
+    if (i + 1 >= args.size()) return Usage();
+    game = std::filesystem::absolute(args[i + 1]);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    break;
+  }
   args.erase(std::remove_if(args.begin(), args.end(), [&](const std::filesystem::path& a) {
-               if (a != "--no-art") return false;
-               art = false;
-               return true;
+               if (a == "--no-art") return !(art = false);
+               if (a == "--no-framing") return !(framing = false);
+               return false;
              }),
              args.end());
   if (args.empty()) return Usage();
+  if (!game.empty() && !HoldsGame(game)) {
+    std::fprintf(stderr, "creasely-levels: %s holds no game to frame the levels in (no levels/lv1.json, no config)\n",
+                 game.string().c_str());
+    return 2;
+  }
   std::vector<std::string> missing;
   const std::vector<std::filesystem::path> files = level_tools::CollectLevelFiles(args, missing);
   int failed = 0;
@@ -84,8 +153,11 @@ int Check(std::vector<std::filesystem::path> args) {
   std::vector<level_tools::LevelFigures> figures;
   std::vector<level_tools::ArtRow> artRows;
   std::map<int, std::string> signatures;
+  std::map<std::filesystem::path, std::vector<std::unique_ptr<level_tools::GameFraming>>> games;
   for (const std::filesystem::path& file : files) {
     level_tools::LevelReport report = level_tools::CheckLevel(file, art);
+    std::string framed;
+    if (framing && report.ok() && report.level) CheckFraming(file, game, *report.level, report, games, framed);
     const int number = LevelNumberOf(file);
     if (art && number > 0 && report.level) {
       // Two levels in a row never share outline and flap count.
@@ -110,6 +182,9 @@ int Check(std::vector<std::filesystem::path> args) {
       ++failed;
       std::printf("FAIL  %s\n", file.string().c_str());
       if (report.level) std::printf("      %s\n", report.Summary().c_str());
+    }
+    if (!framed.empty()) std::printf("      %s\n", framed.c_str());
+    if (!report.ok()) {
       for (const std::string& e : report.errors) std::printf("      error: %s\n", e.c_str());
     }
     for (const std::string& w : report.warnings) std::printf("      warning: %s\n", w.c_str());

@@ -1,8 +1,10 @@
 #include "platform/gl/texture_cache.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/content_source.h"
 #include "engine/image_store.h"
@@ -11,13 +13,49 @@
 
 namespace eng {
 
+namespace {
+
+// The next smaller level of a mipmap chain: each texel the average of the (up to) 2 x 2 texels
+// it covers. Built here rather than by glGenerateMipmap, which a software GL driver runs as a
+// chain of draws far slower than this loop, in the frame that first shows the texture.
+void HalveImage(const std::vector<uint8_t>& from, int width, int height, std::vector<uint8_t>& to, int& outWidth,
+                int& outHeight) {
+  outWidth = std::max(1, width / 2);
+  outHeight = std::max(1, height / 2);
+  to.resize(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight) * 4);
+  for (int y = 0; y < outHeight; ++y) {
+    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    for (int x = 0; x < outWidth; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int px, int py) { return static_cast<int>(from[(static_cast<size_t>(py) * width + px) * 4 + c]); };
+        to[(static_cast<size_t>(y) * outWidth + x) * 4 + c] =
+            static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 GLuint CreateTexture(int width, int height, const uint8_t* rgba, bool mipmapped) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mipmapped) {
+    std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4), smaller;
+    int w = width, h = height;
+    for (GLint n = 1; w > 1 || h > 1; ++n) {
+      int sw = 0, sh = 0;
+      HalveImage(level, w, h, smaller, sw, sh);
+      glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+      level.swap(smaller);
+      w = sw;
+      h = sh;
+    }
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

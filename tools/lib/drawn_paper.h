@@ -13,7 +13,7 @@
 #include "engine/render_list.h"
 #include "engine/sprite_edges.h"
 
-namespace game_test {
+namespace level_tools {
 
 inline glm::vec2 ScreenOf(const eng::RenderList& list, glm::vec3 world) {
   const glm::vec4 clip = list.viewProjection * glm::vec4(world, 1.0f);
@@ -104,4 +104,4 @@ inline std::vector<float> EdgeDrawnShares(const eng::RenderList& list, const eng
   return shares;
 }
 
-}  // namespace game_test
+}  // namespace level_tools
