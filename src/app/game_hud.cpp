@@ -82,6 +82,10 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   settings.hapticEnable = Sprite(content, "ui/icons/vibration_on.png");
   settings.hapticDisable = Sprite(content, "ui/icons/vibration_off.png");
 
+  // The level editor, under the settings row: the level label and the progress bar keep clear
+  // of the screen's left edge.
+  screen.editorButton = &ui::RoundButton(canvas, "Editor Button", content, "palette", kTopLeft, {kFirstX, kRowY - kStep});
+
   eng::Button& skip = ui::RoundButton(canvas, "Skip Button", content, "skip", kTopRight, {-kFirstX, kRowY});
   screen.skipButton = &skip;
   eng::Button& hint = ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});
