@@ -82,9 +82,10 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   settings.hapticEnable = Sprite(content, "ui/icons/vibration_on.png");
   settings.hapticDisable = Sprite(content, "ui/icons/vibration_off.png");
 
-  // The level editor, under the settings row: the level label and the progress bar keep clear
-  // of the screen's left edge.
-  screen.editorButton = &ui::RoundButton(canvas, "Editor Button", content, "palette", kTopLeft, {kFirstX, kRowY - kStep});
+  // The level editor ends the settings row, midway between the haptics and the hint buttons,
+  // so no row is added above the paper.
+  constexpr float kEditorX = (kFirstX + 2.0f * kStep + (1080.0f - kFirstX - kStep)) * 0.5f;
+  screen.editorButton = &ui::RoundButton(canvas, "Editor Button", content, "palette", kTopLeft, {kEditorX, kRowY});
 
   eng::Button& skip = ui::RoundButton(canvas, "Skip Button", content, "skip", kTopRight, {-kFirstX, kRowY});
   screen.skipButton = &skip;

@@ -33,6 +33,7 @@ constexpr glm::vec4 kBaseColour{0.97f, 0.95f, 0.90f, 1.0f};
 constexpr glm::vec4 kFlapColour{1.0f, 0.86f, 0.74f, 1.0f};
 constexpr glm::vec4 kEdgeColour{0.36f, 0.37f, 0.45f, 1.0f};
 constexpr int kEditorCanvasOrder = 50;  // above the game screen and its popups
+constexpr const char* kHowTo = "Drag across the paper to cut a flap; tap a flap to fold it later";
 
 // Breaks `text` into lines of at most `width` characters, at spaces.
 std::string Wrap(const std::string& text, size_t width) {
@@ -147,7 +148,7 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   screen._pictureName = ui::AddText(name, "", 48.0f, ui::kInk);
   eng::GameObject& verdict = ui::Child(top, "Editor Verdict");
   ui::Place(verdict, kTop, {0.0f, row - 200.0f}, {980.0f, 190.0f});
-  screen._verdict = ui::AddText(verdict, "", 42.0f, ui::kInk);
+  screen._verdict = ui::AddText(verdict, "", 46.0f, ui::kInk);
 
   eng::GameObject& bottom = ui::Child(canvas, "Editor Bottom");
   ui::Place(bottom, kBottom, {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, kBottomBar});
@@ -156,8 +157,9 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   bottom.GetComponent<eng::RectTransform>()->sizeDelta = {0.0f, kBottomBar};
   ui::AddImage(bottom, "", ui::kPaper);
   eng::GameObject& status = ui::Child(bottom, "Editor Status");
-  ui::Place(status, {0.5f, 1.0f}, {0.0f, -60.0f}, {980.0f, 100.0f});
-  screen._status = ui::AddText(status, "Drag across the paper to cut a flap; tap a flap to fold it later", 36.0f, ui::kSoftInk);
+  ui::Place(status, {0.5f, 1.0f}, {0.0f, -80.0f}, {980.0f, 140.0f});
+  screen._status = ui::AddText(status, "", 44.0f, ui::kSoftInk);
+  screen.Say(kHowTo);
   const glm::vec2 pill{310.0f, 130.0f};
   const float upper = ui::kSafeBottom + 150.0f + 130.0f * 0.5f + 20.0f, lower = ui::kSafeBottom + 130.0f * 0.5f;
   Pill(bottom, "Editor Clear", textures, "Clear", kBottom, {-340.0f, upper}, pill)
@@ -189,9 +191,9 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   eng::GameObject& rows = ui::Child(panel, "Rows");
   ui::Stretch(rows);
   screen._rows = rows;
-  Pill(panel, "Editor Newer", textures, "Newer", kBottom, {-300.0f, 110.0f}, {280.0f, 130.0f})
+  Pill(panel, "Editor Newer", textures, "Newer", kBottom, {-300.0f, 110.0f}, {280.0f, 130.0f}, ui::kSoft)
       .AddListener([self] { if (EditorScreen* s = self.get()) { s->_page = std::max(0, s->_page - 1); s->ShowList(); } });
-  Pill(panel, "Editor Older", textures, "Older", kBottom, {300.0f, 110.0f}, {280.0f, 130.0f})
+  Pill(panel, "Editor Older", textures, "Older", kBottom, {300.0f, 110.0f}, {280.0f, 130.0f}, ui::kSoft)
       .AddListener([self] { if (EditorScreen* s = self.get()) { ++s->_page; s->ShowList(); } });
   eng::GameObject& page = ui::Child(panel, "Editor Page");
   ui::Place(page, kBottom, {0.0f, 110.0f}, {260.0f, 80.0f});
@@ -238,7 +240,7 @@ void EditorScreen::Close() {
 
 void EditorScreen::Say(const std::string& text) {
   _message = text;
-  if (eng::Text* status = _status.get()) status->text = Wrap(text, 50);
+  if (eng::Text* status = _status.get()) status->text = Wrap(text, 42);
 }
 
 void EditorScreen::PressedSheet() {
@@ -262,9 +264,18 @@ void EditorScreen::Update() {
     return;
   }
   if (!IsOpen()) return;
+  // Escape closes the panel on top, else the editor.
+  if (world().input().GetKeyDown(eng::Key::Escape)) {
+    if (_list.get() && _list->activeSelf()) {
+      ShowMyLevels(false);
+    } else {
+      Close();
+    }
+    return;
+  }
   if (!_model || !_wantedPicture.empty()) {
     if (!Ready()) return;
-    Say("Drag across the paper to cut a flap; tap a flap to fold it later");
+    Say(kHowTo);
     Show();
   }
   FrameCamera();
@@ -425,7 +436,7 @@ void EditorScreen::ShowVerdict() {
            ", but: " + verdict.problem;
   }
   if (eng::Text* text = _verdict.get()) {
-    text->text = Wrap(line, 44);
+    text->text = Wrap(line, 40);
     text->color = verdict.savable ? glm::vec4{0.16f, 0.50f, 0.28f, 1.0f} : ui::kInk;
   }
 }
@@ -513,7 +524,7 @@ void EditorScreen::ShowList() {
     for (int b = 0; b < 4; ++b) {
       eng::Button& button = Pill(row, std::string("Editor ") + labels[b], *_textures, labels[b], {0.0f, 0.5f},
                                  {310.0f + 172.0f * static_cast<float>(b), 0.0f}, {160.0f, 150.0f},
-                                 b == 0 ? ui::kAccent : ui::kCard, b == 0 ? ui::kOnAccent : ui::kInk);
+                                 b == 0 ? ui::kAccent : ui::kSoft, b == 0 ? ui::kOnAccent : ui::kInk);
       button.AddListener([self, id, b] {
         EditorScreen* s = self.get();
         if (!s) return;

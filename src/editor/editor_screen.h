@@ -1,10 +1,13 @@
-// EditorScreen: the level editor on the game screen, opened from the settings row. Its own
+// EditorScreen: the level editor on the game screen, opened from the last button of the
+// settings row. Its own
 // canvas over the game: a top bar (the picture to use, the verdict) and a bottom bar (clear,
 // test-play, save, My levels, close); between them the sheet, drawn in the world. A drag across
 // the paper cuts it (LevelEditor::Cut), a tap on a flap moves it later in the fold order; each
 // flap shows its place in the order. Test-play hands the level to the level manager as a side
 // level (GameManager::PlaySideLevel) and the editor comes back when it ends; the main levels'
 // progress is never touched. Save keeps only what passes the check (MyLevels).
+//
+// Escape closes the My levels panel, else the editor.
 //
 // The My levels panel lists the saved levels a page at a time, each with Play, Edit, Share (the
 // level's link, logged whole and shown in part) and Delete.
@@ -42,7 +45,7 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
  public:
   static constexpr int kRowsPerPage = 5;
   static constexpr float kTopBar = 560.0f;     // canvas units, from the top
-  static constexpr float kBottomBar = 520.0f;  // from the bottom
+  static constexpr float kBottomBar = 580.0f;  // from the bottom
 
   eng::Ref<GameManager> gameManager;
   eng::Ref<LevelFraming> framing;

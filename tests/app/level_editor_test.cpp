@@ -300,6 +300,14 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   Press("Close", &ui::PanelOf(*panel));
   Press("Editor Close");
   EXPECT_FALSE(screen->IsOpen());
+  // Escape leaves the panel first, then the editor.
+  Press("Editor Button");
+  Press("Editor My Levels");
+  game->Key(eng::Key::Escape);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(screen->IsOpen());
+  game->Key(eng::Key::Escape);
+  EXPECT_FALSE(screen->IsOpen());
   EXPECT_TRUE(game->manager()->Level()->activeSelf());
   EXPECT_EQ(store.GetInt("CurrentLevel", 0), 3);
 }
