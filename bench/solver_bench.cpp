@@ -11,7 +11,7 @@ namespace {
 void Report(benchmark::State& state, const level_tools::SolveResult& result) {
   state.counters["orders"] = static_cast<double>(result.ordersTried);
   state.counters["winning"] = static_cast<double>(result.winningOrders);
-  state.counters["states"] = static_cast<double>(result.statesExplored);
+  state.counters["states"] = static_cast<double>(result.countStatesExplored);
   if (result.winningPresses.empty()) state.SkipWithError("no winning order found");
 }
 
@@ -20,7 +20,7 @@ void BM_SolveOverlappingFlaps(benchmark::State& state) {
   const fold_rules::LevelDef level = level_tools::FullyOverlappingFlaps(static_cast<int>(state.range(0)), winning);
   level_tools::SolveResult result;
   for (auto _ : state) {
-    result = level_tools::SolveLevel(level);
+    result = level_tools::SolveLevel(level, level_tools::SolveOptions::Everything());
     benchmark::DoNotOptimize(result.winningOrders);
   }
   Report(state, result);

@@ -104,6 +104,10 @@ file(GLOB web_test_sources CONFIGURE_DEPENDS
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/engine/preferences_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/app/headless_run_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/scenario_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/app/shop_scenario_test.cpp ${CMAKE_SOURCE_DIR}/tests/app/level_link_run_test.cpp)
+# The full-disk run mounts a tmpfs under the desktop game, and the hostile-input table makes
+# FIFOs and links, which the page's file system has not got.
+list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/app/full_disk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/app/hostile_input_test.cpp)
 # Regenerating the shipped content is the desktop tool's job, and under libc++ the generator
 # does not yet reproduce the shipped bytes (level 1 comes out with a different flap).
 list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/tools/level_content_test.cpp)

@@ -3,7 +3,11 @@
 #   the engine's hot loops against their hand-written floors (update dispatch, routine resume,
 #   tween step), the frame driver's pass over a level at rest against World::Frame alone, the
 #   render list of a level against its frame, list plus batch per sprite at 300, 3,000 and
-#   30,000 sprites, and the solver on fully overlapping groups at 8, 10 and 12.
+#   30,000 sprites, the frame in which the next level is built (read ahead), the solver on fully
+#   overlapping groups at 8, 10 and 12; and the peak resident memory of a 600-frame window run of
+#   the game against a bare SDL2 + GLES window (bench/idle_floor), both under a private Xvfb.
+# Every figure comes from what the benchmarks and programs report; one that is missing (a
+# benchmark failed, was skipped or renamed) is named and fails the script.
 #
 #   ./scripts/bench-ratios.sh                 # builds the release benchmarks when missing
 #   BENCH=path/to/creasely_bench ./scripts/bench-ratios.sh
@@ -11,17 +15,42 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BENCH=${BENCH:-build/release/bench/creasely_bench}
+GAME=${GAME:-build/release/creasely}
+FLOOR=${FLOOR:-build/release/creasely_idle_floor}
 REPETITIONS=${REPETITIONS:-5}
-if [[ ! -x "$BENCH" ]]; then
+if [[ ! -x "$BENCH" || ! -x "$GAME" || ! -x "$FLOOR" ]]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release --target creasely_bench -j"$(nproc)"
+  cmake --build --preset release --target creasely_bench creasely creasely_idle_floor -j"$(nproc)"
 fi
 OUT=$(mktemp --suffix=.json)
-trap 'rm -f "$OUT"' EXIT
-FILTER='BM_UpdateDispatch|BM_RoutineResume|BM_TweenStep|BM_IdleLevelFrame|BM_IdleLevelPass|BM_LevelListBuild|BM_ListAndBatch|BM_SolveOverlappingFlaps'
+WORK=$(mktemp -d)
+XVFB=
+cleanup() {
+  if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null || true; fi
+  rm -rf "$OUT" "$WORK"
+}
+trap cleanup EXIT
+FILTER='BM_UpdateDispatch|BM_RoutineResume|BM_TweenStep|BM_IdleLevelFrame|BM_IdleLevelPass|BM_LevelListBuild|BM_ListAndBatch|BM_NextLevelFrame|BM_SolveOverlappingFlaps'
 "$BENCH" --benchmark_filter="$FILTER" --benchmark_repetitions="$REPETITIONS" \
   --benchmark_report_aggregates_only=true --benchmark_out="$OUT" --benchmark_out_format=json >/dev/null
-python3 - "$OUT" <<'PY'
+
+# Peak resident memory (VmHWM, KB): the game's window for 600 frames, the bare window settled.
+DISPLAY_NUMBER=$((90 + RANDOM % 100))
+while [[ -e /tmp/.X${DISPLAY_NUMBER}-lock ]]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+export DISPLAY=":$DISPLAY_NUMBER" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+sleep 1
+/usr/bin/time -o "$WORK/peak" -f "%M" "$GAME" --screenshot "$WORK/shot.png" --frames 600 --data-dir "$WORK" >/dev/null 2>&1 || true
+GAME_PEAK=$(grep -E '^[0-9]+$' "$WORK/peak" 2>/dev/null || true)
+"$FLOOR" >/dev/null 2>&1 &
+FLOOR_PID=$!
+sleep 2
+FLOOR_PEAK=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' /proc/"$FLOOR_PID"/status 2>/dev/null || true)
+kill "$FLOOR_PID" 2>/dev/null || true
+wait "$FLOOR_PID" 2>/dev/null || true
+
+python3 - "$OUT" "${GAME_PEAK:-}" "${FLOOR_PEAK:-}" <<'PY'
 import json, sys
 
 runs = json.load(open(sys.argv[1]))["benchmarks"]
@@ -43,9 +72,12 @@ def value(name, counter=None):
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[r["time_unit"]]
     return r["real_time"] * scale
 
+missing = []
+
 def show(label, a, b, target, unit_a=None, unit_b=None):
     if a is None or b is None:
-        print(f"{label:<44} n/a (a benchmark failed or was skipped)")
+        print(f"{label:<44} MISSING (a benchmark failed, was skipped or is not in the output)")
+        missing.append(label.strip())
         return
     ratio = a / b
     fa = f"{a:.4g}{unit_a}" if unit_a else seconds(a)
@@ -57,7 +89,7 @@ def seconds(t):
 
 print("engine floors (ns per item)")
 for real, floor, target in [("BM_UpdateDispatch/10000", "BM_UpdateDispatchFloor/10000", "<= 2x"),
-                            ("BM_RoutineResume/10000", "BM_RoutineResumeFloor/10000", "<= 2x"),
+                            ("BM_RoutineResume/10000", "BM_RoutineResumeFloor/10000", "<= 1.8x"),
                             ("BM_TweenStep/10000", "BM_TweenStepFloor/10000", "<= 1.3x")]:
     show(f"  {real.split('/')[0][3:]} / floor", value(real, "ns_per_item"), value(floor, "ns_per_item"), target, " ns", " ns")
 
@@ -69,14 +101,37 @@ show("  render list build + hash / World::Frame", value("BM_LevelListBuild"), fr
 print("list plus batch, per sprite (ns)")
 base = value("BM_ListAndBatch/300", "ns_per_item")
 for n in (300, 3000, 30000):
-    show(f"  {n} sprites / 300 sprites", value(f"BM_ListAndBatch/{n}", "ns_per_item"), base, "<= 1.2x", " ns", " ns")
+    show(f"  {n} sprites / 300 sprites", value(f"BM_ListAndBatch/{n}", "ns_per_item"), base, "<= 1.3x", " ns", " ns")
+
+print("the frame that builds the next level (read ahead, built, listed and drawn)")
+next_level = value("BM_NextLevelFrame/1/iterations:150")
+if next_level is None:
+    print(f"{'  next-level frame':<44} MISSING")
+    missing.append("next-level frame")
+else:
+    print(f"{'  next-level frame':<44} {seconds(next_level):>9}   (target <= 3 ms)")
+
+print("peak resident memory (600-frame window run / bare SDL2 + GLES window)")
+game_kb = int(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2].isdigit() else None
+floor_kb = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3].isdigit() else None
+if game_kb is None or floor_kb is None:
+    print(f"{'  game / bare window':<44} MISSING (a run did not report its peak)")
+    missing.append("peak resident memory")
+else:
+    print(f"{'  game / bare window':<44} {game_kb / floor_kb:6.2f}x   ({game_kb / 1024:.1f} MB / {floor_kb / 1024:.1f} MB; target <= 1.3x)")
 
 print("solver, fully overlapping groups (seconds; winning order met first / last)")
 for g in (8, 10, 12):
     cells = []
     for last in (0, 1):
         t = value(f"BM_SolveOverlappingFlaps/{g}/{last}/iterations:1/repeats:1")
-        cells.append("no win found" if t is None else f"{t:.4f} s")
+        if t is None:
+            missing.append(f"solver at {g} groups ({'last' if last else 'first'})")
+        cells.append("MISSING" if t is None else f"{t:.4f} s")
     target = {8: "", 10: "  (target < 1 s)", 12: "  (target < 10 s)"}[g]
     print(f"  {g} groups: {cells[0]:>14} / {cells[1]:<14}{target}")
+
+if missing:
+    print("missing figures: " + "; ".join(missing), file=sys.stderr)
+    sys.exit(1)
 PY

@@ -2,16 +2,22 @@
 # Idle CPU of the desktop window on a level at rest, against a window that blocks on events
 # (bench/idle_floor), both under a private Xvfb display. Each program is started, left to
 # settle, then its CPU time (every thread, from /proc/<pid>/task/*/schedstat, in ns) is read
-# over the measuring period. Target: the game at most 0.15% of a core.
+# over the measuring period. Targets: the game with music off at most 0.15% of a core; with
+# music playing (the spectrum indicator moving) at most 2%.
 #
-#   ./scripts/idle-cpu.sh                        # 20 s each, level 1, release build
-#   MEASURE=60 LEVEL=content/levels/lv50.json ./scripts/idle-cpu.sh
+#   ./scripts/idle-cpu.sh                        # 20 s each, the whole game, music on and off
+#   MUSIC=on ./scripts/idle-cpu.sh               # only one of the two
+#   MEASURE=60 LEVEL=content/levels/lv50.json ./scripts/idle-cpu.sh   # one level (no music)
 #   GAME=/path/to/creasely ./scripts/idle-cpu.sh # another build of the game
+# The window's audio goes to SDL's "dummy" driver unless SDL_AUDIODRIVER says otherwise, so the
+# mixer is pulled as on a machine with a sound card.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MEASURE=${MEASURE:-20}
 SETTLE=${SETTLE:-5}
-LEVEL=${LEVEL:-content/levels/lv1.json}
+LEVEL=${LEVEL:-}
+MUSIC=${MUSIC:-on off}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 GAME=${GAME:-build/release/creasely}
 FLOOR=${FLOOR:-build/release/creasely_idle_floor}
 if [[ ! -x "$GAME" || ! -x "$FLOOR" ]]; then
@@ -63,4 +69,18 @@ measure() {  # label, command...: prints the share of one core used over MEASURE
 
 echo "idle CPU over ${MEASURE} s after ${SETTLE} s to settle (Xvfb $DISPLAY)"
 measure "window blocking on events (floor)" "$FLOOR"
-measure "game at rest on $(basename "$LEVEL")" "$GAME" --level "$LEVEL" --data-dir "$DATA"
+if [[ -n "$LEVEL" ]]; then
+  measure "game at rest on $(basename "$LEVEL")" "$GAME" --level "$LEVEL" --data-dir "$DATA"
+  exit 0
+fi
+for music in $MUSIC; do
+  rm -rf "$DATA"/*
+  if [[ "$music" == off ]]; then  # the saved music switch, as the settings button leaves it
+    python3 -c 'import sqlite3, sys; sqlite3.connect(sys.argv[1]).executescript("""
+      CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,
+        CHECK ((int_value IS NULL) <> (text_value IS NULL))) WITHOUT ROWID;
+      PRAGMA user_version = 1; INSERT INTO preferences VALUES ('"'MusicEnable'"', 0, NULL);""")' \
+      "$DATA/preferences.sqlite3"
+  fi
+  measure "game at rest, music $music" "$GAME" --data-dir "$DATA"
+done

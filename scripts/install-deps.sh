@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libfreetype-dev
   libgl1-mesa-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,22 +1,55 @@
-#!/bin/sh
-# Process start to the splash's first frame and to the game scene's first interactive frame,
-# five runs of the release build's window under Xvfb on a fresh data folder each:
+#!/usr/bin/env bash
+# Process start to the first frame drawn and to the first interactive frame (the first frame in
+# which the level takes presses), as the game itself logs them: the release build's window at the
+# display's pace under a private Xvfb, on a fresh data folder each run, five runs and their median.
 #   scripts/measure-startup.sh [path/to/creasely]
-# The scripted run steps 1/60 s of game time per frame as fast as it can, so the second figure
-# it prints is wall time; in a window the frames come at the display's rate, so the game scene
-# is interactive at the splash's first frame plus (frame - 1) / 60 s, which the last column
-# gives (the game scene's content is read on a worker thread well inside the splash's 0.25 s).
-set -eu
+#   RUNS=9 scripts/measure-startup.sh
+# A run whose log lacks either figure fails the script: a figure is never guessed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
 game=${1:-build/release/creasely}
-for run in 1 2 3 4 5; do
-  data=$(mktemp -d)
-  out=$(xvfb-run -a -s '-screen 0 720x1280x24' "$game" --screenshot "$data/shot.png" --frames 40 --data-dir "$data" \
-    --verbose 2>&1)
-  rm -rf "$data"
-  first=$(echo "$out" | sed -n 's/.*first frame drawn \([0-9]*\) ms after start.*/\1/p')
-  frame=$(echo "$out" | sed -n 's/.*interactive in frame \([0-9]*\) .*/\1/p')
-  wall=$(echo "$out" | sed -n 's/.*), \([0-9]*\) ms after start.*/\1/p')
-  read=$(echo "$out" | sed -n 's/.*content read in \([0-9.]*\) ms.*/\1/p')
-  paced=$(( first + (frame - 1) * 1000 / 60 ))
-  echo "run $run: splash first frame $first ms; content read $read ms; interactive frame $frame at $wall ms (scripted), $paced ms at 60 Hz"
+runs=${RUNS:-5}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+display=$((90 + RANDOM % 100))
+while [[ -e /tmp/.X${display}-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; fi
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=":$display"
+sleep 1
+
+firsts=()
+interactives=()
+for run in $(seq 1 "$runs"); do
+  rm -rf "$work/data" && mkdir -p "$work/data"
+  "$game" --data-dir "$work/data" --verbose >"$work/log" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 200); do  # up to 20 s
+    grep -q "first interactive frame drawn" "$work/log" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  first=$(sed -n 's/.*first frame drawn \([0-9]*\) ms after start.*/\1/p' "$work/log" | head -1)
+  interactive=$(sed -n 's/.*first interactive frame drawn \([0-9]*\) ms after start.*/\1/p' "$work/log" | head -1)
+  if [[ -z "$first" || -z "$interactive" ]]; then
+    echo "run $run: the game did not report its start-up figures; its log:" >&2
+    cat "$work/log" >&2
+    exit 1
+  fi
+  echo "run $run: first frame drawn $first ms, first interactive frame $interactive ms after start"
+  firsts+=("$first")
+  interactives+=("$interactive")
 done
+median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+echo "median of $runs: first frame drawn $(median "${firsts[@]}") ms, first interactive frame $(median "${interactives[@]}") ms (target <= 450 ms)"

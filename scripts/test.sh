@@ -21,6 +21,8 @@ ctest --preset release -j"$JOBS" -R '^(content_levels_check|fuzz_replay_.*)$'
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$JOBS"
 ctest --preset asan -j"$JOBS"
+# The fuzz corpora again, built by clang under its ASan + UBSan, which flag faults g++'s do not.
+./scripts/fuzz.sh --replay
 
 # --- web: the engine's tests built for wasm under node, then the page in headless Chromium ------
 ./scripts/build-web.sh

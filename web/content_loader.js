@@ -2,7 +2,8 @@
 // into the module's file system under /content as they are wanted (src/platform/web/web_content.h
 // is its C++ side). The page (index.html) has already started the fetches of what the first
 // screen needs, in window.creaselyEarly; main waits for them (a run dependency), so the game
-// starts with its first level, its font and its interface at hand.
+// starts with its first level, its font and its interface at hand. Every file is of the page's
+// own version (checked against its table); what arrives is kept for offline play.
 (function() {
   var site = (typeof window !== "undefined" && window.creaselySite) || null;
   var early = (typeof window !== "undefined" && window.creaselyEarly) || {};
@@ -16,16 +17,31 @@
     onArrive: null        // set by the platform: wakes the loop
   };
 
+  // Fetches `path` of this page's version: the bytes, or an error (error.otherVersion when only
+  // another version's bytes could be had).
   function download(path) {
     var started = early[path];
     if (started) {
       delete early[path];
       return started;
     }
-    return fetch(path).then(function(response) {
+    var url = window.creaselyVersioned ? window.creaselyVersioned(path) : path;
+    return fetch(url).then(function(response) {
+      if (response.status === 409) throw Object.assign(new Error("another version's"), { otherVersion: true });
       if (!response.ok) throw new Error("HTTP " + response.status);
       return response.arrayBuffer();
-    });
+    }).then(function(buffer) { return window.creaselyCheck ? window.creaselyCheck(path, buffer) : buffer; });
+  }
+
+  // What arrives before a service worker controls the page is kept for offline play as it
+  // arrives, so the worker's background caching does not fetch it again; once a worker
+  // controls the page it keeps what passes through it.
+  var cacheName = site && typeof caches !== "undefined" ? "creasely-" + site.version : null;
+  function keep(path, buffer) {
+    if (!cacheName || (navigator.serviceWorker && navigator.serviceWorker.controller)) return;
+    caches.open(cacheName).then(function(cache) {
+      return cache.put(path, new Response(buffer.slice(0), { headers: { "Content-Length": String(buffer.byteLength) } }));
+    }).catch(function() {});
   }
 
   function store(path, buffer) {
@@ -35,6 +51,7 @@
     content.have.add(path);
     content.bytes += buffer.byteLength;
     content.fetched.push(path);
+    keep(path, buffer);
   }
 
   // A promise that settles once `path` (a site path) is in the file system or given up on.
@@ -42,6 +59,11 @@
     if (content.have.has(path) || content.failed.has(path)) return Promise.resolve();
     if (content.pending.has(path)) return content.pending.get(path);
     var done = download(path).then(function(buffer) { store(path, buffer); }, function(error) {
+      if (error && error.otherVersion && window.creaselyVersionGone) {
+        // Nothing of another version is mixed in: the page moves to the newer one instead.
+        window.creaselyVersionGone(path);
+        return new Promise(function() {});
+      }
       console.warn("content: " + path + " could not be fetched (" + (error && error.message) + ")");
       content.failed.add(path);
     }).then(function() {
@@ -72,8 +94,27 @@
       return false;
     }
     content.fetch(path);
+    // A level's file brings its faces and picture along: one round trip for the whole level.
+    var level = /^content\/levels\/lv([1-9][0-9]*)\.json$/.exec(path);
+    if (level && site) {
+      (site.levels[level[1]] || []).forEach(content.fetch);
+      // A player who moves on from the first level keeps the whole game for offline play.
+      var first = window.creaselyFirstFiles || [];
+      if (first.indexOf(path) < 0 && window.creaselyCacheAll) window.creaselyCacheAll();
+      // Each new level is a moment to learn of a newer release, so the next reload lands on it.
+      if (first.indexOf(path) < 0 && window.creaselyCheckForUpdate) window.creaselyCheckForUpdate();
+    }
     return false;
   };
+
+  // Files given up on while offline are asked for again once the device is back online.
+  if (typeof window !== "undefined") {
+    window.addEventListener("online", function() {
+      content.failed.clear();
+      content.generation++;
+      if (content.onArrive) content.onArrive("");
+    });
+  }
 
   // Every file of the site's content (the table lists them by folder).
   var shipped = new Set();
@@ -85,26 +126,6 @@
   content.ships = function(modulePath) {
     var path = modulePath.charAt(0) === "/" ? modulePath.substring(1) : modulePath;
     return content.have.has(path) || shipped.has(path.replace(/\/\.\//g, "/").replace(/\/\/+/g, "/"));
-  };
-
-  content.levelFiles = function(level) {
-    if (!site) return [];
-    var n = level;
-    while (n > site.maxLevel && n > 190) n -= 190;
-    return site.levels[n] || [];
-  };
-  content.fetchLevel = function(level) {
-    return Promise.all(content.levelFiles(level).map(content.fetch));
-  };
-  content.hasLevel = function(level) {
-    var files = content.levelFiles(level);
-    return files.length > 0 && files.every(function(p) { return content.have.has(p); });
-  };
-  content.levelSettled = function(level) {
-    return content.levelFiles(level).every(function(p) { return content.have.has(p) || content.failed.has(p); });
-  };
-  content.fetchEverything = function() {
-    if (typeof window !== "undefined" && window.creaselyCacheAll) window.creaselyCacheAll();
   };
 
   if (!site) return;  // the page was not assembled (a bare build): nothing to fetch ahead

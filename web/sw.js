@@ -4,18 +4,25 @@
 // - Version: the build stamps VERSION (a hash over every file of the site); each version keeps
 //   its files in its own cache, "creasely-" + VERSION, and deletes the other versions' caches
 //   when it takes over.
-// - Install: the shell (the page, the script, the wasm, the manifest) and the version's file
-//   list (files.json: every file's size and SHA-256) are cached in one step; if any of them
-//   fails, the worker is not installed and the last version keeps serving.
-// - Fetch: a file of the list is answered from the cache; otherwise it is fetched, checked
-//   against the list's hash and kept. A response whose bytes are not this version's (the server
-//   already holds a newer release) is not kept and is answered 409, so the page never mixes
-//   it in; the browser installs the newer worker meanwhile. The page's address itself ("/" and
-//   "?…" variants) is index.html.
-// - Updates: a newer worker waits until the page asks it to take over ("activate" message),
-//   which the page does at start, before the game reads anything, and then reloads.
-// - "cache" (paths) keeps files the page fetched before this worker controlled it; "cache-all"
-//   fetches every file of the list in the background (on Wi-Fi, or once the first level is won).
+// - Install: the shell (the page, the script, the wasm, the manifest and the icons it names) and
+//   the version's file list (files.json: every file's size and SHA-256) are cached in one step;
+//   if any of them fails, the worker is not installed and the last version keeps serving. A
+//   shell file the page already kept is not fetched again, and every file whose bytes did not
+//   change since the version kept on this device is taken over from its cache.
+// - Fetch: each request of the page names the page's version ("?v=..."). A request of another
+//   version is not this worker's: it goes to the network untouched (the page checks the bytes).
+//   A file of this version is answered from the cache; otherwise it is fetched, checked against
+//   the list's hash and kept. A response whose bytes are not this version's (the server already
+//   holds a newer release) is not kept and is answered 409, so the page never mixes it in. The
+//   page's address itself ("/" and "?..." variants) is index.html.
+// - Updates: a newer worker waits while pages of this version run. A navigation (a reload, a
+//   new visit) while one waits, or one marked "?fresh" (a page whose own version's files are
+//   gone), is answered with the network's page, so a reload moves to the new version in one
+//   load; that page asks the worker of its own version to take over ("activate" naming it).
+//   Pages of an older version still open pass their requests to the network and reload when
+//   they meet another version's bytes.
+// - "cache-all" fetches every file of the list that is not kept yet, in the background (on
+//   Wi-Fi, or once the player moves on from the first level).
 "use strict";
 const VERSION = "__CREASELY_VERSION__";
 const CACHE = "creasely-" + VERSION;
@@ -44,14 +51,23 @@ function sitePath(url) {
   return path === "" ? "index.html" : path;
 }
 
+// The version a request names ("?v=..."), or null when it names none.
+function askedVersion(url) {
+  return new URL(url).searchParams.get("v");
+}
+
 async function hashOf(buffer) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", buffer));
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
 // Fetches a file of the list from the network; the response when its bytes are this version's.
+// The address is the one the page itself asked for ("?v=" + VERSION, the page's own address for
+// index.html), so a file the page has just downloaded is revalidated from the browser's HTTP
+// cache (a 304 from a server that sends validators) instead of downloaded again.
 async function fetchChecked(path, entry) {
-  const response = await fetch(path, { cache: "no-cache" });
+  const url = path === "index.html" ? SCOPE.href : path + "?v=" + VERSION;
+  const response = await fetch(url, { cache: "no-cache" });
   if (!response.ok) return response;
   const buffer = await response.clone().arrayBuffer();
   if (buffer.byteLength !== entry[0] || !(await hashOf(buffer)).startsWith(entry[1])) {
@@ -75,7 +91,22 @@ self.addEventListener("install", (event) => {
     if (list.version !== VERSION) throw new Error("files.json is of version " + list.version);
     await cache.put("files.json", new Response(JSON.stringify(list), { headers: { "Content-Type": "application/json" } }));
     listPromise = Promise.resolve(list);
+    // Files whose bytes did not change since the version kept on this device come from its
+    // cache: an update downloads only what changed.
+    for (const key of await caches.keys()) {
+      if (!key.startsWith("creasely-") || key === CACHE) continue;
+      const old = await caches.open(key);
+      const oldList = await old.match("files.json").then((r) => r && r.json()).catch(() => null);
+      if (!oldList) continue;
+      await Promise.all(Object.entries(list.files).map(async ([path, entry]) => {
+        const was = oldList.files[path];
+        if (!was || was[0] !== entry[0] || was[1] !== entry[1]) return;
+        const kept = await old.match(path);
+        if (kept) await cache.put(path, kept);
+      }));
+    }
     for (const path of list.shell) {
+      if (await cache.match(path)) continue;  // kept by the page as it arrived, or unchanged
       const response = await fetchChecked(path, list.files[path]);
       if (!response.ok) throw new Error(path + ": " + response.status);
       await cache.put(path, response);
@@ -100,6 +131,20 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET") return;
   const path = sitePath(request.url);
   if (path === null) return;
+  const asked = askedVersion(request.url);
+  if (asked !== null && asked !== VERSION) return;  // a page of another version: the network's
+  if (request.mode === "navigate" && (self.registration.waiting || new URL(request.url).searchParams.has("fresh"))) {
+    // A newer version is installed, or the page found its own version gone: this navigation
+    // lands on the newest page the network has.
+    event.respondWith((async () => {
+      try {
+        return await fetch(request.url, { cache: "no-cache", credentials: "same-origin" });
+      } catch (e) {
+        return (await (await caches.open(CACHE)).match("index.html")) || Response.error();
+      }
+    })());
+    return;
+  }
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const key = request.mode === "navigate" ? "index.html" : path;
@@ -126,9 +171,8 @@ self.addEventListener("fetch", (event) => {
 self.addEventListener("message", (event) => {
   const message = event.data || {};
   if (message.type === "activate") {
-    self.skipWaiting();
-  } else if (message.type === "cache") {
-    event.waitUntil(Promise.all((message.paths || []).map((p) => keep(p).catch(() => {}))));
+    // Asked by a page of this very version (the one a navigation landed on).
+    if (message.version === VERSION) self.skipWaiting();
   } else if (message.type === "cache-all") {
     event.waitUntil((async () => {
       const list = await siteList();

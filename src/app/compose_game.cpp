@@ -77,6 +77,7 @@ ComposedGame ComposeGame(const GameComposition& composition) {
   if (composition.wholeGame) {
     const std::string root = composition.contentRoot.empty() ? std::string(".") : composition.contentRoot;
     auto content = std::make_shared<GameContent>(root);
+    content->startupProgressShown = composition.startupProgress;
     content->levelLink = composition.levelLink;
     RegisterGameScenes(*composition.world, content);
     composition.world->LoadScene(0);

@@ -58,6 +58,9 @@ struct GameComposition {
                                             // with wholeGame, played over the saved level
   int levelNumber = 1;                      // the shipped level opened when there is no file
   bool sample = false;                      // the built-in sample sheet instead of a level
+  // The share (0..1) of the start-up screen's progress bar that the host's own loading screen
+  // has already shown: the game's bar carries on from it rather than starting empty.
+  float startupProgress = 0.0f;
   // The outside services (ads, analytics, attribution, push messaging, the social client), as
   // compose_services.h makes them: their configuration file ("" = <contentRoot>/config/
   // services.json) and the data directory their records go to ("" = the log only).

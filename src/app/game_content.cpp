@@ -36,7 +36,7 @@ std::string GameContent::Have(const std::string& path) const {
   std::error_code ec;
   if (std::filesystem::exists(root_ + "/" + path, ec)) return path;
   std::lock_guard<std::mutex> hold(mutex_);
-  if (missing_.insert(path).second) eng::LogWarning("content: no " + path + " under " + root_ + "; left out");
+  if (missing_.insert(path).second) eng::LogWarning("content: no " + eng::QuoteForLog(path) + " under " + eng::QuoteForLog(root_, 400) + "; left out");
   return {};
 }
 

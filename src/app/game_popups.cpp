@@ -24,7 +24,7 @@ void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen
 
   screen.popupSkipLevel = &BuildPopupSkipLevel(canvas, content);
   screen.popupRate = &BuildPopupRate(canvas, content);
-  screen.popupNoInternet = &BuildPopupNoInternet(canvas, content);
+  screen.popupNoInternet = &BuildPopupNoInternet(canvas, content, screen.noInternetClose);
   screen.popupWarning = &BuildPopupWarning(canvas, content);
 }
 

@@ -23,6 +23,7 @@
 #include "settings/save_load_manager.h"
 #include "settings/ui_manager.h"
 #include "shop/music_sidebar.h"
+#include "shop/saved_state_repair.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ void WireScreen(GameScreen& s) {
   gm.blockPanel = s.blockPanel;
   gm.popupRate = s.popupRate->gameObject();
   gm.popupNoInternet = s.popupNoInternet;
+  s.noInternetClose->AddListener([&gm] { gm.CloseNoInternetPopup(); });
   gm.grayShadow = s.grayShadow;
   gm.progressBarManager = s.progressBar;
 
@@ -89,7 +91,9 @@ void WireScreen(GameScreen& s) {
 
 eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
   eng::SceneDef scene;
-  // The saved numbers are read now, on the main thread; the worker reads only files.
+  // The saved numbers are read now, on the main thread; the worker reads only files. What a
+  // kill or a damaged store left half changed is mended first.
+  SavedStateRepair::Run();
   const int level = SaveLoadManager::LoadCurrentLevel();
   const int track = SaveLoadManager::LoadCurrentTrackIndex();
   scene.prepare = [content, level, track] { content->Read(level, track); };
@@ -123,6 +127,9 @@ void RegisterGameScenes(eng::World& world, const std::shared_ptr<GameContent>& c
   });
   world.SetResourcePrefetcher([content, prefetch = content->library().Prefetcher()](eng::World& w, std::string_view path) {
     return prefetch(w, path);
+  });
+  world.SetResourceReadiness([content, ready = content->library().Readiness()](eng::World& w, std::string_view path) {
+    return ready(w, path);
   });
   world.RegisterScene(static_cast<int>(SCENE_INDEX::Splash), MakeStartupScene(content));
   world.RegisterScene(static_cast<int>(SCENE_INDEX::Gameplay), MakeGameScene(content));

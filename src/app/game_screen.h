@@ -82,6 +82,7 @@ struct GameScreen {
   PopupSkipLevel* popupSkipLevel = nullptr;
   PopupRate* popupRate = nullptr;
   eng::GameObject* popupNoInternet = nullptr;
+  eng::Button* noInternetClose = nullptr;
   PopupWarning* popupWarning = nullptr;
   MusicSidebar* musicSidebar = nullptr;
   eng::Button* shopButton = nullptr;

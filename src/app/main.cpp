@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "fold/game_controller.h"
 #include "level/game_manager.h"
+#include "level/scene_index.h"
 #include "platform/headless/data_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sqlite/sqlite_preferences.h"
@@ -105,6 +106,42 @@ int RunHeadless(const app::Options& options) {
 
 #ifdef CREASELY_HAVE_DESKTOP
 
+// The start-up figures, logged once each for scripts/measure-startup.sh: the first frame drawn,
+// and the first frame in which the level takes presses (its controller's gate open, not won).
+class StartupLog {
+ public:
+  StartupLog(const eng::World& world, const eng::FrameDriver& driver, std::chrono::steady_clock::time_point started)
+      : world_(world), driver_(driver), started_(started) {}
+
+  void AfterFrame(long frame) {
+    if (!firstDrawn_ && driver_.framesPresented() > 0) {
+      firstDrawn_ = true;
+      eng::LogInfo("first frame drawn " + std::to_string(Elapsed()) + " ms after start");
+    }
+    if (interactive_) return;
+    const GameController* controller = world_.FindObjectOfType<GameController>();
+    if (!controller || !controller->IsCoroutineAllow() || controller->IsPassed()) return;
+    interactive_ = true;
+    eng::LogInfo("first interactive frame drawn " + std::to_string(Elapsed()) + " ms after start (frame " +
+                 std::to_string(frame) + ", game time " + std::to_string(world_.time()) + " s)");
+  }
+
+ private:
+  long long Elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
+  }
+
+  const eng::World& world_;
+  const eng::FrameDriver& driver_;
+  std::chrono::steady_clock::time_point started_;
+  bool firstDrawn_ = false;
+  bool interactive_ = false;
+};
+
+// Once the splash shows, the game scene's files are read while it waits, so the load that
+// follows finds them read.
+void ReadGameSceneAhead(eng::World& world) { world.PrepareSceneAhead(static_cast<int>(SCENE_INDEX::Gameplay)); }
+
 int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_point started) {
   const bool scripted = !options.screenshot.empty();
   eng::World world;
@@ -132,20 +169,23 @@ int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_poin
   std::unique_ptr<eng::DesktopPlatform> desktop = eng::DesktopPlatform::Open(config);
   if (!desktop) return 1;
   eng::FrameDriver driver(world, *desktop);
+  StartupLog startup(world, driver, started);
 
   if (!scripted) {
     desktop->OpenAudio(eng::DefaultMixer());
-    return driver.Run();
+    long frame = 0;
+    return driver.Run([&] {
+      if (++frame == 1) ReadGameSceneAhead(world);
+      startup.AfterFrame(frame);
+    });
   }
   const long frames = options.frames < 0 ? 1 : options.frames;
   if (frames == 0) driver.DrawNow();
   for (long f = 1; f <= frames; ++f) {
     DeliverPresses(world, options, f);
     driver.StepFixed(1.0 / 60.0);
-    if (f == 1) {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-      eng::LogInfo("first frame drawn " + std::to_string(ms.count()) + " ms after start");
-    }
+    if (f == 1) ReadGameSceneAhead(world);
+    startup.AfterFrame(f);
   }
   return desktop->SaveScreenshot(options.screenshot) ? 0 : 1;
 }

@@ -46,6 +46,7 @@ eng::SceneDef MakeStartupScene(std::shared_ptr<GameContent> content) {
     bar.splash = splash;
     bar.fill = fillRect;
     bar.fullWidth = kBarWidth;
+    bar.carriedOver = content->startupProgressShown;
   });
   return scene;
 }

@@ -5,8 +5,9 @@
 // The page (web/index.html) provides a canvas with the id "canvas". The content sits in the
 // module's file system under /content as the site has it (content/levels, content/pictures, ...),
 // fetched as it is wanted (platform/web/web_content.h): main starts once what the first level
-// needs is there; the next level is read ahead while the level just won plays its end sequence,
-// and once the first level is won every file is fetched in the background for offline play.
+// needs is there. Everything else is the game's own business, as on the desktop: the level
+// manager asks for the next level at a win and waits for it if it has not arrived; the page only
+// makes the files arrive.
 // The address's query picks what is shown: the whole game by default (the start-up scene, then
 // the game scene on the saved level); "?level=N" opens level N of the shipped levels alone and
 // "?sample" the built-in sample sheet, for authors and the page's tests. A fragment "#play=..."
@@ -89,6 +90,12 @@ EM_JS(void, creasely_mark_interactive, (), {
   if (Module.creaselyContent) Module.creaselyContent.release();
 });
 
+// How much of the start-up bar the page's splash showed while it downloaded the game.
+EM_JS(double, creasely_splash_progress, (), {
+  var progress = window.creaselyProgress;
+  return progress && progress.shown > 0 ? progress.shown : 0;
+});
+
 // Everything the page keeps while it lives; the browser ends the program by closing the page.
 struct Page {
   eng::World world;
@@ -97,35 +104,23 @@ struct Page {
   web::WebUrlOpener opener;
   web::WebHaptics haptics;
   web::WebContent content;
-  int firstLevel = 1;
-  bool wonSeen = false;
   bool interactive = false;
-  int awaitedLevel = 0;  // read ahead at the last win; the game waits for it before it moves on
   uint64_t contentSeen = 0;
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
   std::unique_ptr<eng::FrameDriver> driver;
 };
 
-// After each frame: the moment a level is won, the next one is read ahead (its end sequence
-// gives the fetch two seconds; frames wait for it beyond that), and the first win of the visit
-// starts the background fetch of everything else for offline play.
+// After each frame: the page's measurements learn when a level first takes presses, and music
+// whose file was still on its way when it should have started starts once the file is there.
 void AfterFrame(Page& page) {
-  const GameController* controller = page.world.FindObjectOfType<GameController>();
-  const bool won = controller && controller->IsPassed();
-  if (!page.interactive && controller && controller->IsCoroutineAllow() && !won) {
-    page.interactive = true;
-    creasely_mark_interactive();
+  if (!page.interactive) {
+    const GameController* controller = page.world.FindObjectOfType<GameController>();
+    if (controller && controller->IsCoroutineAllow() && !controller->IsPassed()) {
+      page.interactive = true;
+      creasely_mark_interactive();
+    }
   }
-  if (won && !page.wonSeen) {
-    const int level = page.preferences->GetInt("CurrentLevel", page.firstLevel);
-    page.content.ReadAheadLevel(level + 1);
-    page.awaitedLevel = level + 1;
-    page.content.FetchEverything();
-  }
-  page.wonSeen = won;
-  // The recorded track is fetched when it first plays, so the first play finds nothing: once a
-  // file arrives, music that should be playing and is not starts.
   const uint64_t generation = page.content.Generation();
   if (generation != page.contentSeen) {
     page.contentSeen = generation;
@@ -150,8 +145,8 @@ int main() {
   composition.levelLink = LevelLinkOfAddress();
   composition.sample = asked == 0;
   composition.wholeGame = asked < 0;
-  composition.levelNumber = asked < 0 ? page.preferences->GetInt("CurrentLevel", 1) : asked;
-  page.firstLevel = composition.levelNumber;
+  if (asked > 0) composition.levelNumber = asked;
+  composition.startupProgress = static_cast<float>(creasely_splash_progress());
   page.game = std::make_unique<app::ComposedGame>(app::ComposeGame(composition));
 
   eng::PlatformConfig config;
@@ -162,14 +157,6 @@ int main() {
   page.driver = std::make_unique<eng::FrameDriver>(page.world, *page.platform);
   page.platform->OpenAudio(eng::DefaultMixer());
   web::InstallTestHooks();
-  // The end sequence gives the next level's fetch two seconds; on a slower connection the game
-  // waits for it, so the level manager never finds the next level missing and falls back.
-  page.platform->SetFrameHold([] {
-    if (page.awaitedLevel == 0) return false;
-    if (!page.content.LevelSettled(page.awaitedLevel)) return true;
-    page.awaitedLevel = 0;
-    return false;
-  });
   page.platform->StartLoop(*page.driver, [] { AfterFrame(page); });
   return 0;
 }

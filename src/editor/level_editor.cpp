@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/log.h"
 #include "lib/fold_analysis.h"
 #include "lib/level_check.h"
 #include "lib/level_generator.h"
@@ -252,7 +253,8 @@ void LevelEditor::Refresh() {
   _verdict.ordersTried = report.solve.ordersTried;
   if (!report.ok()) {
     _verdict.problem = report.errors.front();
-    if (_verdict.problem.rfind(kName + ": ", 0) == 0) _verdict.problem.erase(0, kName.size() + 2);
+    const std::string prefix = eng::QuoteForLog(kName) + ": ";
+    if (_verdict.problem.rfind(prefix, 0) == 0) _verdict.problem.erase(0, prefix.size());
   }
   _verdict.savable = report.ok() && _verdict.winnable;
 }

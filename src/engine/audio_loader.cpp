@@ -27,6 +27,18 @@ uint32_t Le32(const unsigned char* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// The rates and channel counts a clip may have: a header outside them is damaged or hostile (a
+// rate of 2^31 Hz makes the mixer resample for seconds per frame).
+constexpr uint32_t kLowestSampleRate = 8000;
+constexpr uint32_t kHighestSampleRate = 192000;
+constexpr int kMostChannels = 2;
+
+std::string RateProblem(const char* kind, uint64_t rate) {
+  if (rate >= kLowestSampleRate && rate <= kHighestSampleRate) return {};
+  return std::string("the ") + kind + " sample rate " + std::to_string(rate) + " Hz is outside " +
+         std::to_string(kLowestSampleRate) + "-" + std::to_string(kHighestSampleRate) + " Hz";
+}
+
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
@@ -67,8 +79,8 @@ AudioClipPtr DecodeWav(const unsigned char* data, size_t size, const std::string
   }
   if (!haveFormat) return Fail(name, "the WAV file has no format chunk");
   if (!samples) return Fail(name, "the WAV file has no data chunk");
-  if (channels != 1 && channels != 2) return Fail(name, "only mono and stereo WAV files are supported");
-  if (rate == 0 || rate > 384000) return Fail(name, "the WAV sample rate is out of range");
+  if (channels < 1 || channels > kMostChannels) return Fail(name, "only mono and stereo WAV files are supported");
+  if (const std::string problem = RateProblem("WAV", rate); !problem.empty()) return Fail(name, problem);
   const bool pcm16 = format == kFormatPcm && bits == 16;
   const bool float32 = format == kFormatFloat && bits == 32;
   if (!pcm16 && !float32) return Fail(name, "only 16-bit PCM and 32-bit float WAV files are supported");
@@ -151,6 +163,22 @@ bool CommentHeaderIntact(const unsigned char* data, size_t size) {
   return false;
 }
 
+// The identification header (the first packet, alone on the first page) is read before any
+// decoding: a stream whose rate or channel count is out of bounds is refused by it.
+std::string VorbisHeaderProblem(const unsigned char* data, size_t size) {
+  if (size < 28 || std::memcmp(data, "OggS", 4) != 0) return "no Ogg page at the start";
+  const size_t segments = data[26];
+  const size_t packet = 27 + segments;
+  if (segments == 0 || size < packet + 16) return "the Vorbis identification header is cut short";
+  const unsigned char* id = data + packet;
+  if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return "the stream does not start with a Vorbis identification header";
+  const int channels = id[11];
+  if (channels < 1 || channels > kMostChannels) {
+    return "the Ogg Vorbis stream has " + std::to_string(channels) + " channels; mono and stereo are supported";
+  }
+  return RateProblem("Ogg Vorbis", Le32(id + 12));
+}
+
 }  // namespace
 
 stb_vorbis* OpenVorbisMemory(const unsigned char* data, size_t size, std::unique_ptr<unsigned char[]>& arena,
@@ -161,6 +189,10 @@ stb_vorbis* OpenVorbisMemory(const unsigned char* data, size_t size, std::unique
   constexpr int kLargestArenaBytes = 16 * 1024 * 1024;
   *error = 0;
   if (size > static_cast<size_t>(INT32_MAX)) return nullptr;
+  if (!VorbisHeaderProblem(data, size).empty()) {
+    *error = VORBIS_invalid_first_page;
+    return nullptr;
+  }
   if (!CommentHeaderIntact(data, size)) {
     *error = VORBIS_invalid_setup;
     return nullptr;
@@ -180,6 +212,7 @@ namespace {
 
 AudioClipPtr LoadVorbis(const unsigned char* data, size_t size, const std::string& name, AudioLoad mode) {
   if (size > static_cast<size_t>(INT32_MAX)) return Fail(name, "the Ogg Vorbis file is too large");
+  if (const std::string problem = VorbisHeaderProblem(data, size); !problem.empty()) return Fail(name, problem);
   int error = 0;
   std::unique_ptr<unsigned char[]> arena;  // outlives the decoder: declared first
   std::unique_ptr<stb_vorbis, VorbisCloser> decoder(OpenVorbisMemory(data, size, arena, &error));

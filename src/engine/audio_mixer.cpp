@@ -1,6 +1,7 @@
 #include "engine/audio_mixer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -293,8 +294,10 @@ void AudioMixer::Measure(const float* out, int frames) {
   float peak = 0.0f;
   double sum = 0.0;
   double bandSum[MixLevel::kBands] = {};
-  float lp[MixLevel::kBands - 1];
-  std::copy(filter_, filter_ + MixLevel::kBands - 1, lp);
+  constexpr int kEdges = MixLevel::kBands - 1;
+  float lp[kEdges];
+  // std::begin/std::end: a pointer formed past one beyond an array's end is undefined.
+  std::copy(std::begin(filter_), std::end(filter_), lp);
   for (int i = 0; i < frames; ++i) {
     const float l = out[2 * i];
     const float r = out[2 * i + 1];
@@ -312,7 +315,7 @@ void AudioMixer::Measure(const float* out, int frames) {
     const float high = mono - below;
     bandSum[MixLevel::kBands - 1] += static_cast<double>(high) * high;
   }
-  std::copy(lp, lp + MixLevel::kBands - 1, filter_);
+  std::copy(std::begin(lp), std::end(lp), filter_);
   const double n = static_cast<double>(frames);
   level_[0].store(peak, std::memory_order_relaxed);
   level_[1].store(static_cast<float>(std::sqrt(sum / (2.0 * n))), std::memory_order_relaxed);

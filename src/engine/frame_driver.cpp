@@ -47,6 +47,15 @@ void FrameDriver::RunFrame(double step, const PlatformEvents& events) {
   const bool restingBefore = world_.IsIdle();
   world_.Frame(step);
   if (restingBefore && world_.IsIdle() && !mustDraw_) return;
+  // A frame with components that have not started shows them half set up (a scene's first
+  // frame: the label's default text, images without their sprites). The screen keeps the
+  // previous frame for that one frame; the next, with every start run, is drawn in any case.
+  if (world_.HasUnstartedComponents() && !heldLastFrame_) {
+    heldLastFrame_ = true;
+    mustDraw_ = true;
+    return;
+  }
+  heldLastFrame_ = false;
   BuildAndPresent();
 }
 
@@ -78,10 +87,11 @@ void FrameDriver::DrawNow() {
   BuildAndPresent();
 }
 
-int FrameDriver::Run() {
+int FrameDriver::Run(const std::function<void()>& afterFrame) {
   while (!closeRequested_ && !world_.quitRequested()) {
     const auto started = std::chrono::steady_clock::now();
     Step();
+    if (afterFrame) afterFrame();
     if (closeRequested_) break;
     // Without vsync, or when nothing was presented, nothing else holds the loop to the frame
     // rate.

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/platform.h"
 #include "engine/render_list.h"
@@ -42,7 +43,8 @@ class FrameDriver {
   // One frame of exactly `seconds`; events are polled without waiting.
   void StepFixed(double seconds);
   // Steps until the platform or the world asks to close, then World::Quit; the exit code.
-  int Run();
+  // `afterFrame`, when given, runs after each frame (an observer: start-up timing).
+  int Run(const std::function<void()>& afterFrame = {});
   // Builds and presents the current state without running a frame.
   void DrawNow();
 
@@ -66,6 +68,7 @@ class FrameDriver {
   double lastTime_ = 0.0;
   uint64_t lastPresentedHash_ = 0;
   bool mustDraw_ = true;
+  bool heldLastFrame_ = false;  // the last frame was not drawn: its components had not started
   bool closeRequested_ = false;
   uint64_t framesPresented_ = 0;
   uint64_t listsBuilt_ = 0;

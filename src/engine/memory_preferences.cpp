@@ -26,6 +26,11 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
 
 bool MemoryPreferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+void MemoryPreferences::ForKey(std::string_view key, const std::function<void(const Value& value)>& visit) const {
+  auto it = values_.find(key);
+  if (it != values_.end()) visit(it->second);
+}
+
 void MemoryPreferences::ForEach(
     const std::function<void(const std::string& key, const Value& value)>& visit) const {
   for (const auto& [key, value] : values_) visit(key, value);

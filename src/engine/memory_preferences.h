@@ -36,6 +36,9 @@ class MemoryPreferences final : public Preferences {
   // The number of keys held.
   size_t Count() const { return values_.size(); }
 
+  // Calls visit with the value of key when it holds one.
+  void ForKey(std::string_view key, const std::function<void(const Value& value)>& visit) const;
+
   // Visits every key and its value in key order.
   void ForEach(const std::function<void(const std::string& key, const Value& value)>& visit) const;
 

@@ -18,4 +18,6 @@ Preferences& CurrentPreferences() { return g_current ? *g_current : FallbackPref
 
 void SetCurrentPreferences(Preferences* store) { g_current = store; }
 
+PreferencesBatch::PreferencesBatch() : PreferencesBatch(CurrentPreferences()) {}
+
 }  // namespace eng

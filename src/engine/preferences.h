@@ -6,6 +6,17 @@
 //
 // Backings: MemoryPreferences (tests, headless), an SQLite file on desktop, localStorage on the web.
 // A backing never throws: a failed write is logged and the value stays readable for the run.
+//
+// A change that spans several keys (a selection moving from one item to another, a level with
+// the reveal it brings) is one batch, kept whole or not at all when the process dies mid-way:
+//
+//   {
+//     eng::PreferencesBatch batch;              // on CurrentPreferences()
+//     prefs.SetInt("Track1Status", 1);          // readable at once, written at the batch's end
+//     prefs.SetInt("Track4Status", 2);
+//   }                                           // one commit: durable when the scope ends
+//
+// Batches nest: only the outermost one commits. Reads inside a batch see its sets.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +33,37 @@ class Preferences {
   virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
+
+  // Sets between these two are committed together by the last EndBatch (see PreferencesBatch).
+  void BeginBatch() {
+    if (batchDepth_++ == 0) OnBatchBegin();
+  }
+  void EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) OnBatchCommit();
+  }
+  bool InBatch() const { return batchDepth_ > 0; }
+
+ protected:
+  // The outermost batch opens and commits. A backing that writes every set at once buffers
+  // what is set in between and writes it in one piece here; the default keeps nothing back.
+  virtual void OnBatchBegin() {}
+  virtual void OnBatchCommit() {}
+
+ private:
+  int batchDepth_ = 0;
+};
+
+// A batch on a store for the length of a scope.
+class PreferencesBatch {
+ public:
+  PreferencesBatch();
+  explicit PreferencesBatch(Preferences& store) : store_(store) { store_.BeginBatch(); }
+  ~PreferencesBatch() { store_.EndBatch(); }
+  PreferencesBatch(const PreferencesBatch&) = delete;
+  PreferencesBatch& operator=(const PreferencesBatch&) = delete;
+
+ private:
+  Preferences& store_;
 };
 
 // The store that the game's static save operations use. The application (or a test) sets it

@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/sprite_edges.h"
 
 namespace eng {
 
@@ -28,6 +29,7 @@ struct Sprite {
   std::vector<glm::vec2> vertices;    // local units (world units at scale 1)
   std::vector<glm::vec2> uvs;         // one per vertex, 0..1, v = 0 at the image top
   std::vector<uint16_t> triangles;    // indices, three per triangle
+  std::vector<SpriteEdge> edges;      // lines kept visible at every scale (sprite_edges.h)
   std::string name;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;

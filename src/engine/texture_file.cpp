@@ -1,5 +1,7 @@
 #include "engine/texture_file.h"
 
+#include <array>
+#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -14,18 +16,55 @@ uint32_t Be32(const unsigned char* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) | (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
-// stb_image trusts a chunk's length and grows its buffer to hold it before reading it, so one
-// damaged length asks for gigabytes. Every chunk must fit in the file, up to IEND.
-bool PngChunksFit(const unsigned char* data, size_t size) {
-  size_t at = 8;
-  while (size - at >= 12) {
+uint32_t Crc32(const unsigned char* data, size_t size) {
+  static const auto kTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    return table;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) c = kTable[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// The chunk layout, checked before stb_image sees the file: stb_image trusts a chunk's length
+// and grows its buffer to hold it before reading it (one damaged length asks for gigabytes), and
+// copies the image data from a null buffer when the first IDAT chunk is empty. Every chunk must
+// fit in the file up to IEND, carry its CRC, and the image data must be there.
+std::string PngChunksProblem(const unsigned char* data, size_t size) {
+  // The lengths first, so a chunk that runs past the end is named as such whatever comes before.
+  for (size_t at = 8;;) {
+    if (size - at < 12) return "the PNG file ends before its IEND chunk";
     const uint32_t length = Be32(data + at);
-    if (length > size - at - 12) return false;
+    if (length > size - at - 12) return "a PNG chunk runs past the end of the file";
     const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
     at += 12 + static_cast<size_t>(length);
-    if (end) return true;
+    if (end) break;
   }
-  return false;
+  size_t at = 8;
+  bool sawData = false;
+  while (size - at >= 12) {
+    const uint32_t length = Be32(data + at);
+    const unsigned char* type = data + at + 4;
+    std::string name(reinterpret_cast<const char*>(type), 4);
+    for (char& c : name) {
+      if (!std::isalpha(static_cast<unsigned char>(c))) c = '?';
+    }
+    if (Crc32(type, 4 + static_cast<size_t>(length)) != Be32(type + 4 + length)) {
+      return "the PNG chunk " + name + " at byte " + std::to_string(at) + " fails its CRC check";
+    }
+    if (std::memcmp(type, "IDAT", 4) == 0) {
+      if (length == 0) return "the PNG file has an empty IDAT chunk";
+      sawData = true;
+    }
+    at += 12 + static_cast<size_t>(length);
+    if (std::memcmp(type, "IEND", 4) == 0) return sawData ? std::string() : "the PNG file has no IDAT chunk (no image data)";
+  }
+  return "the PNG file ends before its IEND chunk";
 }
 
 }  // namespace
@@ -40,7 +79,7 @@ std::string DecodeTexturePixels(const unsigned char* data, size_t size, TextureP
   // not need (its 16-bit PNM path writes past its buffer on a crafted header).
   static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) return "not a PNG file";
-  if (!PngChunksFit(data, size)) return "a PNG chunk runs past the end of the file";
+  if (std::string problem = PngChunksProblem(data, size); !problem.empty()) return problem;
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {

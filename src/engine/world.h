@@ -162,12 +162,22 @@ class World {
   using ResourcePrefetcher = std::function<bool(World&, std::string_view path)>;
   void SetResourcePrefetcher(ResourcePrefetcher prefetcher);
   bool PrefetchResource(std::string_view path);
+  // Whether LoadResource(path) would find everything it reads at hand now: a host whose content
+  // arrives after start answers false while files are still on their way (asking for them),
+  // so a caller can wait a frame instead of getting nothing. True without a readiness hook.
+  using ResourceReadiness = std::function<bool(World&, std::string_view path)>;
+  void SetResourceReadiness(ResourceReadiness readiness);
+  bool IsResourceReady(std::string_view path);
 
   // --- scenes --------------------------------------------------------------------------------
   void RegisterScene(int index, SceneDef scene);
   void LoadScene(int index);  // at once
   // In the background, one step per frame; activation replaces the active scene.
   std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+  // Starts the scene's preparation (its file reading) now, on a worker, so the load that comes
+  // later finds it running or done instead of starting it then; the scene is still loaded and
+  // activated only when asked. Once per call: the next load of the scene takes the job.
+  void PrepareSceneAhead(int index);
   // Headless runs: a background load's preparation is waited for in the frame after it starts,
   // so a run's frames do not depend on how fast the worker thread reads (off by default).
   void SetWaitForPreparation(bool wait) { waitForPreparation_ = wait; }
@@ -190,6 +200,9 @@ class World {
   // Game seconds until the earliest timed routine wait ends or a WakeAt of the last frame falls
   // due (0 when one is due now); infinity when nothing waits on time.
   double SecondsUntilDue() const;
+  // True while a live, enabled component on an active object has not run Start yet: what it
+  // draws is not set up until the next frame's starts (a scene just activated, a level built).
+  bool HasUnstartedComponents() const { return HasStartablePending(); }
   // Something changed outside the frame (the tree, a component's state): the next frame is busy.
   void NoteChange() {
     ++changes_;
@@ -254,6 +267,7 @@ class World {
   void Restructured() { ++structure_; }
   bool HasStartablePending() const;
   void StepSceneLoad();
+  std::shared_ptr<BackgroundJob> TakePreparedAhead(int index);
   void ActivateLoadedScene(int index);
   struct CopyMap;
   GameObject& CloneTree(const GameObject& original, GameObject* parent, int scene, CopyMap& copies);
@@ -282,12 +296,14 @@ class World {
   std::map<std::string, GameObject*, std::less<>> resources_;
   std::function<GameObject*(World&, std::string_view)> resourceProvider_;
   ResourcePrefetcher resourcePrefetcher_;
+  ResourceReadiness resourceReadiness_;
 
   std::map<int, SceneDef> scenes_;
   std::vector<bool> sceneLive_;
   int activeScene_ = 0;
   int buildScene_ = 0;
   std::shared_ptr<SceneLoad> sceneLoad_;
+  std::map<int, std::shared_ptr<BackgroundJob>> preparedAhead_;  // PrepareSceneAhead's jobs
   bool waitForPreparation_ = false;
   bool quitRequested_ = false;
 

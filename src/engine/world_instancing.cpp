@@ -99,4 +99,11 @@ bool World::PrefetchResource(std::string_view path) {
   return resourcePrefetcher_ ? resourcePrefetcher_(*this, path) : false;
 }
 
+void World::SetResourceReadiness(ResourceReadiness readiness) { resourceReadiness_ = std::move(readiness); }
+
+bool World::IsResourceReady(std::string_view path) {
+  if (resources_.count(path) || !resourceReadiness_) return true;
+  return resourceReadiness_(*this, path);
+}
+
 }  // namespace eng

@@ -21,6 +21,20 @@ void World::RegisterScene(int index, SceneDef scene) {
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
 }
 
+void World::PrepareSceneAhead(int index) {
+  auto it = scenes_.find(index);
+  if (it == scenes_.end() || !it->second.prepare || preparedAhead_.count(index)) return;
+  preparedAhead_[index] = std::make_shared<BackgroundJob>(it->second.prepare);
+}
+
+std::shared_ptr<BackgroundJob> World::TakePreparedAhead(int index) {
+  auto it = preparedAhead_.find(index);
+  if (it == preparedAhead_.end()) return nullptr;
+  std::shared_ptr<BackgroundJob> job = std::move(it->second);
+  preparedAhead_.erase(it);
+  return job;
+}
+
 void World::LoadScene(int index) {
   auto it = scenes_.find(index);
   if (it == scenes_.end()) {
@@ -29,7 +43,11 @@ void World::LoadScene(int index) {
   }
   if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
-  if (it->second.prepare) it->second.prepare();
+  if (std::shared_ptr<BackgroundJob> ahead = TakePreparedAhead(index)) {
+    ahead->Wait();
+  } else if (it->second.prepare) {
+    it->second.prepare();
+  }
   Restructured();
   const int saved = buildScene_;
   buildScene_ = index;
@@ -48,7 +66,10 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   }
   load->stepCount_ = it->second.steps.size();
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
-  if (it->second.prepare) {
+  if (std::shared_ptr<BackgroundJob> ahead = TakePreparedAhead(index)) {
+    load->prepare_ = std::move(ahead);
+    ++load->stepCount_;
+  } else if (it->second.prepare) {
     load->prepare_ = std::make_shared<BackgroundJob>(it->second.prepare);
     ++load->stepCount_;  // the preparation counts as the first step of the progress
   } else {

@@ -43,7 +43,12 @@ void GameManager::Start() {
   }
   _hapticManager = gameObject().GetComponent<HapticManager>();
   _soundManager = gameObject().GetComponent<SoundManager>();
-  SpawnLevel(_currentLevel);
+  if (LevelReady(_currentLevel)) {
+    SpawnLevel(_currentLevel);
+  } else {
+    _waitingForLevel = true;
+    StartRoutine(BuildWhenReady(_currentLevel, false), "GameManager::BuildWhenReady");
+  }
 }
 
 void GameManager::Update() {

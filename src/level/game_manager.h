@@ -9,7 +9,9 @@
 //      covers the screen, the success haptic and sound play, the end-of-level sequence and the
 //      confetti start;
 //   2. advances one level at once when the space key went down;
-//   3. shows the no-internet popup exactly while the host reports no reachability.
+//   3. shows the no-internet popup when the host reports no reachability and hides it when
+//      reachability returns; the player may close it and play on offline, and it shows again
+//      at the next loss.
 // The end-of-level sequence runs on the tweener's clock: the paper rises to y 0.5 in 0.2 s and
 // falls to y -10 turning half a turn by 1.0 s; the picture copy grows by 0.15, settles by
 // -0.05, +0.05, -0.05 (ending at 0.75 s), glides to (0, 0.5) by 1.0 s and holds still until
@@ -21,7 +23,9 @@
 // builds the next one, saves its number, refreshes the progress bar while levels carry
 // progress (1 to 105), opens the offer of the level left when it is an unlock level, and opens
 // the rating popup on arriving at level 6. Each call advances exactly one level: the steps of a
-// sequence whose level has already been left do nothing.
+// sequence whose level has already been left do nothing. On a host whose content arrives after
+// start (the web page) a level is built only once its file and pictures are there: until then
+// the level in play stays, and calls made meanwhile do not add a second advance.
 //
 // A number without a template folds back by steps of 190 onto one that exists; a number that
 // folds below 1 without finding one (a gap in the templates) is reported and level 1's
@@ -97,6 +101,11 @@ class GameManager : public eng::ComponentOf<GameManager> {
   static constexpr std::array<int, 10> unlockMusicLevels{7, 14, 28, 35, 49, 56, 70, 77, 91, 98};
 
   void NextLevel();
+  // The no-internet popup's close control: play goes on offline; the popup shows again the next
+  // time the device goes offline.
+  void CloseNoInternetPopup();
+  // True while the level to build next waits for its content (a host that fetches files).
+  bool IsWaitingForLevel() const { return _waitingForLevel; }
 
   // A level from outside the main run (the puzzle of the day, a level a link carried): it takes
   // the place of the level in play, labelled `label`, and plays the same end sequence; when
@@ -138,6 +147,13 @@ class GameManager : public eng::ComponentOf<GameManager> {
   int FindTemplate(int index);
   // Starts reading the next level's file and picture while the sequence plays.
   void ReadAheadNextLevel();
+  // True when the template `index` folds back to can be built now. Asking reads it ahead, and a
+  // host that fetches content starts fetching what it still lacks.
+  bool LevelReady(int index);
+  // Builds `index` (or, with `advance`, moves on to it) once its content is at hand.
+  eng::Routine BuildWhenReady(int index, bool advance);
+  // NextLevel's steps, run at once or once the next level's content has arrived.
+  void AdvanceLevel();
   // The offer of new content for the level just left: a theme offer at each level of
   // unlockThemesLevels, a track offer at each of unlockMusicLevels, prepared and then shown.
   void OpenOffersFor(int levelLeft);
@@ -156,6 +172,8 @@ class GameManager : public eng::ComponentOf<GameManager> {
   eng::Routine NextLevelAfter(float seconds, eng::ObjectRef level);
 
   int _templateNumber = 0;
+  bool _waitingForLevel = false;
+  bool _noInternetClosed = false;  // closed by the player while offline; cleared when back online
   bool _sideLevel = false;
   std::function<void()> _sideLevelWon;
 };

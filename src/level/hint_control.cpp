@@ -115,6 +115,7 @@ void HintControl::ShowHint() {
   // The glow: the part's outline in plain colour, over the paper, following the part.
   auto outline = std::make_shared<eng::Sprite>(*face->sprite);
   outline->texture.clear();
+  outline->edges.clear();  // a glow of one colour: the paper's edge lines would only thicken it
   eng::GameObject& glow = world().CreateObject(GLOW_OBJECT_NAME, &part->gameObject());
   auto& renderer = glow.AddComponent<eng::SpriteRenderer>();
   renderer.sprite = std::move(outline);

@@ -1,6 +1,8 @@
 #include "level/level_builder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -25,15 +27,88 @@ constexpr glm::vec4 kDashColor{0.25f, 0.25f, 0.28f, 0.9f};
 eng::SpritePtr MakeDashesSprite() {
   auto sprite = std::make_shared<eng::Sprite>();
   sprite->name = "DashedLine";
-  const float h = kDashThickness * 0.5f;
+  // Each dash is an edge: never thinner than the screen can show, whatever the level's scale.
   for (float x = -kDashedLineLength * 0.5f; x + kDashLength <= kDashedLineLength * 0.5f; x += kDashLength + kDashGap) {
-    const auto base = static_cast<uint16_t>(sprite->vertices.size());
-    sprite->vertices.insert(sprite->vertices.end(), {{x, -h}, {x + kDashLength, -h}, {x + kDashLength, h}, {x, h}});
-    sprite->uvs.insert(sprite->uvs.end(), {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}});
-    sprite->triangles.insert(sprite->triangles.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                                                       static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+    sprite->edges.push_back({{x, 0.0f}, {x + kDashLength, 0.0f}, kDashThickness, {0.5f, 0.5f}});
   }
   return sprite;
+}
+
+// A fixed piece drawn in the colour of the texture's top-left swatch, thin and long, is a line of
+// the paper's edge: it is drawn as an edge too (sprite_edges.h), so it never thins out of sight.
+constexpr float kSwatchCorner = 0.03f;   // texture coordinates of the swatch corner, both axes
+constexpr float kMaxEdgeWidth = 0.05f;   // world units: wider fixed pieces are areas, not lines
+
+std::optional<eng::SpriteEdge> EdgeOfPiece(const std::vector<glm::vec2>& polygon, glm::vec2 at) {
+  if (at.x > kSwatchCorner || at.y > kSwatchCorner || polygon.size() < 3) return std::nullopt;
+  glm::vec2 d{0.0f};
+  float longest = 0.0f;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const glm::vec2 side = polygon[(i + 1) % polygon.size()] - polygon[i];
+    if (glm::length(side) > longest) {
+      longest = glm::length(side);
+      d = side / longest;
+    }
+  }
+  if (longest <= 0.0f) return std::nullopt;
+  const glm::vec2 n{-d.y, d.x};
+  float t0 = 1e30f, t1 = -1e30f, s0 = 1e30f, s1 = -1e30f;
+  for (const glm::vec2& p : polygon) {
+    t0 = std::min(t0, glm::dot(p, d));
+    t1 = std::max(t1, glm::dot(p, d));
+    s0 = std::min(s0, glm::dot(p, n));
+    s1 = std::max(s1, glm::dot(p, n));
+  }
+  const float width = s1 - s0;
+  if (width > kMaxEdgeWidth || t1 - t0 < 2.0f * width) return std::nullopt;
+  // The line as far as it runs inside the piece on both its sides and in its middle: a piece's
+  // end may be cut on a slant, and the line must not reach past it.
+  const float mid = 0.5f * (s0 + s1);
+  float from = t0, to = t1;
+  const float inset = 0.01f * width;
+  for (const float across : {s0 + inset, mid, s1 - inset}) {
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const glm::vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+      const float sa = glm::dot(a, n) - across, sb = glm::dot(b, n) - across;
+      if ((sa < 0.0f) == (sb < 0.0f) || sa == sb) continue;
+      const float t = glm::dot(a + (b - a) * (sa / (sa - sb)), d);
+      // The piece is convex: each line across it meets its outline twice, once at each end.
+      if (t < 0.5f * (t0 + t1)) {
+        from = std::max(from, t);
+      } else {
+        to = std::min(to, t);
+      }
+    }
+  }
+  if (to - from < width) return std::nullopt;
+  const glm::vec2 middle = n * mid;
+  return eng::SpriteEdge{d * from + middle, d * to + middle, width, at};
+}
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float t = glm::dot(ab, ab) > 0.0f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+// An edge line widens into its paper, never out of `outline`: towards the outline's middle, its
+// feather reaching no further out than the outline (at most its own width).
+void KeepInside(eng::SpriteEdge& edge, const std::vector<glm::vec2>& outline) {
+  if (outline.empty()) return;
+  glm::vec2 centre{0.0f};
+  for (const glm::vec2& p : outline) centre += p;
+  centre /= static_cast<float>(outline.size());
+  const glm::vec2 along = glm::normalize(edge.to - edge.from);
+  glm::vec2 inward{-along.y, along.x};
+  const glm::vec2 middle = 0.5f * (edge.from + edge.to);
+  if (glm::dot(centre - middle, inward) < 0.0f) inward = -inward;
+  const glm::vec2 outerMiddle = middle - inward * (0.5f * edge.width);
+  float room = edge.width;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    room = std::min(room, DistanceToSegment(outerMiddle, outline[i], outline[(i + 1) % outline.size()]));
+  }
+  edge.inward = inward;
+  edge.outerRoom = room;
 }
 
 std::vector<glm::vec2> Offset(const std::vector<glm::vec2>& points, glm::vec2 by) {
@@ -86,7 +161,16 @@ eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& lo
       for (uint16_t t : mesh->triangles) sprite->triangles.push_back(static_cast<uint16_t>(base + t));
     };
     if (face.pieces.empty()) append(localOutline, nullptr);
-    for (const FacePiece& piece : face.pieces) append(Offset(piece.polygon, origin), &piece);
+    for (const FacePiece& piece : face.pieces) {
+      const std::vector<glm::vec2> local = Offset(piece.polygon, origin);
+      // An edge line is drawn as an edge only: as a mesh it would break up when thin.
+      if (std::optional<eng::SpriteEdge> edge = piece.fixed ? EdgeOfPiece(local, piece.at) : std::nullopt) {
+        KeepInside(*edge, localOutline);
+        sprite->edges.push_back(*edge);
+      } else {
+        append(local, &piece);
+      }
+    }
     return sprite;
   }
   if (face.texture.empty()) {

@@ -509,7 +509,7 @@ int LevelFile::FindPart(std::string_view id) const {
 
 LevelLoadResult ParseLevelFile(std::string_view text, std::string_view fileName) {
   LevelLoadResult result;
-  const std::string prefix = std::string(fileName) + ": ";
+  const std::string prefix = eng::QuoteForLog(fileName) + ": ";
   if (text.size() > kMaxFileBytes) {
     result.error = prefix + "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
     return result;
@@ -535,11 +535,11 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
   std::vector<unsigned char> bytes;
   const std::string why = eng::ReadWholeFile(path.string(), kMaxFileBytes, bytes);
   if (why == "no such file") {
-    result.error = name + ": no such level file (" + path.string() + ")";
+    result.error = eng::QuoteForLog(name) + ": no such level file (" + eng::QuoteForLog(path.string(), 400) + ")";
     return result;
   }
   if (!why.empty()) {
-    result.error = name + ": " + (why.rfind("larger", 0) == 0 ? "file " + why : why);
+    result.error = eng::QuoteForLog(name) + ": " + (why.rfind("larger", 0) == 0 ? "file " + why : why);
     return result;
   }
   return ParseLevelFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);

@@ -1,6 +1,7 @@
 #include "level/level_framing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+constexpr float kSettledRatio = 1e-3f;  // closer than this to its target the camera is there
+
 struct Line {
   glm::vec2 point{0.0f};
   glm::vec2 direction{1.0f, 0.0f};  // unit
@@ -28,33 +31,63 @@ glm::vec2 Reflect(glm::vec2 p, const Line& line) {
   return line.point + 2.0f * along - d;
 }
 
-// Adds the outline and every outline it can reach by reflections over lines not used yet, in
-// any order, up to `depth` more reflections.
-void AddReflections(std::vector<glm::vec2> outline, const std::vector<Line>& lines, std::vector<bool>& used, int depth,
-                    LevelReach& reach) {
-  for (const glm::vec2& p : outline) reach.Add(p);
-  if (depth == 0) return;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (used[i]) continue;
-    used[i] = true;
-    std::vector<glm::vec2> reflected;
-    reflected.reserve(outline.size());
-    for (const glm::vec2& p : outline) reflected.push_back(Reflect(p, lines[i]));
-    AddReflections(std::move(reflected), lines, used, depth - 1, reach);
-    used[i] = false;
-  }
-}
-
-bool LineOf(const FoldGroup& group, Line& line) {
+bool LineOf(const FoldGroup& group, const glm::mat4& toPlaced, Line& line) {
   const RotationAxis* axis = group.rAxis.get();
   const auto* renderer = axis ? axis->gameObject().GetComponent<eng::LineRenderer>() : nullptr;
   if (!renderer || renderer->positions.size() < 2) return false;
-  const glm::vec2 a(renderer->positions[0]);
-  const glm::vec2 d = glm::vec2(renderer->positions[1]) - a;
+  const glm::vec2 a(toPlaced * glm::vec4(renderer->positions[0], 1.0f));
+  const glm::vec2 d = glm::vec2(toPlaced * glm::vec4(renderer->positions[1], 1.0f)) - a;
   const float length = glm::length(d);
   if (length < 1e-6f) return false;
   line = {a, d / length};
   return true;
+}
+
+// The outline of a part where it lies now, carried from the level's present place to `placed`.
+std::vector<glm::vec2> OutlineOf(const Part& part, const glm::mat4& toPlaced) {
+  std::vector<glm::vec2> outline;
+  const auto* area = part.gameObject().GetComponent<eng::PolygonHitArea>();
+  if (!area) return outline;
+  const glm::mat4 m = toPlaced * area->transform().WorldMatrix();
+  for (const glm::vec2& p : area->points) outline.emplace_back(m * glm::vec4(p, 0.0f, 1.0f));
+  return outline;
+}
+
+LevelReach Measure(const eng::GameObject& level, const glm::mat4& placed) {
+  LevelReach reach;
+  // World space as it is now -> where the level lay when it was built.
+  const glm::mat4 toPlaced = placed * glm::inverse(level.transform().WorldMatrix());
+  const GameController* controller = level.GetComponentInChildren<GameController>(true);
+  if (controller && !controller->IsPassed()) {
+    for (const eng::Ref<Part>& ref : controller->partList) {
+      if (const Part* part = ref.get()) {
+        for (const glm::vec2& p : OutlineOf(*part, toPlaced)) reach.Add(p);
+      }
+    }
+    // The next fold: each group that can be folded now, its parts reflected over its line.
+    for (const eng::Ref<FoldGroup>& g : controller->foldGroups) {
+      const FoldGroup* group = g.get();
+      Line line;
+      if (!group || group->GetStatus() != 0 || !LineOf(*group, toPlaced, line)) continue;
+      for (const eng::Ref<Part>& ref : group->foldParts) {
+        if (const Part* part = ref.get()) {
+          for (const glm::vec2& p : OutlineOf(*part, toPlaced)) reach.Add(Reflect(p, line));
+        }
+      }
+    }
+  }
+  // The picture copy, settled where the end-of-level sequence lands it.
+  const eng::GameObject* image = level.FindChild(GameManager::IMAGE_OBJECT_NAME);
+  const auto* picture = image ? image->GetComponent<eng::SpriteRenderer>() : nullptr;
+  if (picture && picture->sprite) {
+    const glm::vec2 scale = glm::vec2(image->transform().lossyScale()) + glm::vec2(LevelFraming::FINISH_REST_GROWTH);
+    for (const glm::vec2& v : picture->sprite->vertices) reach.Add(LevelFraming::FINISH_POSITION + scale * v);
+  }
+  return reach;
+}
+
+const GameController* ControllerOf(const eng::GameObject* level) {
+  return level ? level->GetComponentInChildren<GameController>(true) : nullptr;
 }
 
 }  // namespace
@@ -69,53 +102,70 @@ void LevelReach::Add(glm::vec2 p) {
   }
 }
 
-LevelReach MeasureLevelReach(const eng::GameObject& level) {
-  LevelReach reach;
-  if (const GameController* controller = level.GetComponentInChildren<GameController>(true)) {
-    for (const eng::Ref<Part>& ref : controller->partList) {
-      const Part* part = ref.get();
-      const auto* area = part ? part->gameObject().GetComponent<eng::PolygonHitArea>() : nullptr;
-      if (!area) continue;
-      const glm::mat4 m = area->transform().WorldMatrix();
-      std::vector<glm::vec2> outline;
-      for (const glm::vec2& p : area->points) outline.emplace_back(m * glm::vec4(p, 0.0f, 1.0f));
-      std::vector<Line> lines;
-      for (const eng::Ref<FoldGroup>& g : controller->foldGroups) {
-        const FoldGroup* group = g.get();
-        if (!group) continue;
-        const bool holds = std::any_of(group->foldParts.begin(), group->foldParts.end(),
-                                       [part](const eng::Ref<Part>& p) { return p.get() == part; });
-        Line line;
-        if (holds && LineOf(*group, line)) lines.push_back(line);
-      }
-      std::vector<bool> used(lines.size(), false);
-      AddReflections(std::move(outline), lines, used, LevelFraming::MAX_REFLECTIONS, reach);
-    }
-  }
-  // The picture copy, at its largest, where the end-of-level sequence lands it.
-  const eng::GameObject* image = level.FindChild(GameManager::IMAGE_OBJECT_NAME);
-  const auto* picture = image ? image->GetComponent<eng::SpriteRenderer>() : nullptr;
-  if (picture && picture->sprite) {
-    const glm::vec2 scale = glm::vec2(image->transform().lossyScale()) + glm::vec2(LevelFraming::FINISH_GROWTH);
-    for (const glm::vec2& v : picture->sprite->vertices) reach.Add(LevelFraming::FINISH_POSITION + scale * v);
-  }
-  return reach;
-}
+LevelReach MeasureLevelReach(const eng::GameObject& level) { return Measure(level, level.transform().WorldMatrix()); }
 
 void LevelFraming::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(canvas);
+  visitor.Visit(_level);
   for (auto& ref : topControls) visitor.Visit(ref);
   for (auto& ref : bottomControls) visitor.Visit(ref);
 }
 
 void LevelFraming::FrameLevel(const eng::GameObject* level) {
-  _reach = level ? MeasureLevelReach(*level) : LevelReach{};
-  Apply();
+  _level = const_cast<eng::GameObject*>(level);
+  _levelToWorld = level ? level->transform().WorldMatrix() : glm::mat4(1.0f);
+  _reach = level ? Measure(*level, _levelToWorld) : LevelReach{};
+  const GameController* controller = ControllerOf(level);
+  _wasPassed = controller && controller->IsPassed();
+  _wasAtRest = true;
+  const eng::Camera& camera = world().camera();
+  _framedSize = {camera.screenWidth, camera.screenHeight};
+  _target = TargetUnitsPerPixel(FreeScreenRect());
+  Place(_target);
+}
+
+bool LevelFraming::AtRest() const {
+  const GameController* controller = ControllerOf(_level.get());
+  if (!controller) return true;
+  if (!controller->IsCoroutineAllow()) return false;
+  for (const eng::Ref<Part>& ref : controller->partList) {
+    const Part* part = ref.get();
+    if (part && !part->IsCoroutineAllow()) return false;
+  }
+  return true;
 }
 
 void LevelFraming::Update() {
-  const eng::Camera& camera = world().camera();
-  if (camera.screenWidth != _framedSize.x || camera.screenHeight != _framedSize.y) Apply();
+  eng::Camera& camera = world().camera();
+  const eng::GameObject* level = _level.get();
+  if (camera.screenWidth != _framedSize.x || camera.screenHeight != _framedSize.y) {
+    // A new screen: framed at once, as for a new level.
+    _framedSize = {camera.screenWidth, camera.screenHeight};
+    if (level && AtRest()) _reach = Measure(*level, _levelToWorld);
+    _target = TargetUnitsPerPixel(FreeScreenRect());
+    Place(_target);
+    return;
+  }
+  const bool atRest = AtRest();
+  const GameController* controller = ControllerOf(level);
+  const bool passed = controller && controller->IsPassed();
+  if (level && atRest && (!_wasAtRest || passed != _wasPassed)) {
+    // The paper came to rest, or the level was won: a new reach to ease to.
+    _reach = Measure(*level, _levelToWorld);
+    _target = TargetUnitsPerPixel(FreeScreenRect());
+    _settled = false;
+  }
+  _wasAtRest = atRest;
+  _wasPassed = passed;
+  if (_settled || !atRest) return;
+  const float now = camera.UnitsPerPixel();
+  if (std::abs(now - _target) <= kSettledRatio * _target) {
+    Place(_target);
+    return;
+  }
+  Place(now + (_target - now) * EASE_PER_FRAME);
+  _settled = false;
+  world().NoteChange();  // the next frame eases on
 }
 
 eng::Rect LevelFraming::FreeScreenRect() const {
@@ -147,23 +197,23 @@ eng::Rect LevelFraming::FreeScreenRect() const {
   return free;
 }
 
-void LevelFraming::Apply() {
-  eng::Camera& camera = world().camera();
-  _framedSize = {camera.screenWidth, camera.screenHeight};
+float LevelFraming::TargetUnitsPerPixel(const eng::Rect& free) const {
   eng::Camera authored;
-  authored.screenWidth = camera.screenWidth;
-  authored.screenHeight = camera.screenHeight;
-  float units = authored.UnitsPerPixel();
-  const eng::Rect free = FreeScreenRect();
-  const glm::vec2 centre = free.center();
+  authored.screenWidth = world().camera().screenWidth;
+  authored.screenHeight = world().camera().screenHeight;
+  if (_reach.empty) return authored.UnitsPerPixel();
   const glm::vec2 half = glm::max(free.size() * 0.5f, glm::vec2(1.0f));
-  if (!_reach.empty) {
-    // Screen y grows downwards, world y upwards.
-    units = std::max({units, (FINISH_POSITION.x - _reach.min.x) / half.x, (_reach.max.x - FINISH_POSITION.x) / half.x,
-                      (_reach.max.y - FINISH_POSITION.y) / half.y, (FINISH_POSITION.y - _reach.min.y) / half.y});
-  }
+  // Screen y grows downwards, world y upwards.
+  return std::max({(FINISH_POSITION.x - _reach.min.x) / half.x, (_reach.max.x - FINISH_POSITION.x) / half.x,
+                   (_reach.max.y - FINISH_POSITION.y) / half.y, (FINISH_POSITION.y - _reach.min.y) / half.y, 1e-6f});
+}
+
+void LevelFraming::Place(float units) {
+  eng::Camera& camera = world().camera();
+  const eng::Rect free = FreeScreenRect();
   camera.SetUnitsPerPixel(units);
+  const glm::vec2 centre = free.center();
   const glm::vec2 screenCentre = 0.5f * glm::vec2(static_cast<float>(camera.screenWidth), static_cast<float>(camera.screenHeight));
-  camera.center = {FINISH_POSITION.x - (centre.x - screenCentre.x) * units,
-                   FINISH_POSITION.y + (centre.y - screenCentre.y) * units};
+  camera.center = {FINISH_POSITION.x - (centre.x - screenCentre.x) * units, FINISH_POSITION.y + (centre.y - screenCentre.y) * units};
+  _settled = units == _target;
 }

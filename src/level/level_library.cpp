@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/background_job.h"
+#include "engine/content_source.h"
 #include "engine/image_store.h"
 #include "engine/log.h"
 #include "level/level_builder.h"
@@ -23,9 +24,47 @@ LevelLibrary::LevelLibrary(std::filesystem::path levelsDir, std::string contentR
 
 LevelLibrary::~LevelLibrary() = default;  // waits for reads still running
 
+namespace {
+
+std::set<std::string> TexturesOf(const LevelFile& level) {
+  std::set<std::string> textures{level.picture.face.texture};
+  for (const PartDef& part : level.parts) {
+    textures.insert(part.back.texture);
+    textures.insert(part.front.texture);
+  }
+  textures.erase(std::string());
+  return textures;
+}
+
+}  // namespace
+
 bool LevelLibrary::Exists(int number) const {
+  if (number < 1) return false;
+  const std::filesystem::path file = LevelFilePath(levelsDir_, number);
+  // A host that fetches files as they are wanted knows what it has before it has it.
+  if (const eng::ContentSource* source = eng::CurrentContentSource()) return source->Ships(file.string());
   std::error_code ec;
-  return number >= 1 && std::filesystem::exists(LevelFilePath(levelsDir_, number), ec);
+  return std::filesystem::exists(file, ec);
+}
+
+bool LevelLibrary::Ready(int number) {
+  eng::ContentSource* source = eng::CurrentContentSource();
+  if (!source || !Exists(number)) return true;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (waiting_.count(number)) return true;
+  }
+  if (!source->Request(LevelFilePath(levelsDir_, number).string())) return false;
+  auto known = texturesOf_.find(number);
+  if (known == texturesOf_.end()) {
+    const LevelLoadResult loaded = LoadLevelFile(LevelFilePath(levelsDir_, number));
+    // A file that cannot be read is the builder's to report; nothing more will arrive for it.
+    if (!loaded.ok()) return true;
+    known = texturesOf_.emplace(number, TexturesOf(*loaded.level)).first;
+  }
+  bool all = true;
+  for (const std::string& texture : known->second) all = source->Request(contentRoot_ + "/" + texture) && all;
+  return all;
 }
 
 int LevelLibrary::LastOfRun() const {
@@ -52,15 +91,9 @@ std::shared_ptr<LevelLibrary::Entry> LevelLibrary::Read(int number) const {
   auto entry = std::make_shared<Entry>();
   entry->result = LoadLevelFile(LevelFilePath(levelsDir_, number));
   if (entry->result.ok()) {
-    const LevelFile& level = *entry->result.level;
-    std::set<std::string> textures{level.picture.face.texture};
-    for (const PartDef& part : level.parts) {
-      textures.insert(part.back.texture);
-      textures.insert(part.front.texture);
-    }
     // Without a content root the pictures are left to the renderer's own reads.
     if (!contentRoot_.empty()) {
-      for (const std::string& texture : textures) eng::PreloadImage(contentRoot_, texture);
+      for (const std::string& texture : TexturesOf(*entry->result.level)) eng::PreloadImage(contentRoot_, texture);
     }
   }
   return entry;
@@ -80,6 +113,8 @@ bool LevelLibrary::ReadNow(int number) {
 
 bool LevelLibrary::ReadAhead(int number) {
   if (!Exists(number)) return false;
+  // Content still on its way is read once it is there, when the level is built.
+  if (!Ready(number)) return true;
   std::lock_guard<std::mutex> hold(mutex_);
   if (waiting_.count(number)) return true;
   auto entry = std::make_shared<Entry>();
@@ -112,13 +147,13 @@ eng::GameObject* LevelLibrary::Build(eng::World& world, int number) {
   const std::filesystem::path file = LevelFilePath(levelsDir_, number);
   if (!entry) {
     if (!Exists(number)) {
-      eng::LogInfo("no level file " + file.string() + " for level " + std::to_string(number));
+      eng::LogInfo("no level file " + eng::QuoteForLog(file.string(), 400) + " for level " + std::to_string(number));
       return nullptr;
     }
     entry = Read(number);
   }
   if (!entry->result.ok()) {
-    eng::LogError("level " + std::to_string(number) + " not loaded: " + entry->result.error + " (" + file.string() + ")");
+    eng::LogError("level " + std::to_string(number) + " not loaded: " + entry->result.error + " (" + eng::QuoteForLog(file.string(), 400) + ")");
     return nullptr;
   }
   for (const std::string& warning : entry->result.level->warnings) eng::LogWarning(warning);
@@ -149,6 +184,13 @@ ResourceProvider LevelLibrary::Provider() {
 ResourceProvider MakeLevelResourceProvider(std::filesystem::path levelsDir) {
   auto library = std::make_shared<LevelLibrary>(std::move(levelsDir), std::string());
   return [library](eng::World& world, std::string_view path) { return library->Provide(world, path); };
+}
+
+eng::World::ResourceReadiness LevelLibrary::Readiness() {
+  return [this](eng::World&, std::string_view path) -> bool {
+    const std::optional<int> number = ParseLevelResourcePath(path);
+    return !number || Ready(*number);
+  };
 }
 
 eng::World::ResourcePrefetcher LevelLibrary::Prefetcher() {

@@ -169,7 +169,9 @@ LevelLinkResult ReadLevelLink(std::string_view link) {
   LevelLinkResult result;
   result.text = std::move(text);
   if (!parsed.ok()) {
-    result.error = std::move(parsed.error);
+    // A parse names its source first, quoted ("'link': "); a link's reasons start "link: ".
+    const std::string source = eng::QuoteForLog("link") + ": ";
+    result.error = parsed.error.rfind(source, 0) == 0 ? "link: " + parsed.error.substr(source.size()) : std::move(parsed.error);
     return result;
   }
   result.level = std::move(parsed.level);

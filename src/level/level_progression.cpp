@@ -8,6 +8,8 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/particle_burst.h"
+#include "engine/preferences.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/world.h"
@@ -97,6 +99,8 @@ void GameManager::DestroyLevel() {
   if (eng::GameObject* lv = _lv.get()) world().Destroy(*lv);
   if (eng::GameObject* clone = _imgClone.get()) world().Destroy(*clone);
   if (eng::GameObject* panel = blockPanel.get()) panel->SetActive(false);
+  // The confetti of the level left ends with it, won or skipped.
+  if (eng::ParticleBurst* burst = confetti.get()) burst->Stop();
 }
 
 void GameManager::PlaySideLevel(eng::GameObject& levelTemplate, const std::string& label, std::function<void()> onWon) {
@@ -109,9 +113,11 @@ void GameManager::PlaySideLevel(eng::GameObject& levelTemplate, const std::strin
 }
 
 void GameManager::NextLevel() {
-  DestroyLevel();
+  // Already moving on, once the next level's content is here.
+  if (_waitingForLevel) return;
   if (_sideLevel) {
     // Back to the main run, on the level that was in play: nothing advances, nothing is offered.
+    DestroyLevel();
     _sideLevel = false;
     _sideLevelWon = nullptr;
     const int n = FindTemplate(_currentLevel);
@@ -120,7 +126,43 @@ void GameManager::NextLevel() {
     BuildLevel(n ? world().LoadResource(TemplatePath(n)) : nullptr);
     return;
   }
+  const int next = _currentLevel < INT_MAX ? _currentLevel + 1 : _currentLevel;
+  if (!LevelReady(next)) {
+    // The level in play stays as it is (its picture held, at the end of a sequence) until the
+    // files arrive or are given up on.
+    _waitingForLevel = true;
+    StartRoutine(BuildWhenReady(next, true), "GameManager::BuildWhenReady");
+    return;
+  }
+  AdvanceLevel();
+}
 
+bool GameManager::LevelReady(int index) {
+  int lookups = 0;
+  for (int n = FoldBackStart(index, lastTemplate); n >= 1 && lookups < MAX_FOLD_LOOKUPS; n -= LEVEL_FOLD_BACK) {
+    const std::string path = TemplatePath(n);
+    if (world().PrefetchResource(path)) return world().IsResourceReady(path);
+    ++lookups;
+  }
+  // Nothing there to wait for: the build reports the missing level.
+  return true;
+}
+
+eng::Routine GameManager::BuildWhenReady(int index, bool advance) {
+  while (!LevelReady(index)) co_await eng::NextFrame{};
+  _waitingForLevel = false;
+  if (advance) {
+    AdvanceLevel();
+  } else {
+    SpawnLevel(index);
+  }
+}
+
+void GameManager::AdvanceLevel() {
+  DestroyLevel();
+  // The next level and what leaving this one reveals are saved as one: a reveal is never lost
+  // behind a saved level.
+  eng::PreferencesBatch batch;
   // The last number there is stays in play (built afresh) rather than overflowing.
   const int levelLeft = _currentLevel;
   if (_currentLevel < INT_MAX) ++_currentLevel;
@@ -134,10 +176,6 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::ReadAheadNextLevel() {
-  const int next = _currentLevel < INT_MAX ? _currentLevel + 1 : _currentLevel;
-  int lookups = 0;
-  for (int n = FoldBackStart(next, lastTemplate); n >= 1 && lookups < MAX_FOLD_LOOKUPS; n -= LEVEL_FOLD_BACK) {
-    if (world().PrefetchResource(TemplatePath(n))) return;
-    ++lookups;
-  }
+  // Asking is enough: the template found is read ahead, and content still to arrive is sent for.
+  LevelReady(_currentLevel < INT_MAX ? _currentLevel + 1 : _currentLevel);
 }

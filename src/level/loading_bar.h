@@ -17,6 +17,9 @@ class LoadingBar : public eng::ComponentOf<LoadingBar> {
   eng::Ref<SplashManager> splash;
   eng::Ref<eng::RectTransform> fill;  // anchored at the bar's left edge; its width is set
   float fullWidth = 600.0f;           // canvas units at progress 0.9 and above
+  // The share of the bar a host's own loading screen has already filled (the web page's
+  // splash, while it downloaded the game): the bar starts there and fills the rest.
+  float carriedOver = 0.0f;
 
   float Shown() const { return _shown; }
   void VisitRefs(eng::RefVisitor& visitor) override {

@@ -1,5 +1,5 @@
 // What GameManager shows on the screen around the levels: the no-internet popup while the host
-// is offline, the offer of the content a level just left reveals, and the rating popup.
+// is offline (until the player closes it), the offer of the content a level just left reveals, and the rating popup.
 #include "level/game_manager.h"
 
 #include "engine/game_object.h"
@@ -11,12 +11,19 @@
 void GameManager::ShowConnectivity() {
   if (eng::GameObject* popup = popupNoInternet.get()) {
     const bool reachable = host::CurrentReachability().IsInternetReachable();
-    if (!reachable && !popup->activeSelf()) {
+    if (reachable) {
+      // Back online: the next loss shows the popup again, whether or not this one was closed.
+      _noInternetClosed = false;
+      if (popup->activeSelf()) popup->SetActive(false);
+    } else if (!popup->activeSelf() && !_noInternetClosed) {
       popup->SetActive(true);
-    } else if (reachable && popup->activeSelf()) {
-      popup->SetActive(false);
     }
   }
+}
+
+void GameManager::CloseNoInternetPopup() {
+  _noInternetClosed = true;
+  if (eng::GameObject* popup = popupNoInternet.get()) popup->SetActive(false);
 }
 
 void GameManager::OpenOffersFor(int levelLeft) {

@@ -1,5 +1,6 @@
 #include "services/ad_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -112,7 +113,8 @@ void AdOverlay::Sync() {
   }
   if (shown) {
     const bool rewarded = shown->kind == host::AdKind::Rewarded || shown->kind == host::AdKind::RewardedInterstitial;
-    const int left = static_cast<int>(std::ceil(network_->SecondsLeft()));
+    // Bounded before the cast: a countdown past the range of int would be undefined.
+    const int left = static_cast<int>(std::ceil(std::clamp(network_->SecondsLeft(), 0.0, 86400.0)));
     if (eng::Text* title = title_.get()) title->text = Title(shown->kind);
     if (eng::Text* countdown = countdown_.get()) {
       if (left > 0) {

@@ -8,6 +8,7 @@
 #include "engine/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "level/json_reader.h"
 #include "settings/item_status.h"
 #include "settings/save_load_manager.h"
@@ -72,6 +73,8 @@ void MusicManager::PlayMusic(int index) {
     return;
   }
   _currentClipIndex = index;
+  // The index and every status it touches are one change.
+  eng::PreferencesBatch batch;
   SaveLoadManager::SaveCurrentTrackIndex(index);
   if (_musicEnable) PlayFromStart(index);
   const int selected = static_cast<int>(ItemStatus::Selected);
@@ -109,7 +112,10 @@ std::vector<std::string> MusicManager::ReadTrackList(const std::string& contentR
   const std::string listPath = dir + "/tracks.json";
   std::vector<std::string> paths;
   const levels::JsonDocument doc = levels::ReadJsonFile(listPath, MAX_TRACK_LIST_BYTES);
-  const std::string why = !doc.ok() ? doc.error : !doc.value.is_array() ? "not a JSON array of tracks" : "";
+  const std::string why = !doc.ok()                ? doc.error
+                          : !doc.value.is_array() ? "not a JSON array of tracks"
+                          : doc.value.empty()     ? "names no tracks"
+                                                  : "";
   if (!why.empty()) {
     eng::LogWarning("music: track list " + eng::QuoteForLog(listPath) + ": " + why + "; the default tracks stand in");
     char name[16];

@@ -57,7 +57,7 @@ bool ShopArt::Exists(const std::string& path) const {
 
 eng::SpritePtr ShopArt::Sprite(const std::string& path, glm::vec2 size) const {
   if (!Exists(path)) {
-    if (reported_.insert(path).second) eng::LogWarning("shop: no " + path + " under " + contentDir_ + "; drawn plain");
+    if (reported_.insert(path).second) eng::LogWarning("shop: no " + eng::QuoteForLog(path) + " under " + eng::QuoteForLog(contentDir_, 400) + "; drawn plain");
     return nullptr;
   }
   return eng::MakeRectSprite(path, size, path);

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "settings/music_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/themes.h"
@@ -48,6 +49,8 @@ void ShopManager::OnEnable() {
 
 void ShopManager::SelectTrack(int index) {
   if (!ValidTrack(index, "select")) return;
+  // The statuses and the index change together, or not at all.
+  eng::PreferencesBatch batch;
   if (MusicManager* music = Music()) music->PlayMusic(index);
   for (int i = 0; i < TrackCount(); ++i) {
     Track* card = trackList[static_cast<size_t>(i)].get();
@@ -92,6 +95,7 @@ void ShopManager::SelectTheme(int index) {
     eng::LogWarning("shop: no theme card " + std::to_string(index) + " to select");
     return;
   }
+  eng::PreferencesBatch batch;
   for (int i = 0; i < count; ++i) {
     Themes* card = themesList[static_cast<size_t>(i)].get();
     if (!card) continue;

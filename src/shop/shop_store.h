@@ -7,7 +7,8 @@
 // A status outside the stored ItemStatus values (Unknown, Locked, Unlocked, Selected; Previewing
 // is never stored) reads as Unknown, and a current index outside its list reads as 0. Each such
 // value is reported by one warning naming the key and the value, however often it is read; the
-// store itself is left as it is (defaults and repairs are never written).
+// store itself is left as it is here (defaults are never written). What a kill or damage left
+// half changed across keys is mended once at start by SavedStateRepair (saved_state_repair.h).
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "engine/audio_mixer.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/world.h"
 
 void SpectrumIndicator::VisitRefs(eng::RefVisitor& visitor) {
@@ -23,12 +24,19 @@ void SpectrumIndicator::OnEnable() {
   _lastMixes = eng::DefaultMixer().OutputLevel().mixes;
   _sinceMix = STALE_SECONDS;
   _lastStep = -1.0;
+  _lastInput = world().time();
   Apply();
+}
+
+double SpectrumIndicator::StepsPerSecond() const {
+  return world().time() - _lastInput < CALM_AFTER_SECONDS ? STEPS_PER_SECOND : CALM_STEPS_PER_SECOND;
 }
 
 void SpectrumIndicator::Update() {
   const double now = world().time();
-  const double stepSeconds = 1.0 / STEPS_PER_SECOND;
+  const eng::Input& input = world().input();
+  if (input.HasEvents() || input.pointerHeld()) _lastInput = now;
+  const double stepSeconds = 1.0 / StepsPerSecond();
   if (_lastStep >= 0.0 && now < _lastStep + stepSeconds) {
     world().WakeAt(_lastStep + stepSeconds);
     return;

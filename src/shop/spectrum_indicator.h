@@ -12,6 +12,10 @@
 // asks the world for a frame when the next is due (World::WakeAt), so while music plays the
 // frame loop sleeps between steps instead of running at the display's rate; a step that moves
 // a bar makes its frame busy, so it is drawn.
+// After CALM_AFTER_SECONDS without a touch or a key the bars step only CALM_STEPS_PER_SECOND
+// times a second, still from the mixer's latest level: a phone left on the table with music on
+// shows that music plays at a fraction of the frames. The next touch or key brings the full
+// rate back at once.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +33,16 @@ class SpectrumIndicator : public eng::ComponentOf<SpectrumIndicator> {
   // A level older than this reads as silence (the platform stopped pulling).
   static constexpr float STALE_SECONDS = 0.2f;
   static constexpr double STEPS_PER_SECOND = 15.0;
+  static constexpr double CALM_STEPS_PER_SECOND = 3.0;
+  static constexpr double CALM_AFTER_SECONDS = 8.0;
 
   std::vector<eng::ObjectRef> bars;
 
   // The height (REST_SCALE to 1) that a band level calls for.
   static float TargetScale(float bandLevel);
   float BarScale(size_t bar) const { return bar < _shown.size() ? _shown[bar] : REST_SCALE; }
+  // The steps a second now: the full rate, or the calm one after a while without input.
+  double StepsPerSecond() const;
 
   void VisitRefs(eng::RefVisitor& visitor) override;
 
@@ -49,4 +57,5 @@ class SpectrumIndicator : public eng::ComponentOf<SpectrumIndicator> {
   uint64_t _lastMixes = 0;
   float _sinceMix = 0.0f;
   double _lastStep = -1.0;  // game time of the last step; < 0 before the first
+  double _lastInput = 0.0;  // game time of the last touch or key (or of the enable)
 };

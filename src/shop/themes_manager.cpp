@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "settings/item_status.h"
@@ -32,6 +33,8 @@ void ThemesManager::ChangeThemes(int index) {
     return;
   }
   _currentBackgroundIndex = index;
+  // The index and every status it touches are one change.
+  eng::PreferencesBatch batch;
   SaveLoadManager::SaveCurrentThemesIndex(index);
   Show(index);
   const int selected = static_cast<int>(ItemStatus::Selected);

@@ -120,7 +120,7 @@ TEST_F(WholeGameIdle, WithMusicTheBarsStepAtABoundedRateAndTheLoopSleepsBetween)
       ++idleFrames;
       const double wait = game.platform().driver().IdleWait();
       EXPECT_GT(wait, 0.0);
-      EXPECT_LE(wait, 1.0 / SpectrumIndicator::STEPS_PER_SECOND + 1e-9);
+      EXPECT_LE(wait, 1.0 / spectrum->StepsPerSecond() + 1e-9);
       ++sleeps;
     }
   }
@@ -129,6 +129,51 @@ TEST_F(WholeGameIdle, WithMusicTheBarsStepAtABoundedRateAndTheLoopSleepsBetween)
   EXPECT_LE(game.platform().framesPresented() - drawn, static_cast<uint64_t>(steps) + 2) << "drawn once a step at most";
   EXPECT_GE(idleFrames, kFrames / 3) << "the loop may sleep between the bars' steps";
   EXPECT_GT(sleeps, 0);
+}
+
+// Left alone with music on, the bars step at the calm rate, still from what the mixer hands
+// out; a key brings the full rate back at once.
+TEST_F(WholeGameIdle, WithoutInputTheBarsStepCalmlyAndStillFollowTheMixer) {
+  prefs.SetInt("MusicEnable", 1);
+  game_test::Game game(prefs);
+  ASSERT_TRUE(game.RunUntilPlaying());
+  eng::World& world = game.world();
+  const SpectrumIndicator* spectrum = world.FindObjectOfType<SpectrumIndicator>();
+  ASSERT_NE(spectrum, nullptr);
+  std::vector<float> out(2 * 800);
+  // Frames of 1/60 s with an audio callback's pull each; how many were drawn.
+  auto play = [&](double seconds) {
+    const uint64_t before = game.platform().framesPresented();
+    for (int f = 0; f < static_cast<int>(seconds * 60.0 + 0.5); ++f) {
+      eng::DefaultMixer().Mix(out.data(), 800);
+      game.platform().StepFrame();
+    }
+    return static_cast<double>(game.platform().framesPresented() - before);
+  };
+  play(SpectrumIndicator::CALM_AFTER_SECONDS + 1.0);
+  EXPECT_EQ(spectrum->StepsPerSecond(), SpectrumIndicator::CALM_STEPS_PER_SECOND);
+  // Only a step draws a frame, and the bars stand where the music's level puts them.
+  const double calmFrames = play(4.0);
+  EXPECT_LE(calmFrames, 4.0 * SpectrumIndicator::CALM_STEPS_PER_SECOND + 1.0);
+  EXPECT_GE(calmFrames, 2.0) << "the bars still move with the music";
+  EXPECT_GT(spectrum->BarScale(0), SpectrumIndicator::REST_SCALE) << "the bars still show the music";
+  // The world sleeps up to a calm step between them, never longer.
+  for (int f = 0; f < 30; ++f) {
+    eng::DefaultMixer().Mix(out.data(), 800);
+    game.platform().StepFrame();
+    if (world.IsIdle()) {
+      EXPECT_LE(game.platform().driver().IdleWait(), 1.0 / SpectrumIndicator::CALM_STEPS_PER_SECOND + 1e-9);
+    }
+  }
+  game.Key(eng::Key::Unknown);
+  EXPECT_EQ(spectrum->StepsPerSecond(), SpectrumIndicator::STEPS_PER_SECOND);
+  for (int f = 0; f < 30; ++f) {
+    eng::DefaultMixer().Mix(out.data(), 800);
+    game.platform().StepFrame();
+    if (world.IsIdle()) {
+      EXPECT_LE(game.platform().driver().IdleWait(), 1.0 / SpectrumIndicator::STEPS_PER_SECOND + 1e-9);
+    }
+  }
 }
 
 }  // namespace

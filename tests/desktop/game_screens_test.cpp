@@ -17,6 +17,7 @@
 #include <stb_image.h>
 
 #include "desktop/gl_test_support.h"
+#include "level/game_manager.h"
 #include "platform/headless/data_dir.h"
 #include "platform/sqlite/sqlite_preferences.h"
 
@@ -52,13 +53,19 @@ std::map<std::string, Shot> ReadShots() {
   return shots;
 }
 
-// A world point of level 1 as a window pixel: the camera frames level 1 (its sheet, its flap's
-// reach and the picture landing at (0, 0.5)) between the controls at centre (0, 0.784) with
-// 51.1 pixels per unit.
-glm::ivec2 Level1(float x, float y) {
-  constexpr float kUnitsPerPixel = 0.019562f;
-  constexpr float kCentreY = 0.78365f;
-  return {static_cast<int>(270.0f + x / kUnitsPerPixel), static_cast<int>(480.0f - (y - kCentreY) / kUnitsPerPixel)};
+// A world point of level 1 as a window pixel. In play the camera frames level 1 (its sheet, its
+// flap's reflection and the picture landing at (0, 0.5)) between the controls at centre
+// (0, 1.455) with 62.3 pixels per unit; once the level is won it eases in on the picture alone
+// (centre (0, 1.092), 100.5 pixels per unit, settled by frame 85 of the end sequence's shot).
+struct Level1Camera {
+  float unitsPerPixel;
+  float centreY;
+};
+constexpr Level1Camera kInPlay{0.016048f, 1.45485f};
+constexpr Level1Camera kWon{0.009954f, 1.09225f};
+
+glm::ivec2 Level1(float x, float y, Level1Camera camera = kInPlay) {
+  return {static_cast<int>(270.0f + x / camera.unitsPerPixel), static_cast<int>(480.0f - (y - camera.centreY) / camera.unitsPerPixel)};
 }
 
 // A canvas point (1080 wide, origin bottom left) as a window pixel.
@@ -108,6 +115,13 @@ class GameScreens : public ::testing::Test {
     {
       auto store = eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
       store->SetInt("CurrentLevel", shot.savedLevel);
+      // A player this far has been offered every track and theme of the levels behind.
+      for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) {
+        if (GameManager::unlockMusicLevels[p] < shot.savedLevel) store->SetInt("Track" + std::to_string(p + 1) + "Status", 0);
+      }
+      for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
+        if (GameManager::unlockThemesLevels[p] < shot.savedLevel) store->SetInt("Themes" + std::to_string(p + 1) + "Status", 0);
+      }
     }
     const std::string png = (dir_ / (name + ".png")).string();
     const std::string log = (dir_ / (name + ".log")).string();
@@ -189,7 +203,7 @@ TEST_F(GameScreens, HalfWayThroughTheEndSequenceThePictureGrowsAndTheConfettiFli
   const Image image = Shoot("end_sequence");
   if (image.empty()) return;
   // The picture copy has glided most of the way to (0, 0.5): its red apple is there.
-  const glm::ivec2 centre = Level1(0.0f, 0.3f);
+  const glm::ivec2 centre = Level1(0.0f, 0.3f, kWon);
   const glm::ivec3 apple = image.At(centre.x, centre.y);
   EXPECT_GT(apple.r, 180) << Describe(apple);
   EXPECT_LT(apple.g, 150) << Describe(apple);

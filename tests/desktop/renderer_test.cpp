@@ -301,6 +301,49 @@ TEST_F(RendererTest, UiImagesDrawOverTheWorldWithTheirAlpha) {
   EXPECT_TRUE(Near(image.At(80, 35), Rgb(kBlue))) << Describe(image.At(80, 35));
 }
 
+// A frame in which only UI images moved is drawn clipped to their region over the last frame,
+// and gives exactly the pixels of a whole redraw: masked world items, a text and half-transparent
+// images overlapping the bars included.
+TEST_F(RendererTest, ARegionRedrawGivesThePixelsOfAWholeRedraw) {
+  AddSprite({0.0f, 0.0f}, {5.0f, 9.0f}, kBlue, "top_red.png");
+  AddSprite({0.5f, -2.0f}, {3.0f, 3.0f}, kGreen, "", eng::MaskInteraction::VisibleInside, {2, 1});
+  AddMask({0.0f, -2.0f}, {2.0f, 2.0f}, {2, 0}, {2, 1});
+  eng::UiDraw panel;
+  panel.rect = {{20.0f, 300.0f}, {250.0f, 420.0f}};
+  panel.color = {1.0f, 1.0f, 1.0f, 0.6f};
+  eng::UiDraw label;
+  label.kind = eng::UiDraw::Kind::Text;
+  label.rect = {{20.0f, 300.0f}, {250.0f, 340.0f}};
+  label.text = "Paper Morning";
+  label.fontSize = 24.0f;
+  label.color = {0.2f, 0.2f, 0.2f, 1.0f};
+  list_.ui = {panel, label};
+  for (int bar = 0; bar < 4; ++bar) {  // the spectrum's bars, scaled up from their foot
+    eng::UiDraw b;
+    b.rect = {{40.0f + 12.0f * bar, 380.0f}, {48.0f + 12.0f * bar, 400.0f}};
+    b.color = {0.95f, 0.55f, 0.3f, 0.9f};
+    list_.ui.push_back(b);
+  }
+  gl_->Bind();
+  EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::Whole);  // nothing drawn before
+  const Image first{kWidth, kHeight, eng::ReadPixels(kWidth, kHeight)};
+  for (int bar = 0; bar < 4; ++bar) list_.ui[2 + static_cast<size_t>(bar)].rect.min.y = 400.0f - 7.5f * (bar + 1);
+  list_.ui[3].color.a = 0.5f;
+  gl_->Bind();
+  EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::Region);
+  const Image partial{kWidth, kHeight, eng::ReadPixels(kWidth, kHeight)};
+  const Image whole = Draw();
+  int differing = 0;
+  for (size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != partial.rgba[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0) << "bytes that differ between the region redraw and the whole one";
+  // The last bar rose from y = 380 to 370: the region redraw drew it there.
+  EXPECT_FALSE(Near(first.At(80, 375), partial.At(80, 375), 10)) << Describe(partial.At(80, 375));
+  // Nothing changed: nothing is drawn, and a framebuffer that lost its pixels gets a whole frame.
+  EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::None);
+  list_.ui[2].rect.min.y = 390.0f;
+  EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, false), eng::Damage::Kind::Whole);
+}
+
 TEST_F(RendererTest, TextsDrawGlyphsInsideTheirRectInTheirColour) {
   if (!eng::DefaultFont()) GTEST_SKIP() << "no default font";
   eng::UiDraw text;

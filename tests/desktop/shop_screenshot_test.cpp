@@ -114,7 +114,7 @@ class ShopScreenshot : public ::testing::Test {
 };
 
 // Canvas points of the shop's controls (shop_ui.cpp), on the 1080 x 1920 canvas.
-constexpr glm::vec2 kShopButton{1080.0f - 120.0f, 70.0f + 330.0f};
+constexpr glm::vec2 kShopButton{1080.0f - 110.0f, 70.0f + 115.0f};
 constexpr glm::vec2 kThemesTab{540.0f + 235.0f, 960.0f + 890.0f - 240.0f};
 constexpr glm::vec2 kMusicTab{540.0f - 235.0f, 960.0f + 890.0f - 240.0f};
 

@@ -117,6 +117,9 @@ class WriteLog final : public eng::Preferences {
   std::set<std::string> written;
 
  private:
+  void OnBatchBegin() override { inner_.BeginBatch(); }
+  void OnBatchCommit() override { inner_.EndBatch(); }
+
   eng::Preferences& inner_;
 };
 

@@ -1,6 +1,7 @@
 // creasely-endurance: the long runs of the real game, headless, on real SQLite stores.
 //
 //   creasely-endurance kill --runs 1000 --dir /tmp/k      # SIGKILL at random moments, check the store
+//   creasely-endurance kill --shop --runs 1000 --dir /tmp/k  # the same while selecting and taking offers
 //   creasely-endurance damaged --stores 10000 --dir /tmp/d # damaged stores, each plays a level
 //   creasely-endurance soak --levels 10000 --dir /tmp/s    # a long game: memory and the saved level
 //
@@ -49,6 +50,7 @@ struct Args {
   long warmup = 300;
   bool saneLevelNumbers = false;
   long from = 0;  // the first store of a damaged run (to look at one again)
+  bool shop = false;  // kill: a player busy with the shop and the offers
 };
 
 std::string StorePath(const std::string& dir) { return eng::PreferencesFilePath(dir); }
@@ -56,7 +58,7 @@ std::string StorePath(const std::string& dir) { return eng::PreferencesFilePath(
 // ---- kill ----------------------------------------------------------------------------------
 
 // The child: plays until killed, reporting every save around the store's own call.
-[[noreturn]] void PlayUntilKilled(const std::string& dir, uint64_t seed, int reportFd) {
+[[noreturn]] void PlayUntilKilled(const std::string& dir, uint64_t seed, bool shop, int reportFd) {
   std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open(StorePath(dir));
   endurance::ReportingPreferences reporting(*store, reportFd);
   endurance::GamePlayer player(reporting, seed);
@@ -65,7 +67,45 @@ std::string StorePath(const std::string& dir) { return eng::PreferencesFilePath(
     _exit(3);
   }
   reporting.Report("playing " + std::to_string(player.manager()->CurrentLevel()));
-  for (;;) player.Act();
+  std::mt19937_64 mix(seed);
+  for (;;) {
+    if (shop && mix() % 100 < 85) {
+      player.ShopAct();
+    } else {
+      player.Act();
+    }
+  }
+}
+
+// What a saved state must hold together, whatever moment the game was killed at.
+struct StateFaults {
+  long selections = 0;  // tracks or themes with two Selected or none
+  long indices = 0;     // a current index that does not name the Selected item
+  long reveals = 0;     // an item whose offer level lies behind the saved level, still Unknown
+};
+
+template <class Table>
+void CheckItems(const eng::Preferences& store, const char* prefix, const char* indexKey, const Table& offers,
+                long run, StateFaults& faults) {
+  const int count = static_cast<int>(offers.size()) + 1;
+  const int level = store.GetInt("CurrentLevel", 1);
+  std::vector<int> selected;
+  for (int i = 0; i < count; ++i) {
+    const int status = store.GetInt(prefix + std::to_string(i) + "Status", i == 0 ? 2 : -1);
+    if (status == 2) selected.push_back(i);
+    if (i > 0 && offers[static_cast<size_t>(i - 1)] < level && status == -1) {
+      ++faults.reveals;
+      std::printf("run %ld: %s%dStatus is still unknown at level %d\n", run, prefix, i, level);
+    }
+  }
+  const int index = store.GetInt(indexKey, 0);
+  if (selected.size() != 1) {
+    ++faults.selections;
+    std::printf("run %ld: %zu %s items selected\n", run, selected.size(), prefix);
+  } else if (selected.front() != index) {
+    ++faults.indices;
+    std::printf("run %ld: %s is %d, item %d is selected\n", run, indexKey, index, selected.front());
+  }
 }
 
 struct KillTotals {
@@ -76,6 +116,10 @@ struct KillTotals {
   long uncleanOpens = 0;
   long wrongResume = 0;
   long neverPlayed = 0;
+  long lostLevels = 0;
+  long statesChecked = 0;
+  long restarts = 0;
+  StateFaults faults;
 };
 
 int RunKill(const Args& args) {
@@ -95,7 +139,7 @@ int RunKill(const Args& args) {
     }
     if (child == 0) {
       close(fds[0]);
-      PlayUntilKilled(args.dir, args.seed * 100003u + static_cast<uint64_t>(run), fds[1]);
+      PlayUntilKilled(args.dir, args.seed * 100003u + static_cast<uint64_t>(run), args.shop, fds[1]);
     }
     close(fds[1]);
     const long delayMs = std::uniform_int_distribution<long>(20, args.maxDelayMs)(random);
@@ -155,6 +199,7 @@ int RunKill(const Args& args) {
         continue;
       }
       ++t.lost;
+      if (key == "CurrentLevel") ++t.lostLevels;
       std::printf("run %ld: lost %s: reported saved %s, the store holds %s\n", run, key.c_str(), value.Show().c_str(),
                   now.Show().c_str());
       value = now;
@@ -162,12 +207,29 @@ int RunKill(const Args& args) {
     for (const auto& [key, value] : inFlight) {
       if (!saved.count(key) && store->HasKey(key)) saved[key] = endurance::ReadValue(*store, key, value);
     }
+    // The store as the kill left it, before the next start could mend anything.
+    ++t.statesChecked;
+    CheckItems(*store, "Track", "CurrentTrackIndex", GameManager::unlockMusicLevels, run, t.faults);
+    CheckItems(*store, "Themes", "CurrentThemesIndex", GameManager::unlockThemesLevels, run, t.faults);
     expectedLevel = store->GetInt("CurrentLevel", 1);
+    // Past the last offer a shop run starts a fresh game, so offers keep coming.
+    if (args.shop && expectedLevel > GameManager::unlockThemesLevels.back()) {
+      store.reset();
+      fs::remove_all(args.dir);
+      fs::create_directories(args.dir);
+      saved.clear();
+      expectedLevel = 1;
+      ++t.restarts;
+    }
   }
   std::printf("kill: %ld runs killed at random moments, %ld saves reported, %ld values checked after restarts, "
               "%ld lost, %ld unclean opens, %ld wrong resumes, %ld runs killed before play\n",
               t.runs, t.saves, t.checked, t.lost, t.uncleanOpens, t.wrongResume, t.neverPlayed);
-  return t.lost == 0 && t.uncleanOpens == 0 && t.wrongResume == 0 ? 0 : 1;
+  std::printf("kill: %ld saved states checked: %ld with two or no Selected, %ld with the index disagreeing, "
+              "%ld lost reveals, %ld lost levels (%ld fresh games)\n",
+              t.statesChecked, t.faults.selections, t.faults.indices, t.faults.reveals, t.lostLevels, t.restarts);
+  const bool whole = t.faults.selections == 0 && t.faults.indices == 0 && t.faults.reveals == 0;
+  return t.lost == 0 && t.uncleanOpens == 0 && t.wrongResume == 0 && whole ? 0 : 1;
 }
 
 // ---- damaged -------------------------------------------------------------------------------
@@ -298,6 +360,11 @@ bool ParseArgs(int argc, char** argv, Args& args) {
   args.mode = argv[1];
   for (int i = 2; i < argc; i += 2) {
     const std::string name = argv[i];
+    if (name == "--shop") {
+      args.shop = true;
+      --i;
+      continue;
+    }
     if (name == "--sane-level-numbers") {
       args.saneLevelNumbers = true;
       --i;
@@ -332,7 +399,7 @@ int main(int argc, char** argv) {
   Args args;
   if (!ParseArgs(argc, argv, args)) {
     std::fprintf(stderr,
-                 "usage: creasely-endurance kill --runs N | damaged --stores N | soak --levels N\n"
+                 "usage: creasely-endurance kill --runs N [--shop] | damaged --stores N | soak --levels N\n"
                  "         --dir DIR [--seed S] [--max-delay-ms MS] [--jobs J] [--warmup LEVELS] [--sane-level-numbers] [--from STORE]\n");
     return 2;
   }

@@ -18,6 +18,15 @@
 #include "fold/part.h"
 #include "level/game_manager.h"
 #include "level/level_file.h"
+#include "services/ad_overlay.h"
+#include "settings/item_status.h"
+#include "shop/new_music_panel.h"
+#include "shop/new_themes_panel.h"
+#include "shop/offer_levels.h"
+#include "shop/shop_manager.h"
+#include "shop/shop_store.h"
+#include "shop/themes.h"
+#include "shop/track.h"
 
 namespace endurance {
 namespace {
@@ -190,16 +199,100 @@ void GamePlayer::TapARandomButton() {
     if (b->IsInteractable() && b->gameObject().activeInHierarchy()) buttons.push_back(b);
   }
   if (buttons.empty()) return;
-  const eng::Button& button = *buttons.at(static_cast<size_t>(Uniform(0, static_cast<int>(buttons.size()) - 1)));
+  if (TapButton(*buttons.at(static_cast<size_t>(Uniform(0, static_cast<int>(buttons.size()) - 1))))) ++counts_.buttonTaps;
+}
+
+bool GamePlayer::TapButton(const eng::Button& button) {
   const eng::Canvas* canvas = nullptr;
   for (const eng::GameObject* o = &button.gameObject(); o && !canvas; o = o->parent()) {
     canvas = o->GetComponent<eng::Canvas>();
   }
   const auto* rect = button.gameObject().GetComponent<eng::RectTransform>();
-  if (!canvas || !rect) return;
+  if (!canvas || !rect) return false;
   platform_.TapNow(world_.ui().CanvasToScreen(*canvas, rect->CanvasRect().center()));
   Step(1);
-  ++counts_.buttonTaps;
+  return true;
+}
+
+bool GamePlayer::CloseAShownAd() {
+  const eng::GameObject* close = world_.Find(services::AdOverlay::kCloseName);
+  const eng::Button* button = close ? close->GetComponent<eng::Button>() : nullptr;
+  return button && button->IsInteractable() && TapButton(*button);
+}
+
+bool GamePlayer::AnswerAnOpenOffer() {
+  std::vector<const eng::Button*> answers;
+  if (const NewMusicPanel* music = world_.FindObjectOfType<NewMusicPanel>()) {
+    for (const eng::Button* b : {music->unlockButton.get(), music->cancelButton.get()}) {
+      if (b && b->gameObject().activeInHierarchy() && b->IsInteractable()) answers.push_back(b);
+    }
+  }
+  if (const NewThemesPanel* themes = world_.FindObjectOfType<NewThemesPanel>()) {
+    const eng::Button* take = themes->unlockButton.get();
+    if (take && take->gameObject().activeInHierarchy() && take->IsInteractable()) answers.push_back(take);
+    // Declining a theme offer is closing its popup: any other button on it.
+    for (const eng::Button* b : world_.FindObjectsOfType<eng::Button>()) {
+      bool onPanel = false;
+      for (const eng::GameObject* o = &b->gameObject(); o && !onPanel; o = o->parent()) onPanel = o == &themes->gameObject();
+      if (onPanel && b != take && b->IsInteractable()) answers.push_back(b);
+    }
+  }
+  if (answers.empty()) return false;
+  if (TapButton(*answers.at(static_cast<size_t>(Uniform(0, static_cast<int>(answers.size()) - 1))))) ++counts_.offersAnswered;
+  return true;
+}
+
+void GamePlayer::ShopAct() {
+  ++counts_.actions;
+  ShopManager* shop = world_.FindObjectOfType<ShopManager>(true);
+  const int roll = Uniform(0, 99);
+  if (roll < 30 && AnswerAnOpenOffer()) {
+  } else if (roll < 55 && shop) {
+    std::vector<int> choices;
+    for (int i = 0; i < shop->TrackCount(); ++i) {
+      if (ShopStore::LoadTrackStatus(i) >= static_cast<int>(ItemStatus::Unlocked)) choices.push_back(i);
+    }
+    if (!choices.empty()) {
+      shop->SelectTrack(choices.at(static_cast<size_t>(Uniform(0, static_cast<int>(choices.size()) - 1))));
+      ++counts_.shopSelections;
+    }
+  } else if (roll < 80 && shop) {
+    std::vector<int> choices;
+    for (int i = 0; i < static_cast<int>(shop->themesList.size()); ++i) {
+      if (ShopStore::LoadThemesStatus(i) >= static_cast<int>(ItemStatus::Unlocked)) choices.push_back(i);
+    }
+    if (!choices.empty()) {
+      shop->SelectTheme(choices.at(static_cast<size_t>(Uniform(0, static_cast<int>(choices.size()) - 1))));
+      ++counts_.shopSelections;
+    }
+  } else if (roll < 88 && shop) {
+    // A locked card unlocked from the shop (the reward arrives at once without an ad network).
+    for (const eng::Ref<Track>& ref : shop->trackList) {
+      if (Track* card = ref.get(); card && ShopStore::LoadTrackStatus(card->TrackIndex()) == static_cast<int>(ItemStatus::Locked)) {
+        card->Unlock();
+        break;
+      }
+    }
+    for (const eng::Ref<Themes>& ref : shop->themesList) {
+      if (Themes* card = ref.get(); card && ShopStore::LoadThemesStatus(card->ThemesIndex()) == static_cast<int>(ItemStatus::Locked)) {
+        card->Unlock();
+        break;
+      }
+    }
+  } else {
+    // Offer levels are won by their solution, so their end sequence plays out; others are
+    // skipped to reach the next offer sooner.
+    GameManager* m = manager();
+    const int level = m ? m->CurrentLevel() : 0;
+    const bool offerLevel = OfferPosition(GameManager::unlockMusicLevels, level) >= 0 ||
+                            OfferPosition(GameManager::unlockThemesLevels, level) >= 0;
+    if (offerLevel || roll >= 97) {
+      PressTowardsTheSolution();
+    } else {
+      PressSpace();
+    }
+  }
+  Step(Uniform(1, 12));
 }
 
 void GamePlayer::Act() {
@@ -226,6 +319,9 @@ bool GamePlayer::PlayLevel(int actionLimit, bool answerPopups) {
     // A popup over the paper (an offer, the rating, a warning) takes the presses: a player
     // answers it now and then.
     if (answerPopups && i % 8 == 7) TapARandomButton();
+    // An ad over the paper (a card's unlock tapped at random) is closed, as a player keen to
+    // play on would.
+    if (CloseAShownAd()) continue;
     PressTowardsTheSolution();
     Step(Uniform(4, 20));
     m = manager();

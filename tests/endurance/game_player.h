@@ -49,6 +49,8 @@ struct PlayCounts {
   uint64_t buttonTaps = 0;
   uint64_t spaceKeys = 0;
   uint64_t frames = 0;
+  uint64_t shopSelections = 0;
+  uint64_t offersAnswered = 0;
 };
 
 class GamePlayer {
@@ -61,6 +63,11 @@ class GamePlayer {
   // Frames until the game scene's level is in play; false after `frameLimit` frames.
   bool StartPlaying(int frameLimit = 600);
   void Act();
+  // An action of a player busy with the shop and the offers: answers an open offer (takes or
+  // declines it), or selects a track or a theme, or unlocks a card, or skips towards the next
+  // offer level with the space key. Selections go through the shop's own operations, those
+  // its cards' buttons call.
+  void ShopAct();
   // Presses the solution (undoing stray folds first) until the level in play changes; false
   // when it has not after `actionLimit` presses. With `answerPopups`, a button is tapped now and
   // then, as a player answers a popup over the paper (it may also be the skip button).
@@ -84,6 +91,9 @@ class GamePlayer {
   void PressTowardsTheSolution();
   void PressARandomPart();
   void TapARandomButton();
+  bool TapButton(const eng::Button& button);
+  bool AnswerAnOpenOffer();
+  bool CloseAShownAd();
   int Uniform(int lo, int hi);  // inclusive
 
   eng::World world_;

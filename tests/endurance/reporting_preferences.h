@@ -57,17 +57,18 @@ class ReportingPreferences final : public eng::Preferences {
     return inner_.GetString(key, defaultValue);
   }
   bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+  // Inside a batch a set is in flight until the batch commits; "saved" follows the commit.
   void SetInt(std::string_view key, int32_t value) override {
     const std::string tail = " i " + Hex(key) + " " + std::to_string(value);
     Report("saving" + tail);
     inner_.SetInt(key, value);
-    Report("saved" + tail);
+    Saved(tail);
   }
   void SetString(std::string_view key, std::string_view value) override {
     const std::string tail = " s " + Hex(key) + " " + Hex(value);
     Report("saving" + tail);
     inner_.SetString(key, value);
-    Report("saved" + tail);
+    Saved(tail);
   }
   void Report(const std::string& line) const {
     const std::string whole = line + "\n";
@@ -75,8 +76,23 @@ class ReportingPreferences final : public eng::Preferences {
   }
 
  private:
+  void Saved(const std::string& tail) {
+    if (InBatch()) {
+      batched_.push_back(tail);
+    } else {
+      Report("saved" + tail);
+    }
+  }
+  void OnBatchBegin() override { inner_.BeginBatch(); }
+  void OnBatchCommit() override {
+    inner_.EndBatch();
+    for (const std::string& tail : batched_) Report("saved" + tail);
+    batched_.clear();
+  }
+
   eng::Preferences& inner_;
   int fd_;
+  std::vector<std::string> batched_;
 };
 
 struct ReportLine {

@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,6 +184,105 @@ TEST_F(SqliteStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
   EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 42);
   EXPECT_EQ(prefs->GetString("FBNextInvitableFriends", ""), "cursor-7");
   EXPECT_TRUE(capture.lines().empty());
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
+// What another process would find in the file: the values the store has committed.
+int32_t CommittedInt(const std::string& path, const char* key, int32_t fallback) {
+  sqlite3* db = nullptr;
+  int32_t value = fallback;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT int_value FROM preferences WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
+    }
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST_F(SqliteStoreTest, ABatchReachesTheFileInOneCommitAtItsOutermostEnd) {
+  const std::string path = StorePath();
+  std::unique_ptr<eng::SqlitePreferences> prefs = eng::SqlitePreferences::Open(path);
+  prefs->SetInt("Track1Status", 2);
+  {
+    eng::PreferencesBatch outer(*prefs);
+    prefs->SetInt("Track1Status", 1);
+    {
+      eng::PreferencesBatch inner(*prefs);
+      prefs->SetInt("Track4Status", 2);
+      prefs->SetInt("CurrentTrackIndex", 4);
+    }
+    // Readable at once in this process, not yet in the file.
+    EXPECT_EQ(prefs->GetInt("Track1Status", -1), 1);
+    EXPECT_EQ(CommittedInt(path, "Track1Status", -1), 2);
+    EXPECT_EQ(CommittedInt(path, "CurrentTrackIndex", -1), -1);
+  }
+  EXPECT_EQ(CommittedInt(path, "Track1Status", -1), 1);
+  EXPECT_EQ(CommittedInt(path, "Track4Status", -1), 2);
+  EXPECT_EQ(CommittedInt(path, "CurrentTrackIndex", -1), 4);
+  // Outside a batch every set is written at once again.
+  prefs->SetInt("CurrentLevel", 8);
+  EXPECT_EQ(CommittedInt(path, "CurrentLevel", -1), 8);
+}
+
+TEST_F(SqliteStoreTest, ABatchKilledBeforeItsEndLeavesNoneOfItsKeys) {
+  const std::string path = StorePath();
+  eng::SqlitePreferences::Open(path)->SetInt("Themes3Status", 2);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::unique_ptr<eng::SqlitePreferences> prefs = eng::SqlitePreferences::Open(path);
+    prefs->BeginBatch();
+    prefs->SetInt("Themes3Status", 1);
+    prefs->SetInt("Themes1Status", 2);
+    kill(getpid(), SIGKILL);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::unique_ptr<eng::SqlitePreferences> prefs = eng::SqlitePreferences::Open(path);
+  EXPECT_EQ(prefs->GetInt("Themes3Status", -1), 2);
+  EXPECT_FALSE(prefs->HasKey("Themes1Status"));
+}
+
+TEST_F(SqliteStoreTest, ABatchThatCannotCommitSavesNoneOfItsKeysAndSaysSoOnce) {
+  const std::string path = StorePath();
+  eng::SqlitePreferences::Open(path)->SetInt("CurrentLevel", 7);
+  std::unique_ptr<eng::SqlitePreferences> prefs = eng::SqlitePreferences::Open(path);
+  // The second key of the batch is refused, as a full disk would refuse the page it needs.
+  ExecSql(path,
+          "CREATE TRIGGER refuse_status BEFORE INSERT ON preferences WHEN NEW.key = 'Track1Status'"
+          " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  eng::LogCapture capture;
+  {
+    eng::PreferencesBatch batch(*prefs);
+    prefs->SetInt("CurrentLevel", 8);
+    prefs->SetInt("Track1Status", 0);
+  }
+  EXPECT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "could not save 'CurrentLevel', 'Track1Status'"));
+  EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 8);  // for this run
+  prefs.reset();
+  prefs = eng::SqlitePreferences::Open(path);
+  EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 7);
+  EXPECT_FALSE(prefs->HasKey("Track1Status"));
+}
+
+TEST_F(SqliteStoreTest, AJournalBesideTheStoreThatIsNotAFileIsNeverOpened) {
+  const std::string path = StorePath();
+  eng::SqlitePreferences::Open(path)->SetInt("CurrentLevel", 12);
+  for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix);
+  ASSERT_EQ(mkfifo((path + "-wal").c_str(), 0600), 0);
+  eng::LogCapture capture;
+  std::unique_ptr<eng::SqlitePreferences> prefs = eng::SqlitePreferences::Open(path);  // must not block
+  EXPECT_FALSE(prefs->IsPersistent());
+  EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 12);
+  EXPECT_EQ(capture.Count(eng::LogLevel::Error, "-wal' is not a regular file"), 1);
+  EXPECT_TRUE(fs::is_fifo(path + "-wal"));
   EXPECT_TRUE(AsideFiles().empty());
 }
 

@@ -1,6 +1,7 @@
 // Scenes: background loading, objects that survive a load, and finding objects by name.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,31 @@ TEST_F(SceneTest, BackgroundLoadRisesToNineTenthsOneStepPerFrameAndHoldsUntilAll
   // The old scene goes with its hooks; the new one wakes, children included.
   EXPECT_EQ(trace, (HookTrace{"splash:update", "keeper:update", "splash:disable", "splash:destroy", "manager:awake",
                               "manager:enable", "sound:awake", "sound:enable"}));
+}
+
+// A preparation started ahead is the one the load uses: the files are read once, and the load
+// waits for it where it would have waited for its own; the next load prepares afresh.
+TEST_F(SceneTest, APreparationStartedAheadIsTheOneTheLoadUses) {
+  auto reads = std::make_shared<std::atomic<int>>(0);
+  eng::SceneDef prepared;
+  prepared.prepare = [reads] { ++*reads; };
+  prepared.steps.push_back([](eng::World& w) { w.CreateObject("Prepared"); });
+  world.RegisterScene(2, std::move(prepared));
+  world.SetWaitForPreparation(true);
+
+  world.PrepareSceneAhead(2);
+  world.PrepareSceneAhead(2);  // already under way: not started twice
+  std::shared_ptr<eng::SceneLoad> load = world.LoadSceneAsync(2);
+  for (int f = 0; f < 3 && !load->IsDone(); ++f) Frame();
+  EXPECT_TRUE(load->IsDone());
+  EXPECT_NE(world.Find("Prepared"), nullptr);
+  EXPECT_EQ(reads->load(), 1);
+
+  world.LoadScene(2);
+  EXPECT_EQ(reads->load(), 2);
+  world.PrepareSceneAhead(2);
+  world.LoadScene(2);  // at once: waits for the job ahead instead of reading again
+  EXPECT_EQ(reads->load(), 3);
 }
 
 TEST_F(SceneTest, ObjectsKeptAcrossLoadsSurviveWithTheirChildren) {

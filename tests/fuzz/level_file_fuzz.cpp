@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const levels::LevelLoadResult loaded = levels::ParseLevelFile(text, "fuzz.json");
   if (!loaded.ok()) {
-    FUZZ_CHECK(loaded.error.rfind("fuzz.json", 0) == 0);
+    FUZZ_CHECK(loaded.error.rfind("'fuzz.json'", 0) == 0);
     return 0;
   }
   CheckAccepted(*loaded.level);

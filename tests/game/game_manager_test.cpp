@@ -192,10 +192,12 @@ TEST_F(LevelFlow, TheEndSequenceRunsOnItsClockAndAdvancesOnceAtTwoSeconds) {
   runTo(1.95);
   EXPECT_EQ(manager->CurrentLevel(), 1);
   EXPECT_TRUE(manager->blockPanel->activeSelf());
+  ASSERT_TRUE(manager->confetti->IsPlaying()) << "still falling when the level is left";
   runTo(2.0 + 2 * kFrame);
   EXPECT_EQ(manager->CurrentLevel(), 2);
   EXPECT_EQ(Saved(), 2);
   EXPECT_FALSE(manager->blockPanel->activeSelf());
+  EXPECT_FALSE(manager->confetti->IsPlaying()) << "the confetti of the level left falls over the next";
   EXPECT_FALSE(manager->IsEnding());
   // The win stays reported for the life of the old level, but only the next build reopened the
   // gate: nothing more happens.
@@ -264,6 +266,83 @@ TEST_F(LevelFlow, TheNoInternetPopupFollowsReachabilityWithinAFrame) {
   reachability.SetReachable(true);
   Frame();
   EXPECT_FALSE(manager->popupNoInternet->activeSelf());
+}
+
+TEST_F(LevelFlow, TheClosedNoInternetPopupStaysClosedUntilTheNextLoss) {
+  AddTemplates({1, 2});
+  Build();
+  reachability.SetReachable(false);
+  Frame();
+  ASSERT_TRUE(manager->popupNoInternet->activeSelf());
+  manager->CloseNoInternetPopup();
+  Frame(30);
+  EXPECT_FALSE(manager->popupNoInternet->activeSelf()) << "closed, it stays closed while still offline";
+  // Play goes on offline: a win moves on to the next level.
+  Win();
+  Frame(150);
+  EXPECT_EQ(manager->CurrentLevel(), 2);
+  EXPECT_FALSE(manager->popupNoInternet->activeSelf());
+  reachability.SetReachable(true);
+  Frame();
+  EXPECT_FALSE(manager->popupNoInternet->activeSelf());
+  reachability.SetReachable(false);
+  Frame();
+  EXPECT_TRUE(manager->popupNoInternet->activeSelf()) << "the next loss shows it again";
+}
+
+// Templates that are there only once their content has arrived, as on a host that fetches files.
+class ArrivingLevels : public LevelFlow {
+ protected:
+  void SetUp() override {
+    LevelFlow::SetUp();
+    AddTemplates({1, 2, 3}, false);
+    world.SetResourceProvider([this](eng::World&, std::string_view path) -> eng::GameObject* {
+      const int n = Number(path);
+      return arrived.count(n) && unregistered.count(n) ? unregistered[n] : nullptr;
+    });
+    world.SetResourcePrefetcher([this](eng::World&, std::string_view path) { return unregistered.count(Number(path)) > 0; });
+    world.SetResourceReadiness([this](eng::World&, std::string_view path) {
+      asked.insert(Number(path));
+      return arrived.count(Number(path)) > 0;
+    });
+  }
+  static int Number(std::string_view path) { return std::stoi(std::string(path.substr(path.rfind("Lv") + 2))); }
+  std::set<int> arrived;
+  std::set<int> asked;
+};
+
+TEST_F(ArrivingLevels, TheFirstLevelIsBuiltOnceItsContentHasArrived) {
+  prefs.SetInt("CurrentLevel", 2);
+  Build();
+  Frame(10);
+  EXPECT_EQ(manager->Level(), nullptr) << "no level without its content";
+  EXPECT_TRUE(asked.count(2));
+  arrived.insert(2);
+  Frame(2);
+  ASSERT_NE(manager->Level(), nullptr);
+  EXPECT_EQ(manager->CurrentLevel(), 2);
+  EXPECT_EQ(Label(), "Level 2");
+  EXPECT_EQ(Saved(), 2);
+}
+
+TEST_F(ArrivingLevels, TheNextLevelWaitsForItsContentAndThenAdvancesOnce) {
+  arrived.insert(1);
+  Build();
+  Win();
+  EXPECT_TRUE(asked.count(2)) << "the win sends for the next level";
+  Frame(300);  // well past the sequence's two seconds
+  EXPECT_EQ(manager->CurrentLevel(), 1);
+  EXPECT_TRUE(manager->IsWaitingForLevel());
+  EXPECT_TRUE(manager->blockPanel->activeSelf()) << "the sequence's last picture holds";
+  PressSpace();  // while waiting: no second advance
+  arrived.insert(2);
+  Frame(2);
+  EXPECT_EQ(manager->CurrentLevel(), 2);
+  EXPECT_EQ(Saved(), 2);
+  EXPECT_FALSE(manager->IsWaitingForLevel());
+  EXPECT_FALSE(manager->blockPanel->activeSelf());
+  Frame(200);
+  EXPECT_EQ(manager->CurrentLevel(), 2);
 }
 
 TEST_F(LevelFlow, ALostFoldIsNoWin) {

@@ -7,6 +7,7 @@
 // gives and b then a does not (each flap's group covers the other flap).
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,8 +57,9 @@ class LevelFlow : public testing::Test {
     eng::SetCurrentPreferences(nullptr);
   }
 
-  // Registers a template at "Prefabs/Level/Lv<n>" for each number.
-  void AddTemplates(const std::set<int>& numbers) {
+  // Registers a template at "Prefabs/Level/Lv<n>" for each number; unregistered, they are only
+  // kept in `unregistered` for a test's own resource provider.
+  void AddTemplates(const std::set<int>& numbers, bool registered = true) {
     for (int n : numbers) {
       eng::GameObject& root = world.CreateTemplate("Lv" + std::to_string(n));
       fold_test::LevelBuilder level(world, &root);
@@ -76,7 +78,11 @@ class LevelFlow : public testing::Test {
       picture.sprite = eng::MakeRectSprite("", {3.0f, 1.0f}, "picture " + std::to_string(n));
       picture.SetSortingLayer("Image");
       picture.SetSortingOrder(5);
-      world.RegisterResource("Prefabs/Level/Lv" + std::to_string(n), root);
+      if (registered) {
+        world.RegisterResource("Prefabs/Level/Lv" + std::to_string(n), root);
+      } else {
+        unregistered[n] = &root;
+      }
     }
   }
 
@@ -167,6 +173,7 @@ class LevelFlow : public testing::Test {
   eng::World world;
   GameManager* manager = nullptr;
   int lastTemplate = 0;  // what the scene tells the level manager of its templates
+  std::map<int, eng::GameObject*> unregistered;
   HapticManager* haptic = nullptr;
   SoundManager* sound = nullptr;
   ProgressBarManager* progress = nullptr;

@@ -117,3 +117,22 @@ TEST_F(Splash, TheLoadingBarFollowsTheProgressAndNeverShrinks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Splash, TheLoadingBarCarriesOnFromWhatTheHostsScreenShowed) {
+  Open(3);
+  LoadingBar& bar = world.CreateObject("Bar").AddComponent<LoadingBar>();
+  bar.splash = *splash;
+  bar.carriedOver = 0.8f;
+  world.Frame(kFrame);
+  EXPECT_NEAR(bar.Shown(), 0.8f, 1e-5f) << "the first frame shows the host's share, not an empty bar";
+  while (world.time() < 2.0 && world.activeScene() == 0) {
+    const float seen = splash->Progress();
+    world.Frame(kFrame);
+    if (world.activeScene() != 0) break;
+    EXPECT_NEAR(bar.Shown(), 0.8f + 0.2f * std::min(1.0f, seen / 0.9f), 1e-5f);
+  }
+}
+
+}  // namespace

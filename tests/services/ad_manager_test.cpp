@@ -3,10 +3,12 @@
 // banner and the one-facade rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ad_fixture.h"
+#include "engine/text.h"
 #include "sdk/services/not_implemented.h"
 
 namespace {
@@ -317,4 +319,24 @@ TEST(AdOverlayTest, KeepsTheFrameLoopAwakeOnlyWhileItHasWork) {
   EXPECT_TRUE(ads.world.IsIdle());
 }
 
+// A countdown past the range of int (an ad of 1e10 seconds) must count down, not read as done.
+TEST(AdOverlayTest, AnEndlessCountdownNeverReadsAsARewardEarned) {
+  services::SimulatedAdNetworkOptions options;
+  options.adSeconds = 1e10;
+  AdWorld ads(options);
+  ads.Run(2.0);
+  std::vector<int32_t> rewards;
+  ASSERT_EQ(ads.facade->ShowAdsReward([&](int32_t amount) { rewards.push_back(amount); }, "skip_level", true),
+            RewardAdStatus::ShowVideoReward);
+  ads.Run(1.0);
+  std::vector<std::string> shown;
+  for (const eng::Text* text : ads.world.FindObjectsOfType<eng::Text>()) shown.push_back(text->text);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Reward in 86400 s"), shown.end());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), "Reward earned"), shown.end());
+  ads.network.CloseShownAd();
+  ads.Run(0.5);
+  EXPECT_TRUE(rewards.empty());
+}
+
 }  // namespace
+

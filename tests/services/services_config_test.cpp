@@ -47,11 +47,11 @@ TEST(ServicesConfigTest, BadFieldsKeepTheirDefaultsAndNameNoValue) {
   EXPECT_EQ(config.settings.mediationSdkKey, host::ServiceSettings{}.mediationSdkKey);
   EXPECT_EQ(config.settings.rewardedAdUnitId, "0123456789abcdef");
   EXPECT_EQ(config.simulatedAds.loadScript, "SF");
-  EXPECT_EQ(config.simulatedAds.seed, 1u);
+  EXPECT_EQ(config.simulatedAds.seed, 0u);  // clamped into its range
   EXPECT_FALSE(config.simulatedAds.autoClose);
   EXPECT_EQ(config.settings.attributionDevKey, "OtherKey123");
   EXPECT_EQ(config.analyticsStatus, host::DependencyStatus::Available);
-  for (const char* field : {"mediation.backend", "mediation.sdkKey", "mediation.simulated.autoClose",
+  for (const char* field : {"mediation.backend", "mediation.sdkKey", "mediation.simulated.autoClose", "mediation.simulated.seed",
                             "analytics.dependencyStatus", "social is not an object"}) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, field)) << field;
   }

@@ -81,10 +81,11 @@ const HeaderDamage HEADER_DAMAGES[] = {
     // Opens read-only: every set used to fail and the file was never moved aside.
     {"WriteVersion3", 18, 3, true, "damaged header: file format write version 3"},
     {"WriteVersion255", 18, 255, true, "damaged header: file format write version 255"},
-    {"ReadVersion3", 19, 3, false, "damaged header: file format read version 3"},
-    // "unsupported file format": used to be taken as out of reach, so every run was memory-only.
-    {"SchemaFormat5", 47, 5, false, "damaged header: schema format 5"},
-    {"PayloadFraction", 21, 65, false, "damaged header: payload fraction 65"},
+    {"ReadVersion3", 19, 3, true, "damaged header: file format read version 3"},
+    // "unsupported file format": used to be taken as out of reach, so every run was memory-only;
+    // the values are read from a copy with the header corrected.
+    {"SchemaFormat5", 47, 5, true, "damaged header: schema format 5"},
+    {"PayloadFraction", 21, 65, true, "damaged header: payload fraction 65"},
     // The store's own version number: the values of a table with the store's columns still count.
     {"UserVersion", 61, 0x65, true, "schema version"},
 };

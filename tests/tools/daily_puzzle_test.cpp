@@ -47,7 +47,9 @@ TEST(DailyPuzzle, OneDateGivesOneLevelEverywhereAndTheNextDayAnother) {
 
   const levels::LevelLoadResult parsed = levels::ParseLevelFile(today.text, "daily.json");
   ASSERT_TRUE(parsed.ok()) << parsed.error;
-  const level_tools::SolveResult solved = level_tools::SolveLevel(level_tools::MakeLevelDef(*parsed.level));
+  level_tools::SolveOptions counting;
+  counting.countOrders = true;
+  const level_tools::SolveResult solved = level_tools::SolveLevel(level_tools::MakeLevelDef(*parsed.level), counting);
   EXPECT_EQ(solved.verdict, level_tools::Verdict::Solvable);
   EXPECT_LT(solved.winningOrders, solved.ordersTried) << "some fold orders lose";
 }

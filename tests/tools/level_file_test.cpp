@@ -85,13 +85,13 @@ TEST_P(LevelFileRefusal, NamesFileAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelFileRefusal,
     ::testing::Values(
-        Refusal{"/format", R"("paper-level")", "lv3.json: format: expected \"creasely-level\""},
-        Refusal{"/version", "3", "lv3.json: version: unsupported version 3"},
-        Refusal{"/version", nullptr, "lv3.json: missing key 'version'"},
-        Refusal{"/extra", "1", "lv3.json: unknown key 'extra'"},
-        Refusal{"/groups/1/line", R"("l9")", "lv3.json: groups[1].line: unknown line id 'l9'"},
-        Refusal{"/groups/1/line", nullptr, "lv3.json: groups[1]: group 'g_flap' has no fold line"},
-        Refusal{"/groups/0/parts/0", R"("nope")", "lv3.json: groups[0].parts[0]: unknown part id 'nope'"},
+        Refusal{"/format", R"("paper-level")", "'lv3.json': format: expected \"creasely-level\""},
+        Refusal{"/version", "3", "'lv3.json': version: unsupported version 3"},
+        Refusal{"/version", nullptr, "'lv3.json': missing key 'version'"},
+        Refusal{"/extra", "1", "'lv3.json': unknown key 'extra'"},
+        Refusal{"/groups/1/line", R"("l9")", "'lv3.json': groups[1].line: unknown line id 'l9'"},
+        Refusal{"/groups/1/line", nullptr, "'lv3.json': groups[1]: group 'g_flap' has no fold line"},
+        Refusal{"/groups/0/parts/0", R"("nope")", "'lv3.json': groups[0].parts[0]: unknown part id 'nope'"},
         Refusal{"/groups/1/overlap/0", R"("flap")", "groups[1].overlap[0]: part 'flap' is in the group itself"},
         Refusal{"/groups/1/parts/1", R"("flap")", "groups[1].parts[1]: part id 'flap' is listed twice"},
         Refusal{"/groups/1/prev", "[]", "groups[0].next[0]: group 'g_flap' does not list 'g_sub' in its 'prev'"},
@@ -137,11 +137,11 @@ TEST(LevelFile, RefusesBadJsonAndAbsurdCounts) {
   for (int i = 0; i < 257; ++i) manyParts += std::string(i ? "," : "") + "{}";
   manyParts += "]}";
   const Case cases[] = {
-      {"{\"format\": \"creasely-level\",", "bad.json: not valid JSON: "},
-      {"", "bad.json: not valid JSON: "},
-      {"[1, 2]", "bad.json: expected an object"},
-      {std::string(200000, '['), "bad.json: [0][0][0]"},
-      {manyParts, "bad.json: parts: too many entries (257, at most 256)"},
+      {"{\"format\": \"creasely-level\",", "'bad.json': not valid JSON: "},
+      {"", "'bad.json': not valid JSON: "},
+      {"[1, 2]", "'bad.json': expected an object"},
+      {std::string(200000, '['), "'bad.json': [0][0][0]"},
+      {manyParts, "'bad.json': parts: too many entries (257, at most 256)"},
   };
   for (const Case& c : cases) {
     const levels::LevelLoadResult r = levels::ParseLevelFile(c.text, "bad.json");
@@ -163,23 +163,23 @@ TEST(LevelFile, RefusesDeepNestingDuplicateKeysAndLongKeysWithBoundedMessages) {
       // The refusal of a bad version used to print the value; the picture's rectangle used to be
       // copied. Either ran out of stack.
       {"DeepVersion", head + R"("version": )" + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
-       "bad.json: version[0][0]"},
+       "'bad.json': version[0][0]"},
       {"DeepUv", head + R"("version": 1, "picture": {"uv": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}",
-       "bad.json: picture.uv[0][0]"},
+       "'bad.json': picture.uv[0][0]"},
       {"DeepMessage", head + R"("version": 1, "x": )" + std::string(40, '[') + std::string(40, ']') + "}",
        "nested deeper than 32 arrays and objects"},
-      {"DuplicateTopKey", head + R"("version": 1, "format": "creasely-level"})", "bad.json: format: duplicate key 'format'"},
+      {"DuplicateTopKey", head + R"("version": 1, "format": "creasely-level"})", "'bad.json': format: duplicate key 'format'"},
       // The second "id" used to win, and the next part's id then read as the duplicate.
       {"DuplicatePartId", std::string(lv3).replace(lv3.find(R"({"id": "base",)"), 14, R"({"id": "base", "id": "flap",)"),
-       "bad.json: parts[0].id: duplicate key 'id'"},
+       "'bad.json': parts[0].id: duplicate key 'id'"},
       {"DuplicateNestedKey",
        std::string(lv3).replace(lv3.find(R"("front": {"color": "#f0ad4e"})"), 29,
                                 R"("front": {"color": "#f0ad4e", "color": "#000000"})"),
-       "bad.json: parts[1].front.color: duplicate key 'color'"},
+       "'bad.json': parts[1].front.color: duplicate key 'color'"},
       {"UnknownKeyWithEscapes", head + R"("version": 1, ")" + std::string(1000000, 'k') + R"(\u001b[2J": 1})",
-       "bad.json: unknown key 'kkkk"},
+       "'bad.json': unknown key 'kkkk"},
       {"LongBadToken", head + R"("version": 1, "name": ")" + std::string(1000000, 'n') + "" + R"("})",
-       "bad.json: not valid JSON: "},
+       "'bad.json': not valid JSON: "},
       {"BadColourQuoted", std::string(lv3).replace(lv3.find(R"("#f0ad4e"})"), 10, R"("#\u001b[2J\u001b[H"})"),
        "got '#\\x1b[2J\\x1b[H'"},
   };
@@ -200,7 +200,7 @@ TEST(LevelFile, RefusesGroupsThatWaitOnEachOtherInACycle) {
   doc["groups"][1]["next"] = {"g_sub"};
   const levels::LevelLoadResult r = levels::ParseLevelFile(doc.dump(), "lv3.json");
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error.find("lv3.json: groups[0].prev: groups wait on each other in a cycle ('g_flap' -> 'g_sub' -> 'g_flap')"),
+  EXPECT_NE(r.error.find("'lv3.json': groups[0].prev: groups wait on each other in a cycle ('g_flap' -> 'g_sub' -> 'g_flap')"),
             std::string::npos)
       << r.error;
 
@@ -225,7 +225,7 @@ TEST(LevelFile, LoadRefusesWhatIsNotARegularFile) {
   // Opening a FIFO for reading waits for a writer; the loader must not.
   const levels::LevelLoadResult r = levels::LoadLevelFile(fifo);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error, "lv1.json: not a regular file");
+  EXPECT_EQ(r.error, "'lv1.json': not a regular file");
   const levels::LevelLoadResult folder = levels::LoadLevelFile(dir);
   EXPECT_FALSE(folder.ok());
   std::filesystem::remove_all(dir);
@@ -234,7 +234,7 @@ TEST(LevelFile, LoadRefusesWhatIsNotARegularFile) {
 TEST(LevelFile, LoadNamesAMissingFile) {
   const levels::LevelLoadResult r = levels::LoadLevelFile(kLevels + "lv999.json");
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error.rfind("lv999.json: no such level file", 0), 0u) << r.error;
+  EXPECT_EQ(r.error.rfind("'lv999.json': no such level file", 0), 0u) << r.error;
 }
 
 }  // namespace

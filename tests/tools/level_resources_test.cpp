@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/content_source.h"
 #include "engine/game_object.h"
 #include "engine/hit_area.h"
 #include "engine/log.h"
@@ -62,7 +64,7 @@ TEST(LevelResources, MalformedFileLogsFileAndField) {
   eng::World world;
   world.SetResourceProvider(levels::MakeLevelResourceProvider(dir));
   EXPECT_EQ(world.LoadResource(LevelPath(4)), nullptr);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "lv4.json: groups[1].line: unknown line id 'l9'"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "'lv4.json': groups[1].line: unknown line id 'l9'"));
 }
 
 TEST(LevelResources, BuildsTheTreeTheComponentsExpect) {
@@ -143,6 +145,74 @@ TEST(LevelLibraryRun, TheLastOfTheRunOfLevelFiles) {
     EXPECT_EQ(library.LastOfRun(), c.last) << c.files.size() << " files";
   }
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A host whose files arrive after start: it ships every level file of 1..200 and lets a file
+// through once the test says it has arrived.
+class ArrivingContent : public eng::ContentSource {
+ public:
+  explicit ArrivingContent(std::filesystem::path levelsDir) : levelsDir_(std::move(levelsDir)) {}
+  bool Request(const std::string& path) override {
+    requested.push_back(path);
+    return arrived.count(path) > 0;
+  }
+  uint64_t Generation() const override { return 0; }
+  bool Ships(const std::string& path) const override {
+    ++shipsAsked;
+    for (int n = 1; n <= 200; ++n) {
+      if (path == levels::LevelFilePath(levelsDir_, n).string()) return true;
+    }
+    return false;
+  }
+  std::filesystem::path levelsDir_;
+  std::set<std::string> arrived;
+  std::vector<std::string> requested;
+  mutable int shipsAsked = 0;
+};
+
+class LevelLibraryWithContentSource : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    eng::SetCurrentContentSource(&source_);
+  }
+  void TearDown() override {
+    eng::SetCurrentContentSource(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+  // The file arrives: on disk, and let through by the source.
+  void Arrive(int level) {
+    std::filesystem::copy_file(levels::LevelFilePath(kLevels, level), levels::LevelFilePath(dir_, level));
+    source_.arrived.insert(levels::LevelFilePath(dir_, level).string());
+  }
+  const std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "creasely_arriving_test";
+  ArrivingContent source_{dir_};
+};
+
+TEST_F(LevelLibraryWithContentSource, TheRunIsWhatTheHostShipsNotWhatHasArrived) {
+  levels::LevelLibrary library(dir_, dir_.string());
+  EXPECT_EQ(library.LastOfRun(), 200) << "no level file is on disk yet";
+  EXPECT_LE(source_.shipsAsked, 20);
+  EXPECT_TRUE(source_.requested.empty()) << "knowing the run fetches nothing";
+}
+
+TEST_F(LevelLibraryWithContentSource, ALevelIsReadyOnceItsFileAndPicturesHaveArrived) {
+  levels::LevelLibrary library(dir_, dir_.string());
+  EXPECT_TRUE(library.Ready(201)) << "a level the host does not ship has nothing to wait for";
+  EXPECT_FALSE(library.Ready(1));
+  ASSERT_EQ(source_.requested, std::vector<std::string>{levels::LevelFilePath(dir_, 1).string()});
+  Arrive(1);
+  // The file names its pictures: they are sent for next, and the level waits for them.
+  EXPECT_FALSE(library.Ready(1));
+  const std::string picture = dir_.string() + "/pictures/fixture.png";
+  EXPECT_EQ(source_.requested.back(), picture);
+  source_.arrived.insert(picture);
+  EXPECT_TRUE(library.Ready(1));
 }
 
 }  // namespace

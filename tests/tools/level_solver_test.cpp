@@ -11,6 +11,7 @@
 #include "../../tools/lib/level_model.h"
 #include "../../tools/lib/level_solver.h"
 #include "../../tools/lib/overlap_levels.h"
+#include "../../tools/lib/touch_solution.h"
 #include "level/level_file.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_P(SolverOnFixture, CountsOrdersAndFindsAWinningSequence) {
   const FixtureCase& c = GetParam();
   const levels::LevelFile level = Load(c.file);
   const fold_rules::LevelDef def = level_tools::MakeLevelDef(level);
-  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
   EXPECT_EQ(r.ordersTried, c.tried);
   EXPECT_EQ(r.winningOrders, c.winning);
   EXPECT_EQ(r.lostOrders, c.lost);
@@ -88,7 +89,7 @@ TEST(Solver, ExploresPressesNotLists) {
   fold_rules::LevelDef def;
   def.startOrders = {0, 1, 2};
   def.groups = {{{1, 2}, {}, {}, {0}}, {{1}, {}, {}, {0}}};
-  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
   EXPECT_EQ(r.ordersTried, 1u);
   EXPECT_EQ(r.winningGroups, (std::vector<int>{0, 1}));
 }
@@ -98,22 +99,22 @@ TEST(Solver, CountsStuckOrdersAndOrderOverflow) {
   fold_rules::LevelDef cycle;
   cycle.startOrders = {0, 1, 2};
   cycle.groups = {{{1}, {1}, {1}, {}}, {{2}, {0}, {0}, {}}};
-  const level_tools::SolveResult stuck = level_tools::SolveLevel(cycle);
+  const level_tools::SolveResult stuck = level_tools::SolveLevel(cycle, level_tools::SolveOptions::Everything());
   EXPECT_EQ(stuck.ordersTried, 1u);
   EXPECT_EQ(stuck.stuckOrders, 1u);
   EXPECT_EQ(stuck.winningOrders, 0u);
   EXPECT_TRUE(stuck.winningPresses.empty());
 
   const fold_rules::LevelDef lv2 = level_tools::MakeLevelDef(Load("levels/lv2.json"));
-  level_tools::SolveOptions tight;
+  level_tools::SolveOptions tight = level_tools::SolveOptions::Everything();
   tight.orderLimit = 5;  // the right flap reaches 7 when folded second
   EXPECT_TRUE(level_tools::SolveLevel(lv2, tight).ordersOverflow);
-  EXPECT_FALSE(level_tools::SolveLevel(lv2).ordersOverflow);
+  EXPECT_FALSE(level_tools::SolveLevel(lv2, level_tools::SolveOptions::Everything()).ordersOverflow);
 }
 
 TEST(Solver, StopsAtTheStateLimit) {
   const fold_rules::LevelDef lv4 = level_tools::MakeLevelDef(Load("levels/lv4.json"));
-  level_tools::SolveOptions small;
+  level_tools::SolveOptions small = level_tools::SolveOptions::Everything();
   small.maxStates = 2;
   const level_tools::SolveResult r = level_tools::SolveLevel(lv4, small);
   EXPECT_TRUE(r.truncated);
@@ -195,7 +196,7 @@ TEST(Solver, AgreesWithEveryOrderWalkedOneByOne) {
     BruteCounts brute;
     std::vector<int> path;
     Enumerate(def, fold_rules::PuzzleState(def), path, brute);
-    const level_tools::SolveResult r = level_tools::SolveLevel(def);
+    const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_EQ(r.ordersTried, brute.orders);
     EXPECT_EQ(r.winningOrders, brute.winning);
@@ -215,7 +216,7 @@ TEST(Solver, FindsTheOneWinningOrderOfTenOverlappingGroups) {
   // The winning order is the one a search in group order meets last; a search that stopped at
   // its state limit used to call this level unsolvable.
   const fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
-  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
   EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
   EXPECT_EQ(r.winningGroups, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
   EXPECT_EQ(r.ordersTried, 3628800u);  // 10!
@@ -256,7 +257,7 @@ TEST(Solver, AnswersAtTheLargestGroupCount) {
     def.groups.push_back({{i}, {}, {}, {0}});
     def.winCondition.insert(def.winCondition.end(), {i, 0});
   }
-  level_tools::SolveOptions options;
+  level_tools::SolveOptions options = level_tools::SolveOptions::Everything();
   options.maxStates = 20000;
   const level_tools::SolveResult r = level_tools::SolveLevel(def, options);
   EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
@@ -265,7 +266,8 @@ TEST(Solver, AnswersAtTheLargestGroupCount) {
   EXPECT_FALSE(r.ordersOverflow);
   // Twelve fully overlapping flaps: all 12! orders counted, the one that wins found.
   const level_tools::SolveResult twelve =
-      level_tools::SolveLevel(level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::FirstSearched));
+      level_tools::SolveLevel(level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::FirstSearched),
+                              level_tools::SolveOptions::Everything());
   EXPECT_EQ(twelve.ordersTried, 479001600u);
   EXPECT_EQ(twelve.winningOrders, 1u);
   EXPECT_EQ(twelve.winningGroups, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
@@ -295,15 +297,124 @@ TEST(FoldGeometry, ReflectsAcrossSlantedLines) {
 TEST(LevelCheck, ReportsWhyALevelFails) {
   const level_tools::LevelReport bad = level_tools::CheckLevel(kFixtures + "bad/malformed.json");
   ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.errors[0], "malformed.json: groups[1].line: unknown line id 'l9'");
+  EXPECT_EQ(bad.errors[0], "'malformed.json': groups[1].line: unknown line id 'l9'");
   const level_tools::LevelReport unsolvable = level_tools::CheckLevel(kFixtures + "bad/unsolvable.json");
   ASSERT_FALSE(unsolvable.ok());
   EXPECT_NE(unsolvable.errors[0].find("no winning fold order"), std::string::npos);
+  // Its win pairs ask left above right above left: named, and refuted without a search.
+  EXPECT_NE(unsolvable.errors[0].find("contradicts itself (left above right above left)"), std::string::npos)
+      << unsolvable.errors[0];
+  EXPECT_EQ(unsolvable.solve.statesExplored, 0u);
+  // A level whose safe range the check cannot prove fails; it is not passed with a warning.
+  level_tools::SolveOptions tiny;
+  tiny.maxStates = 1;
+  tiny.orderLimit = 30;  // a bound of 3M + 1 a fold no longer proves it from the start
+  const level_tools::LevelReport unproved = level_tools::CheckLevel(kFixtures + "levels/lv4.json", /*art=*/false, tiny);
+  ASSERT_FALSE(unproved.ok());
+  EXPECT_NE(std::find(unproved.errors.begin(), unproved.errors.end(),
+                      "lv4.json: cannot prove that sorting orders stay in the safe range (the search stopped early)"),
+            unproved.errors.end());
   // The hand-made fixtures carry no art: their format and fold orders are what they test.
   const level_tools::LevelReport good = level_tools::CheckLevel(kFixtures + "levels/lv5.json", /*art=*/false);
   EXPECT_TRUE(good.ok());
-  EXPECT_EQ(good.Summary(), "lv5.json: 2 groups, 2 fold orders tried, 2 winning");
+  EXPECT_EQ(good.Summary(), "'lv5.json': 2 groups, 2 fold orders tried, 2 winning");
   ASSERT_EQ(good.warnings.size(), 1u);
+}
+
+// Win pairs no stacking can meet are refuted before any fold is searched, however many
+// orders the level has.
+struct ContradictionCase {
+  const char* name;
+  std::vector<int> extraPairs;  // appended to the level's own (each flap above the base)
+  bool contradicts;
+};
+
+class WinPairContradiction : public ::testing::TestWithParam<ContradictionCase> {};
+
+TEST_P(WinPairContradiction, IsRefutedBeforeAnySearch) {
+  const ContradictionCase& c = GetParam();
+  fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::LastSearched);
+  def.winCondition.insert(def.winCondition.end(), c.extraPairs.begin(), c.extraPairs.end());
+  std::vector<int> cycle;
+  EXPECT_EQ(level_tools::WinPairsContradict(def, &cycle), c.contradicts);
+  const level_tools::WinSearch w = level_tools::FindWinningOrder(def);
+  if (!c.contradicts) {
+    EXPECT_NE(w.verdict, level_tools::Verdict::Unsolvable);
+    return;
+  }
+  EXPECT_EQ(w.verdict, level_tools::Verdict::Unsolvable);
+  EXPECT_EQ(w.statesExplored, 0u);
+  // The cycle named is one the pairs really ask for: each part above the next.
+  ASSERT_GE(cycle.size(), 2u);
+  EXPECT_EQ(cycle.front(), cycle.back());
+  for (size_t k = 0; k + 1 < cycle.size(); ++k) {
+    bool asked = false;
+    for (size_t i = 0; i + 1 < def.winCondition.size(); i += 2) {
+      asked = asked || (def.winCondition[i] == cycle[k] && def.winCondition[i + 1] == cycle[k + 1]);
+    }
+    EXPECT_TRUE(asked) << "part " << cycle[k] << " above part " << cycle[k + 1];
+  }
+  const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
+  EXPECT_TRUE(r.contradictory);
+  EXPECT_EQ(r.winningOrders, 0u);
+  EXPECT_EQ(r.ordersTried, 479001600u);  // 12!: the counts still hold when asked for
+  EXPECT_EQ(r.lostOrders, r.ordersTried);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinPairContradiction,
+    ::testing::Values(ContradictionCase{"PartAboveItself", {3, 3}, true},
+                      ContradictionCase{"TwoPartsEachAboveTheOther", {2, 5, 5, 2}, true},
+                      // The level already asks flap 1 above 2 above ... above 12.
+                      ContradictionCase{"CycleWithTheLevelsOwnChain", {12, 1}, true},
+                      ContradictionCase{"LongCycle", {1, 2, 2, 3, 3, 4, 4, 1}, true},
+                      ContradictionCase{"ChainWithoutCycle", {1, 2, 2, 3, 1, 3}, false},
+                      ContradictionCase{"OddListHoldsAlways", {0}, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// 64 small flaps, each folding onto its own cell of the base: finding an order and the presses
+// a finger makes need no count of the 64! orders and no safe-range search.
+std::string SmallFlapsLevel(int flaps) {
+  std::string parts, lines, groups, win;
+  for (int i = 0; i < flaps; ++i) {
+    const float x = static_cast<float>(i % 8), y = static_cast<float>(i / 8) * 2.0f;
+    auto point = [](float px, float py) { return "[" + std::to_string(px) + ", " + std::to_string(py) + "]"; };
+    const std::string n = std::to_string(i);
+    parts += (i ? ", " : "") + std::string("{\"id\": \"b") + n + "\", \"order\": 0, \"polygon\": [" + point(x, y) + ", " +
+             point(x + 1, y) + ", " + point(x + 1, y + 1) + ", " + point(x, y + 1) + "]}";
+    parts += ", {\"id\": \"f" + n + "\", \"order\": 1, \"polygon\": [" + point(x, y + 1) + ", " + point(x + 1, y + 1) +
+             ", " + point(x + 1, y + 1.9f) + ", " + point(x, y + 1.9f) + "]}";
+    lines += (i ? ", " : "") + std::string("{\"id\": \"l") + n + "\", \"from\": " + point(x, y + 1) + ", \"to\": " +
+             point(x + 1, y + 1) + "}";
+    groups += (i ? ", " : "") + std::string("{\"id\": \"g") + n + "\", \"parts\": [\"f" + n + "\"], \"line\": \"l" + n +
+              "\", \"overlap\": [\"b" + n + "\"]}";
+    win += (i ? ", " : "") + std::string("\"f") + n + "\", \"b" + n + "\"";
+  }
+  return "{\"format\": \"creasely-level\", \"version\": 1, \"paper\": {\"back\": \"#f2ede4\", \"front\": \"#fbf8f2\"}, "
+         "\"picture\": {\"color\": \"#5b8def\", \"size\": [8.0, 16.0]}, \"parts\": [" + parts + "], \"lines\": [" + lines +
+         "], \"groups\": [" + groups + "], \"win\": [" + win + "], \"center\": \"b0\"}";
+}
+
+TEST(Solver, AnswersOnlyTheQuestionsAsked) {
+  const levels::LevelLoadResult loaded = levels::ParseLevelFile(SmallFlapsLevel(64), "flaps64.json");
+  ASSERT_TRUE(loaded.ok()) << loaded.error;
+  const fold_rules::LevelDef def = level_tools::MakeLevelDef(*loaded.level);
+  const level_tools::SolveResult r = level_tools::SolveLevel(def);
+  EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
+  EXPECT_EQ(r.winningGroups.size(), 64u);
+  EXPECT_FALSE(r.counted);
+  EXPECT_FALSE(r.rangeChecked);
+  EXPECT_EQ(r.countStatesExplored, 0u);
+  EXPECT_LE(r.statesExplored, 64u) << "one state per fold: the first order tried wins";
+  const level_tools::TouchSolution touch = level_tools::SolveByTouch(*loaded.level);
+  ASSERT_TRUE(touch.found);
+  ASSERT_EQ(touch.presses.size(), 64u);
+  fold_rules::PuzzleState state(def);
+  for (int part : touch.presses) {
+    ASSERT_TRUE(level_tools::UncoveredPoint(*loaded.level, state, part).has_value()) << "a finger reaches part " << part;
+    state.Fold(state.GroupForPress(part));
+  }
+  EXPECT_TRUE(state.IsComplete() && state.IsWon());
 }
 
 }  // namespace

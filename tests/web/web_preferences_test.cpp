@@ -292,4 +292,65 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"x:ff", std::nullopt, "\xff"}, DecodeCase{"x:f", std::nullopt, std::nullopt},
                       DecodeCase{"x:FF", std::nullopt, std::nullopt}, DecodeCase{"x:zz", std::nullopt, std::nullopt}));
 
+TEST_F(WebPreferencesTest, ABatchIsWrittenInOneStepAtItsEnd) {
+  auto prefs = web::WebPreferences::Open();
+  prefs->SetInt("Themes1Status", 2);
+  {
+    eng::PreferencesBatch batch(*prefs);
+    prefs->SetInt("Themes1Status", 1);
+    prefs->SetInt("Themes3Status", 2);
+    prefs->SetString("Note", std::string_view("a\0b", 3));  // stored hex-escaped
+    EXPECT_EQ(Raw("creasely:Themes1Status"), "2");  // nothing reaches storage before the end
+    EXPECT_EQ(prefs->GetInt("Themes3Status", -1), 2);
+  }
+  EXPECT_EQ(Raw("creasely:Themes1Status"), "1");
+  EXPECT_EQ(Raw("creasely:Themes3Status"), "2");
+  EXPECT_EQ(Raw("creasely:~journal"), "<absent>");
+  EXPECT_EQ(web::WebPreferences::Open()->GetString("Note", ""), std::string("a\0b", 3));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(WebPreferencesTest, AChangeCutOffAfterItsJournalIsFinishedAtTheNextStart) {
+  // A tab closed after the journal was written and only one of the two items.
+  test_storage_put("creasely:Track1Status", "1");
+  test_storage_put("creasely:Track4Status", "1");
+  test_storage_put("creasely:~journal", R"([["creasely:Track1Status","1"],["creasely:Track4Status","2"]])");
+  auto prefs = web::WebPreferences::Open();
+  EXPECT_EQ(prefs->GetInt("Track1Status", -1), 1);
+  EXPECT_EQ(prefs->GetInt("Track4Status", -1), 2);
+  EXPECT_EQ(Raw("creasely:~journal"), "<absent>");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "finished a change that was cut off"));
+}
+
+TEST_F(WebPreferencesTest, AJournalThatIsNotOneOfOursIsDroppedUnapplied) {
+  for (const char* journal : {"[[1,2]]", "not json", R"([["other:Key","1"]])"}) {
+    SCOPED_TRACE(journal);
+    test_storage_reset();
+    log.Clear();
+    test_storage_put("creasely:CurrentLevel", "5");
+    test_storage_put("creasely:~journal", journal);
+    auto prefs = web::WebPreferences::Open();
+    EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 5);
+    EXPECT_EQ(Raw("creasely:~journal"), "<absent>");
+    EXPECT_EQ(Raw("other:Key"), "<absent>");
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "dropped an unreadable journal"));
+  }
+}
+
+TEST_F(WebPreferencesTest, ARefusedBatchChangesNothingAndSaysSoOnce) {
+  auto prefs = web::WebPreferences::Open();
+  prefs->SetInt("CurrentLevel", 7);
+  test_storage_refuse_writes(1);
+  {
+    eng::PreferencesBatch batch(*prefs);
+    prefs->SetInt("CurrentLevel", 8);
+    prefs->SetInt("Track1Status", 0);
+  }
+  test_storage_refuse_writes(0);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "'CurrentLevel', 'Track1Status' could not be written"), 1);
+  EXPECT_EQ(Raw("creasely:CurrentLevel"), "7");
+  EXPECT_EQ(Raw("creasely:Track1Status"), "<absent>");
+  EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 8);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "../lib/level_solver.h"
 #include "../lib/touch_solution.h"
 #include "content_commands.h"
+#include "engine/log.h"
 #include "level/json_reader.h"
 #include "level/level_link.h"
 
@@ -79,7 +80,7 @@ int Check(std::vector<std::filesystem::path> args) {
       const std::string signature = level_tools::OutlineSignature(*report.level);
       auto before = signatures.find(number - 1);
       if (before != signatures.end() && before->second == signature) {
-        report.errors.push_back(file.filename().string() + ": same outline and flap count as level " + std::to_string(number - 1) +
+        report.errors.push_back(eng::QuoteForLog(file.filename().string()) + ": same outline and flap count as level " + std::to_string(number - 1) +
                                 " (" + signature + ")");
       }
       signatures[number] = signature;
@@ -120,17 +121,19 @@ int Solve(const std::filesystem::path& file) {
   const level_tools::WinSearch result = level_tools::FindWinningOrder(level_tools::MakeLevelDef(*loaded.level));
   if (result.verdict == level_tools::Verdict::Unknown) {
     std::fprintf(stderr, "error: %s: unknown: the search stopped after %zu states without finding a winning fold order\n",
-                 file.filename().string().c_str(), result.statesExplored);
+                 eng::QuoteForLog(file.filename().string()).c_str(), result.statesExplored);
     return 1;
   }
   if (result.verdict == level_tools::Verdict::Unsolvable) {
-    std::fprintf(stderr, "error: %s: no winning fold order\n", file.filename().string().c_str());
+    const bool contradictory = level_tools::WinPairsContradict(level_tools::MakeLevelDef(*loaded.level));
+    std::fprintf(stderr, "error: %s: no winning fold order%s\n", eng::QuoteForLog(file.filename().string()).c_str(),
+                 contradictory ? " (the win condition contradicts itself)" : "");
     return 1;
   }
   // The presses a finger can make: a part the solver names may lie under paper folded over it.
-  const level_tools::TouchSolution touch = level_tools::SolveByTouch(*loaded.level);
+  const level_tools::TouchSolution touch = level_tools::SolveByTouch(*loaded.level, result);
   if (!touch.found) {
-    std::fprintf(stderr, "error: %s: no winning fold order a finger can play\n", file.filename().string().c_str());
+    std::fprintf(stderr, "error: %s: no winning fold order a finger can play\n", eng::QuoteForLog(file.filename().string()).c_str());
     return 1;
   }
   for (int part : touch.presses) std::printf("%s\n", loaded.level->parts[static_cast<size_t>(part)].id.c_str());

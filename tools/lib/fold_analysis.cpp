@@ -160,7 +160,9 @@ std::optional<std::string> ChooseWinPairs(FoldDesign& design, SeededRandom& rand
     design.win.push_back(pairs[tieOrder[0]].first);
     design.win.push_back(pairs[tieOrder[0]].second);
   }
-  const SolveResult solved2 = SolveLevel(MakeRulesDef(design));
+  SolveOptions counting;
+  counting.countOrders = true;
+  const SolveResult solved2 = SolveLevel(MakeRulesDef(design), counting);
   if (solved2.winningOrders == 0 || solved2.truncated) return std::string("the solver finds no winning order");
   fold_rules::LevelDef withWin = MakeRulesDef(design);
   fold_rules::PuzzleState replay(withWin);

@@ -63,7 +63,7 @@ std::vector<glm::dvec3> BackgroundColors(const std::filesystem::path& contentDir
   std::vector<glm::dvec3> colors;
   for (int i = 0; i < 16; ++i) {
     std::string error;
-    const std::optional<RgbaImage> theme = LoadRgbaImage(contentDir / "themes" / ("theme" + std::to_string(i) + ".png"), error);
+    const std::optional<RgbaImage> theme = LoadRgbaImage(contentDir, "themes/theme" + std::to_string(i) + ".png", error);
     if (!theme) continue;
     glm::dvec3 sum(0.0);
     size_t n = 0;
@@ -96,7 +96,7 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
     return fig;
   }
   std::string error;
-  const std::optional<RgbaImage> texture = LoadRgbaImage(contentDir / picture.texture, error);
+  const std::optional<RgbaImage> texture = LoadRgbaImage(contentDir, picture.texture, error);
   if (!texture) {
     errors.push_back("picture: " + error);
     return fig;
@@ -138,7 +138,7 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
     auto it = textures.find(face.texture);
     if (it != textures.end()) return it->second;
     std::string e;
-    std::optional<RgbaImage> image = LoadRgbaImage(contentDir / face.texture, e);
+    std::optional<RgbaImage> image = LoadRgbaImage(contentDir, face.texture, e);
     if (!image) {
       errors.push_back(e);
       return textures[face.texture] = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/log.h"
 #include "level_geometry.h"
 #include "level_model.h"
 
@@ -12,8 +13,9 @@ std::string Plural(uint64_t n, const char* one, const char* many) { return std::
 }  // namespace
 
 std::string LevelReport::Summary() const {
-  const std::string name = path.filename().string();
+  const std::string name = eng::QuoteForLog(path.filename().string());
   if (!level) return errors.empty() ? name : errors.front();
+  if (!solve.counted) return name + ": " + Plural(level->groups.size(), "group", "groups") + ", fold orders not counted";
   std::string line = name + ": " + Plural(level->groups.size(), "group", "groups") + ", " +
                      Plural(solve.ordersTried, "fold order tried", "fold orders tried") + ", " +
                      std::to_string(solve.winningOrders) + " winning";
@@ -26,18 +28,31 @@ std::string LevelReport::Summary() const {
 namespace {
 
 // Everything after the parse: the solver, the geometry along a winning order and the art.
-void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentDir, bool art) {
+void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentDir, bool art, const SolveOptions& limits) {
   const levels::LevelFile& level = *report.level;
-  const std::string name = report.path.filename().string();
+  const std::string name = eng::QuoteForLog(report.path.filename().string());
   for (const std::string& w : level.warnings) report.warnings.push_back(name + ": " + w);
 
   const fold_rules::LevelDef def = MakeLevelDef(level);
-  report.solve = SolveLevel(def);
+  // A win condition no stacking can meet fails at once; searching its orders proves nothing more.
+  std::vector<int> cycle;
+  if (WinPairsContradict(def, &cycle)) {
+    report.solve = SolveLevel(def, limits);
+    std::string chain;
+    for (int part : cycle) chain += (chain.empty() ? "" : " above ") + level.parts[static_cast<size_t>(part)].id;
+    report.errors.push_back(name + ": no winning fold order: the win condition contradicts itself (" + chain + ")");
+    return;
+  }
+  SolveOptions everything = limits;
+  everything.countOrders = true;
+  everything.checkSafeRange = true;
+  report.solve = SolveLevel(def, everything);
   if (report.solve.ordersOverflow) {
     report.errors.push_back(name + ": sorting orders grow beyond the safe range in some fold order");
   }
   if (report.solve.overflowUnknown) {
-    report.warnings.push_back(name + ": unknown whether sorting orders stay in the safe range (the search stopped early)");
+    // The game's orders are 32-bit: a level that may wrap them is not shipped on a guess.
+    report.errors.push_back(name + ": cannot prove that sorting orders stay in the safe range (the search stopped early)");
   }
   if (report.solve.verdict == Verdict::Unknown) {
     report.errors.push_back(name + ": unknown whether a winning fold order exists (the search stopped after " +
@@ -62,7 +77,7 @@ void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentD
 
 }  // namespace
 
-LevelReport CheckLevel(const std::filesystem::path& path, bool art) {
+LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveOptions& limits) {
   LevelReport report;
   report.path = path;
   levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
@@ -71,12 +86,12 @@ LevelReport CheckLevel(const std::filesystem::path& path, bool art) {
     return report;
   }
   report.level = std::move(loaded.level);
-  CheckParsedLevel(report, std::filesystem::absolute(path).parent_path().parent_path(), art);
+  CheckParsedLevel(report, std::filesystem::absolute(path).parent_path().parent_path(), art, limits);
   return report;
 }
 
 LevelReport CheckLevelText(const std::string& text, const std::string& name, const std::filesystem::path& contentDir,
-                           bool art) {
+                           bool art, const SolveOptions& limits) {
   LevelReport report;
   report.path = name;
   levels::LevelLoadResult parsed = levels::ParseLevelFile(text, name);
@@ -85,7 +100,7 @@ LevelReport CheckLevelText(const std::string& text, const std::string& name, con
     return report;
   }
   report.level = std::move(parsed.level);
-  CheckParsedLevel(report, contentDir, art);
+  CheckParsedLevel(report, contentDir, art, limits);
   return report;
 }
 

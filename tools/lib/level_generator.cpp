@@ -12,6 +12,8 @@
 #include "polygon_math.h"
 #include "fold_analysis.h"
 #include "indexed_png.h"
+#include "engine/content_file.h"
+#include "engine/log.h"
 #include "level/level_file.h"
 #include "level_art.h"
 #include "picture_texture.h"
@@ -47,12 +49,13 @@ bool WriteText(const std::filesystem::path& path, const std::string& text, std::
 
 std::vector<std::string> ReadPictureIndex(const std::filesystem::path& contentDir, std::string& error) {
   const std::filesystem::path path = contentDir / "pictures" / "index.txt";
-  std::ifstream file(path);
+  std::vector<unsigned char> bytes;
   std::vector<std::string> names;
-  if (!file) {
-    error = "cannot read " + path.string();
+  if (const std::string why = eng::ReadWholeFile(path.string(), 1u << 20, bytes); !why.empty()) {
+    error = "cannot read " + eng::QuoteForLog(path.string(), 400) + " (" + why + ")";
     return names;
   }
+  std::istringstream file(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

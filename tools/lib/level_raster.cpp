@@ -42,7 +42,7 @@ const RgbaImage* LevelRaster::Texture(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end()) return it->second.width > 0 ? &it->second : nullptr;
   std::string error;
-  std::optional<RgbaImage> image = LoadRgbaImage(contentDir_ / path, error);
+  std::optional<RgbaImage> image = LoadRgbaImage(contentDir_, path, error);
   if (!image) {
     problems_.push_back(error);
     textures_[path] = RgbaImage();

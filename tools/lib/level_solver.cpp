@@ -93,13 +93,13 @@ class Counter {
  public:
   Counter(const SolverModel& model, const SolveOptions& options) : model_(model), options_(options) {}
 
-  OrderCounts Run() {
+  OrderCounts Run(bool noneWin) {
     OrderCounts counts;
     const SetCounts sets = Sets(0);
     const fold_rules::PuzzleState start(model_.level());
     counts.orders = sets.orders;
     counts.stuck = sets.stuck;
-    counts.winning = Wins(start, 0);
+    counts.winning = noneWin ? 0 : Wins(start, 0);
     counts.lost = sets.complete >= counts.winning ? sets.complete - counts.winning : 0;
     counts.statesExplored = states_;
     counts.truncated = truncated_;
@@ -241,9 +241,60 @@ const char* VerdictName(Verdict verdict) {
   return "unknown";
 }
 
+bool WinPairsContradict(const fold_rules::LevelDef& level, std::vector<int>* cycle) {
+  const std::vector<int>& win = level.winCondition;
+  if (win.empty() || win.size() % 2 != 0) return false;  // such a condition holds in every order
+  const size_t parts = level.startOrders.size();
+  std::vector<std::vector<int>> above(parts);  // above[a]: the parts a must lie above
+  for (size_t i = 0; i + 1 < win.size(); i += 2) {
+    const int a = win[i], b = win[i + 1];
+    if (a < 0 || b < 0 || static_cast<size_t>(a) >= parts || static_cast<size_t>(b) >= parts) continue;
+    above[static_cast<size_t>(a)].push_back(b);
+  }
+  // An iterative depth-first search: a part met again while still on the path closes a cycle.
+  enum : uint8_t { Unseen, OnPath, Done };
+  std::vector<uint8_t> mark(parts, Unseen);
+  std::vector<std::pair<int, size_t>> path;  // part, next edge to follow
+  for (size_t root = 0; root < parts; ++root) {
+    if (mark[root] != Unseen) continue;
+    path.push_back({static_cast<int>(root), 0});
+    mark[root] = OnPath;
+    while (!path.empty()) {
+      auto& [part, edge] = path.back();
+      const std::vector<int>& out = above[static_cast<size_t>(part)];
+      if (edge == out.size()) {
+        mark[static_cast<size_t>(part)] = Done;
+        path.pop_back();
+        continue;
+      }
+      const int next = out[edge++];
+      if (mark[static_cast<size_t>(next)] == OnPath) {
+        if (cycle) {
+          cycle->clear();
+          size_t from = 0;
+          while (path[from].first != next) ++from;
+          for (size_t k = from; k < path.size(); ++k) cycle->push_back(path[k].first);
+          cycle->push_back(next);
+        }
+        return true;
+      }
+      if (mark[static_cast<size_t>(next)] == Unseen) {
+        mark[static_cast<size_t>(next)] = OnPath;
+        path.push_back({next, 0});
+      }
+    }
+  }
+  return false;
+}
+
 WinSearch FindWinningOrder(const fold_rules::LevelDef& level, const SolveOptions& options) {
   const SolverModel model(level);
   if (!model.fits()) return {};
+  if (WinPairsContradict(level)) {
+    WinSearch refuted;
+    refuted.verdict = Verdict::Unsolvable;
+    return refuted;
+  }
   return Finder(model, options).Run();
 }
 
@@ -254,7 +305,7 @@ OrderCounts CountOrders(const fold_rules::LevelDef& level, const SolveOptions& o
     counts.truncated = true;
     return counts;
   }
-  return Counter(model, options).Run();
+  return Counter(model, options).Run(WinPairsContradict(level));
 }
 
 Overflow FindOrderOverflow(const fold_rules::LevelDef& level, const SolveOptions& options) {
@@ -266,22 +317,29 @@ Overflow FindOrderOverflow(const fold_rules::LevelDef& level, const SolveOptions
 SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& options) {
   SolveResult result;
   WinSearch win = FindWinningOrder(level, options);
-  const OrderCounts counts = CountOrders(level, options);
-  const Overflow overflow = FindOrderOverflow(level, options);
   result.verdict = win.verdict;
+  result.contradictory = win.verdict == Verdict::Unsolvable && WinPairsContradict(level);
   result.winningGroups = std::move(win.groups);
   result.winningPresses = std::move(win.presses);
+  result.statesExplored = win.statesExplored;
+  if (options.checkSafeRange) {
+    const Overflow overflow = FindOrderOverflow(level, options);
+    result.rangeChecked = true;
+    result.ordersOverflow = overflow == Overflow::Yes;
+    result.overflowUnknown = overflow == Overflow::Unknown;
+  }
+  if (!options.countOrders) return result;
+  const OrderCounts counts = CountOrders(level, options);
+  result.counted = true;
   result.ordersTried = counts.orders;
   result.winningOrders = counts.winning;
   result.lostOrders = counts.lost;
   result.stuckOrders = counts.stuck;
-  result.statesExplored = counts.statesExplored;
+  result.countStatesExplored = counts.statesExplored;
   result.truncated = counts.truncated;
   // Counts cut short are lower bounds; a winning order found is one of them.
   if (result.verdict == Verdict::Solvable && result.winningOrders == 0) result.winningOrders = 1;
   if (result.verdict == Verdict::Solvable && result.ordersTried == 0) result.ordersTried = 1;
-  result.ordersOverflow = overflow == Overflow::Yes;
-  result.overflowUnknown = overflow == Overflow::Unknown;
   return result;
 }
 

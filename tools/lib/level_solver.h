@@ -4,7 +4,13 @@
 //   level_tools::WinSearch w = level_tools::FindWinningOrder(def);   // one winning order
 //   if (w.verdict == level_tools::Verdict::Unknown) ...                // the search was cut short
 //   level_tools::OrderCounts c = level_tools::CountOrders(def);       // how many orders, how many win
-//   level_tools::SolveResult r = level_tools::SolveLevel(def);        // both, as the tools report them
+//   level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
+//
+// Each question runs only when asked: SolveLevel finds a winning order, and counts the orders
+// (SolveOptions::countOrders) or searches for an order that leaves the safe sorting-order range
+// (SolveOptions::checkSafeRange) only when the options say so. A win condition that contradicts
+// itself (a part asked to lie above itself, or pairs that ask for a cycle a > b > ... > a) is
+// refuted before any search: no stacking can satisfy it (WinPairsContradict).
 //
 // Finding one winning order and counting orders are separate questions: a level with a hundred
 // million fold orders can be solved in a few thousand steps, and its counts may still be out of
@@ -37,6 +43,16 @@ struct SolveOptions {
   size_t maxStates = 2'000'000;  // distinct states each question explores before it gives up
   // Sorting orders beyond this magnitude are reported. From within 2^28 a fold cannot wrap int32.
   int64_t orderLimit = int64_t{1} << 28;
+  // SolveLevel only: count every fold order, and search for an order that leaves the range.
+  bool countOrders = false;
+  bool checkSafeRange = false;
+
+  static SolveOptions Everything() {
+    SolveOptions options;
+    options.countOrders = true;
+    options.checkSafeRange = true;
+    return options;
+  }
 };
 
 enum class Verdict { Solvable, Unsolvable, Unknown };
@@ -68,15 +84,25 @@ OrderCounts CountOrders(const fold_rules::LevelDef& level, const SolveOptions& o
 enum class Overflow { No, Yes, Unknown };
 Overflow FindOrderOverflow(const fold_rules::LevelDef& level, const SolveOptions& options = {});
 
-// Both questions, and the overflow test, as the content tools report them.
+// Whether the win pairs ask for the impossible: a pair of a part with itself, or pairs that
+// chain back to where they started (a above b, b above c, c above a). Strict order on integers
+// has no cycle, so such a level wins in no order whatever the folds do. Fills `cycle` with the
+// parts of one such chain (first part repeated at the end) when given.
+bool WinPairsContradict(const fold_rules::LevelDef& level, std::vector<int>* cycle = nullptr);
+
+// The questions the options ask, as the content tools report them.
 struct SolveResult {
   Verdict verdict = Verdict::Unknown;
   uint64_t ordersTried = 0;
   uint64_t winningOrders = 0;
   uint64_t lostOrders = 0;
   uint64_t stuckOrders = 0;
-  size_t statesExplored = 0;   // by the counting
+  size_t statesExplored = 0;       // by the search for a winning order
+  size_t countStatesExplored = 0;  // by the counting, when asked
   bool truncated = false;      // the counting was cut short: the counts are lower bounds
+  bool counted = false;        // the counts were asked for (SolveOptions::countOrders)
+  bool rangeChecked = false;   // the safe range was asked for (SolveOptions::checkSafeRange)
+  bool contradictory = false;  // the win pairs contradict themselves: refuted without a search
   bool ordersOverflow = false;
   bool overflowUnknown = false;  // the search for an overflowing order was cut short
   // One winning order, and for each of its folds the part a press would fold it by.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <stb_image.h>
 #include <stb_image_write.h>
+
+#include "engine/content_file.h"
+#include "engine/log.h"
+#include "engine/texture_file.h"
 
 namespace level_tools {
 
@@ -51,19 +54,33 @@ glm::dvec4 RgbaImage::Sample(double u, double v) const {
   return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a};
 }
 
-std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& path, std::string& error) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    error = "cannot read image " + path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+namespace {
+std::optional<RgbaImage> FromPixels(const std::string& shownPath, const std::string& why, eng::TexturePixels& pixels,
+                                    std::string& error) {
+  if (!why.empty()) {
+    error = "cannot read image " + eng::QuoteForLog(shownPath, 400) + ": " + why;
     return std::nullopt;
   }
   RgbaImage image;
-  image.width = w;
-  image.height = h;
-  image.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(data);
+  image.width = pixels.width;
+  image.height = pixels.height;
+  image.rgba = std::move(pixels.rgba);
   return image;
+}
+}  // namespace
+
+std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& path, std::string& error) {
+  std::vector<unsigned char> bytes;
+  eng::TexturePixels pixels;
+  std::string why = eng::ReadWholeFile(path.string(), eng::kMaxTextureFileBytes, bytes);
+  if (why.empty()) why = eng::DecodeTexturePixels(bytes.data(), bytes.size(), pixels);
+  return FromPixels(path.string(), why, pixels, error);
+}
+
+std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& root, const std::string& relative, std::string& error) {
+  eng::TexturePixels pixels;
+  const std::string why = eng::LoadTexturePixels(root.string(), relative, pixels);
+  return FromPixels((root / relative).string(), why, pixels, error);
 }
 
 bool WritePng(const RgbaImage& image, const std::filesystem::path& path, std::string& error) {

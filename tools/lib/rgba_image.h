@@ -26,7 +26,11 @@ struct RgbaImage {
   glm::dvec4 Sample(double u, double v) const;
 };
 
+// Pictures are read as the game reads them (engine/texture_file.h): a regular file opened
+// without blocking, within the game's size and pixel budget, PNG only. The second form also
+// keeps `relative` inside `root` (no symbolic link out of the content folder).
 std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& path, std::string& error);
+std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& root, const std::string& relative, std::string& error);
 bool WritePng(const RgbaImage& image, const std::filesystem::path& path, std::string& error);
 
 // The picture's average colour where it is opaque enough to be seen, 0..255.

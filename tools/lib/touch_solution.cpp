@@ -94,14 +94,19 @@ std::optional<glm::vec2> UncoveredPoint(const levels::LevelFile& level, const fo
 }
 
 TouchSolution SolveByTouch(const levels::LevelFile& level, size_t maxNodes) {
+  return SolveByTouch(level, FindWinningOrder(MakeLevelDef(level)), maxNodes);
+}
+
+TouchSolution SolveByTouch(const levels::LevelFile& level, const WinSearch& solved, size_t maxNodes) {
+  if (solved.verdict == Verdict::Unsolvable) return {};
+  const std::vector<int>& winningGroups = solved.groups;
   const fold_rules::LevelDef def = MakeLevelDef(level);
   const fold_rules::PuzzleState start(def);
   TouchSolution solution;
   // The solver's own order, each fold pressed on a part that can be touched.
-  const SolveResult solved = SolveLevel(def);
   fold_rules::PuzzleState state = start;
-  bool playable = !solved.winningGroups.empty();
-  for (int g : solved.winningGroups) {
+  bool playable = !winningGroups.empty();
+  for (int g : winningGroups) {
     const int press = TouchablePress(level, state, g);
     if (press < 0) {
       playable = false;

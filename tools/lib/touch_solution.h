@@ -11,7 +11,8 @@
 // on top at some point (no part of equal or higher sorting order covers it there), its outline
 // placed by reflecting it over the lines of the folds made so far. The solver's own winning
 // order is tried first; when one of its folds has no such part, the winning orders are searched
-// in press order for one that has (at most `maxNodes` states).
+// in press order for one that has (at most `maxNodes` states). Only the winning order is asked
+// of the solver: neither the order counts nor the safe-range search.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,7 @@
 
 #include "fold/fold_rules.h"
 #include "level/level_file.h"
+#include "level_solver.h"
 
 namespace level_tools {
 
@@ -32,6 +34,9 @@ struct TouchSolution {
 };
 
 TouchSolution SolveByTouch(const levels::LevelFile& level, size_t maxNodes = 200'000);
+// The same from the solver's answer the caller already has: a level the solver proved
+// unsolvable is not searched again.
+TouchSolution SolveByTouch(const levels::LevelFile& level, const WinSearch& solved, size_t maxNodes = 200'000);
 
 // A point of part `part` no other part covers in `state`, reached from the start by the folds of
 // state.history(); none when it is wholly covered.

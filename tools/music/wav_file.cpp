@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/content_file.h"
+#include "engine/log.h"
+
 namespace music_tools {
 namespace {
 
@@ -27,14 +30,15 @@ void Put16(std::string& out, uint16_t v) {
 }  // namespace
 
 bool ReadWav(const std::string& path, Sound& sound, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open";
+  // A regular file of bounded size, opened without blocking (a FIFO in its place is refused).
+  constexpr size_t kMostWavBytes = 512u << 20;
+  std::vector<unsigned char> bytes;
+  if (const std::string why = eng::ReadWholeFile(path, kMostWavBytes, bytes); !why.empty()) {
+    error = eng::QuoteForLog(path, 400) + ": cannot open (" + why + ")";
     return false;
   }
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    error = path + ": not a RIFF WAVE file";
+    error = eng::QuoteForLog(path, 400) + ": not a RIFF WAVE file";
     return false;
   }
   int format = 0, channels = 0, bits = 0, rate = 0;
@@ -61,7 +65,7 @@ bool ReadWav(const std::string& path, Sound& sound, std::string& error) {
     at = body + available + (available & 1);
   }
   if (!data || channels < 1 || rate < 1 || !((format == 1 && bits == 16) || (format == 3 && bits == 32))) {
-    error = path + ": unsupported WAV (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
+    error = eng::QuoteForLog(path, 400) + ": unsupported WAV (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
     return false;
   }
   sound.sampleRate = rate;

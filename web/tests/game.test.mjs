@@ -1,44 +1,12 @@
 // The whole game in a phone's browser, as a new player meets it: the splash, then level 1; a
 // level won by taps, its end sequence, the next level; the rating popup on arriving at level 6;
-// a reload resuming the saved level and track; the game started offline after a first visit.
+// a reload resuming the saved level and track (offline play and updates: offline.test.mjs).
 // Levels are the shipped ones, played by the presses the level tool's solver names.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { openGame, PHONE, useServedSite, waitForFirstFrame, waitUntilReady } from "./harness.mjs";
-import { LEVELS_TOOL, SHIPPED_LEVELS, SITE } from "./paths.mjs";
-
-const solutions = new Map();
-function solution(level) {
-  if (!solutions.has(level)) {
-    const out = execFileSync(LEVELS_TOOL, ["solve", `${SHIPPED_LEVELS}/lv${level}.json`], { encoding: "utf8" });
-    solutions.set(level, out.split("\n").map((s) => s.trim()).filter(Boolean));
-  }
-  return solutions.get(level);
-}
-
-// Until the level manager shows `level` and its paper takes presses.
-async function waitForLevel(page, level) {
-  await page.waitForFunction((n) => creaselyTest.level() === n && !creaselyTest.ending() && creaselyTest.ready(),
-    level, { timeout: 20000, polling: 50 });
-  await waitUntilReady(page);
-}
-
-// Plays the level on screen by the solver's taps; resolves once the end sequence has begun.
-async function winLevel(page) {
-  const level = await page.evaluate(() => creaselyTest.level());
-  for (const part of solution(level)) {
-    await waitUntilReady(page);
-    const found = await page.waitForFunction((id) => creaselyTest.pressPoint(id), part, { timeout: 5000 }).catch(() => null);
-    const at = found && (await found.jsonValue());
-    if (!at) await page.screenshot({ path: `/tmp/creasely-unreachable-${level}-${part}.png` });
-    assert.ok(at, `level ${level}: part '${part}' can be reached by a tap (presses ${solution(level)}, ` +
-      `now level ${await page.evaluate(() => creaselyTest.level())})`);
-    await page.touchscreen.tap(at.x, at.y);
-  }
-  await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000, polling: 16 });
-  return level;
-}
+import { openGame, PHONE, useServedSite, waitForFirstFrame } from "./harness.mjs";
+import { SITE } from "./paths.mjs";
+import { solution, waitForLevel, winLevel } from "./play.mjs";
 
 describe("the whole game", () => {
   const env = useServedSite(SITE);
@@ -164,31 +132,6 @@ describe("the whole game", () => {
       await page.waitForFunction(() => creaselyTest.trackPlaying(), null, { timeout: 10000 });
       assert.ok(await page.evaluate(() => Module.creaselyContent.fetched.includes("content/music/track03.ogg")),
         "the track was fetched when it first played");
-    } finally {
-      await context.close();
-    }
-  });
-
-  test("offline after a first visit, the game still starts and shows the no-internet popup", async () => {
-    const context = await env.browser.newContext(PHONE);
-    try {
-      const page = await openGame(context, env.server.url);
-      await waitForLevel(page, 1);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
-      // What the first visit fetched is kept by the worker.
-      await page.waitForFunction(async () => {
-        const keys = await caches.keys();
-        if (keys.length !== 1) return false;
-        const cache = await caches.open(keys[0]);
-        const wanted = ["index.html", "creasely.js", "creasely.wasm", ...Module.creaselyContent.fetched];
-        const have = await Promise.all(wanted.map((p) => cache.match(p)));
-        return have.every(Boolean);
-      }, null, { timeout: 20000, polling: 200 });
-      await context.setOffline(true);
-      await page.reload();
-      await waitForFirstFrame(page);
-      await waitForLevel(page, 1);
-      await page.waitForFunction(() => creaselyTest.active("Popup No Internet"), null, { timeout: 10000 });
     } finally {
       await context.close();
     }

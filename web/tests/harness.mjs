@@ -2,7 +2,9 @@
 // playwright-core as a phone (390 x 844 CSS pixels, devicePixelRatio 3, touch), and helpers
 // that read pixels from what the screen shows.
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
+import { createHash } from "node:crypto";
+import { brotliCompressSync, constants as zlibConstants, gzipSync } from "node:zlib";
+import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { after, before } from "node:test";
 import { chromium } from "playwright-core";
@@ -15,21 +17,69 @@ const TYPES = {
   ".png": "image/png", ".ogg": "audio/ogg", ".ttf": "font/ttf", ".webmanifest": "application/manifest+json"
 };
 
-// Serves `root` on a free port of 127.0.0.1; resolves to { url, close }.
+// Serves `root` on a free port of 127.0.0.1 as a static file server does: compressed where the
+// format is not, with a validator (ETag from the file's bytes, Last-Modified) on every file and
+// 304 for a request that already has those bytes; query strings are ignored. Resolves to { url, close, setRoot, sent, log }:
+// setRoot(dir) serves another folder from then on (a new release), sent() the body bytes sent
+// so far (as sent, compressed), log the requests ({ path, status, bytes }).
 export async function serve(root) {
+  let current = root;
+  let sent = 0;
+  const log = [];
+  const compressed = new Map();  // encoding and ETag -> the compressed body
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
     try {
-      const body = await readFile(join(root, path === "/" ? "index.html" : path));
-      res.writeHead(200, { "Content-Type": TYPES[extname(path || ".html")] || TYPES[".html"] });
-      res.end(body);
+      const file = join(current, path === "/" ? "index.html" : path);
+      const body = await readFile(file);
+      const etag = `"${createHash("sha256").update(body).digest("hex").slice(0, 20)}"`;
+      const headers = {
+        "Content-Type": TYPES[extname(path || ".html")] || TYPES[".html"],
+        "ETag": etag,
+        "Last-Modified": (await stat(file)).mtime.toUTCString()
+      };
+      if (req.headers["if-none-match"] === etag) {
+        res.writeHead(304, headers);
+        res.end();
+        log.push({ path, status: 304, bytes: 0 });
+        return;
+      }
+      // Compressed as a production server sends it (brotli, else gzip), except for formats
+      // that are compressed already.
+      let out = body;
+      const accepts = String(req.headers["accept-encoding"] || "");
+      if (!/\.(png|ogg)$/.test(path)) {
+        const encoding = /\bbr\b/.test(accepts) ? "br" : /\bgzip\b/.test(accepts) ? "gzip" : null;
+        if (encoding) {
+          const key = `${encoding} ${etag}`;
+          if (!compressed.has(key)) {
+            compressed.set(key, encoding === "br"
+              ? brotliCompressSync(body, { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 9 } })
+              : gzipSync(body, { level: 9 }));
+          }
+          out = compressed.get(key);
+          headers["Content-Encoding"] = encoding;
+          headers["Vary"] = "Accept-Encoding";
+        }
+      }
+      res.writeHead(200, headers);
+      res.end(out);
+      sent += out.length;
+      log.push({ path, status: 200, bytes: out.length });
     } catch {
       res.writeHead(404);
       res.end();
+      log.push({ path, status: 404, bytes: 0 });
     }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(r); }),
+    setRoot: (dir) => { current = dir; },
+    sent: () => sent,
+    log
+  };
 }
 
 export async function launch() {
@@ -58,7 +108,24 @@ export function useServedSite(root) {
 // shipped ones for pages of this context: the page tests' probes know where their fixture
 // puts paper and picture.
 export async function useFixtureLevels(context) {
-  await context.route(/\/content\/levels\/lv[0-9]+\.json$/, async (route) => {
+  // The page checks each file against its own table: the fixtures are this test's files, so
+  // their entries are taken out of the table the page gets.
+  await context.addInitScript(() => {
+    let site = null;
+    Object.defineProperty(window, "creaselySite", {
+      configurable: true,
+      get: () => site,
+      set: (value) => {
+        if (value && value.hashes) {
+          for (const path of Object.keys(value.hashes)) {
+            if (/^content\/levels\/lv[0-9]+\.json$|^content\/pictures\/fixture\.png$/.test(path)) delete value.hashes[path];
+          }
+        }
+        site = value;
+      }
+    });
+  });
+  await context.route(/\/content\/levels\/lv[0-9]+\.json(\?.*)?$/, async (route) => {
     const name = new URL(route.request().url()).pathname.split("/").pop();
     try {
       await route.fulfill({ contentType: "application/json", body: await readFile(join(FIXTURE_LEVELS, name)) });
@@ -66,7 +133,7 @@ export async function useFixtureLevels(context) {
       await route.fulfill({ status: 404, body: "" });
     }
   });
-  await context.route(/\/content\/pictures\/fixture\.png$/, async (route) =>
+  await context.route(/\/content\/pictures\/fixture\.png(\?.*)?$/, async (route) =>
     route.fulfill({ contentType: "image/png", body: await readFile(join(FIXTURE_PICTURES, "fixture.png")) }));
   return context;
 }

@@ -3,8 +3,9 @@
 // - everything the first level needs before its first interactive frame: every response the
 //   page received from navigation until the level first took presses, each brotli-compressed
 //   as it would be sent, summed;
-// - navigation to the first interactive frame from a local server in headless Chromium (phone
-//   emulation, a fresh cache each load), the median of 7 loads;
+// - navigation to the first drawn frame, the first interactive frame and the first tap that
+//   folds, from a local server in headless Chromium (phone emulation, a fresh cache each load),
+//   the median of 7 loads, then the same on emulated 3G (150 ms, 1.6 Mbit/s);
 // - the page's CPU time over 10 s idle on level 1 (the main thread's task time from Chromium's
 //   performance metrics), as a share of one core; and how many animation frames ran meanwhile.
 // Prints figures; judging them against targets is the reader's job.
@@ -57,20 +58,53 @@ try {
     await context.close();
   }
 
-  const loads = [];
-  for (let i = 0; i < 7; i++) {
-    const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });  // a fresh cache each time
-    const page = await context.newPage();
-    await page.goto(server.url);
-    await interactive(page);
-    loads.push(await page.evaluate(() => [window.creaselyFirstFrameMs, window.creaselyInteractiveMs]));
-    await context.close();
-  }
   const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-  const firstFrames = loads.map((l) => l[0]), interactives = loads.map((l) => l[1]);
-  console.log(`navigation to first drawn frame: median ${median(firstFrames).toFixed(0)} ms`);
-  console.log(`navigation to first interactive frame: median ${median(interactives).toFixed(0)} ms ` +
-    `(min ${Math.min(...interactives).toFixed(0)}, max ${Math.max(...interactives).toFixed(0)}, ${loads.length} loads)`);
+  // A cold load (a fresh cache, no service worker) timed three ways: the first drawn frame, the
+  // first frame in which the level takes presses, and the first tap that folds: a finger tapping
+  // the first part of level 1's solution every 50 ms from navigation on, timed at the touch
+  // that started a fold. With `network`, Chromium emulates that connection.
+  const part = execFileSync(process.env.CREASELY_LEVELS_TOOL || join(site, "../../debug/creasely-levels"),
+    ["solve", join(site, "content/levels/lv1.json")], { encoding: "utf8" }).split("\n")[0].trim();
+  async function coldLoad(network) {
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    if (network) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", { offline: false, ...network });
+    }
+    await page.addInitScript(() => {
+      window.addEventListener("touchstart", (e) => { window.lastTouchMs = e.timeStamp; }, { capture: true });
+    });
+    await page.goto(server.url, { waitUntil: "commit" });
+    let foldedAt = null;
+    for (let tries = 0; foldedAt === null && tries < 2000; tries++) {
+      const at = await page.evaluate((id) => window.creaselyTest && creaselyTest.pressPoint(id), part).catch(() => null);
+      if (at) {
+        await page.touchscreen.tap(at.x, at.y);
+        const folded = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() =>
+          r(!creaselyTest.ready() || creaselyTest.levelPassed())))));
+        if (folded) foldedAt = await page.evaluate(() => window.lastTouchMs);
+      }
+      if (foldedAt === null) await page.waitForTimeout(50);
+    }
+    await interactive(page);
+    const [first, ready] = await page.evaluate(() => [window.creaselyFirstFrameMs, window.creaselyInteractiveMs]);
+    await context.close();
+    return [first, ready, foldedAt];
+  }
+  const report = async (label, network) => {
+    const loads = [];
+    for (let i = 0; i < 7; i++) loads.push(await coldLoad(network));
+    const column = (k) => loads.map((l) => l[k]);
+    const line = (name, values) => `${name} median ${median(values).toFixed(0)} ms (min ${Math.min(...values).toFixed(0)}, ` +
+      `max ${Math.max(...values).toFixed(0)})`;
+    console.log(`${label}, ${loads.length} cold loads: ${line("first drawn frame", column(0))}; ` +
+      `${line("first interactive frame", column(1))}; ${line("first tap that folds", column(2))}`);
+  };
+  await report("local server");
+  // 150 ms latency, 1.6 Mbit/s down, 750 kbit/s up.
+  await report("emulated 3G", { latency: 150, downloadThroughput: 200000, uploadThroughput: 93750 });
 
   // Idle: level 1 at rest for 10 s after it settled.
   {

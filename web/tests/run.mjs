@@ -3,4 +3,6 @@ if (process.argv[2]) process.env.CREASELY_WEB_SITE = process.argv[2];
 await import("./page.test.mjs");
 await import("./solver.test.mjs");
 await import("./game.test.mjs");
+await import("./offline.test.mjs");
+await import("./start.test.mjs");
 await import("./link.test.mjs");

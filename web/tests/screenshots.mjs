@@ -36,7 +36,7 @@ try {
     // The page's own splash, with the program held back so it stays up.
     const held = await browser.newContext(PHONE);
     const page = await held.newPage();
-    await page.route(/creasely\.js$/, () => {});
+    await page.route(/creasely\.js(\?.*)?$/, () => {});
     await page.goto(server.url, { waitUntil: "domcontentloaded" });
     await page.waitForFunction(() => document.getElementById("splash-logo").naturalWidth > 0);
     await shot(page, "splash");

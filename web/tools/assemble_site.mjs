@@ -1,6 +1,6 @@
 // Assembles the web page's site folder from the build and the shipped content, and stamps the
 // version that keeps two releases apart.
-//   node web/tools/assemble_site.mjs <web build folder> <site folder>
+//   node web/tools/assemble_site.mjs <web build folder> <site folder> [--append PATH=TEXT ...]
 //
 // The site:
 //   index.html            the page, with the site's table (which files each level needs, what the
@@ -19,7 +19,16 @@ import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const ROOT = resolve(fileURLToPath(import.meta.url), "../../..");
-const [build, site] = process.argv.slice(2).map((p) => resolve(p));
+// --append PATH=TEXT (repeatable) appends TEXT to that site file: a second release that differs
+// in chosen files, for the browser tests of updates.
+const args = process.argv.slice(2);
+const appends = new Map();
+for (let i = args.indexOf("--append"); i >= 0; i = args.indexOf("--append")) {
+  const [path, ...text] = args[i + 1].split("=");
+  appends.set(path, text.join("="));
+  args.splice(i, 2);
+}
+const [build, site] = args.map((p) => resolve(p));
 if (!build || !site) {
   console.error("usage: assemble_site.mjs <web build folder> <site folder>");
   process.exit(2);
@@ -31,7 +40,8 @@ const files = new Map();  // site path -> { size, hash }
 const sha = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
 function put(from, to) {
-  const bytes = readFileSync(from);
+  let bytes = readFileSync(from);
+  if (appends.has(to)) bytes = Buffer.concat([bytes, Buffer.from(appends.get(to))]);
   mkdirSync(dirname(join(site, to)), { recursive: true });
   writeFileSync(join(site, to), bytes);
   files.set(to, { size: bytes.length, hash: sha(bytes) });
@@ -87,7 +97,11 @@ const themeBackgrounds = [...files.keys()]
   .map((p) => /^content\/themes\/theme([0-9]+)\.png$/.exec(p)).filter(Boolean)
   .sort((a, b) => Number(a[1]) - Number(b[1])).map((m) => m[0]);
 
-const shellFiles = ["index.html", "creasely.js", "creasely.wasm", "manifest.webmanifest", "sw.js", "files.json"];
+// The shell is what the service worker keeps at install: the page, the program, the manifest and
+// every file the manifest names (the app icons), so the installed app starts offline.
+const manifestFiles = (JSON.parse(readFileSync(join(ROOT, "web/manifest.webmanifest"), "utf8")).icons || [])
+  .map((icon) => icon.src).filter((src) => files.has(src));
+const shellFiles = ["index.html", "creasely.js", "creasely.wasm", "manifest.webmanifest", ...manifestFiles, "sw.js", "files.json"];
 const version = sha([...files].sort(([a], [b]) => (a < b ? -1 : 1)).map(([p, f]) => `${p} ${f.hash}\n`).join("") +
   readFileSync(join(ROOT, "web/index.html"), "utf8") + readFileSync(join(ROOT, "web/sw.js"), "utf8")).slice(0, 12);
 
@@ -100,9 +114,16 @@ for (const p of [...files.keys()].filter((f) => f.startsWith("content/")).sort()
   const cut = p.lastIndexOf("/") + 1;
   (byFolder[p.slice(0, cut)] ||= []).push(p.slice(cut));
 }
-const table = { version, maxLevel, levels, startup, themeBackgrounds, sizes, files: byFolder };
+// Each file's size and the first 16 hex digits of its SHA-256, for the page to tell this
+// version's bytes from another's (the server may already hold a newer release).
+const hashes = {};
+for (const [p, f] of [...files].sort(([a], [b]) => (a < b ? -1 : 1))) hashes[p] = f.hash.slice(0, 16);
+const table = { version, maxLevel, levels, startup, themeBackgrounds, sizes, hashes, files: byFolder };
+// The program's script is checked by the browser itself (subresource integrity).
+const scriptIntegrity = "sha256-" + createHash("sha256").update(readFileSync(join(site, "creasely.js"))).digest("base64");
 const html = readFileSync(join(ROOT, "web/index.html"), "utf8")
   .replace("/*CREASELY_SITE*/null", JSON.stringify(table).replace(/</g, "\\u003c"))
+  .replaceAll("__CREASELY_SCRIPT_INTEGRITY__", scriptIntegrity)
   .replaceAll("__CREASELY_VERSION__", version);
 writeFileSync(join(site, "index.html"), html);
 writeFileSync(join(site, "sw.js"), readFileSync(join(ROOT, "web/sw.js"), "utf8").replaceAll("__CREASELY_VERSION__", version));

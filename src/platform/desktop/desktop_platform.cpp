@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include "engine/log.h"
 #include "engine/render_list.h"
 #include "platform/desktop/sdl_input.h"
+#include "platform/gl/frame_target.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/renderer.h"
 #include "platform/gl/screenshot.h"
@@ -27,6 +29,27 @@ void SetContextAttributes(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// Asks the window's EGL surface, when the context is an EGL one, to keep its pixels across a
+// swap; whether it now does. A GLX context (or a configuration without the preserved bit)
+// answers false, and frames go through the offscreen frame target instead.
+bool KeepWindowPixelsAcrossSwaps() {
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+  EGLint configId = 0;
+  if (!eglQuerySurface(display, surface, EGL_CONFIG_ID, &configId)) return false;
+  const EGLint wanted[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint found = 0;
+  if (!eglChooseConfig(display, wanted, &config, 1, &found) || found != 1) return false;
+  EGLint surfaceType = 0;
+  if (!eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &surfaceType)) return false;
+  if ((surfaceType & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0) return false;
+  if (!eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) return false;
+  EGLint behaviour = 0;
+  return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
+
 }  // namespace
 
 DesktopPlatform::DesktopPlatform(const PlatformConfig& config) : config_(config) {}
@@ -45,9 +68,18 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const PlatformConfig& con
   }
   std::unique_ptr<DesktopPlatform> p(new DesktopPlatform(config));
   p->videoStarted_ = true;
-  if (!p->CreateWindowAndContext()) return nullptr;
+  // An EGL context on X11 too, where the window's surface can be asked to keep its pixels.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  if (!p->CreateWindowAndContext()) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+    if (!p->CreateWindowAndContext()) return nullptr;
+  }
+  p->windowKeepsPixels_ = KeepWindowPixelsAcrossSwaps();
+  LogInfo(p->windowKeepsPixels_ ? "frames draw into the window, which keeps its pixels across swaps"
+                                : "frames draw into an offscreen target copied to the window");
   p->renderer_ = Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
+  p->frameTarget_ = std::make_unique<FrameTarget>();
   return p;
 }
 
@@ -88,6 +120,7 @@ DesktopPlatform::~DesktopPlatform() { Close(); }
 void DesktopPlatform::Close() {
   audio_.Close();
   renderer_.reset();  // its GL objects go while the context is current
+  frameTarget_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -154,8 +187,17 @@ void DesktopPlatform::Present(const RenderList& list) {
   if (swapPending_) SDL_GL_SwapWindow(window_);
   swapPending_ = false;
   const glm::ivec2 size = DrawableSize();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderer_->Draw(list, size.x, size.y);
+  // The last frame stays where it was drawn (the window's own surface when it keeps its pixels
+  // across swaps, else an offscreen target copied to the window), so a frame in which only a
+  // few UI images moved (the spectrum indicator while music plays) redraws their region alone.
+  if (windowKeepsPixels_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_->DrawChanges(list, size.x, size.y, /*framebufferKept=*/true);
+  } else {
+    const bool kept = frameTarget_->Bind(size.x, size.y);
+    renderer_->DrawChanges(list, size.x, size.y, kept);
+    frameTarget_->CopyToWindow(size.x, size.y);
+  }
   if (config_.scriptedPointer) {
     swapPending_ = true;
   } else {

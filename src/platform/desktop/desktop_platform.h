@@ -31,6 +31,7 @@ struct SDL_Window;
 
 namespace eng {
 
+class FrameTarget;
 class Renderer;
 
 class DesktopPlatform final : public Platform {
@@ -60,9 +61,11 @@ class DesktopPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<FrameTarget> frameTarget_;  // the frame, kept between presents
   desktop::SdlAudio audio_;
   bool videoStarted_ = false;
   bool swapPending_ = false;
+  bool windowKeepsPixels_ = false;  // EGL_BUFFER_PRESERVED: no offscreen target needed
 };
 
 }  // namespace eng

@@ -14,8 +14,8 @@ class BatchWriter {
  public:
   BatchWriter(TextureCache& textures, DrawBatch& batch) : textures_(textures), batch_(batch) {}
 
-  void Sprite(const eng::Sprite& sprite, const glm::mat4& model, glm::vec4 color, DrawOp op) {
-    if (sprite.triangles.empty() || sprite.vertices.empty()) return;
+  void Sprite(const eng::Sprite& sprite, const glm::mat4& model, glm::vec4 color, DrawOp op, float unitsPerPixel) {
+    if ((sprite.triangles.empty() || sprite.vertices.empty()) && sprite.edges.empty()) return;
     const GLuint texture = TextureFor(sprite);
     const uint32_t base = static_cast<uint32_t>(batch_.vertices.size());
     const uint32_t packed = PackColor(color);
@@ -39,6 +39,19 @@ class BatchWriter {
     // A malformed mesh whose indices run past its vertices loses only those triangles.
     const uint32_t count = static_cast<uint32_t>(batch_.indices.size()) - firstIndex;
     batch_.indices.resize(firstIndex + count / 3 * 3);
+    // The edges over the mesh, in its slot of the drawing order; a mask's shape is its mesh.
+    if (op != DrawOp::WriteMask && !sprite.edges.empty()) {
+      edges_.clear();
+      BuildEdgeQuads(sprite, model, unitsPerPixel, edges_);
+      const uint32_t clear = packed & 0x00ffffffu;
+      for (const EdgeQuad& e : edges_) {
+        const glm::vec2 uv[4] = {e.uv, e.uv, e.uv, e.uv};
+        Quad(e.core, uv, packed);
+        // The feathers: opaque along the core, transparent at their outer side.
+        QuadShaded({e.outer[0], e.outer[1], e.core[1], e.core[0]}, e.uv, clear, packed);
+        QuadShaded({e.core[3], e.core[2], e.outer[2], e.outer[3]}, e.uv, packed, clear);
+      }
+    }
     Emit(op, texture, firstIndex);
   }
 
@@ -95,6 +108,16 @@ class BatchWriter {
     return lastTexture_;
   }
 
+  // A quad whose first two corners take `first`, the other two `second`.
+  void QuadShaded(const glm::vec3 (&p)[4], glm::vec2 uv, uint32_t first, uint32_t second) {
+    const uint32_t base = static_cast<uint32_t>(batch_.vertices.size());
+    batch_.vertices.push_back({p[0], uv, first});
+    batch_.vertices.push_back({p[1], uv, first});
+    batch_.vertices.push_back({p[2], uv, second});
+    batch_.vertices.push_back({p[3], uv, second});
+    batch_.indices.insert(batch_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+
   void Quad(const glm::vec3 (&p)[4], const glm::vec2 (&uv)[4], uint32_t color) {
     const uint32_t base = static_cast<uint32_t>(batch_.vertices.size());
     for (int i = 0; i < 4; ++i) batch_.vertices.push_back({p[i], uv[i], color});
@@ -118,6 +141,7 @@ class BatchWriter {
 
   TextureCache& textures_;
   DrawBatch& batch_;
+  std::vector<EdgeQuad> edges_;
   const eng::Sprite* lastSprite_ = nullptr;
   std::string lastPath_ = "\x01";  // no texture path is this, so the first sprite looks its up
   GLuint lastTexture_ = 0;
@@ -220,6 +244,9 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
     }
   };
   writeUi(0, list.uiBehindWorld);  // the screen's background, under every sprite
+  // World units per screen pixel, for the edges: the projection maps the screen's width to 2.
+  const float unitsPerPixel =
+      list.viewProjection[0][0] != 0.0f ? 2.0f / (list.viewProjection[0][0] * static_cast<float>(std::max(list.screenWidth, 1))) : 0.0f;
   MaskSweep sweep(list.masks);
   uint64_t sweptVersion = 0;  // the sweep's version when stencilSet was last compared with it
   for (const WorldDraw& d : list.world) {
@@ -229,7 +256,7 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
     }
     if (!d.sprite) continue;
     if (d.mask == MaskInteraction::None) {
-      writer.Sprite(*d.sprite, d.model, d.color, DrawOp::World);
+      writer.Sprite(*d.sprite, d.model, d.color, DrawOp::World, unitsPerPixel);
       continue;
     }
     sweep.Advance(d.sort);
@@ -238,13 +265,13 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
       stencilSet.assign(sweep.active().begin(), sweep.active().end());
       for (uint32_t m : stencilSet) {
         const MaskDraw& mask = list.masks[m];
-        if (mask.sprite) writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask);
+        if (mask.sprite) writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask, unitsPerPixel);
       }
       stencilWritten = true;
     }
     sweptVersion = sweep.version();
     const DrawOp op = d.mask == MaskInteraction::VisibleInside ? DrawOp::WorldInsideMask : DrawOp::WorldOutsideMask;
-    writer.Sprite(*d.sprite, d.model, d.color, op);
+    writer.Sprite(*d.sprite, d.model, d.color, op, unitsPerPixel);
   }
   writeUi(list.uiBehindWorld, list.ui.size());
 }

@@ -105,13 +105,26 @@ void Renderer::PrepareFont(const RenderList& list) {
   font_.texture = CreateTexture(font_.atlas->width(), font_.atlas->height(), rgba.data());
 }
 
-void Renderer::Draw(const RenderList& list, int width, int height) {
+void Renderer::Draw(const RenderList& list, int width, int height, const PixelRect* clip) {
   PrepareFont(list);
   BuildDrawBatch(list, textures_, font_, batch_);
-  Submit(list, width, height);
+  Submit(list, width, height, clip);
 }
 
-void Renderer::Submit(const RenderList& list, int width, int height) {
+Damage::Kind Renderer::DrawChanges(const RenderList& list, int width, int height, bool framebufferKept) {
+  Damage damage;  // whole unless the framebuffer still holds drawn_ at this size
+  if (framebufferKept && haveDrawn_ && drawn_.screenWidth == width && drawn_.screenHeight == height &&
+      list.screenWidth == width && list.screenHeight == height) {
+    damage = ChangedRegion(drawn_, list);
+  }
+  if (damage.kind == Damage::Kind::Region) Draw(list, width, height, &damage.region);
+  if (damage.kind == Damage::Kind::Whole) Draw(list, width, height);
+  drawn_ = list;
+  haveDrawn_ = true;
+  return damage.kind;
+}
+
+void Renderer::Submit(const RenderList& list, int width, int height, const PixelRect* clip) {
   stats_ = RenderStats{};
   stats_.vertices = batch_.vertices.size();
   stats_.stencilClears = batch_.stencilClears;
@@ -119,14 +132,22 @@ void Renderer::Submit(const RenderList& list, int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
+  if (clip) {  // the clear, the stencil's and every draw stay inside it
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip->x, height - clip->y - clip->height, clip->width, clip->height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xFF);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (batch_.commands.empty()) return;
+  if (batch_.commands.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -200,6 +221,7 @@ void Renderer::Submit(const RenderList& list, int width, int height) {
     ++stats_.drawCalls;
   }
   glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindVertexArray(0);
 }

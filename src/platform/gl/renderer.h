@@ -8,6 +8,13 @@
 //   renderer->Draw(list, drawableWidth, drawableHeight);
 //   // swap buffers (the platform's job)
 //
+//   // or, into a framebuffer that keeps its pixels from one frame to the next:
+//   renderer->DrawChanges(list, drawableWidth, drawableHeight, /*framebufferKept=*/true);
+//
+// DrawChanges remembers the list it drew last and draws only what differs (render_damage.h):
+// nothing when the picture is the same, the changed region alone (scissored) when only a few
+// UI images moved, everything otherwise or when the framebuffer did not keep the last frame.
+//
 // What a frame draws, in order, into the framebuffer bound at the call:
 // - the clear colour;
 // - world items back to front as the list orders them: sprites with their full 3D model matrix
@@ -26,6 +33,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render_damage.h"
 #include "engine/render_list.h"
 #include "platform/gl/draw_batch.h"
 #include "platform/gl/gl_api.h"
@@ -49,14 +57,17 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Draws the list into the bound framebuffer over the viewport (0, 0, width, height).
-  void Draw(const RenderList& list, int width, int height);
+  // With `clip`, only the pixels inside it (origin top left) are cleared and drawn.
+  void Draw(const RenderList& list, int width, int height, const PixelRect* clip = nullptr);
+  // Draws what changed since the last DrawChanges (see the top of this file); what it did.
+  Damage::Kind DrawChanges(const RenderList& list, int width, int height, bool framebufferKept);
 
   TextureCache& textures() { return textures_; }
   const RenderStats& lastStats() const { return stats_; }
 
  private:
   explicit Renderer(std::string contentRoot);
-  void Submit(const RenderList& list, int width, int height);
+  void Submit(const RenderList& list, int width, int height, const PixelRect* clip);
   void PrepareFont(const RenderList& list);
 
   TextureCache textures_;
@@ -70,6 +81,8 @@ class Renderer {
   bool fontTried_ = false;
   DrawBatch batch_;
   RenderStats stats_;
+  RenderList drawn_;  // what DrawChanges drew last
+  bool haveDrawn_ = false;
 };
 
 }  // namespace eng

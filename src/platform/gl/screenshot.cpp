@@ -31,11 +31,11 @@ std::vector<uint8_t> ReadPixels(int width, int height) {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    LogError("screenshot '" + path + "': no pixels to write");
+    LogError("screenshot " + QuoteForLog(path, 400) + ": no pixels to write");
     return false;
   }
   if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    LogError("screenshot '" + path + "' cannot be written");
+    LogError("screenshot " + QuoteForLog(path, 400) + " cannot be written");
     return false;
   }
   return true;

@@ -1,5 +1,7 @@
 #include "platform/gl/texture_cache.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/content_source.h"
@@ -9,13 +11,14 @@
 
 namespace eng {
 
-GLuint CreateTexture(int width, int height, const uint8_t* rgba) {
+GLuint CreateTexture(int width, int height, const uint8_t* rgba, bool mipmapped) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -75,13 +78,23 @@ void TextureCache::Put(const std::string& key, int width, int height, const uint
   textures_[key] = TextureInfo{CreateTexture(width, height, rgba), width, height, false};
 }
 
+namespace {
+// The paper textures carry the hatching, a fine pattern drawn much smaller than its texels: with
+// mipmaps it averages into its tone instead of breaking into the texels a pixel happens to hit.
+// They are few and shared by every level, so their mipmaps are built once; a level's own
+// pictures are not mipmapped, which would cost the frame that builds the next level dearly.
+constexpr std::string_view kMipmappedPrefix = "levels/paper/";
+
+bool Mipmapped(const std::string& path) { return path.compare(0, kMipmappedPrefix.size(), kMipmappedPrefix) == 0; }
+}  // namespace
+
 TextureInfo TextureCache::Load(const std::string& path) {
   uint8_t color[4];
   if (ParseColorTextureName(path, color)) return TextureInfo{CreateTexture(1, 1, color), 1, 1, false};
   // A loader may have decoded it already off the main thread: then only the upload is left.
   if (std::optional<DecodedImage> ready = TakePreloadedImage(path)) {
-    return TextureInfo{CreateTexture(ready->width, ready->height, ready->rgba.data()), ready->width, ready->height,
-                       false};
+    return TextureInfo{CreateTexture(ready->width, ready->height, ready->rgba.data(), Mipmapped(path)), ready->width,
+                       ready->height, false};
   }
   TexturePixels pixels;
   const std::string why = LoadTexturePixels(root_, path, pixels);
@@ -92,7 +105,8 @@ TextureInfo TextureCache::Load(const std::string& path) {
     static const uint8_t magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
     return TextureInfo{CreateTexture(2, 2, magenta), 2, 2, true};
   }
-  return TextureInfo{CreateTexture(pixels.width, pixels.height, pixels.rgba.data()), pixels.width, pixels.height, false};
+  return TextureInfo{CreateTexture(pixels.width, pixels.height, pixels.rgba.data(), Mipmapped(path)), pixels.width,
+                     pixels.height, false};
 }
 
 }  // namespace eng

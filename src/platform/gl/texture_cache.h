@@ -61,7 +61,7 @@ class TextureCache {
 // The colour a "#rrggbbaa" or "#rrggbb" texture name stands for (RGBA8); false for any other name.
 bool ParseColorTextureName(std::string_view name, uint8_t rgba[4]);
 
-// Creates a texture from RGBA8 pixels (rows top first): linear, clamped.
-GLuint CreateTexture(int width, int height, const uint8_t* rgba);
+// Creates a texture from RGBA8 pixels (rows top first): linear (trilinear when mipmapped), clamped.
+GLuint CreateTexture(int width, int height, const uint8_t* rgba, bool mipmapped = false);
 
 }  // namespace eng

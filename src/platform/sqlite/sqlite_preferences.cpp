@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content_file.h"
 #include "engine/log.h"
 #include "platform/sqlite/move_aside.h"
 
@@ -75,6 +76,7 @@ const char* TextOrEmpty(std::string_view text) { return text.data() ? text.data(
 // What the file is before SQLite is asked about it.
 struct FileCheck {
   bool notRegular = false;   // a folder, a FIFO, a device: never opened, never moved
+  std::string oddSideFile;   // a journal or log beside it that is not a regular file
   std::string headerDamage;  // why SQLite could read but not write it, or not use it at all
 };
 
@@ -87,6 +89,11 @@ uint32_t Be32(const unsigned char* p) {
 // and every set then fails: either way the file is damaged, not merely out of reach.
 FileCheck ExamineFile(const std::string& path) {
   FileCheck check;
+  // SQLite opens the side files itself, blocking and following whatever is there.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    struct stat side {};
+    if (lstat((path + suffix).c_str(), &side) == 0 && !S_ISREG(side.st_mode)) check.oddSideFile = path + suffix;
+  }
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return check;  // absent (a fresh store) or out of reach: SQLite says which
   struct stat info {};
@@ -156,6 +163,12 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   const FileCheck file = ExamineFile(path);
   if (file.notRegular) {
     LogError("preferences: " + shown + " is not a regular file; left it alone, and settings will not be saved in this run");
+    return store;
+  }
+  if (!file.oddSideFile.empty()) {
+    store->LoadReadOnly(/*ignoreSideFiles=*/true);
+    LogError("preferences: " + QuoteForLog(file.oddSideFile, 400) +
+             " is not a regular file; left it alone, and settings will not be saved in this run" + kept());
     return store;
   }
   Attempt first{Outcome::Unreadable, file.headerDamage};
@@ -284,7 +297,7 @@ SqlitePreferences::Attempt SqlitePreferences::ProbeWriting() {
 // After a connection for writing failed: whatever a read-only look at the file still gives. A
 // store in a folder we cannot write has no shared-memory file for its log, and a read-only
 // connection then needs the file taken as unchanging (which skips a log left behind).
-void SqlitePreferences::LoadReadOnly() {
+void SqlitePreferences::LoadReadOnly(bool ignoreSideFiles) {
   // A read-only connection to a store kept with a write-ahead log may create the log's files;
   // any it created hold nothing and go again, so a file moved aside travels without them.
   std::vector<std::string> created;
@@ -298,6 +311,7 @@ void SqlitePreferences::LoadReadOnly() {
     }
   } cleanup{created};
   for (const char* options : {"?mode=ro", "?immutable=1"}) {
+    if (ignoreSideFiles && std::strcmp(options, "?immutable=1") != 0) continue;
     sqlite3* db = nullptr;
     const std::string uri = FileUri(path_) + options;
     bool loaded = false;
@@ -312,6 +326,51 @@ void SqlitePreferences::LoadReadOnly() {
     sqlite3_close_v2(db);
     if (loaded) return;
   }
+  if (!ignoreSideFiles) LoadCorrectedCopy();
+}
+
+// A header field SQLite refuses outright (a schema format above 4, an unknown text encoding or
+// payload fraction) hides pages that are intact: a copy of the file in memory with those fields
+// set to what SQLite writes is read instead, so one damaged byte loses no value.
+void SqlitePreferences::LoadCorrectedCopy() {
+  constexpr size_t kMostStoreBytes = 64u << 20;
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path_, kMostStoreBytes, bytes).empty() || bytes.size() < 100) return;
+  if (std::memcmp(bytes.data(), "SQLite format 3", 16) != 0) return;
+  unsigned char* header = bytes.data();
+  header[21] = 64;                       // payload fractions
+  header[22] = 32;
+  header[23] = 32;
+  if (Be32(header + 44) < 1 || Be32(header + 44) > 4) {
+    std::memset(header + 44, 0, 4);
+    header[47] = 4;  // schema format
+  }
+  if (Be32(header + 56) < 1 || Be32(header + 56) > 3) {
+    std::memset(header + 56, 0, 4);
+    header[59] = 1;  // UTF-8
+  }
+  // Write and read versions: a copy in memory has no log to consult, so it reads as a file kept
+  // with a rollback journal.
+  header[18] = header[19] = 1;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return;
+  }
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  if (copy) {
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const int rc = sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                                       static_cast<sqlite3_int64>(bytes.size()),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc == SQLITE_OK) {
+      sqlite3* const writer = db_;
+      db_ = db;
+      LoadRows();
+      db_ = writer;
+    }
+  }
+  sqlite3_close_v2(db);
 }
 
 SqlitePreferences::Attempt SqlitePreferences::CreateSchema() {
@@ -351,7 +410,7 @@ SqlitePreferences::Attempt SqlitePreferences::LoadRows() {
       cache_.SetString(key, std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
       continue;
     }
-    LogWarning("preferences: ignored the value of " + QuoteForLog(key) + " in " + path_ +
+    LogWarning("preferences: ignored the value of " + QuoteForLog(key) + " in " + QuoteForLog(path_, 400) +
                " (neither a 32-bit integer nor text)");
   }
   Attempt attempt{Outcome::Ok, {}};
@@ -376,7 +435,7 @@ SqlitePreferences::Attempt SqlitePreferences::PrepareForWriting() {
   sqlite3_finalize(mode);
   const char* synchronous = journal == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
   if (journal != "wal") {
-    LogWarning("preferences: " + path_ + " cannot use a write-ahead log (journal mode \"" + journal +
+    LogWarning("preferences: " + QuoteForLog(path_, 400) + " cannot use a write-ahead log (journal mode \"" + journal +
                "\"); using the slower rollback journal");
   }
   int rc = sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr);
@@ -397,32 +456,62 @@ void SqlitePreferences::Disconnect() {
   db_ = nullptr;
 }
 
-// Writes every cached value in one transaction: used after a damaged store was replaced.
+bool SqlitePreferences::WriteCached(const std::string& key, const MemoryPreferences::Value& value) {
+  sqlite3_stmt* statement = nullptr;
+  if (const int32_t* number = std::get_if<int32_t>(&value)) {
+    statement = setInt_;
+    sqlite3_bind_int(statement, 2, *number);
+  } else {
+    statement = setString_;
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(statement, 2, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+  const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return ok;
+}
+
+// Writes the cached values of `keys` in one transaction: all of them reach the file or none.
 // Returns the reason it failed, or an empty string.
-std::string SqlitePreferences::SaveCachedValues() {
-  if (cache_.Count() == 0) return {};
-  bool ok = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-  cache_.ForEach([&](const std::string& key, const MemoryPreferences::Value& value) {
-    if (!ok) return;
-    sqlite3_stmt* statement = nullptr;
-    if (const int32_t* number = std::get_if<int32_t>(&value)) {
-      statement = setInt_;
-      sqlite3_bind_int(statement, 2, *number);
-    } else {
-      statement = setString_;
-      const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_text(statement, 2, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
-    }
-    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
-    ok = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  });
+std::string SqlitePreferences::WriteInOneTransaction(const std::vector<std::string>& keys) {
+  if (keys.empty()) return {};
+  // IMMEDIATE takes the write lock first, so a busy file fails here rather than half-way.
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  std::string reason = ok ? std::string() : sqlite3_errmsg(db_);
+  bool open = ok;
+  for (const std::string& key : keys) {
+    if (!ok) break;
+    cache_.ForKey(key, [&](const MemoryPreferences::Value& value) { ok = WriteCached(key, value); });
+  }
   if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok) return {};
-  std::string reason = sqlite3_errmsg(db_);
-  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (reason.empty()) reason = sqlite3_errmsg(db_);
+  // A failed statement may already have ended the transaction; a rollback then does nothing.
+  if (open && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return reason;
+}
+
+// Writes every cached value in one transaction: used after a damaged store was replaced.
+std::string SqlitePreferences::SaveCachedValues() {
+  std::vector<std::string> keys;
+  cache_.ForEach([&](const std::string& key, const MemoryPreferences::Value&) { keys.push_back(key); });
+  return WriteInOneTransaction(keys);
+}
+
+void SqlitePreferences::OnBatchBegin() { batched_.clear(); }
+
+void SqlitePreferences::OnBatchCommit() {
+  const std::vector<std::string> keys(batched_.begin(), batched_.end());
+  batched_.clear();
+  if (!db_) return;  // no file this run; reported at open
+  const std::string failure = WriteInOneTransaction(keys);
+  if (failure.empty()) return;
+  std::string names;
+  for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + QuoteForLog(key);
+  LogError("preferences: could not save " + names + " to " + QuoteForLog(path_, 400) + ": " + failure +
+           "; the new values hold for this run only");
 }
 
 int32_t SqlitePreferences::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -437,6 +526,10 @@ bool SqlitePreferences::HasKey(std::string_view key) const { return cache_.HasKe
 
 void SqlitePreferences::SetInt(std::string_view key, int32_t value) {
   cache_.SetInt(key, value);
+  if (InBatch()) {
+    batched_.emplace(key);
+    return;
+  }
   if (!setInt_) return;  // no file this run; reported at open
   sqlite3_bind_int(setInt_, 2, value);
   Write(setInt_, key);
@@ -444,6 +537,10 @@ void SqlitePreferences::SetInt(std::string_view key, int32_t value) {
 
 void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
   cache_.SetString(key, value);
+  if (InBatch()) {
+    batched_.emplace(key);
+    return;
+  }
   if (!setString_) return;
   sqlite3_bind_text(setString_, 2, TextOrEmpty(value), static_cast<int>(value.size()), SQLITE_STATIC);
   Write(setString_, key);
@@ -453,7 +550,7 @@ void SqlitePreferences::Write(sqlite3_stmt* statement, std::string_view key) {
   sqlite3_bind_text(statement, 1, TextOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
   const int rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) {
-    LogError("preferences: could not save " + QuoteForLog(key) + " to " + path_ + ": " +
+    LogError("preferences: could not save " + QuoteForLog(key) + " to " + QuoteForLog(path_, 400) + ": " +
              sqlite3_errmsg(db_) + "; the new value holds for this run only");
   }
   sqlite3_reset(statement);

@@ -17,19 +17,26 @@
 //   The same holds for a file SQLite opens but would only read: a database header whose write
 //   version, read version, page size, payload fractions, schema format or text encoding is not
 //   one SQLite writes ("damaged header: ..."). Values are kept as far as a read-only look at
-//   the file still gives them.
+//   the file still gives them, and where SQLite refuses the header outright (a schema format
+//   or text encoding it does not know), as far as a copy with those bytes corrected gives them.
+// - A batch (Preferences::BeginBatch / EndBatch) is one transaction: the keys it set are on disk
+//   together when it ends, or none of them is (a kill, a power cut, a failed commit). A failed
+//   commit is one error naming the keys; their new values hold for the run.
 // - Moving aside never replaces a file: the aside name is taken atomically (move_aside.h).
 // - A file that cannot be written (a read-only file or folder, locked by another process, a
-//   full disk: found by one write at open that changes nothing) or that is not a regular file
-//   is left untouched and one error is logged; the store then serves the values it could read
-//   and keeps changes in memory for the run (IsPersistent() is false; sets log nothing more).
+//   full disk: found by one write at open that changes nothing) or that is not a regular file,
+//   or that has a journal or log beside it that is not one, is left untouched and one error is
+//   logged; the store then serves the values it could read and keeps changes in memory for the
+//   run (IsPersistent() is false; sets log nothing more).
 // What it does not do: share one file between processes that write at the same time (each keeps
 // its own cache), or take calls from more than one thread.
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
@@ -74,16 +81,23 @@ class SqlitePreferences final : public Preferences {
   Attempt LoadRows();
   Attempt PrepareForWriting();
   Attempt ProbeWriting();
-  void LoadReadOnly();
+  // ignoreSideFiles: read the main file alone, never opening a journal or log beside it.
+  void LoadReadOnly(bool ignoreSideFiles = false);
+  void LoadCorrectedCopy();
   void Disconnect();
   std::string SaveCachedValues();
   void Write(sqlite3_stmt* statement, std::string_view key);
+  bool WriteCached(const std::string& key, const MemoryPreferences::Value& value);
+  std::string WriteInOneTransaction(const std::vector<std::string>& keys);
+  void OnBatchBegin() override;
+  void OnBatchCommit() override;
 
   std::string path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* setInt_ = nullptr;
   sqlite3_stmt* setString_ = nullptr;
   MemoryPreferences cache_;
+  std::set<std::string, std::less<>> batched_;  // keys set in the open batch, written at its end
 };
 
 }  // namespace eng

@@ -24,22 +24,6 @@ EM_JS(double, creasely_content_generation, (), {
   return Module.creaselyContent ? Module.creaselyContent.generation : 0;
 });
 
-EM_JS(void, creasely_content_read_ahead, (int level), {
-  if (Module.creaselyContent) Module.creaselyContent.fetchLevel(level);
-});
-
-EM_JS(int, creasely_content_has_level, (int level), {
-  return Module.creaselyContent && Module.creaselyContent.hasLevel(level) ? 1 : 0;
-});
-
-EM_JS(int, creasely_content_level_settled, (int level), {
-  return !Module.creaselyContent || Module.creaselyContent.levelSettled(level) ? 1 : 0;
-});
-
-EM_JS(void, creasely_content_fetch_everything, (), {
-  if (Module.creaselyContent) Module.creaselyContent.fetchEverything();
-});
-
 }  // namespace
 
 namespace web {
@@ -49,13 +33,5 @@ bool WebContent::Request(const std::string& path) { return creasely_content_requ
 uint64_t WebContent::Generation() const { return static_cast<uint64_t>(creasely_content_generation()); }
 
 bool WebContent::Ships(const std::string& path) const { return creasely_content_ships(path.c_str()) != 0; }
-
-void WebContent::ReadAheadLevel(int levelNumber) { creasely_content_read_ahead(levelNumber); }
-
-bool WebContent::HasLevel(int levelNumber) const { return creasely_content_has_level(levelNumber) != 0; }
-
-bool WebContent::LevelSettled(int levelNumber) const { return creasely_content_level_settled(levelNumber) != 0; }
-
-void WebContent::FetchEverything() { creasely_content_fetch_everything(); }
 
 }  // namespace web

@@ -2,7 +2,6 @@
 //
 //   web::WebContent content;                    // over the page's loader (web/content_loader.js)
 //   eng::SetCurrentContentSource(&content);     // the texture cache and audio loader ask it
-//   content.ReadAheadLevel(n + 1);              // during level n's end sequence
 //
 // The loader (web/content_loader.js, linked in front of the module) fetches into the module's
 // file system under /content, mirroring the site's content/ folder:
@@ -12,9 +11,10 @@
 // - Request(path) for any other file under /content/ starts its fetch and answers false until
 //   it is in the file system (or was given up on: a failed fetch is logged once, and the reader
 //   then meets a missing file);
-// - ReadAheadLevel(n) fetches a level's file, faces and picture before the level manager
-//   builds it; FetchEverything() fetches every shipped file in the background (the service
-//   worker keeps what it sees, so the game plays offline from then on).
+// - a level file asked for brings its faces and picture with it (the loader's table names them),
+//   so the level library's readiness check (level/level_library.h) costs one round trip; the
+//   first level asked for after the one the page opened on starts the service worker's
+//   background caching of every shipped file, for offline play.
 // Arrivals bump Generation(), and the page's loop is woken so a frame can use them.
 #pragma once
 
@@ -32,13 +32,6 @@ class WebContent final : public eng::ContentSource {
   bool Request(const std::string& path) override;
   uint64_t Generation() const override;
   bool Ships(const std::string& path) const override;
-
-  void ReadAheadLevel(int levelNumber);
-  void FetchEverything();
-  // True when every file level `levelNumber` needs is in the file system.
-  bool HasLevel(int levelNumber) const;
-  // True when no file level `levelNumber` needs is still on its way (each arrived or was given up).
-  bool LevelSettled(int levelNumber) const;
 };
 
 }  // namespace web

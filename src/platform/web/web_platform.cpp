@@ -76,6 +76,9 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   attributes.stencil = true;  // sprite masks
   attributes.antialias = true;
   attributes.premultipliedAlpha = false;
+  // The canvas keeps its pixels between frames, so a frame in which only a few UI images moved
+  // (the spectrum indicator while music plays) redraws their region alone (DrawChanges).
+  attributes.preserveDrawingBuffer = true;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(p->canvas_.c_str(), &attributes);
   if (context <= 0) {
     eng::LogError("no WebGL 2 context on " + p->canvas_ + " (error " + std::to_string(context) +
@@ -109,11 +112,6 @@ void WebPlatform::StartLoop(eng::FrameDriver& driver, std::function<void()> afte
 void WebPlatform::FrameThunk(void* self) {
   auto& platform = *static_cast<WebPlatform*>(self);
   eng::FrameDriver& driver = *platform.driver_;
-  if (platform.holdFrame_ && platform.holdFrame_()) {
-    emscripten_pause_main_loop();
-    creasely_loop_sleep(-1.0);
-    return;
-  }
   creasely_loop_stepped();
   driver.Step();
   if (platform.afterFrame_) platform.afterFrame_();
@@ -155,7 +153,8 @@ eng::PlatformEvents WebPlatform::PollEvents(eng::Input& input, double) {
 
 void WebPlatform::Present(const eng::RenderList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderer_->Draw(list, size_.x, size_.y);
+  // A canvas resize clears it; the renderer then sees a new size and draws everything.
+  renderer_->DrawChanges(list, size_.x, size_.y, /*framebufferKept=*/true);
   ++framesPresented_;
   creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesPresented_));
 }

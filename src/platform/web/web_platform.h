@@ -43,9 +43,6 @@ class WebPlatform final : public eng::Platform {
   // animation frame while the world is busy. Returns at once; the platform and the driver must
   // outlive the page.
   void StartLoop(eng::FrameDriver& driver, std::function<void()> afterFrame = {});
-  // While `hold` answers true no frame runs: the loop sleeps until something wakes it (a content
-  // file arriving) and asks again. For content the next frame cannot go on without.
-  void SetFrameHold(std::function<bool()> hold) { holdFrame_ = std::move(hold); }
 
   eng::PlatformEvents PollEvents(eng::Input& input, double waitSeconds) override;
   double Time() const override;
@@ -66,7 +63,6 @@ class WebPlatform final : public eng::Platform {
   long framesPresented_ = 0;
   eng::FrameDriver* driver_ = nullptr;
   std::function<void()> afterFrame_;
-  std::function<bool()> holdFrame_;
   uint64_t contentGeneration_ = 0;
 };
 

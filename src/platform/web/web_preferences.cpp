@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 
@@ -91,6 +92,65 @@ EM_JS(int, creasely_storage_set, (const char* name, const char* value), {
   } catch (e) {
     console.error("localStorage.setItem: " + e);
     return 0;
+  }
+});
+
+// Writes several items as one change: the whole change goes first into the journal item (one
+// write, so it is there entirely or not at all), then into the items, then the journal goes. A
+// tab closed in between leaves the journal, which the next start replays. `change` is a JSON
+// array of [name, item] pairs. 1 when every item was stored; 0 when the journal could not be
+// (nothing changed); -1 when an item failed after it (the journal stays for the next start).
+EM_JS(int, creasely_storage_set_all, (const char* journal, const char* change), {
+  var journalName = UTF8ToString(journal);
+  var text = UTF8ToString(change);
+  try {
+    localStorage.setItem(journalName, text);
+  } catch (e) {
+    console.error("localStorage.setItem: " + e);
+    return 0;
+  }
+  try {
+    var pairs = JSON.parse(text);
+    for (var i = 0; i < pairs.length; i++) localStorage.setItem(pairs[i][0], pairs[i][1]);
+    localStorage.removeItem(journalName);
+    return 1;
+  } catch (e) {
+    console.error("localStorage.setItem: " + e);
+    return -1;
+  }
+});
+
+// Replays a journal left by a change that did not finish: 0 none, 1 replayed, -1 unreadable
+// (removed: its change was never confirmed), -2 could not be replayed (left for another try).
+EM_JS(int, creasely_storage_replay, (const char* journal, const char* prefix), {
+  var journalName = UTF8ToString(journal);
+  var namePrefix = UTF8ToString(prefix);
+  var text;
+  try {
+    text = localStorage.getItem(journalName);
+  } catch (e) {
+    return 0;
+  }
+  if (text === null) return 0;
+  var pairs;
+  try {
+    pairs = JSON.parse(text);
+    if (!Array.isArray(pairs)) throw 0;
+    for (var i = 0; i < pairs.length; i++) {
+      var p = pairs[i];
+      if (!Array.isArray(p) || p.length != 2 || typeof p[0] != "string" || typeof p[1] != "string" ||
+          p[0].indexOf(namePrefix) != 0 || p[0] == journalName) throw 0;
+    }
+  } catch (e) {
+    try { localStorage.removeItem(journalName); } catch (e2) {}
+    return -1;
+  }
+  try {
+    for (var j = 0; j < pairs.length; j++) localStorage.setItem(pairs[j][0], pairs[j][1]);
+    localStorage.removeItem(journalName);
+    return 1;
+  } catch (e) {
+    return -2;
   }
 });
 
@@ -251,13 +311,22 @@ void WebPreferences::Load() {
     return;
   }
   persistent_ = true;
+  const std::string journal = JournalName();
+  const int replayed = creasely_storage_replay(journal.c_str(), prefix_.c_str());
+  if (replayed == 1) {
+    eng::LogWarning("saved state: finished a change that was cut off the last time (" + CleanForLog(journal) + ")");
+  } else if (replayed == -1) {
+    eng::LogWarning("saved state: dropped an unreadable journal of an unfinished change (" + CleanForLog(journal) + ")");
+  } else if (replayed == -2) {
+    eng::LogError("saved state: could not finish a change that was cut off the last time; it is tried again at the next start");
+  }
   // Names first, then values: reading does not reorder the items, but collecting the names
   // before any other call keeps the walk independent of that.
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
     int32_t out[2] = {0, 0};
     std::optional<StorageText> name = TakeText(creasely_storage_key(i, out), out);
-    if (!name || name->text.compare(0, prefix_.size(), prefix_) != 0) continue;
+    if (!name || name->text.compare(0, prefix_.size(), prefix_) != 0 || name->text == journal) continue;
     if (name->loneSurrogate || !IsPlainText(name->text)) {
       eng::LogWarning("saved item \"" + CleanForLog(name->text) + "\" has a name that is not text: left as it is");
       continue;
@@ -293,8 +362,38 @@ void WebPreferences::Load() {
   }
 }
 
+std::string WebPreferences::JournalName() const { return prefix_ + std::string(kJournalName); }
+
+void WebPreferences::OnBatchBegin() { batched_.clear(); }
+
+void WebPreferences::OnBatchCommit() {
+  std::vector<std::string> keys(batched_.begin(), batched_.end());
+  batched_.clear();
+  if (!persistent_ || keys.empty()) return;
+  nlohmann::json change = nlohmann::json::array();
+  for (const std::string& key : keys) {
+    std::string item;
+    cache_.ForKey(key, [&](const eng::MemoryPreferences::Value& value) {
+      const int32_t* number = std::get_if<int32_t>(&value);
+      item = number ? EncodeStoredInt(*number) : EncodeStoredString(std::get<std::string>(value));
+    });
+    change.push_back({prefix_ + EncodeStoredKey(key), item});
+  }
+  const std::string journal = JournalName();
+  const int written = creasely_storage_set_all(journal.c_str(), change.dump().c_str());
+  if (written == 1) return;
+  std::string names;
+  for (const std::string& key : keys) names += (names.empty() ? "'" : ", '") + CleanForLog(key) + "'";
+  eng::LogError("saved values of " + names + (written == 0 ? " could not be written to localStorage: they last only this run"
+                                                           : " were written only in part: the next start completes them"));
+}
+
 void WebPreferences::Write(std::string_view key, const std::string& item) {
   if (!persistent_) return;
+  if (InBatch()) {
+    batched_.emplace(key);
+    return;
+  }
   const std::string name = prefix_ + EncodeStoredKey(key);
   if (!creasely_storage_set(name.c_str(), item.c_str())) {
     eng::LogError("saved value of '" + CleanForLog(key) + "' could not be written to localStorage: it lasts only this run");

@@ -22,6 +22,9 @@
 // Writing:
 // - Every set writes its item at once. A write the browser refuses (storage full, storage
 //   switched off) is logged as an error; the value stays readable for the rest of the run.
+// - A batch (Preferences::BeginBatch / EndBatch) writes its changed items in one step behind a
+//   journal item ("creasely:~journal"): a tab closed part-way leaves the journal, and the next
+//   start replays it before reading, so the change is kept whole or not at all.
 // - When localStorage cannot be used at all (blocked by the browser's privacy settings), an
 //   error is logged and the values live only for the run (IsPersistent() is false).
 #pragma once
@@ -30,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,6 +44,8 @@
 namespace web {
 
 inline constexpr std::string_view kStoragePrefix = "creasely:";
+// After the prefix; never a key's form (a "~" name is hex).
+inline constexpr std::string_view kJournalName = "~journal";
 
 // The item text of a value, and back. Decoding answers nullopt for text that is none of the forms.
 std::string EncodeStoredInt(int32_t value);
@@ -74,10 +80,14 @@ class WebPreferences final : public eng::Preferences {
   explicit WebPreferences(std::string prefix) : prefix_(std::move(prefix)) {}
   void Load();
   void Write(std::string_view key, const std::string& item);
+  std::string JournalName() const;
+  void OnBatchBegin() override;
+  void OnBatchCommit() override;
 
   std::string prefix_;
   bool persistent_ = false;
   eng::MemoryPreferences cache_;
+  std::set<std::string, std::less<>> batched_;
 };
 
 }  // namespace web

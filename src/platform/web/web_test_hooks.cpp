@@ -80,6 +80,7 @@ EM_JS(void, creasely_install_test_hooks, (), {
     },
     active: function(name) { return withText(name, function(n) { return _creasely_test_active(n) !== 0; }); },
     level: function() { return _creasely_test_level(); },
+    template: function() { return _creasely_test_template(); },
     ending: function() { return _creasely_test_ending() !== 0; },
     track: function() { return _creasely_test_track(); },
     trackPlaying: function() { return _creasely_test_track_playing() !== 0; }
@@ -174,6 +175,13 @@ EMSCRIPTEN_KEEPALIVE int creasely_test_level() {
   const eng::World* world = eng::World::Current();
   const GameManager* manager = world ? world->FindObjectOfType<GameManager>() : nullptr;
   return manager ? manager->CurrentLevel() : 0;
+}
+
+// The template number the level in play was built from (0 when none was).
+EMSCRIPTEN_KEEPALIVE int creasely_test_template() {
+  const eng::World* world = eng::World::Current();
+  const GameManager* manager = world ? world->FindObjectOfType<GameManager>() : nullptr;
+  return manager && manager->Level() ? manager->TemplateNumber() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int creasely_test_ending() {

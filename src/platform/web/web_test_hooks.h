@@ -16,6 +16,7 @@
 //   creaselyTest.text("Level Label") -> the text the active object of that name shows, or null;
 //   creaselyTest.picture("Background") -> the texture of the picture it shows, or null;
 //   creaselyTest.level()             -> the level manager's level number (0 without one);
+//   creaselyTest.template()          -> the template the level in play was built from (0: none);
 //   creaselyTest.ending()            -> the level manager is playing the end-of-level sequence;
 //   creaselyTest.track()             -> the music player's track index (-1 without one), and
 //   creaselyTest.trackPlaying()      -> whether its source holds a track.
