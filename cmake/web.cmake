@@ -33,7 +33,7 @@ target_compile_options(creasely_third_party PRIVATE -w)
 
 creasely_library(creasely_engine DIRS src/engine src/host DEPS creasely_third_party)
 creasely_library(creasely_game
-  DIRS src/common src/fold src/level src/settings src/shop src/sdk/services src/analytics src/social src/services
+  DIRS src/common src/locale src/fold src/level src/settings src/shop src/sdk/services src/analytics src/social src/services
   DEPS creasely_engine)
 # The scripted clock and presses; the SQLite store (src/platform/sqlite) stays a desktop piece.
 creasely_library(creasely_headless DIRS src/platform/headless src/platform/template DEPS creasely_engine)
@@ -51,7 +51,10 @@ set(CREASELY_WEB_FONT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
 add_custom_command(OUTPUT ${CREASELY_WEB_FONT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
   COMMAND /usr/bin/python3 -m fontTools.subset ${CREASELY_FONT_SOURCE} --unicodes=U+0020-007E,U+00A0-00FF
-    --no-hinting --layout-features= --drop-tables+=FFTM --output-file=${CREASELY_WEB_FONT}
+    --no-hinting --layout-features= --drop-tables+=FFTM --name-IDs+=13,14 --output-file=${CREASELY_WEB_FONT}
+  # The font's licence travels with every copy: the subset keeps its copyright (name ID 0) and
+  # its licence text and address (13, 14), or the build stops.
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/cmake/check_font_licence.py ${CREASELY_WEB_FONT}
   DEPENDS ${CREASELY_FONT_SOURCE}
   COMMENT "Subsetting the UI font")
 add_custom_target(creasely_web_font ALL DEPENDS ${CREASELY_WEB_FONT})

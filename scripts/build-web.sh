@@ -6,6 +6,8 @@
 #   scripts/build-web.sh            # build
 #   scripts/build-web.sh --serve    # build, then serve the page on http://localhost:8000/
 #   scripts/build-web.sh --test     # build, run the engine tests under node, then the browser tests
+# --help: the comment above, without its marks.
+case "${1:-}" in -h | --help) sed -n '2,/^# --help:/{/^# --help:/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --web

@@ -20,6 +20,8 @@
 # The damaged-store run keeps out-of-range saved levels below 100000: a saved level near 2^31
 # makes the level search fold back by 190 some eleven million times (minutes at start-up).
 # SANE_LEVELS= ./scripts/endurance.sh damaged lets such numbers in.
+# --help: the comment above, without its marks.
+case "${1:-}" in -h | --help) sed -n '2,/^# --help:/{/^# --help:/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null

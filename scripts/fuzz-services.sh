@@ -6,6 +6,8 @@
 #
 #   ./scripts/fuzz-services.sh            # 120 s per target
 #   ./scripts/fuzz-services.sh 600        # 10 minutes per target
+# --help: the comment above, without its marks.
+case "${1:-}" in -h | --help) sed -n '2,/^# --help:/{/^# --help:/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-120}

@@ -10,6 +10,8 @@
 # check), which libFuzzer writes under build/fuzz/findings/<target>/. A finding goes into the
 # target's corpus folder once the fault is mended, so the suite replays it for good. Exits 0 only
 # when every target ran its time and found nothing.
+# --help: the comment above, without its marks.
+case "${1:-}" in -h | --help) sed -n '2,/^# --help:/{/^# --help:/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(( $(nproc) < 6 ? $(nproc) : 6 ))

@@ -4,13 +4,16 @@
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# ccache keeps the compiles of one preset for the next run; appstream and desktop-file-utils
+# check the launcher entry and metainfo; file is what cpack's DEB generator reads binaries with.
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libfreetype-dev
+  libsdl2-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgl1-mesa-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
   clang-14 libclang-rt-14-dev
+  appstream desktop-file-utils file
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -26,7 +29,7 @@ fi
 # Only for regenerating the committed interface art, themes, sounds and music (tools/ui,
 # tools/music); neither the build nor the tests need them.
 if [ "${1:-}" = "--content" ]; then
-  CONTENT_PACKAGES=(librsvg2-bin pngquant fluidsynth fluid-soundfont-gm vorbis-tools sox nodejs)
+  CONTENT_PACKAGES=(librsvg2-bin pngquant fluidsynth fluid-soundfont-gm vorbis-tools sox nodejs fonts-noto-cjk python3-fonttools)
   content_missing=()
   for p in "${CONTENT_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || content_missing+=("$p")

@@ -48,7 +48,7 @@ bool BuildScene(const GameComposition& c, std::string& textureRoot) {
       ShowLevel(world, *level);
       return true;
     }
-    eng::LogWarning("no level to open: showing the sample sheet");
+    eng::LogWarning("no level to open");
   }
   sample_scene::Build(world);
   textureRoot = contentRoot;
@@ -64,6 +64,8 @@ ComposedGame ComposeGame(const GameComposition& composition) {
   composition.world->SetPreferences(composition.preferences);
   eng::SetCurrentPreferences(composition.preferences);
   InstallServices(composition.services);
+  // The language (and its fonts), calmer motion and the text size, before anything shows text.
+  PlayerOptions::Apply(composition.contentRoot, composition.system);
   if (composition.startServices) {
     ServicesComposition services;
     services.configPath = composition.servicesConfig.empty()
@@ -109,6 +111,7 @@ ComposedGame::~ComposedGame() {
   if (s.haptics && &host::CurrentHaptics() == s.haptics) host::SetCurrentHaptics(nullptr);
   if (installed_.world) installed_.world->SetPreferences(nullptr);
   eng::SetCurrentPreferences(nullptr);
+  PlayerOptions::Reset();
 }
 
 }  // namespace app

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "settings/player_options.h"
+
 namespace eng {
 class Preferences;
 class World;
@@ -67,6 +69,9 @@ struct GameComposition {
   bool startServices = true;
   std::string servicesConfig;
   std::string dataDir;
+  // The system's languages and motion preference, which the player's settings follow until
+  // they choose (player_options.h); no languages: the desktop's locale variables.
+  SystemPreferences system;
 };
 
 // What ComposeGame installed, uninstalled on destruction (so it must die before the world and

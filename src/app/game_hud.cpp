@@ -12,6 +12,7 @@
 #include "level/hint_control.h"
 #include "level/progress_bar_manager.h"
 #include "settings/ui_manager.h"
+#include "locale/language.h"
 
 namespace app {
 namespace {
@@ -91,6 +92,9 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   screen.skipButton = &skip;
   eng::Button& hint = ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});
   screen.hintButton = &hint;
+  // The credits (settings/popup_credits.h): bottom right, above the shop button, across from
+  // the daily puzzle.
+  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {1.0f, 0.0f}, {-120.0f, 390.0f});  // top level with the daily button's
   screen.hint = &hint.gameObject().AddComponent<HintControl>();
 
   // The puzzle of the day at the bottom left, level with the shop button on the right and
@@ -103,7 +107,7 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
 
   eng::GameObject& label = ui::Child(canvas, "Level Label");
   ui::Place(label, kTopCentre, {0.0f, kLabelY}, {900.0f, 110.0f});
-  screen.levelLabel = &ui::AddText(label, "Level 1", 92.0f, ui::kInk);
+  screen.levelLabel = &ui::AddText(label, TrName(TextKey::LevelLabel, "1"), 92.0f, ui::kInk);
 
   BuildProgressBar(canvas, content, screen);
 }

@@ -1,5 +1,5 @@
 // The game screen's layers above the controls: the block panel of the end-of-level sequence,
-// then the popups, each over its dim backdrop: skip level, rating, no internet, warning. Each
+// then the popups, each over its dim backdrop: skip level, rating, no internet, warning, credits. Each
 // popup's layout and behaviour live together in its own file.
 #include "app/game_screen.h"
 
@@ -10,6 +10,7 @@
 #include "level/popup_no_internet.h"
 #include "level/popup_rate.h"
 #include "level/popup_skip_level.h"
+#include "settings/popup_credits.h"
 #include "settings/popup_warning.h"
 
 namespace app {
@@ -26,6 +27,7 @@ void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen
   screen.popupRate = &BuildPopupRate(canvas, content);
   screen.popupNoInternet = &BuildPopupNoInternet(canvas, content, screen.noInternetClose);
   screen.popupWarning = &BuildPopupWarning(canvas, content);
+  screen.popupCredits = &BuildPopupCredits(canvas, content, content.root());
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "level/scene_index.h"
 #include "settings/popup_warning.h"
 #include "settings/save_load_manager.h"
+#include "settings/popup_credits.h"
 #include "settings/ui_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/saved_state_repair.h"
@@ -44,6 +45,7 @@ void WireScreen(GameScreen& s) {
   settings.soundToggle->AddListener([&settings] { settings.SoundToggle(); });
   settings.musicToggle->AddListener([&settings] { settings.MusicToggle(); });
   settings.hapticToggle->AddListener([&settings] { settings.HapticToggle(); });
+  s.creditsButton->AddListener([credits = s.popupCredits] { credits->Open(); });
   if (MusicSidebar* sidebar = s.musicSidebar) {
     // After the switch has flipped and been saved: the spectrum shows exactly while music is on.
     eng::Ref<MusicSidebar> ref(sidebar);
@@ -66,6 +68,8 @@ void WireScreen(GameScreen& s) {
   if (s.musicSidebar) framing.bottomControls.emplace_back(rectOf(s.musicSidebar));
   if (s.shopButton) framing.bottomControls.emplace_back(rectOf(s.shopButton));
   framing.bottomControls.emplace_back(rectOf(s.dailyButton));
+  if (s.settingsButton) framing.bottomControls.emplace_back(rectOf(s.settingsButton));
+  framing.bottomControls.emplace_back(rectOf(s.creditsButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;
@@ -107,8 +111,10 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     canvas.AddComponent<eng::Canvas>();
     screen->canvas = &canvas;
     BuildHud(canvas, *content, *screen);
+    BuildSettingsButton(canvas, *content, *screen);
     BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
+    BuildSettings(canvas, *content, *screen);
     screen->editor = &editor::EditorScreen::Build(world, *content, screen->contentRoot);
     WireScreen(*screen);
     if (!content->levelLink.empty()) {

@@ -40,9 +40,11 @@ class HintControl;
 class LevelFraming;
 class MusicManager;
 class MusicSidebar;
+class PopupCredits;
 class PopupRate;
 class PopupSkipLevel;
 class PopupWarning;
+class SettingsPopup;
 class ProgressBarManager;
 class SoundManager;
 class UIManager;
@@ -86,12 +88,20 @@ struct GameScreen {
   PopupWarning* popupWarning = nullptr;
   MusicSidebar* musicSidebar = nullptr;
   eng::Button* shopButton = nullptr;
+  eng::Button* settingsButton = nullptr;
+  SettingsPopup* settingsPopup = nullptr;
+  eng::Button* creditsButton = nullptr;
+  PopupCredits* popupCredits = nullptr;
 };
 
 void BuildManagers(eng::World& world, GameContent& content, GameScreen& screen);
 void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void WireScreen(GameScreen& screen);
+// The settings button (with the controls, under the popups) and the settings popup (language,
+// calmer motion, text size), on top; the popup is built after the button.
+void BuildSettingsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
+void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 // The shop's part of the screen (shop_ui.h): the theme background under the world, the music
 // sidebar and shop button, the shop dialog and the two offers, joined to the level manager.
 void BuildShop(eng::World& world, const GameContent& content, GameScreen& screen);

@@ -3,10 +3,12 @@
 // Every mode builds its world through app::ComposeGame; the options are in options.h.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/compose_game.h"
+#include "app/content_root.h"
 #include "app/options.h"
 #include "engine/log.h"
 #include "engine/memory_preferences.h"
@@ -30,8 +32,9 @@
 
 namespace {
 
-// The shipped content: levels in content/levels, their textures relative to content/.
-const char* const kContentRoot = CREASELY_SOURCE_DIR "/content";
+// The shipped content of a build run in place: levels in content/levels, their textures
+// relative to content/. An installed copy finds its own (content_root.h).
+const char* const kSourceContentRoot = CREASELY_SOURCE_DIR "/content";
 
 // The saved state: --data-dir, else the XDG folder for the window; a scripted run (screenshot,
 // headless) without --data-dir keeps its state in memory, so it never touches the player's.
@@ -45,11 +48,12 @@ std::unique_ptr<eng::Preferences> OpenPreferences(const app::Options& options, b
   return eng::SqlitePreferences::Open(eng::PreferencesFilePath(dir));
 }
 
-app::GameComposition Composition(eng::World& world, eng::Preferences& preferences, const app::Options& options) {
+app::GameComposition Composition(eng::World& world, eng::Preferences& preferences, const app::Options& options,
+                                 const std::string& contentRoot) {
   app::GameComposition c;
   c.world = &world;
   c.preferences = &preferences;
-  c.contentRoot = kContentRoot;
+  c.contentRoot = contentRoot;
   c.levelFile = options.level;
   c.levelLink = options.link;
   c.sample = options.sample;
@@ -80,14 +84,17 @@ void DeliverPresses(eng::World& world, const app::Options& options, long frame) 
 
 // Plays the game without a window: fixed 1/60 s steps, the scripted presses, then one line
 // saying what the last frame showed. A level that cannot be opened fails the run.
-int RunHeadless(const app::Options& options) {
+int RunHeadless(const app::Options& options, const std::string& contentRoot) {
   eng::World world;
   world.camera().screenWidth = options.width;
   world.camera().screenHeight = options.height;
   world.SetWaitForPreparation(true);  // the same frames on every machine
   std::unique_ptr<eng::Preferences> preferences = OpenPreferences(options, true);
-  app::ComposedGame game = app::ComposeGame(Composition(world, *preferences, options));
-  if (!game.levelOpened) return 1;
+  app::ComposedGame game = app::ComposeGame(Composition(world, *preferences, options, contentRoot));
+  if (!game.levelOpened) {
+    eng::LogError("no level to play: the headless run stops");
+    return 1;
+  }
   eng::HeadlessPlatform platform(world);
   const long frames = options.frames < 0 ? 120 : options.frames;
   for (long f = 1; f <= frames; ++f) {
@@ -142,7 +149,8 @@ class StartupLog {
 // follows finds them read.
 void ReadGameSceneAhead(eng::World& world) { world.PrepareSceneAhead(static_cast<int>(SCENE_INDEX::Gameplay)); }
 
-int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_point started) {
+int RunDesktop(const app::Options& options, const std::string& contentRoot,
+               std::chrono::steady_clock::time_point started) {
   const bool scripted = !options.screenshot.empty();
   eng::World world;
   world.SetWaitForPreparation(scripted);
@@ -151,7 +159,7 @@ int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_poin
   // opener for addresses (a scripted run keeps the stand-ins).
   std::unique_ptr<desktop::NetworkReachability> reachability;
   std::unique_ptr<desktop::SystemUrlOpener> urlOpener;
-  app::GameComposition composition = Composition(world, *preferences, options);
+  app::GameComposition composition = Composition(world, *preferences, options, contentRoot);
   if (!scripted) {
     reachability = std::make_unique<desktop::NetworkReachability>();
     urlOpener = std::make_unique<desktop::SystemUrlOpener>();
@@ -159,6 +167,7 @@ int RunDesktop(const app::Options& options, std::chrono::steady_clock::time_poin
     if (composition.dataDir.empty()) composition.dataDir = eng::DefaultDataDir();
   }
   app::ComposedGame game = app::ComposeGame(composition);
+  if (!game.levelOpened && !options.sample) eng::LogWarning("showing the sample sheet instead");
 
   eng::PlatformConfig config;
   config.width = options.width;
@@ -203,9 +212,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   eng::SetVerboseLog(options.verbose);
-  if (options.headless) return RunHeadless(options);
+  const app::ContentRoot content =
+      app::FindContentRoot({options.contentDir, std::getenv(app::kContentDirVariable), app::ExecutablePath(), kSourceContentRoot});
+  if (content.path.empty()) {
+    eng::LogError(std::string("no content folder found: give one with --content-dir or ") + app::kContentDirVariable);
+    return 1;
+  }
+  eng::LogInfo("content from " + content.path + " (" + content.from + ")");
+  if (options.headless) return RunHeadless(options, content.path);
 #ifdef CREASELY_HAVE_DESKTOP
-  return RunDesktop(options, started);
+  return RunDesktop(options, content.path, started);
 #else
   (void)started;
   eng::LogError("this build has no desktop window; run with --headless");

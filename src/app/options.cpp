@@ -7,9 +7,14 @@ namespace app {
 
 const char* const kUsage =
     "usage: creasely [options]\n"
-    "  (no mode)            open the game window\n"
-    "  --headless           play the game without a window for --frames frames (fixed 1/60 s\n"
-    "                       steps), then print what the last frame showed\n"
+    "A paper-folding puzzle game: press a part of the sheet to fold its flap, fold every flap in\n"
+    "the right order and the picture is complete.\n"
+    "\n"
+    "  (no mode)            open the game window at the level last reached (level 1 the first\n"
+    "                       time); the progress is saved in the data folder\n"
+    "  --headless           play without a window for --frames frames (fixed 1/60 s steps),\n"
+    "                       then print one line of what the last frame showed; exits 1 when\n"
+    "                       the level cannot be opened\n"
     "  --screenshot FILE    open the window, run --frames frames (fixed 1/60 s steps, real\n"
     "                       pointer ignored), write the last frame drawn to FILE (PNG)\n"
     "  --frames N           frames to run for --headless (default 120) or --screenshot (default 1)\n"
@@ -19,15 +24,18 @@ const char* const kUsage =
     "  --drag X,Y:U,V@F     press at window point (X, Y) during frame F, move to (U, V) and\n"
     "                       release there in the next frame\n"
     "  --size WxH           window size in screen coordinates (default 540x960)\n"
-    "  --level FILE         open this level file (default: level 1 of the shipped levels)\n"
+    "  --level FILE         open this one level file instead of the game (default: the whole\n"
+    "                       game, at the level last reached; level 1 with no saved state)\n"
     "  --open LINK          open the level a level link carries (an address ending in\n"
     "                       #play=..., as the game's share gives it)\n"
     "  --sample             open the built-in sample sheet instead of a level\n"
-    "  --content-dir DIR    where pictures are looked up (default: the folder above the level\n"
-    "                       file's folder, as content/ is for content/levels/lv1.json)\n"
+    "  --content-dir DIR    the content folder (levels, pictures, interface, music); default:\n"
+    "                       $CREASELY_CONTENT_DIR, else share/creasely beside the program's\n"
+    "                       bin/ folder, else the source tree's content/\n"
     "  --data-dir DIR       where the saved state lives (default: the XDG data folder; a\n"
     "                       --screenshot or --headless run without it keeps its state in memory)\n"
-    "  --verbose            print information lines of the log too\n";
+    "  --verbose            print information lines of the log too (and the sound system's own)\n"
+    "  --help               print this text\n";
 
 namespace {
 

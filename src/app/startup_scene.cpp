@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "level/loading_bar.h"
 #include "level/splash_manager.h"
+#include "locale/language.h"
 
 namespace app {
 
@@ -33,7 +34,7 @@ eng::SceneDef MakeStartupScene(std::shared_ptr<GameContent> content) {
     }
     eng::GameObject& tagline = ui::Child(canvas, "Tagline");
     ui::Place(tagline, {0.5f, 0.5f}, {0.0f, -20.0f}, {900.0f, 80.0f});
-    ui::AddText(tagline, "Fold the paper, find the picture", 50.0f, ui::kSoftInk);
+    ui::AddText(tagline, Tr(TextKey::Tagline), 50.0f, ui::kSoftInk);
 
     constexpr float kBarWidth = 600.0f;
     eng::GameObject& track = ui::Child(canvas, "Loading Bar");

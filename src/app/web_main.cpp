@@ -21,6 +21,7 @@
 #include <emscripten/emscripten.h>
 
 #include "app/compose_game.h"
+#include "app/web_accessibility.h"
 #include "engine/audio_mixer.h"
 #include "engine/content_source.h"
 #include "engine/font_atlas.h"
@@ -30,11 +31,13 @@
 #include "fold/game_controller.h"
 #include "level/level_link.h"
 #include "settings/music_manager.h"
+#include "settings/player_options.h"
 #include "platform/web/web_content.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_preferences.h"
 #include "platform/web/web_reachability.h"
+#include "platform/web/web_system_preferences.h"
 #include "platform/web/web_test_hooks.h"
 #include "platform/web/web_url_opener.h"
 
@@ -109,6 +112,7 @@ struct Page {
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
   std::unique_ptr<eng::FrameDriver> driver;
+  app::WebAccessibility accessibility;
 };
 
 // After each frame: the page's measurements learn when a level first takes presses, and music
@@ -121,11 +125,14 @@ void AfterFrame(Page& page) {
       creasely_mark_interactive();
     }
   }
+  page.accessibility.AfterFrame(page.world);
   const uint64_t generation = page.content.Generation();
   if (generation != page.contentSeen) {
     page.contentSeen = generation;
     MusicManager* music = page.world.FindObjectOfType<MusicManager>();
     if (music && music->IsMusicEnabled() && music->SourceClipPath().empty()) music->PlayMusic(music->CurrentClipIndex());
+    // A language's fonts are fetched when it is chosen; the page redraws with them.
+    if (PlayerOptions::TakeFontsWhenHere()) page.driver->DrawNow();
   }
 }
 
@@ -134,13 +141,16 @@ void AfterFrame(Page& page) {
 int main() {
   static Page page;  // outlives main: the browser calls the frame after main returns
   eng::SetCurrentContentSource(&page.content);
-  eng::SetDefaultFontPath(std::string(web::kContentRoot) + "/fonts/DejaVuSans.ttf");
+  // The Latin cut comes with the first screen; another script's draws once it has arrived.
+  eng::SetDefaultFontPath(std::string(web::kContentRoot) + "/fonts/latin.ttf");
   page.preferences = web::WebPreferences::Open();
   app::GameComposition composition;
   composition.world = &page.world;
   composition.preferences = page.preferences.get();
   composition.contentRoot = web::kContentRoot;
   composition.services = {&page.reachability, &page.opener, &page.haptics};
+  composition.system.languages = web::BrowserLanguages();
+  composition.system.reducedMotion = web::BrowserPrefersReducedMotion();
   const int asked = creasely_query_level();
   composition.levelLink = LevelLinkOfAddress();
   composition.sample = asked == 0;
@@ -157,6 +167,7 @@ int main() {
   page.driver = std::make_unique<eng::FrameDriver>(page.world, *page.platform);
   page.platform->OpenAudio(eng::DefaultMixer());
   web::InstallTestHooks();
+  page.accessibility.Install("#canvas");
   page.platform->StartLoop(*page.driver, [] { AfterFrame(page); });
   return 0;
 }

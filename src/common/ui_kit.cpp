@@ -144,8 +144,10 @@ eng::Button& CloseButton(eng::GameObject& popup, const Textures& textures) {
 
 eng::Text& PopupBody(eng::GameObject& panel, const std::string& text, float y, float width) {
   eng::GameObject& body = Child(panel, "Body");
-  Place(body, {0.5f, 1.0f}, {0.0f, y}, {width, 150.0f});
-  return AddText(body, text, 50.0f, kSoftInk);
+  Place(body, {0.5f, 1.0f}, {0.0f, y}, {width, 130.0f});
+  eng::Text& line = AddText(body, text, 50.0f, kSoftInk);
+  line.wrap = true;  // a longer sentence in another language takes a second line
+  return line;
 }
 
 eng::Button& PopupAction(eng::GameObject& panel, const Textures& textures, const std::string& icon,

@@ -17,6 +17,8 @@ constexpr int kAsciiFirst = 32;
 constexpr int kAsciiCount = 95;    // 32..126
 constexpr int kLatin1First = 160;
 constexpr int kLatin1Count = 96;   // 160..255
+// DejaVu Sans: 2048 units to the em, 1901 above the baseline and 483 below.
+constexpr float kEmPerTextHeight = 2048.0f / (1901.0f + 483.0f);
 
 // stb_truetype trusts the file: it reads wherever the font's tables, offsets and counts point,
 // and asserts on layouts it does not handle. Before it sees a font, FontCheck walks everything it
@@ -444,37 +446,108 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFromFile(const std::string& path, floa
 
 std::unique_ptr<FontAtlas> FontAtlas::LoadFromMemory(std::vector<unsigned char> fontData, const std::string& name,
                                                      float bakePixelHeight) {
+  std::vector<FontSource> fonts;
+  fonts.push_back({std::move(fontData), name});
+  return LoadStack(std::move(fonts), {}, bakePixelHeight);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::LoadFiles(const std::vector<std::string>& paths,
+                                                const std::vector<uint32_t>& codepoints, float bakePixelHeight) {
+  std::vector<FontSource> fonts;
+  for (const std::string& path : paths) {
+    std::vector<unsigned char> data;
+    const std::string why = ReadWholeFile(path, FontAtlas::kMaxFontFileBytes, data);
+    if (!why.empty()) {
+      LogError("font " + QuoteForLog(path) + " cannot be read (" + why + ")");
+      if (fonts.empty()) {
+        LogError("the first font of the stack is missing; text will not be drawn");
+        return nullptr;
+      }
+      continue;
+    }
+    fonts.push_back({std::move(data), path});
+  }
+  return LoadStack(std::move(fonts), codepoints, bakePixelHeight);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::LoadStack(std::vector<FontSource> fonts, const std::vector<uint32_t>& codepoints,
+                                                float bakePixelHeight) {
+  if (fonts.empty()) return nullptr;
+  const std::string& name = fonts.front().name;
   if (!UsableSize(bakePixelHeight) || bakePixelHeight > 256.0f) {
     LogError("font " + QuoteForLog(name) + ": bake height " + std::to_string(bakePixelHeight) + " is unusable, using " +
              std::to_string(kDefaultBakePixelHeight));
     bakePixelHeight = kDefaultBakePixelHeight;
   }
-  // A font collection's header is 16 bytes; stb reads them before it knows what it has.
-  const int offset = fontData.size() >= 16 ? stbtt_GetFontOffsetForIndex(fontData.data(), 0) : -1;
-  std::vector<uint32_t> baked;
-  for (int i = 0; i < kAsciiCount; ++i) baked.push_back(static_cast<uint32_t>(kAsciiFirst + i));
-  for (int i = 0; i < kLatin1Count; ++i) baked.push_back(static_cast<uint32_t>(kLatin1First + i));
-  stbtt_fontinfo info;
-  if (!FontCheck(fontData, offset).Run(baked) || !stbtt_InitFont(&info, fontData.data(), offset)) {
-    LogError("font " + QuoteForLog(name) + " is not a usable TrueType font; text will not be drawn");
+  // Printable ASCII and Latin-1 always, then what the caller asks for; sorted, each once.
+  std::vector<uint32_t> wanted;
+  for (int i = 0; i < kAsciiCount; ++i) wanted.push_back(static_cast<uint32_t>(kAsciiFirst + i));
+  for (int i = 0; i < kLatin1Count; ++i) wanted.push_back(static_cast<uint32_t>(kLatin1First + i));
+  for (uint32_t cp : codepoints) {
+    if (cp >= 0x20 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) wanted.push_back(cp);
+  }
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+  // Each font is checked for every character before stb reads it; a damaged fallback is left
+  // out, a damaged first font leaves no atlas.
+  std::vector<stbtt_fontinfo> infos(fonts.size());
+  std::vector<bool> usable(fonts.size(), false);
+  for (size_t f = 0; f < fonts.size(); ++f) {
+    std::vector<unsigned char>& data = fonts[f].data;
+    // A font collection's header is 16 bytes; stb reads them before it knows what it has.
+    const int offset = data.size() >= 16 ? stbtt_GetFontOffsetForIndex(data.data(), 0) : -1;
+    usable[f] = FontCheck(data, offset).Run(wanted) && stbtt_InitFont(&infos[f], data.data(), offset);
+    if (!usable[f]) {
+      LogError("font " + QuoteForLog(fonts[f].name) + " is not a usable TrueType font" +
+               (f == 0 ? std::string("; text will not be drawn") : std::string("; left out")));
+      if (f == 0) return nullptr;
+    }
+  }
+
+  // Each character from the first font that has it; one the stack lacks draws as '?'.
+  std::vector<std::vector<int>> perFont(fonts.size());
+  size_t baked = 0;
+  for (uint32_t cp : wanted) {
+    for (size_t f = 0; f < fonts.size(); ++f) {
+      if (usable[f] && stbtt_FindGlyphIndex(&infos[f], static_cast<int>(cp)) != 0) {
+        perFont[f].push_back(static_cast<int>(cp));
+        ++baked;
+        break;
+      }
+    }
+  }
+  if (perFont[0].empty()) {
+    LogError("font " + QuoteForLog(name) + " has none of the characters asked for; text will not be drawn");
     return nullptr;
   }
 
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());
   atlas->bakeHeight_ = bakePixelHeight;
-  std::vector<stbtt_packedchar> packed(kAsciiCount + kLatin1Count);
-  stbtt_pack_range ranges[2] = {};
-  ranges[0].font_size = bakePixelHeight;
-  ranges[0].first_unicode_codepoint_in_range = kAsciiFirst;
-  ranges[0].num_chars = kAsciiCount;
-  ranges[0].chardata_for_range = packed.data();
-  ranges[1].font_size = bakePixelHeight;
-  ranges[1].first_unicode_codepoint_in_range = kLatin1First;
-  ranges[1].num_chars = kLatin1Count;
-  ranges[1].chardata_for_range = packed.data() + kAsciiCount;
+  // Every font of the stack is drawn at one em size: the em of a text `bakePixelHeight` high in
+  // the interface's proportions (an em of kEmPerTextHeight of the height, those of the Latin
+  // and Cyrillic cuts), so a line of Japanese is as large to the eye as a line of French at
+  // the same font size, however tall the fonts' own ascenders and descenders are.
+  const auto unitsPerEm = [&](size_t f) {
+    const unsigned char* head = fonts[f].data.data() + infos[f].head;  // FontCheck saw 54 bytes of it
+    return static_cast<float>((head[18] << 8) | head[19]);
+  };
+  const float emPixels = std::min(bakePixelHeight * kEmPerTextHeight,
+                                  stbtt_ScaleForPixelHeight(&infos[0], bakePixelHeight) * unitsPerEm(0) * 1.25f);
+  const float primaryScale = emPixels / unitsPerEm(0);
+  std::vector<std::vector<stbtt_packedchar>> packed(fonts.size());
+  std::vector<stbtt_pack_range> ranges(fonts.size());
+  for (size_t f = 0; f < fonts.size(); ++f) {
+    packed[f].resize(perFont[f].size());
+    ranges[f] = {};
+    ranges[f].font_size = STBTT_POINT_SIZE(emPixels);
+    ranges[f].array_of_unicode_codepoints = perFont[f].data();
+    ranges[f].num_chars = static_cast<int>(perFont[f].size());
+    ranges[f].chardata_for_range = packed[f].data();
+  }
 
   // The smallest of these sizes that holds every glyph.
-  static constexpr int kSizes[][2] = {{256, 256}, {512, 256}, {512, 512}, {1024, 512}, {1024, 1024}, {2048, 2048}};
+  static constexpr int kSizes[][2] = {{256, 256}, {512, 256}, {512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
   bool packedAll = false;
   for (const auto& size : kSizes) {
     atlas->width_ = size[0];
@@ -483,7 +556,11 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFromMemory(std::vector<unsigned char> 
     stbtt_pack_context context;
     if (!stbtt_PackBegin(&context, atlas->bitmap_.data(), size[0], size[1], 0, 1, nullptr)) break;
     stbtt_PackSetOversampling(&context, 1, 1);
-    packedAll = stbtt_PackFontRanges(&context, fontData.data(), 0, ranges, 2) != 0;
+    packedAll = true;
+    for (size_t f = 0; f < fonts.size() && packedAll; ++f) {
+      if (ranges[f].num_chars == 0) continue;
+      packedAll = stbtt_PackFontRanges(&context, fonts[f].data.data(), 0, &ranges[f], 1) != 0;
+    }
     stbtt_PackEnd(&context);
     if (packedAll) break;
   }
@@ -494,29 +571,45 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFromMemory(std::vector<unsigned char> 
 
   const float w = static_cast<float>(atlas->width_);
   const float h = static_cast<float>(atlas->height_);
-  atlas->glyphs_.reserve(packed.size());
-  for (const stbtt_packedchar& p : packed) {
-    Glyph g;
-    g.offsetMin = {p.xoff, p.yoff};
-    g.offsetMax = {p.xoff2, p.yoff2};
-    g.uvMin = {static_cast<float>(p.x0) / w, static_cast<float>(p.y0) / h};
-    g.uvMax = {static_cast<float>(p.x1) / w, static_cast<float>(p.y1) / h};
-    g.advance = p.xadvance;
+  std::vector<std::pair<uint32_t, Glyph>> glyphs;
+  glyphs.reserve(baked);
+  for (size_t f = 0; f < fonts.size(); ++f) {
+    for (size_t k = 0; k < packed[f].size(); ++k) {
+      const stbtt_packedchar& p = packed[f][k];
+      Glyph g;
+      g.offsetMin = {p.xoff, p.yoff};
+      g.offsetMax = {p.xoff2, p.yoff2};
+      g.uvMin = {static_cast<float>(p.x0) / w, static_cast<float>(p.y0) / h};
+      g.uvMax = {static_cast<float>(p.x1) / w, static_cast<float>(p.y1) / h};
+      g.advance = p.xadvance;
+      glyphs.emplace_back(static_cast<uint32_t>(perFont[f][k]), g);
+    }
+  }
+  std::sort(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [cp, g] : glyphs) {
+    atlas->codepoints_.push_back(cp);
     atlas->glyphs_.push_back(g);
   }
+  const auto question = std::lower_bound(atlas->codepoints_.begin(), atlas->codepoints_.end(), uint32_t{'?'});
+  atlas->fallback_ = question != atlas->codepoints_.end() && *question == '?'
+                         ? static_cast<size_t>(question - atlas->codepoints_.begin())
+                         : 0;
   int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-  const float scale = stbtt_ScaleForPixelHeight(&info, bakePixelHeight);
-  atlas->ascent_ = static_cast<float>(ascent) * scale;
-  atlas->descent_ = static_cast<float>(-descent) * scale;
-  atlas->lineGap_ = static_cast<float>(lineGap) * scale;
+  stbtt_GetFontVMetrics(&infos[0], &ascent, &descent, &lineGap);
+  atlas->ascent_ = static_cast<float>(ascent) * primaryScale;
+  atlas->descent_ = static_cast<float>(-descent) * primaryScale;
+  atlas->lineGap_ = static_cast<float>(lineGap) * primaryScale;
   return atlas;
 }
 
+bool FontAtlas::Has(uint32_t codepoint) const {
+  return std::binary_search(codepoints_.begin(), codepoints_.end(), codepoint);
+}
+
 const FontAtlas::Glyph& FontAtlas::GlyphFor(uint32_t cp) const {
-  if (cp >= kAsciiFirst && cp < kAsciiFirst + kAsciiCount) return glyphs_[cp - kAsciiFirst];
-  if (cp >= kLatin1First && cp < kLatin1First + kLatin1Count) return glyphs_[kAsciiCount + (cp - kLatin1First)];
-  return glyphs_['?' - kAsciiFirst];
+  const auto it = std::lower_bound(codepoints_.begin(), codepoints_.end(), cp);
+  if (it != codepoints_.end() && *it == cp) return glyphs_[static_cast<size_t>(it - codepoints_.begin())];
+  return glyphs_[fallback_];
 }
 
 float FontAtlas::LineWidth(std::string_view line, float scale) const {
@@ -576,9 +669,11 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float pixelSize,
 
 namespace {
 struct DefaultFontState {
-  std::string path = kDefaultFontPath;
+  std::vector<std::string> paths{kDefaultFontPath};
+  std::vector<uint32_t> codepoints;
   std::unique_ptr<FontAtlas> atlas;
   bool tried = false;
+  uint64_t generation = 1;
 };
 DefaultFontState& DefaultState() {
   static DefaultFontState state;
@@ -590,16 +685,22 @@ const FontAtlas* DefaultFont() {
   DefaultFontState& state = DefaultState();
   if (!state.tried) {
     state.tried = true;  // one attempt: a missing font logs once, not every frame
-    state.atlas = FontAtlas::LoadFromFile(state.path);
+    state.atlas = FontAtlas::LoadFiles(state.paths, state.codepoints);
   }
   return state.atlas.get();
 }
 
-void SetDefaultFontPath(std::string path) {
+void SetDefaultFontPath(std::string path) { SetDefaultFonts({std::move(path)}, {}); }
+
+void SetDefaultFonts(std::vector<std::string> paths, std::vector<uint32_t> codepoints) {
   DefaultFontState& state = DefaultState();
-  state.path = std::move(path);
+  state.paths = std::move(paths);
+  state.codepoints = std::move(codepoints);
   state.atlas.reset();
   state.tried = false;
+  ++state.generation;
 }
+
+uint64_t DefaultFontGeneration() { return DefaultState().generation; }
 
 }  // namespace eng

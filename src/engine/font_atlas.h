@@ -8,8 +8,11 @@
 //       DrawQuad(q.rect, q.uvMin, q.uvMax);
 //   }
 //
-// The atlas holds printable ASCII (32-126) and Latin-1 (160-255), baked at one pixel height;
-// other sizes scale the same glyphs. Other characters draw as '?'. Layout advances by each
+// The atlas holds printable ASCII (32-126), Latin-1 (160-255) and the characters the caller
+// names, baked at one pixel height; other sizes scale the same glyphs. A stack of fonts gives
+// each character from the first font that has it (a script's cut, then a cut with a few
+// characters of other scripts), drawn at the first font's em size. Characters the atlas lacks
+// draw as '?'. Layout advances by each
 // glyph's advance width (no kerning), breaks lines only at '\n', aligns each line horizontally
 // in the box and centres the block of lines vertically; text wider than the box overflows.
 // A missing or damaged font file logs an error and gives no atlas: text is then not drawn.
@@ -50,6 +53,19 @@ class FontAtlas {
   static std::unique_ptr<FontAtlas> LoadFromMemory(std::vector<unsigned char> fontData, const std::string& name,
                                                    float bakePixelHeight = kDefaultBakePixelHeight);
 
+  struct FontSource {
+    std::vector<unsigned char> data;
+    std::string name;  // for log lines
+  };
+  // The characters of `codepoints` (and ASCII, Latin-1) from a stack of fonts, each checked
+  // before it is read: a fallback that is missing or damaged is left out with an error logged;
+  // a first font that is gives nullptr.
+  static std::unique_ptr<FontAtlas> LoadStack(std::vector<FontSource> fonts, const std::vector<uint32_t>& codepoints,
+                                              float bakePixelHeight = kDefaultBakePixelHeight);
+  static std::unique_ptr<FontAtlas> LoadFiles(const std::vector<std::string>& paths,
+                                              const std::vector<uint32_t>& codepoints,
+                                              float bakePixelHeight = kDefaultBakePixelHeight);
+
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& bitmap() const { return bitmap_; }  // width * height coverage bytes
@@ -61,6 +77,8 @@ class FontAtlas {
   glm::vec2 Measure(std::string_view text, float pixelSize) const;
   // Distance between the baselines of two lines, in pixels.
   float LineHeight(float pixelSize) const;
+  // Whether the atlas has its own glyph for the character (others draw as '?').
+  bool Has(uint32_t codepoint) const;
 
  private:
   struct Glyph {
@@ -77,7 +95,9 @@ class FontAtlas {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> bitmap_;
-  std::vector<Glyph> glyphs_;  // ASCII 32-126, then Latin-1 160-255
+  std::vector<uint32_t> codepoints_;  // sorted; glyphs_[i] draws codepoints_[i]
+  std::vector<Glyph> glyphs_;
+  size_t fallback_ = 0;               // the glyph of '?'
   float bakeHeight_ = kDefaultBakePixelHeight;
   float ascent_ = 0.0f;        // bake pixels above the baseline
   float descent_ = 0.0f;       // bake pixels below it (positive)
@@ -89,6 +109,11 @@ const FontAtlas* DefaultFont();
 // Where DefaultFont() loads from (the web build points it at its packaged copy). The current
 // atlas is dropped (earlier DefaultFont() pointers become invalid); the next call loads anew.
 void SetDefaultFontPath(std::string path);
+// The same for a stack of fonts and the characters to bake beyond ASCII and Latin-1 (the
+// language in use sets its script's cuts and its catalogue's characters).
+void SetDefaultFonts(std::vector<std::string> paths, std::vector<uint32_t> codepoints);
+// Goes up whenever the default font is set anew: a renderer that uploaded the atlas uploads again.
+uint64_t DefaultFontGeneration();
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 }  // namespace eng

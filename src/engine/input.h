@@ -8,7 +8,7 @@
 
 namespace eng {
 
-enum class Key { Space, Escape, Enter, Left, Right, Up, Down, Unknown };
+enum class Key { Space, Escape, Enter, Left, Right, Up, Down, Tab, TabBack, Unknown };
 
 class Input {
  public:

@@ -98,6 +98,7 @@ void Log(LogLevel level, std::string_view text) {
 }
 
 void SetVerboseLog(bool verbose) { g_verbose = verbose; }
+bool IsVerboseLog() { return g_verbose; }
 
 LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = previous_; }

@@ -44,6 +44,7 @@ std::string QuoteForLog(std::string_view text, size_t limit = kLogQuoteLimit);
 // Info lines are printed only when verbose logging is on (the command line's --verbose);
 // warnings and errors always are.
 void SetVerboseLog(bool verbose);
+bool IsVerboseLog();
 
 class LogCapture {
  public:

@@ -1,16 +1,14 @@
 // Frame step 2: a press goes to the UI first; if no widget is under it, to the topmost polygon
 // hit area under it (by sorting layer, then order, then the later-created object).
 #include "engine/hit_area.h"
+#include "engine/key_focus.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
 namespace eng {
 
-void World::DispatchPress() {
-  if (!input_.pointerWentDown()) return;
-  const glm::vec2 screen = input_.pressPosition();
-  if (ui_->PressAt(screen)) return;
+PolygonHitArea* World::HitAreaAt(glm::vec2 screen) const {
   const glm::vec2 point = camera_.ScreenToWorld(screen);
   PolygonHitArea* best = nullptr;
   std::pair<int, int> bestSort{0, 0};
@@ -27,6 +25,15 @@ void World::DispatchPress() {
       bestSequence = sequence;
     }
   }
+  return best;
+}
+
+void World::DispatchPress() {
+  keyFocus_.Step(*this);  // a key may press what it focuses: a tap like a finger's
+  if (!input_.pointerWentDown()) return;
+  const glm::vec2 screen = input_.pressPosition();
+  if (ui_->PressAt(screen)) return;
+  PolygonHitArea* best = HitAreaAt(screen);
   if (!best) return;
   GameObject& target = best->gameObject();
   const ObjectId id = target.id_;

@@ -15,9 +15,17 @@ float EaseValue(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+    case Ease::Instant: return 1.0f;
   }
   return t;
 }
+
+namespace {
+bool g_reduceMotion = false;
+}  // namespace
+
+bool ReduceMotion() { return g_reduceMotion; }
+void SetReduceMotion(bool on) { g_reduceMotion = on; }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
   if (auto* r = tweener_->Find(id_)) r->ease = ease;

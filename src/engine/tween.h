@@ -24,7 +24,16 @@ class CanvasGroup;
 class GameObject;
 class World;
 
-enum class Ease : uint8_t { Linear, OutExpo };
+// Instant: the value is at its target from the first frame on (the tween still lasts its
+// duration, so what waits for its end waits as long).
+enum class Ease : uint8_t { Linear, OutExpo, Instant };
+
+// The player asks for calmer motion: the game's own moves of the view use Ease::Instant
+// (CalmEase) and its shakes swing less; false by default.
+bool ReduceMotion();
+void SetReduceMotion(bool on);
+// `ease`, or Instant while motion is reduced.
+inline Ease CalmEase(Ease ease) { return ReduceMotion() ? Ease::Instant : ease; }
 
 enum class TweenProperty : uint8_t { WorldX, WorldY, WorldXY, RotationZ, LocalScale, LocalX, LocalY, Alpha };
 

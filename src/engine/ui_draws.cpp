@@ -7,6 +7,7 @@
 #include "engine/font_atlas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/key_focus.h"
 #include "engine/render_list.h"
 #include "engine/text.h"
 #include "engine/ui.h"
@@ -67,19 +68,42 @@ void BuildUiDraws(const World& world, RenderList& list) {
         push(std::move(d));
       } else if (graphic->kind() == ComponentKind::Text) {
         const auto* text = static_cast<const Text*>(graphic);
-        const float pixels = text->fontSize * ui.ScaleFactor(*node.canvas) * std::fabs(node.placement.scale.y);
-        if (text->text.empty() || !(pixels > 0.0f) || !DefaultFont()) continue;
+        const float pixels =
+            text->fontSize * TextScale() * ui.ScaleFactor(*node.canvas) * std::fabs(node.placement.scale.y);
+        const FontAtlas* font = DefaultFont();
+        if (text->text.empty() || !(pixels > 0.0f) || !font) continue;
         UiDraw d;
         d.kind = UiDraw::Kind::Text;
         d.rect = ui.CanvasToScreen(*node.canvas, canvasRect);
         d.color = color;
-        d.text = text->text;
-        d.fontSize = pixels;
+        const LaidText laid = LayOutText(*font, *text, pixels, d.rect.size());
+        d.text = laid.text;
+        d.fontSize = laid.pixels;
         d.align = static_cast<int>(text->alignment);
         push(std::move(d));
       }
     }
   });
+  // The keys' focus: a ring over everything, dark inside light so it shows on any colour.
+  const KeyFocus& focus = world.keyFocus();
+  if (focus.visible()) {
+    const auto ring = [&](float outset, float thickness, glm::vec4 color) {
+      const Rect r{focus.ringRect().min - glm::vec2(outset), focus.ringRect().max + glm::vec2(outset)};
+      const Rect sides[] = {{r.min, {r.max.x, r.min.y + thickness}},
+                            {{r.min.x, r.max.y - thickness}, r.max},
+                            {{r.min.x, r.min.y + thickness}, {r.min.x + thickness, r.max.y - thickness}},
+                            {{r.max.x - thickness, r.min.y + thickness}, {r.max.x, r.max.y - thickness}}};
+      for (const Rect& side : sides) {
+        UiDraw d;
+        d.kind = UiDraw::Kind::Image;
+        d.rect = side;
+        d.color = color;
+        list.ui.push_back(std::move(d));
+      }
+    };
+    ring(7.0f, 4.0f, {1.0f, 1.0f, 1.0f, 0.95f});
+    ring(4.0f, 3.0f, {0.10f, 0.35f, 0.85f, 1.0f});
+  }
 }
 
 }  // namespace eng

@@ -33,6 +33,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/key_focus.h"
 #include "engine/routine_scheduler.h"
 #include "engine/slot_pool.h"
 #include "engine/sorting_layers.h"
@@ -42,6 +43,7 @@ namespace eng {
 
 class Preferences;
 class UiSystem;
+class PolygonHitArea;
 
 class BackgroundJob;
 
@@ -226,6 +228,11 @@ class World {
   Tweener& tweens() { return tweens_; }
   SortingLayers& sortingLayers() { return sortingLayers_; }
   const SortingLayers& sortingLayers() const { return sortingLayers_; }
+  // The keys' and controller's focus (key_focus.h).
+  KeyFocus& keyFocus() { return keyFocus_; }
+  const KeyFocus& keyFocus() const { return keyFocus_; }
+  // The topmost polygon hit area under a screen point (widgets aside), as a press picks it.
+  PolygonHitArea* HitAreaAt(glm::vec2 screen) const;
   UiSystem& ui() { return *ui_; }
   const UiSystem& ui() const { return *ui_; }
   Preferences& preferences() const;
@@ -316,6 +323,7 @@ class World {
   bool busyThisFrame_ = false;
 
   Input input_;
+  KeyFocus keyFocus_;
   Camera camera_;
   RoutineScheduler routines_;
   Tweener tweens_;

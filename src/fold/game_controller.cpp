@@ -128,7 +128,9 @@ void GameController::ShakeTo(float x, void (GameController::*next)()) {
     return;
   }
   eng::Ref<GameController> self(this);
-  world().tweens().MoveX(*paper, x, kShakeStepSeconds).OnComplete([self, next] {
+  // Calmer motion: the same four steps in the same time, a quarter of the swing.
+  const float swing = eng::ReduceMotion() ? x * kCalmShakeScale : x;
+  world().tweens().MoveX(*paper, swing, kShakeStepSeconds).OnComplete([self, next] {
     if (GameController* controller = self.get()) (controller->*next)();
   });
 }

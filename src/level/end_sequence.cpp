@@ -29,7 +29,8 @@ void GameManager::TakeWin() {
   if (HapticManager* haptics = _hapticManager.get()) haptics->HapticSuccess();
   if (SoundManager* sounds = _soundManager.get()) sounds->PlaySound("success");
   NextLevelAnim1();
-  if (eng::ParticleBurst* burst = confetti.get()) burst->Play();
+  // Calmer motion: no confetti (the sequence's timing is the same).
+  if (eng::ParticleBurst* burst = confetti.get(); burst && !eng::ReduceMotion()) burst->Play();
   if (_sideLevel && _sideLevelWon) {
     std::function<void()> won = std::move(_sideLevelWon);
     _sideLevelWon = nullptr;
@@ -62,7 +63,7 @@ void GameManager::NextLevelAnim1() {
   if (clone) {
     Then(tweens.Scale(*clone, clone->transform().localScale() + glm::vec3(0.15f, 0.15f, 0.0f), 0.2f),
          &GameManager::NextLevelAnim2_2);
-    Then(tweens.Move(*clone, LevelFraming::FINISH_POSITION, 1.0f).SetEase(eng::Ease::OutExpo), &GameManager::NextLevelAnim2_3);
+    Then(tweens.Move(*clone, LevelFraming::FINISH_POSITION, 1.0f).SetEase(eng::CalmEase(eng::Ease::OutExpo)), &GameManager::NextLevelAnim2_3);
   } else {
     // No picture to hold: the level still moves on after the sequence's two seconds.
     StartRoutine(NextLevelAfter(SEQUENCE_SECONDS, _lv), "GameManager::NextLevelAfter");

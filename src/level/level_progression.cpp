@@ -17,6 +17,7 @@
 #include "level/level_framing.h"
 #include "level/progress_bar_manager.h"
 #include "settings/save_load_manager.h"
+#include "locale/language.h"
 
 namespace {
 std::string TemplatePath(int n) { return GameManager::LEVEL_RESOURCE_PREFIX + std::to_string(n); }
@@ -45,7 +46,7 @@ void GameManager::SpawnLevel(int index) {
     if (ProgressBarManager* bar = progressBarManager.get()) bar->gameObject().SetActive(false);
     _hasUnlockContentLevel = false;
   }
-  if (eng::Text* label = levelLabel.get()) label->text = LEVEL_LABEL_PREFIX + std::to_string(index);
+  if (eng::Text* label = levelLabel.get()) label->text = TrName(TextKey::LevelLabel, std::to_string(index));
 
   int n = FindTemplate(index);
   if (n == 0) {

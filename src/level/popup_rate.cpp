@@ -8,11 +8,12 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "host/open_url.h"
+#include "locale/language.h"
 
 PopupRate& BuildPopupRate(eng::GameObject& canvas, const ui::Textures& textures) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Rate", textures, {940.0f, 760.0f}, "Enjoying Creasely?");
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Rate", textures, {940.0f, 760.0f}, Tr(TextKey::RateTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
-  ui::PopupBody(panel, "Tap a star to rate the game.", -190.0f, 820.0f);
+  ui::PopupBody(panel, Tr(TextKey::RateBody), -235.0f, 820.0f);
   PopupRate& rate = popup.AddComponent<PopupRate>();
   const std::string fill = textures.Icon("star");
   const std::string outline = textures.Icon("star_outline");
@@ -27,7 +28,7 @@ PopupRate& BuildPopupRate(eng::GameObject& canvas, const ui::Textures& textures)
     rate.stars.push_back(image);
     star.AddComponent<eng::Button>().AddListener([&rate, i] { rate.SetStar(i); });
   }
-  ui::PopupAction(panel, textures, "", "Rate").AddListener([&rate] { rate.Rate(); });
+  ui::PopupAction(panel, textures, "", Tr(TextKey::RateAction)).AddListener([&rate] { rate.Rate(); });
   return rate;
 }
 

@@ -4,13 +4,14 @@
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "level/game_manager.h"
+#include "locale/language.h"
 
 PopupSkipLevel& BuildPopupSkipLevel(eng::GameObject& canvas, const ui::Textures& textures) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Skip Level", textures, {900.0f, 560.0f}, "Skip this level?");
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Skip Level", textures, {900.0f, 560.0f}, Tr(TextKey::SkipTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
-  ui::PopupBody(panel, "Go straight on to the next level.", -210.0f, 780.0f);
+  ui::PopupBody(panel, Tr(TextKey::SkipBody), -250.0f, 780.0f);
   PopupSkipLevel& skip = popup.AddComponent<PopupSkipLevel>();
-  ui::PopupAction(panel, textures, "skip", "Skip level").AddListener([&skip] { skip.ShowRewardAds(); });
+  ui::PopupAction(panel, textures, "skip", Tr(TextKey::SkipAction)).AddListener([&skip] { skip.ShowRewardAds(); });
   ui::CloseButton(popup, textures).AddListener([&skip] { skip.Close(); });
   return skip;
 }

@@ -118,7 +118,7 @@ std::vector<std::string> MusicManager::ReadTrackList(const std::string& contentR
                                                   : "";
   if (!why.empty()) {
     eng::LogWarning("music: track list " + eng::QuoteForLog(listPath) + ": " + why + "; the default tracks stand in");
-    char name[16];
+    char name[32];  // "track" and any int
     for (int i = 0; i < DEFAULT_TRACK_COUNT; ++i) {
       std::snprintf(name, sizeof name, "track%02d.ogg", i);
       paths.push_back(dir + "/" + name);

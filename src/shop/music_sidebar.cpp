@@ -15,6 +15,7 @@
 #include "shop/shop_ui.h"
 #include "shop/shop_widgets.h"
 #include "shop/track.h"
+#include "locale/language.h"
 
 namespace {
 void SetText(const eng::Ref<eng::Text>& label, const std::string& text) {
@@ -63,8 +64,8 @@ void MusicSidebar::UpdateTrackText() {
   SetText(currentTrackText, nameOf(_currentTrackIndex));
   const int n = static_cast<int>(_unlockedTrackIndexList.size());
   if (n < 2) {
-    SetText(prevTrackText, NO_TRACK);
-    SetText(nextTrackText, NO_TRACK);
+    SetText(prevTrackText, Tr(TextKey::NoTrack));
+    SetText(nextTrackText, Tr(TextKey::NoTrack));
     return;
   }
   const int c = CurrentPosition();

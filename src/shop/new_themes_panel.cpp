@@ -16,6 +16,7 @@
 #include "shop/shop_manager.h"
 #include "shop/shop_ui.h"
 #include "shop/shop_widgets.h"
+#include "locale/language.h"
 
 namespace {
 void ShowEntry(const eng::Ref<eng::Image>& image, const std::vector<eng::SpritePtr>& list, int p, const char* what) {
@@ -67,17 +68,17 @@ void BuildNewThemesPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   offer.background = ui.PanelImage(panel, "Background", ShopWidgets::Fill(), nullptr, ui::kWhite);
   eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 900.0f}},
                                    art.Sprite("shop/dialog.png", {960.0f, 900.0f}), {ui::kPaper.r, ui::kPaper.g, ui::kPaper.b, 0.96f});
-  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), "A new theme!", 68.0f);
-  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -190.0f}, {560.0f, 110.0f}), "Watch a short video\nto use it now",
-           38.0f, ui::kSoftInk);
+  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), Tr(TextKey::NewThemeTitle), 68.0f);
+  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -205.0f}, {560.0f, 110.0f}), Tr(TextKey::NewThemeBody),
+           38.0f, ui::kSoftInk).wrap = true;
   eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
                                          art.Sprite("ui/card.png"), ui::kSoftInk);
   eng::Image& thumb = ui.PanelImage(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr);
   thumb.preserveAspect = true;
   offer.newThemesThumbnail = thumb;
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), "Use it now",
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), Tr(TextKey::NewThemeAction),
                                      "video", ui::kAccent, ui::kWhite, 50.0f);
-  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 105.0f}, {760.0f, ui::kTouchTarget}), "Not now", "",
+  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 105.0f}, {760.0f, ui::kTouchTarget}), Tr(TextKey::NotNow), "",
                                        ui::kSoft, ui::kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
     offer.themesThumbnails.push_back(art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));

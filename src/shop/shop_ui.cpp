@@ -19,6 +19,7 @@
 #include "shop/themes.h"
 #include "shop/themes_manager.h"
 #include "shop/track.h"
+#include "locale/language.h"
 
 namespace {
 
@@ -38,13 +39,13 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   auto& dimGroup = dim.AddComponent<eng::CanvasGroup>();
   eng::GameObject& box = ui.Panel(dialog, "Box", ShopWidgets::Centre({0, 0}, kBoxSize), art.Sprite("shop/dialog.png", kBoxSize), ui::kPaper);
 
-  ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 110.0f}), "Shop", 80.0f);
+  ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 110.0f}), Tr(TextKey::ShopTitle), 80.0f);
   out.closeButton = ui.RoundButton(box, "Close", ShopWidgets::At({1.0f, 1.0f}, {-105.0f, -92.0f}, {ui::kTouchTarget, ui::kTouchTarget}),
                                    "close", ui::kSoft, ui::kInk);
   out.tracksTab = ui.PillButton(box, "Music Tab", ShopWidgets::At({0.5f, 1.0f}, {-235.0f, -240.0f}, {440.0f, ui::kTouchTarget}),
-                                "Music", "music_note", ui::kAccent);
+                                Tr(TextKey::MusicTab), "music_note", ui::kAccent);
   out.themesTab = ui.PillButton(box, "Themes Tab", ShopWidgets::At({0.5f, 1.0f}, {235.0f, -240.0f}, {440.0f, ui::kTouchTarget}),
-                                "Themes", "palette", ui::kSoft, ui::kInk);
+                                Tr(TextKey::ThemesTab), "palette", ui::kSoft, ui::kInk);
 
   ShopManager& shop = dialog.AddComponent<ShopManager>();
   ShopMenu& menu = dialog.AddComponent<ShopMenu>();
@@ -61,7 +62,7 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   eng::GameObject& trackCards = ui.Node(tracksPage, "Track Cards", ShopWidgets::Fill());
   for (int i = 0; i < ShopArt::TRACK_COUNT; ++i) shop.trackList.emplace_back(BuildTrackCard(ui, trackCards, i, shop));
   ui.Label(tracksPage, "Hint", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 50.0f}, {470.0f, 150.0f}},
-           "A new track\nevery 7 levels", 38.0f, ui::kSoftInk);
+           Tr(TextKey::TrackEveryLevels, 7), 38.0f, ui::kSoftInk).wrap = true;
 
   eng::GameObject& themesPage = ui.Node(box, "Themes Page", page);
   eng::GameObject& themeCards = ui.Node(themesPage, "Theme Cards", ShopWidgets::Fill());
@@ -71,7 +72,7 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
     shop.themesList.emplace_back(BuildThemeCard(ui, themeCards, i, shop, thumbs, grayThumbs));
   }
   ui.Label(themesPage, "Hint", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -1060.0f}, {900.0f, 80.0f}),
-           "A new theme every 21 levels", 40.0f, ui::kSoftInk);
+           Tr(TextKey::ThemeEveryLevels, 21), 40.0f, ui::kSoftInk);
   themesPage.SetActive(false);
   out.tracksPage = tracksPage;
   out.themesPage = themesPage;

@@ -11,6 +11,7 @@
 #include "shop/shop_manager.h"
 #include "shop/shop_store.h"
 #include "shop/shop_widgets.h"
+#include "locale/language.h"
 
 namespace {
 eng::SpritePtr Entry(const std::vector<eng::SpritePtr>& list, int index) {
@@ -135,7 +136,7 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   theme._thumbnailNoColor = grayThumbs;
 
   eng::Button& unlock = ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {250.0f, ui::kTouchTarget}},
-                                      "Unlock", "video", ui::kAccent, ui::kWhite, 40.0f);
+                                      Tr(TextKey::Unlock), "video", ui::kAccent, ui::kWhite, 40.0f);
   theme._unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

@@ -11,6 +11,7 @@
 #include "shop/shop_manager.h"
 #include "shop/shop_store.h"
 #include "shop/shop_widgets.h"
+#include "locale/language.h"
 
 namespace {
 void Show(const eng::ObjectRef& object, bool shown) {
@@ -144,7 +145,7 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
                                    art.Sprite("ui/circle.png"), ui::kAccent);
   disc.raycastTarget = false;
   ui.Icon(disc.gameObject(), "Check", ShopWidgets::Centre({0, 0}, {64.0f, 64.0f}), "check");
-  ui.Label(pin, "InUse", {{0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {170.0f, 60.0f}}, "In use", 40.0f, ui::kAccent,
+  ui.Label(pin, "InUse", {{0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {170.0f, 60.0f}}, Tr(TextKey::InUse), 40.0f, ui::kAccent,
            eng::TextAlign::Left);
   track.pin = pin;
 
@@ -157,7 +158,7 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   track.spectrum = spectrum;
 
   eng::Button& unlock = ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 12.0f}, {270.0f, ui::kTouchTarget}},
-                                      "Unlock", "video", ui::kAccent, ui::kWhite, 42.0f);
+                                      Tr(TextKey::Unlock), "video", ui::kAccent, ui::kWhite, 42.0f);
   track.unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

@@ -53,6 +53,9 @@ TEST(HeadlessRun, ALevelThatCannotBeOpenedFailsTheRun) {
   const GameRun missing = RunGame("--level /no/such/level.json --frames 2");
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.output.find("level.json"), std::string::npos) << missing.output;
+  // It says what it does: it stops, and shows nothing instead.
+  EXPECT_NE(missing.output.find("no level to play: the headless run stops"), std::string::npos) << missing.output;
+  EXPECT_EQ(missing.output.find("sample sheet"), std::string::npos) << missing.output;
   const GameRun malformed = RunGame("--level '" + std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/bad/malformed.json'");
   EXPECT_NE(malformed.status, 0);
 }

@@ -81,4 +81,34 @@ TEST(SdlInputTest, KeysMapToGameKeysAndRepeatsAreDropped) {
   EXPECT_EQ(eng::KeyFromSdl(SDLK_RETURN), eng::Key::Enter);
 }
 
+TEST(SdlInputTest, ShiftTabStepsBackAndAControllerPlaysAsKeys) {
+  const eng::PointerSpace space;
+  eng::Input input;
+  SDL_Event shiftTab = KeyDown(SDLK_TAB);
+  shiftTab.key.keysym.mod = KMOD_LSHIFT;
+  EXPECT_TRUE(eng::ApplySdlEvent(KeyDown(SDLK_TAB), space, input));
+  EXPECT_TRUE(eng::ApplySdlEvent(shiftTab, space, input));
+  EXPECT_TRUE(input.GetKeyDown(eng::Key::Tab));
+  EXPECT_TRUE(input.GetKeyDown(eng::Key::TabBack));
+  input.EndFrame();
+  const struct {
+    SDL_GameControllerButton button;
+    eng::Key key;
+  } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, eng::Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, eng::Key::Right},
+               {SDL_CONTROLLER_BUTTON_DPAD_UP, eng::Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, eng::Key::Down},
+               {SDL_CONTROLLER_BUTTON_A, eng::Key::Enter},         {SDL_CONTROLLER_BUTTON_B, eng::Key::Escape}};
+  for (const auto& c : cases) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(c.button);
+    EXPECT_TRUE(eng::ApplySdlEvent(e, space, input)) << c.button;
+    EXPECT_TRUE(input.GetKeyDown(c.key)) << c.button;
+    input.EndFrame();
+  }
+  SDL_Event guide{};
+  guide.type = SDL_CONTROLLERBUTTONDOWN;
+  guide.cbutton.button = SDL_CONTROLLER_BUTTON_GUIDE;
+  EXPECT_FALSE(eng::ApplySdlEvent(guide, space, input));
+}
+
 }  // namespace

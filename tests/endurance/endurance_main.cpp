@@ -395,12 +395,27 @@ bool ParseArgs(int argc, char** argv, Args& args) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: creasely-endurance kill --runs N [--shop] | damaged --stores N | soak --levels N\n"
+    "         --dir DIR [--seed S] [--max-delay-ms MS] [--jobs J] [--warmup LEVELS] [--sane-level-numbers] [--from STORE]\n"
+    "Long runs of the real game, headless, on real SQLite stores in DIR:\n"
+    "  kill      start the game N times and SIGKILL it at a random moment (up to --max-delay-ms),\n"
+    "            then check the store opens and holds a level it had saved (--shop: kill during\n"
+    "            shop selections, theme changes, offers and end sequences, and check the statuses)\n"
+    "  damaged   play a level on each of N damaged stores (--jobs at a time; --from: the first\n"
+    "            store's number): the game must start fresh or carry on, never crash\n"
+    "  soak      play N levels in one game (--warmup levels first): memory must stay flat and the\n"
+    "            saved level must follow\n"
+    "Prints what it did and found; exits 1 when a check failed, 2 for a usage error.\n";
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s", kUsage);
+    return 0;
+  }
   Args args;
   if (!ParseArgs(argc, argv, args)) {
-    std::fprintf(stderr,
-                 "usage: creasely-endurance kill --runs N [--shop] | damaged --stores N | soak --levels N\n"
-                 "         --dir DIR [--seed S] [--max-delay-ms MS] [--jobs J] [--warmup LEVELS] [--sane-level-numbers] [--from STORE]\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -196,6 +196,13 @@ void GamePlayer::PressARandomPart() {
 void GamePlayer::TapARandomButton() {
   std::vector<eng::Button*> buttons;
   for (eng::Button* b : world_.FindObjectsOfType<eng::Button>()) {
+    // A language is a choice made once, not a press of play: it rebuilds the whole screen
+    // through the start-up scene (the language tests play that on their own).
+    const eng::GameObject* parent = b->gameObject().parent();
+    if (parent && parent->parent() && parent->parent()->name() == "Popup Settings" &&
+        b->gameObject().name().rfind("Language ", 0) == 0) {
+      continue;
+    }
     if (b->IsInteractable() && b->gameObject().activeInHierarchy()) buttons.push_back(b);
   }
   if (buttons.empty()) return;

@@ -2,6 +2,8 @@
 // after a wrong complete fold, the win flag, the UI filter and the feedback gate.
 #include <gtest/gtest.h>
 
+#include "engine/tween.h"
+
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -237,6 +239,35 @@ TEST_F(ControllerTest, WrongCompleteFoldShakesThenUnfoldsEverything) {
   RunFrames(world, 10);
   EXPECT_EQ(world.routines().RunningCount(), 0u);
   EXPECT_EQ(world.tweens().RunningCount(), 0u);
+}
+
+// With calmer motion the same wrong fold shakes a quarter as far in the same steps and time:
+// the unfold starts on the same frame.
+TEST_F(ControllerTest, CalmerMotionSoftensTheShakeAndKeepsItsTiming) {
+  eng::SetReduceMotion(true);
+  AddGameManager();
+  BuildChain(/*withW=*/false);
+  level->SetWinCondition({px, py});
+  ASSERT_GT(PressAndSettle(*px), 0);
+  ASSERT_GT(PressAndSettle(*py), 0);
+  ASSERT_GT(PressAndSettle(*pz), 0);
+  haptics.Clear();
+  std::vector<float> xs;
+  size_t firstUnfold = 0;
+  RunFrames(world, 1);
+  for (int frame = 1; frame <= 200 && controller().HistorySize() > 0; ++frame) {
+    RunFrames(world, 1);
+    xs.push_back(level->paper.transform().position().x);
+    if (!firstUnfold && haptics.played().size() > 1) firstUnfold = xs.size();
+  }
+  eng::SetReduceMotion(false);
+  ASSERT_GT(xs.size(), 24u);
+  EXPECT_FLOAT_EQ(xs[5], -0.05f);
+  EXPECT_FLOAT_EQ(xs[11], 0.05f);
+  EXPECT_FLOAT_EQ(xs[23], 0.0f);
+  EXPECT_EQ(*std::max_element(xs.begin(), xs.end()), 0.05f);
+  EXPECT_EQ(firstUnfold, 24u) << "the same 0.4 s before the unfold";
+  EXPECT_EQ(controller().HistorySize(), 0u);
 }
 
 TEST_F(ControllerTest, WinFlagIsSetWhenConditionHoldsAndStays) {

@@ -312,7 +312,7 @@ TEST(LevelCheck, ReportsWhyALevelFails) {
   const level_tools::LevelReport unproved = level_tools::CheckLevel(kFixtures + "levels/lv4.json", /*art=*/false, tiny);
   ASSERT_FALSE(unproved.ok());
   EXPECT_NE(std::find(unproved.errors.begin(), unproved.errors.end(),
-                      "lv4.json: cannot prove that sorting orders stay in the safe range (the search stopped early)"),
+                      "'lv4.json': cannot prove that sorting orders stay in the safe range (the search stopped early)"),
             unproved.errors.end());
   // The hand-made fixtures carry no art: their format and fold orders are what they test.
   const level_tools::LevelReport good = level_tools::CheckLevel(kFixtures + "levels/lv5.json", /*art=*/false);

@@ -27,10 +27,17 @@ namespace {
 
 const glm::vec4 kBackground{0xf3 / 255.0f, 0xec / 255.0f, 0xdf / 255.0f, 1.0f};
 
+constexpr const char* kUsage =
+    "usage: creasely-level-shots shot LEVEL --out FILE.png [--solved | --step K] [--size W H]\n"
+    "       creasely-level-shots sheet --out FILE.png LEVELS...\n"
+    "Draws levels with the game's own GL renderer, offscreen, for contact sheets and phone\n"
+    "screenshots; textures are read under the content folder above each level's folder.\n"
+    "  shot    one level at rest, at fold step K or solved, at W x H pixels\n"
+    "  sheet   several levels, each at rest and solved\n"
+    "Exit status: 1 when a level cannot be read or solved, 2 for a usage error.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: creasely-level-shots shot LEVEL --out FILE.png [--solved | --step K] [--size W H]\n"
-               "       creasely-level-shots sheet --out FILE.png LEVELS...\n");
+  std::fprintf(stderr, "%s", kUsage);
   return 2;
 }
 
@@ -158,6 +165,10 @@ int Sheet(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    std::printf("%s", kUsage);
+    return 0;
+  }
   const std::vector<std::string> rest(argv + 2, argv + argc);
   if (command == "shot") return Shot(rest);
   if (command == "sheet") return Sheet(rest);

@@ -29,14 +29,26 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: creasely-levels check [--no-art] <level files or folders>...\n"
+    "       creasely-levels solve <level file>\n"
+    "       creasely-levels link <level file> [--page ADDRESS]\n"
+    "       creasely-levels generate --seed S --count N --out DIR [--content DIR]\n"
+    "       creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n"
+    "       creasely-levels sheet --out FILE.png [--content DIR] LEVELS...\n"
+    "The level content tool: makes, checks and draws the game's level files.\n"
+    "  check     validate levels: format, every fold order, geometry and the art rules (two\n"
+    "            levels in a row must differ in outline or flap count); --no-art skips the art\n"
+    "  solve     print a winning sequence of presses a finger can make (part ids)\n"
+    "  link      print the level link that carries the file (on the game's page, or ADDRESS)\n"
+    "  generate  write COUNT levels from seed S into DIR, with their paper textures\n"
+    "  render    draw a level to a PNG, at fold step K or solved\n"
+    "  sheet     draw a contact sheet of several levels\n"
+    "Exit status: 0 when every level passed, 1 when any is malformed, unsolvable or unsound,\n"
+    "2 for a usage error.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: creasely-levels check [--no-art] <level files or folders>...\n"
-               "       creasely-levels solve <level file>\n"
-               "       creasely-levels link <level file> [--page ADDRESS]\n"
-               "       creasely-levels generate --seed S --count N --out DIR [--content DIR]\n"
-               "       creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n"
-               "       creasely-levels sheet --out FILE.png [--content DIR] LEVELS...\n");
+  std::fprintf(stderr, "%s", kUsage);
   return 2;
 }
 
@@ -174,6 +186,10 @@ int Link(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::printf("%s", kUsage);
+    return 0;
+  }
   std::vector<std::filesystem::path> args(argv + 2, argv + argc);
   if (command == "check") return Check(args);
   if (command == "solve") return args.size() == 1 ? Solve(args[0]) : Usage();

@@ -31,13 +31,24 @@ constexpr double kMusicPeak = 0.85;
 // Past the loop's end the render goes on this long, for releases and reverb to die away.
 constexpr double kTailSeconds = 5.0;
 
+constexpr const char* kUsage =
+    "usage: creasely-music compose INDEX OUT.mid\n"
+    "       creasely-music loop IN.wav FRAMES OUT.wav\n"
+    "       creasely-music effects OUTDIR\n"
+    "       creasely-music tracks\n"
+    "       creasely-music measure FILE.wav\n"
+    "The audio content tool: composes the game's music as MIDI, folds rendered tracks into\n"
+    "seamless loops and synthesises the sound effects (tools/music/build_music.sh and\n"
+    "build_sounds.sh run it with fluidsynth and oggenc).\n"
+    "  compose   write track INDEX as MIDI; prints its loop length in frames\n"
+    "  loop      fold the tail of IN.wav onto its head at FRAMES, cut and level; prints levels\n"
+    "  effects   write fold.wav, unfold.wav and success.wav into OUTDIR\n"
+    "  tracks    print the track list as JSON (content/music/tracks.json)\n"
+    "  measure   print a loop's levels\n"
+    "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for a usage error.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: creasely-music compose INDEX OUT.mid\n"
-               "       creasely-music loop IN.wav FRAMES OUT.wav\n"
-               "       creasely-music effects OUTDIR\n"
-               "       creasely-music tracks\n"
-               "       creasely-music measure FILE.wav\n");
+  std::fprintf(stderr, "%s", kUsage);
   return 2;
 }
 
@@ -129,6 +140,10 @@ int Measure(const std::string& path) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::printf("%s", kUsage);
+    return 0;
+  }
   if (command == "compose" && argc == 4) return Compose(argv[2], argv[3]);
   if (command == "loop" && argc == 5) return Loop(argv[2], argv[3], argv[4]);
   if (command == "effects" && argc == 3) return Effects(argv[2]);

@@ -6,3 +6,5 @@ await import("./game.test.mjs");
 await import("./offline.test.mjs");
 await import("./start.test.mjs");
 await import("./link.test.mjs");
+await import("./accessibility.test.mjs");
+await import("./credits.test.mjs");

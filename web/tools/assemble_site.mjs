@@ -59,10 +59,14 @@ for (const file of walk(join(ROOT, "content"))) {
   const rel = relative(ROOT, file).split("\\").join("/");
   if (SHIPPED.test(rel)) put(file, rel);
 }
-put(join(build, "fonts/DejaVuSans.ttf"), "content/fonts/DejaVuSans.ttf");
 put(join(build, "creasely.js"), "creasely.js");
 put(join(build, "creasely.wasm"), "creasely.wasm");
 put(join(ROOT, "web/manifest.webmanifest"), "manifest.webmanifest");
+// The licences, readable on the site as the credits popup says: licences/LICENSE, NOTICE and
+// each third-party work's text.
+put(join(ROOT, "LICENSE"), "licences/LICENSE");
+put(join(ROOT, "NOTICE"), "licences/NOTICE");
+for (const file of walk(join(ROOT, "content/credits/licences"))) put(file, `licences/${relative(join(ROOT, "content/credits/licences"), file)}`);
 
 // Which files each level needs: its file and every texture it names (faces and picture).
 const levels = {};
@@ -86,13 +90,14 @@ for (const [path] of files) {
   levels[n] = [path, ...[...textures].filter((t) => files.has(t)).sort()];
 }
 
-// What the first screen needs besides its level: the font, the interface art, the sound effects,
+// What the first screen needs besides its level: the Latin font and the language names' (the
+// other scripts' fonts come when their language is chosen), the interface art, the sound effects,
 // the lists the game reads at start and the outside services' configuration. Theme
 // backgrounds come one by one (the recorded one).
 const startup = [...files.keys()].filter((p) =>
-  p === "content/fonts/DejaVuSans.ttf" || (p.startsWith("content/ui/") && !p.startsWith("content/ui/app_icon")) ||
+  p === "content/fonts/latin.ttf" || p === "content/fonts/names.ttf" || (p.startsWith("content/ui/") && !p.startsWith("content/ui/app_icon")) ||
   p.startsWith("content/sounds/") ||
-  (/^content\/(music|themes|config)\/[^/]+\.json$/.test(p))).sort();
+  (/^content\/(music|themes|config|credits)\/[^/]+\.json$/.test(p))).sort();
 const themeBackgrounds = [...files.keys()]
   .map((p) => /^content\/themes\/theme([0-9]+)\.png$/.exec(p)).filter(Boolean)
   .sort((a, b) => Number(a[1]) - Number(b[1])).map((m) => m[0]);

@@ -68,6 +68,12 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const PlatformConfig& con
   }
   std::unique_ptr<DesktopPlatform> p(new DesktopPlatform(config));
   p->videoStarted_ = true;
+  // Game controllers play as keys; without the subsystem the game is played without them.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    p->controllersStarted_ = true;
+  } else {
+    LogWarning(std::string("no game controllers: ") + SDL_GetError());
+  }
   // An EGL context on X11 too, where the window's surface can be asked to keep its pixels.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (!p->CreateWindowAndContext()) {
@@ -125,6 +131,10 @@ void DesktopPlatform::Close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  for (void* controller : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+  controllers_.clear();
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  controllersStarted_ = false;
   if (!videoStarted_) return;
   videoStarted_ = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -172,9 +182,27 @@ PlatformEvents DesktopPlatform::PollEvents(Input& input, double waitSeconds) {
           events.mustRedraw = true;  // the window system may have lost what was shown
         }
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+          controllers_.push_back(controller);
+          LogInfo(std::string("game controller: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?"));
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (size_t i = 0; i < controllers_.size(); ++i) {
+          auto* controller = static_cast<SDL_GameController*>(controllers_[i]);
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == event.cdevice.which) {
+            SDL_GameControllerClose(controller);
+            controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+          }
+        }
+        break;
       default:
         if (event.type == audio_.wakeEventType()) break;  // only wakes the loop; handled above next time
-        if (!config_.scriptedPointer || event.type == SDL_KEYDOWN) ApplySdlEvent(event, space, input);
+        if (!config_.scriptedPointer || event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN) {
+          ApplySdlEvent(event, space, input);
+        }
         break;
     }
     have = SDL_PollEvent(&event) != 0;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -64,6 +65,8 @@ class DesktopPlatform final : public Platform {
   std::unique_ptr<FrameTarget> frameTarget_;  // the frame, kept between presents
   desktop::SdlAudio audio_;
   bool videoStarted_ = false;
+  bool controllersStarted_ = false;
+  std::vector<void*> controllers_;  // the open SDL_GameController handles
   bool swapPending_ = false;
   bool windowKeepsPixels_ = false;  // EGL_BUFFER_PRESERVED: no offscreen target needed
 };

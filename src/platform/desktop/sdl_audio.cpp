@@ -1,12 +1,46 @@
 #include "platform/desktop/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/log.h"
 
 namespace desktop {
+namespace {
+
+// The sound libraries under SDL (ALSA's above all) write their own diagnostics straight to
+// stderr while probing for a device: eight lines on a machine without one. Unless the log is
+// verbose they go to /dev/null for the length of the probe; our own lines are written after.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    if (eng::IsVerboseLog()) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || ::dup2(null, STDERR_FILENO) < 0) Restore();
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() { Restore(); }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+};
+
+}  // namespace
 
 void SdlAudio::Pull(void* userdata, unsigned char* stream, int len) {
   auto* audio = static_cast<SdlAudio*>(userdata);
@@ -25,7 +59,12 @@ SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open(eng::AudioMixer& mixer) {
   if (mixer_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  int started = 0;
+  {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (started != 0) {
     eng::LogWarning(std::string("audio: no sound, SDL audio cannot start: ") + SDL_GetError());
     return false;
   }
@@ -52,7 +91,11 @@ bool SdlAudio::OpenDevice() {
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts from our format to the device's.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  SDL_AudioDeviceID device = 0;
+  {
+    QuietStderr quiet;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
   if (device == 0) {
     eng::LogWarning(std::string("audio: no sound, the audio device cannot be opened: ") + SDL_GetError());
     return false;

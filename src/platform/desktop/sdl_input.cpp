@@ -24,6 +24,21 @@ Key KeyFromSdl(SDL_Keycode key) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
+    case SDLK_TAB: return Key::Tab;
+    default: return Key::Unknown;
+  }
+}
+
+Key KeyFromControllerButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::TabBack;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::Tab;
     default: return Key::Unknown;
   }
 }
@@ -57,7 +72,14 @@ bool ApplySdlEvent(const SDL_Event& event, const PointerSpace& space, Input& inp
       return true;
     case SDL_KEYDOWN: {
       if (event.key.repeat) return false;
-      const Key key = KeyFromSdl(event.key.keysym.sym);
+      Key key = KeyFromSdl(event.key.keysym.sym);
+      if (key == Key::Unknown) return false;
+      if (key == Key::Tab && (event.key.keysym.mod & KMOD_SHIFT)) key = Key::TabBack;
+      input.KeyDown(key);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN: {
+      const Key key = KeyFromControllerButton(event.cbutton.button);
       if (key == Key::Unknown) return false;
       input.KeyDown(key);
       return true;

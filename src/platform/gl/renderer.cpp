@@ -92,11 +92,18 @@ Renderer::~Renderer() {
 }
 
 void Renderer::PrepareFont(const RenderList& list) {
+  // A new default font (another language) is uploaded in place of the old.
+  if (fontTried_ && fontGeneration_ != DefaultFontGeneration()) {
+    if (font_.texture) glDeleteTextures(1, &font_.texture);
+    font_ = {};
+    fontTried_ = false;
+  }
   if (fontTried_) return;
   bool hasText = false;
   for (const UiDraw& u : list.ui) hasText = hasText || u.kind == UiDraw::Kind::Text;
   if (!hasText) return;
   fontTried_ = true;  // a font that fails to load has logged why; texts then stay undrawn
+  fontGeneration_ = DefaultFontGeneration();
   font_.atlas = DefaultFont();
   if (!font_.atlas) return;
   const std::vector<uint8_t>& coverage = font_.atlas->bitmap();

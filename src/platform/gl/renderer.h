@@ -79,6 +79,7 @@ class Renderer {
   GLuint indexBuffer_ = 0;
   TextFont font_;
   bool fontTried_ = false;
+  uint64_t fontGeneration_ = 0;  // of the atlas uploaded (DefaultFontGeneration)
   DrawBatch batch_;
   RenderStats stats_;
   RenderList drawn_;  // what DrawChanges drew last

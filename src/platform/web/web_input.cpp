@@ -54,7 +54,16 @@ EM_JS(void, creasely_input_install, (const char* selector), {
   canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
   window.addEventListener("keydown", function(e) {
     if (e.repeat) return;
-    queue.push([4, 0, 0, e.code || ""]);
+    var code = e.code || "";
+    // Tab and the arrows move the game's focus while the page's own controls do not have it.
+    // Keys go to the game while no control of the page has the focus (a mirrored button for
+    // a screen reader handles its own Enter and Space).
+    var onPage = !document.activeElement || document.activeElement === document.body ||
+                 document.activeElement === canvas;
+    if (!onPage) return;
+    if (code === "Tab" || code.indexOf("Arrow") === 0) e.preventDefault();
+    if (code === "Tab" && e.shiftKey) code = "ShiftTab";
+    queue.push([4, 0, 0, code]);
   });
 });
 
@@ -86,6 +95,8 @@ eng::Key KeyFromDomCode(std::string_view code) {
   if (code == "ArrowRight") return eng::Key::Right;
   if (code == "ArrowUp") return eng::Key::Up;
   if (code == "ArrowDown") return eng::Key::Down;
+  if (code == "Tab") return eng::Key::Tab;
+  if (code == "ShiftTab") return eng::Key::TabBack;
   return eng::Key::Unknown;
 }
 

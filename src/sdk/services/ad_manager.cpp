@@ -10,6 +10,7 @@
 #include "sdk/services/max_mediation_controller.h"
 #include "sdk/services/not_implemented.h"
 #include "settings/ui_manager.h"
+#include "locale/language.h"
 
 namespace Quillon::Sdk::Services::Ads {
 
@@ -120,7 +121,7 @@ RewardAdStatus AdManager::ShowAdsReward(AmountCallback OnRewarded, const std::st
 
   RewardAdStatus status;
   if (!host::CurrentReachability().IsInternetReachable()) {
-    warn("No Internet!");
+    warn(Tr(TextKey::NoInternet));
     eng::LogError("No Internet");
     status = RewardAdStatus::NoInternet;
   } else if (IsReady()) {
@@ -149,9 +150,9 @@ RewardAdStatus AdManager::ShowAdsReward(AmountCallback OnRewarded, const std::st
         };
         return RewardAdStatus::ShowInterstitialReward;
       }
-      warn("No Video reward! Please try again later!");
+      warn(Tr(TextKey::NoVideoReward));
     } else {
-      warn("No Video reward! Please try again later!");
+      warn(Tr(TextKey::NoVideoReward));
       eng::LogError("! IsReady, ! MaxMediation.IsLoadInterstitial, NoVideoNoInterstitialReward");
     }
     status = RewardAdStatus::NoVideoNoInterstitialReward;

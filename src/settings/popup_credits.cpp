@@ -1,0 +1,74 @@
+#include "settings/popup_credits.h"
+
+#include "common/ui_kit.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "settings/credits_list.h"
+
+namespace {
+
+constexpr glm::vec2 kPanelSize{980.0f, 1560.0f};
+constexpr float kFirstRowY = -200.0f;  // below the panel's top, under the title
+constexpr float kRowStep = 100.0f;
+constexpr float kTextWidth = 860.0f;
+
+// "Simple DirectMedia Layer (SDL2)" reads "Simple DirectMedia Layer" on a phone-wide line.
+std::string ShortName(const std::string& name) {
+  const size_t bracket = name.find(" (");
+  return bracket == std::string::npos ? name : name.substr(0, bracket);
+}
+
+// "A AND B" reads "A, B": every part applies, and the line stays short enough for a phone.
+std::string ReadableLicence(std::string licence) {
+  for (size_t at = licence.find(" AND "); at != std::string::npos; at = licence.find(" AND ", at)) {
+    licence.replace(at, 5, ", ");
+  }
+  return licence;
+}
+
+void Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size, glm::vec4 color) {
+  eng::GameObject& line = ui::Child(panel, name);
+  ui::Place(line, {0.5f, 1.0f}, {0.0f, y}, {kTextWidth, size * 1.3f});
+  ui::AddText(line, text, size, color, eng::TextAlign::Left);
+}
+
+void FillLines(eng::GameObject& panel, const std::string& creditsFile) {
+  const credits::ReadResult read = credits::ReadCreditsFile(creditsFile);
+  float y = kFirstRowY;
+  if (!read.ok()) {
+    eng::LogWarning("credits: " + read.error);
+    Line(panel, "Project", "Creasely is free software under Apache-2.0.", y, 40.0f, ui::kInk);
+  } else {
+    const credits::Entry& project = read.list.project;
+    Line(panel, "Project", project.name + " is free software under " + project.licence + ".", y, 40.0f, ui::kInk);
+    y -= kRowStep;
+    Line(panel, "Made with", "Made with these works, thanks to their authors:", y, 34.0f, ui::kSoftInk);
+    for (const credits::Entry& entry : read.list.components) {
+      y -= kRowStep;
+      Line(panel, "Credit " + entry.id, ShortName(entry.name) + " \xC2\xB7 " + entry.kind, y + 18.0f, 34.0f, ui::kInk);
+      Line(panel, "Licence " + entry.id, ReadableLicence(entry.licence), y - 22.0f, 30.0f, ui::kSoftInk);
+    }
+  }
+  Line(panel, "Where", "Licence texts: share/doc/creasely and\nshare/creasely/credits, or licences/ on the web.",
+       -kPanelSize.y + 150.0f, 30.0f, ui::kSoftInk);
+}
+
+}  // namespace
+
+PopupCredits& BuildPopupCredits(eng::GameObject& canvas, const ui::Textures& textures, const std::string& contentRoot) {
+  eng::GameObject& popup = ui::Popup(canvas, "Popup Credits", textures, kPanelSize, "Credits");
+  PopupCredits& credits = popup.AddComponent<PopupCredits>();
+  credits.creditsFile = contentRoot + "/credits/credits.json";
+  ui::CloseButton(popup, textures).AddListener([&credits] { credits.Close(); });
+  return credits;
+}
+
+void PopupCredits::Open() {
+  if (!_filled) FillLines(ui::PanelOf(gameObject()), creditsFile);
+  _filled = true;
+  gameObject().SetActive(true);
+}
+
+void PopupCredits::Close() { gameObject().SetActive(false); }

@@ -1,0 +1,139 @@
+// The game in every language on a phone-sized window (360 x 640) under Xvfb: the game screen,
+// the rating popup, the offer of a new track, the shop and the settings popup, each shot by
+// `creasely --screenshot` as a child process with the language saved. Each shot must run
+// clean (no error or warning: every text's font and glyphs are there) and ink the place where
+// its heading stands. With
+// CREASELY_KEEP_SCREENSHOTS=DIR the shots are kept there as <code>_<screen>.png.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "desktop/gl_test_support.h"
+#include "locale/language.h"
+#include "platform/headless/data_dir.h"
+#include "platform/sqlite/sqlite_preferences.h"
+#include "settings/player_options.h"
+
+namespace {
+
+using gltest::Image;
+using gltest::Near;
+
+// Window pixels at 360 x 640 (a third of the 1080-wide canvas).
+constexpr const char* kSkip = "--tap 319,71.7@40 --tap 180,351.7@45";  // skip button, then its confirm
+
+struct Screen {
+  const char* name;
+  int savedLevel;
+  int frames;
+  const char* arguments;
+  // The band (window pixels, top and bottom) where the screen's heading is drawn.
+  int headingTop;
+  int headingBottom;
+};
+
+const Screen kScreens[] = {
+    {"game", 1, 40, "", 105, 135},                      // the level label
+    {"rating", 5, 60, kSkip, 202, 232},                 // the rating popup's title
+    {"offer", 7, 80, kSkip, 175, 210},                  // the new track's title
+    {"shop", 1, 75, "--tap 320,506.7@40", 60, 110},     // the shop's title
+    {"settings", 1, 45, "--tap 40,506.7@40", 80, 115},  // the settings popup's title
+};
+
+class LanguageScreens : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    prefix_ = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+      prefix_ += "xvfb-run -a -s '-screen 0 720x1280x24' ";
+    } else if (!std::getenv("DISPLAY")) {
+      GTEST_SKIP() << "no X server: neither xvfb-run nor DISPLAY (scripts/install-deps.sh installs xvfb)";
+    }
+    dir_ = std::filesystem::temp_directory_path() /
+           ("creasely_language_screens_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  Image Shoot(const LanguageInfo& language, const Screen& screen) {
+    const std::string name = std::string(language.code) + "_" + screen.name;
+    const std::filesystem::path data = dir_ / name;
+    std::filesystem::create_directories(data);
+    {
+      auto store = eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
+      store->SetInt("CurrentLevel", screen.savedLevel);
+      store->SetString(PlayerOptions::LANGUAGE_KEY, language.code);
+    }
+    const std::string png = (dir_ / (name + ".png")).string();
+    const std::string log = (dir_ / (name + ".log")).string();
+    std::ostringstream command;
+    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
+            << screen.frames << " --size 360x640 --data-dir '" << data.string() << "' " << screen.arguments
+            << " >'" << log << "' 2>&1";
+    int status = std::system(command.str().c_str());
+    if (status != 0) status = std::system(command.str().c_str());  // another display number
+    std::ifstream logFile(log);
+    const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << command.str() << "\n" << output;
+    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[warning]"), std::string::npos) << output;
+    Image image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(png.c_str(), &image.width, &image.height, &channels, 4);
+    if (!pixels) {
+      ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
+      return {};
+    }
+    image.rgba.assign(pixels,
+                      pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    stbi_image_free(pixels);
+    if (const char* keep = std::getenv("CREASELY_KEEP_SCREENSHOTS")) {
+      std::filesystem::create_directories(keep);
+      std::filesystem::copy_file(png, std::filesystem::path(keep) / (name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return image;
+  }
+
+  std::string prefix_;
+  std::filesystem::path dir_;
+};
+
+// Dark pixels (glyphs in the ink colour) in a band across the middle of the window.
+int InkIn(const Image& image, int top, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom && y < image.height; ++y) {
+    for (int x = 40; x < image.width - 40; ++x) {
+      const glm::ivec3 c = image.At(x, y);
+      if (c.r < 110 && c.g < 110 && c.b < 130) ++n;
+    }
+  }
+  return n;
+}
+
+TEST_P(LanguageScreens, EveryScreenShowsItsHeadingInTheLanguage) {
+  const LanguageInfo& language = AllLanguages()[static_cast<size_t>(GetParam())];
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(std::string(language.code) + " " + screen.name);
+    const Image image = Shoot(language, screen);
+    ASSERT_EQ(image.width, 360);
+    EXPECT_GT(InkIn(image, screen.headingTop, screen.headingBottom), 40) << "the heading is drawn";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageScreens, ::testing::Range(0, kLanguageCount),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           std::string code = AllLanguages()[static_cast<size_t>(p.param)].code;
+                           for (char& c : code) c = c == '-' ? '_' : c;
+                           return code;
+                         });
+
+}  // namespace
