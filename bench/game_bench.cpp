@@ -17,6 +17,9 @@
 #include "fold/game_controller.h"
 #include "level/game_manager.h"
 #include "platform/headless/headless_platform.h"
+#include "services/fixed_reachability.h"
+#include "services/recording_haptics.h"
+#include "services/recording_url_opener.h"
 
 #ifdef CREASELY_HAVE_DESKTOP
 #include "platform/desktop/offscreen_gl_context.h"
@@ -32,6 +35,9 @@ const std::string kContent = CREASELY_SOURCE_DIR "/content";
 struct Game {
   eng::World world;
   eng::MemoryPreferences preferences;
+  services::FixedReachability reachability;
+  services::RecordingUrlOpener opener;
+  services::RecordingHaptics haptics;
   std::unique_ptr<app::ComposedGame> composed;
   std::unique_ptr<eng::HeadlessPlatform> platform;
 
@@ -45,6 +51,7 @@ struct Game {
     c.preferences = &preferences;
     c.contentRoot = kContent;
     c.wholeGame = true;
+    c.services = {&reachability, &opener, &haptics};
     composed = std::make_unique<app::ComposedGame>(app::ComposeGame(c));
     platform = std::make_unique<eng::HeadlessPlatform>(world);
     for (int i = 0; i < 300 && !Manager(); ++i) platform->StepFrame();

@@ -22,9 +22,19 @@ std::string Parent(const std::filesystem::path& path) {
 }
 
 void InstallServices(const HostServices& services) {
-  if (services.reachability) host::SetCurrentReachability(services.reachability);
-  if (services.urlOpener) host::SetCurrentUrlOpener(services.urlOpener);
-  if (services.haptics) host::SetCurrentHaptics(services.haptics);
+  host::SetCurrentReachability(services.reachability);
+  host::SetCurrentUrlOpener(services.urlOpener);
+  host::SetCurrentHaptics(services.haptics);
+}
+
+// What the composition lacks, named; "" when it has everything it needs.
+std::string Missing(const GameComposition& c) {
+  if (!c.world) return "the world";
+  if (!c.preferences) return "the saved state";
+  if (!c.services.reachability) return "the host's reachability service";
+  if (!c.services.urlOpener) return "the host's address opener";
+  if (!c.services.haptics) return "the host's haptics service";
+  return "";
 }
 
 // Builds the scene; returns whether what was asked for opened, and where its textures are.
@@ -59,9 +69,13 @@ bool BuildScene(const GameComposition& c, std::string& textureRoot) {
 
 ComposedGame ComposeGame(const GameComposition& composition) {
   ComposedGame game;
+  if (const std::string missing = Missing(composition); !missing.empty()) {
+    game.error = "the game cannot be composed without " + missing;
+    eng::LogError(game.error);
+    return game;
+  }
   game.installed_ = composition;
   game.owns_ = true;
-  composition.world->SetPreferences(composition.preferences);
   eng::SetCurrentPreferences(composition.preferences);
   InstallServices(composition.services);
   // The language (and its fonts), calmer motion and the text size, before anything shows text.
@@ -93,7 +107,8 @@ ComposedGame ComposeGame(const GameComposition& composition) {
 }
 
 ComposedGame::ComposedGame(ComposedGame&& other) noexcept
-    : textureRoot(std::move(other.textureRoot)),
+    : error(std::move(other.error)),
+      textureRoot(std::move(other.textureRoot)),
       levelOpened(other.levelOpened),
       installed_(std::move(other.installed_)),
       services_(std::move(other.services_)),
@@ -109,7 +124,6 @@ ComposedGame::~ComposedGame() {
   if (s.reachability && &host::CurrentReachability() == s.reachability) host::SetCurrentReachability(nullptr);
   if (s.urlOpener && &host::CurrentUrlOpener() == s.urlOpener) host::SetCurrentUrlOpener(nullptr);
   if (s.haptics && &host::CurrentHaptics() == s.haptics) host::SetCurrentHaptics(nullptr);
-  if (installed_.world) installed_.world->SetPreferences(nullptr);
   eng::SetCurrentPreferences(nullptr);
   PlayerOptions::Reset();
 }

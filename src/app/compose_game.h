@@ -7,12 +7,13 @@
 //   composition.world = &world;
 //   composition.preferences = store.get();
 //   composition.contentRoot = "content";            // levels in content/levels
-//   composition.services.urlOpener = &opener;       // what this host provides
+//   composition.services = {&reachability, &opener, &haptics};  // what this host provides
 //   app::ComposedGame game = app::ComposeGame(composition);
+//   if (!game.error.empty()) return 1;              // something required was missing (logged)
 //   // open the platform with game.textureRoot, run frames; `game` uninstalls on destruction
 //
-// What it does, in order: the saved state becomes the world's and the game's store; the host's
-// services are installed (the null ones keep their stand-ins); the outside services are started
+// What it does, in order: the saved state becomes the game's one store (eng::CurrentPreferences,
+// which SaveLoadManager reads and writes); the host's services are installed; the outside services are started
 // from their configuration (compose_services.h: the ad facade, GameServices and the analytics
 // facade, kept across scene loads); the scene is built (scene
 // building lives in its own files: game_scene.h for the whole game, level_scene.h and
@@ -40,7 +41,9 @@ namespace app {
 
 class ComposedServices;
 
-// The outside services a host provides; a null one leaves the current one (a stand-in) in place.
+// The outside services a host provides, every one of them: a host without the real thing hands in
+// a stand-in of src/services/ on purpose (RecordingHaptics on a machine without a motor). A null
+// one is an error at composition, never a silent stand-in.
 struct HostServices {
   host::Reachability* reachability = nullptr;
   host::UrlOpener* urlOpener = nullptr;
@@ -84,6 +87,9 @@ class ComposedGame {
   ComposedGame& operator=(ComposedGame&&) = delete;
   ComposedGame(const ComposedGame&) = delete;
 
+  // Why nothing was composed: a required part of the composition (the world, the saved state,
+  // a host service) is missing; "" when the game was composed.
+  std::string error;
   std::string textureRoot;    // where the renderer looks up the scene's texture paths
   bool levelOpened = false;   // false: the level asked for could not be opened (the reason was
                               // logged) and the sample sheet stands in

@@ -28,6 +28,8 @@ constexpr float kBarY = kLabelY - 118.0f;
 
 constexpr glm::vec2 kDailySize{330.0f, 130.0f};
 constexpr float kDailyY = 400.0f;  // from the bottom: the shop button's height
+// Right of the settings button (centre 120, diameter 160), with a finger's gap between.
+constexpr float kDailyLeft = 230.0f;
 
 constexpr float kDot = 30.0f;
 constexpr float kDotStep = 40.0f;
@@ -97,10 +99,10 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {1.0f, 0.0f}, {-120.0f, 390.0f});  // top level with the daily button's
   screen.hint = &hint.gameObject().AddComponent<HintControl>();
 
-  // The puzzle of the day at the bottom left, level with the shop button on the right and
+  // The puzzle of the day at the bottom left beside the settings button, level with the shop button on the right and
   // clear of the music sidebar under both; its label shows the streak.
   eng::Button& daily = ui::PillButton(canvas, "Daily Button", content, "star", "Daily", {0.0f, 0.0f},
-                                      {ui::kSideMargin + kDailySize.x * 0.5f, kDailyY}, kDailySize);
+                                      {kDailyLeft + kDailySize.x * 0.5f, kDailyY}, kDailySize);
   screen.dailyButton = &daily;
   screen.daily = &daily.gameObject().AddComponent<DailyPuzzleControl>();
   screen.dailyLabel = daily.gameObject().FindChild("Label")->GetComponent<eng::Text>();

@@ -21,6 +21,9 @@
 #include "platform/headless/data_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sqlite/sqlite_preferences.h"
+#include "services/fixed_reachability.h"
+#include "services/recording_haptics.h"
+#include "services/recording_url_opener.h"
 
 #ifdef CREASELY_HAVE_DESKTOP
 #include "engine/audio_mixer.h"
@@ -63,6 +66,15 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
   return c;
 }
 
+// What a scripted run (headless, screenshot) hands the game for the host's services: always
+// online, addresses recorded rather than opened, no motor.
+struct ScriptedHost {
+  services::FixedReachability reachability;
+  services::RecordingUrlOpener opener;
+  services::RecordingHaptics haptics;
+  app::HostServices services() { return {&reachability, &opener, &haptics}; }
+};
+
 void DeliverPresses(eng::World& world, const app::Options& options, long frame) {
   for (const app::ScriptedPress& p : options.presses) {
     if (p.isDrag && p.frame == frame) {
@@ -90,7 +102,10 @@ int RunHeadless(const app::Options& options, const std::string& contentRoot) {
   world.camera().screenHeight = options.height;
   world.SetWaitForPreparation(true);  // the same frames on every machine
   std::unique_ptr<eng::Preferences> preferences = OpenPreferences(options, true);
-  app::ComposedGame game = app::ComposeGame(Composition(world, *preferences, options, contentRoot));
+  ScriptedHost host;
+  app::GameComposition composition = Composition(world, *preferences, options, contentRoot);
+  composition.services = host.services();
+  app::ComposedGame game = app::ComposeGame(composition);
   if (!game.levelOpened) {
     eng::LogError("no level to play: the headless run stops");
     return 1;
@@ -156,17 +171,22 @@ int RunDesktop(const app::Options& options, const std::string& contentRoot,
   world.SetWaitForPreparation(scripted);
   std::unique_ptr<eng::Preferences> preferences = OpenPreferences(options, scripted);
   // The outside services the game reaches through host/: the network's state and the system's
-  // opener for addresses (a scripted run keeps the stand-ins).
+  // opener for addresses; a desktop has no vibration motor, so haptics are only recorded. A
+  // scripted run uses the scripted host's.
+  ScriptedHost scriptedHost;
+  services::RecordingHaptics noMotor;
   std::unique_ptr<desktop::NetworkReachability> reachability;
   std::unique_ptr<desktop::SystemUrlOpener> urlOpener;
   app::GameComposition composition = Composition(world, *preferences, options, contentRoot);
+  composition.services = scriptedHost.services();
   if (!scripted) {
     reachability = std::make_unique<desktop::NetworkReachability>();
     urlOpener = std::make_unique<desktop::SystemUrlOpener>();
-    composition.services = {reachability.get(), urlOpener.get(), nullptr};
+    composition.services = {reachability.get(), urlOpener.get(), &noMotor};
     if (composition.dataDir.empty()) composition.dataDir = eng::DefaultDataDir();
   }
   app::ComposedGame game = app::ComposeGame(composition);
+  if (!game.error.empty()) return 1;
   if (!game.levelOpened && !options.sample) eng::LogWarning("showing the sample sheet instead");
 
   eng::PlatformConfig config;

@@ -158,6 +158,7 @@ int main() {
   if (asked > 0) composition.levelNumber = asked;
   composition.startupProgress = static_cast<float>(creasely_splash_progress());
   page.game = std::make_unique<app::ComposedGame>(app::ComposeGame(composition));
+  if (!page.game->error.empty()) return 1;
 
   eng::PlatformConfig config;
   config.canvas = "#canvas";

@@ -1,6 +1,6 @@
 // The durable key-value preferences store: 32-bit ints and strings under string keys.
 //
-//   eng::Preferences& prefs = world.preferences();
+//   eng::Preferences& prefs = eng::CurrentPreferences();   // the one route to the saved state
 //   prefs.SetInt("CurrentLevel", 4);            // durable when it returns
 //   int level = prefs.GetInt("CurrentLevel", 1); // the default is returned, never written
 //
@@ -66,8 +66,9 @@ class PreferencesBatch {
   Preferences& store_;
 };
 
-// The store that the game's static save operations use. The application (or a test) sets it
-// before the game starts; it is never owned here.
+// The one route to the saved state: the store the game's static save operations
+// (SaveLoadManager) use. app::ComposeGame sets it for the game (a test of a part may set its
+// own); it is never owned here.
 Preferences& CurrentPreferences();
 void SetCurrentPreferences(Preferences* store);
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/preferences.h"
 #include "engine/ui.h"
 
 namespace eng {
@@ -39,8 +38,6 @@ World::~World() {
 }
 
 World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
-
-Preferences& World::preferences() const { return preferences_ ? *preferences_ : CurrentPreferences(); }
 
 // --- the frame -------------------------------------------------------------------------------------
 
@@ -141,8 +138,8 @@ bool World::HasStartablePending() const {
 
 bool World::IsIdle() const {
   // Also what happened since the last frame: a change, a tween or routine started, input.
-  return !lastFrameBusy_ && changes_ == changesSeen_ && tweens_.RunningCount() == 0 && !routines_.HasFrameWaits() &&
-         !input_.HasEvents();
+  return !lastFrameBusy_ && !busyThisFrame_ && changes_ == changesSeen_ && tweens_.RunningCount() == 0 &&
+         !routines_.HasFrameWaits() && !input_.HasEvents();
 }
 
 double World::SecondsUntilDue() const {

@@ -16,6 +16,17 @@
 //   6. end-of-frame routines; deferred destruction; one step of a background scene load;
 //   7. (the platform) builds the render list and draws it when it changed.
 //
+// The wake rule: the world rests (IsIdle) only after a frame in which nothing changed, and a
+// change keeps it awake until every component that reads it has run. The world sees the changes
+// it makes itself: input, a routine step, a tween, an object created, destroyed, activated or
+// enabled, a start. A component that changes state of its own that another component reads
+// (a flag set in its Update, a counter, a cache) calls NoteStateChange(): that frame counts as
+// busy, so the next frame runs every Update again and each reader sees the change, whether it
+// updates before or after the writer; a reader that changes something in turn notes it the
+// same way. The call is a store to a flag, so a component may make it every time it changes
+// something; a world at rest pays nothing for the rule. A change noted between frames (a
+// service's callback) keeps the next frame awake too.
+//
 // Destroy() is deferred to the end of the frame; routines owned by the destroyed objects stop at
 // once, and handles to them read as none from the end of the frame on.
 #pragma once
@@ -41,7 +52,6 @@
 
 namespace eng {
 
-class Preferences;
 class UiSystem;
 class PolygonHitArea;
 
@@ -195,7 +205,8 @@ class World {
   float deltaTime() const { return deltaTime_; }
   // True when a next frame would change nothing, unless an event comes or game time reaches a
   // timed routine's wait: the last frame moved nothing (no input, no routine step, no tween, no
-  // object created, destroyed, activated or enabled) and nothing waits for the next frame. A
+  // object created, destroyed, activated or enabled, no change noted by NoteStateChange) and
+  // nothing waits for the next frame. A
   // platform may then sleep until an event or SecondsUntilDue(). Components that cannot start
   // yet (disabled, inactive) do not keep the world awake.
   bool IsIdle() const;
@@ -213,6 +224,9 @@ class World {
   // Goes up with every change of which objects and components are live, active or enabled, and
   // where they are in the tree: a cache of a walk over them is good while it stays the same.
   uint64_t structureVersion() const { return structure_; }
+  // The wake rule's call (above): state that another component reads changed in this frame
+  // (or since the last frame), so the next frame runs every Update before the world may rest.
+  void NoteStateChange() { busyThisFrame_ = true; }
   // A component whose own animation runs without routines or tweens (particles) keeps the
   // frame loop awake for this frame.
   void MarkBusy() { busyThisFrame_ = true; }
@@ -235,8 +249,6 @@ class World {
   PolygonHitArea* HitAreaAt(glm::vec2 screen) const;
   UiSystem& ui() { return *ui_; }
   const UiSystem& ui() const { return *ui_; }
-  Preferences& preferences() const;
-  void SetPreferences(Preferences* store) { preferences_ = store; }
 
   // Calls a component's press hook (for the UI system, which does not own the hook).
   void DeliverPress(Component& component) { component.OnPress(); }
@@ -329,7 +341,6 @@ class World {
   Tweener tweens_;
   SortingLayers sortingLayers_;
   std::unique_ptr<UiSystem> ui_;
-  Preferences* preferences_ = nullptr;
 };
 
 }  // namespace eng

@@ -39,6 +39,9 @@ void GameController::Start() {
 void GameController::Update() {
   if (_historyStack.size() != foldGroups.size() || !_coroutineAllow) return;
   if (CheckWin()) {
+    // The level manager reads the flag in its own Update, which may already have run in this
+    // frame: the change keeps the world awake until it has.
+    if (!_isPassed) world().NoteStateChange();
     _isPassed = true;
     return;
   }

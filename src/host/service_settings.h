@@ -1,6 +1,6 @@
 // Keys and identifiers of the outside services, as the game hands them over: the mediation
 // service's SDK key and ad units, the attribution service's developer key, and the social
-// client's share link, picture, title and liked page.
+// client's share link, picture, title and liked page, and the game's store page.
 //
 //   const host::ServiceSettings& settings = host::CurrentServiceSettings();
 //   mediation.SetSdkKey(settings.mediationSdkKey);
@@ -32,6 +32,8 @@ struct ServiceSettings {
   std::string sharePicture = "https://creasely.brisklynx.com/share/creasely-1200x630.png";
   std::string shareTitle = "Creasely";
   std::string likedPageId = "104729835161224";
+  // The game's page in the app store, which the rating popup opens; it names the package.
+  std::string storePageAddress = "https://play.google.com/store/apps/details?id=com.brisklynx.creasely";
 };
 
 // The settings in use; the defaults above until the application sets others.

@@ -1,16 +1,16 @@
 #include <string>
 
+#include "host/service_settings.h"
 #include "host/store_review.h"
 
 namespace host {
-namespace {
-std::string& Address() {
-  static std::string address = kDefaultStorePageAddress;
-  return address;
-}
-}  // namespace
 
-const std::string& StorePageAddress() { return Address(); }
-void SetStorePageAddress(std::string_view address) { Address() = std::string(address); }
+const std::string& StorePageAddress() { return CurrentServiceSettings().storePageAddress; }
+
+void SetStorePageAddress(std::string_view address) {
+  ServiceSettings settings = CurrentServiceSettings();
+  settings.storePageAddress = std::string(address);
+  SetCurrentServiceSettings(settings);
+}
 
 }  // namespace host

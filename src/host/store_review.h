@@ -53,8 +53,8 @@ class StoreReview {
 StoreReview& CurrentStoreReview();
 void SetCurrentStoreReview(StoreReview* review);
 
-inline constexpr const char* kDefaultStorePageAddress = "https://creasely.example/store";
-// The store page address in use: the default until the configuration sets another.
+// The store page address in use: the one of the service settings (host/service_settings.h),
+// which the services configuration sets.
 const std::string& StorePageAddress();
 void SetStorePageAddress(std::string_view address);
 

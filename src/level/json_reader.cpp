@@ -92,7 +92,9 @@ class StrictSax : public nlohmann::json_sax<json> {
         if (!path.empty()) path += '.';
         path += PathKey(frame.key);
       } else if (frame.count > 0) {
-        path += "[" + std::to_string(frame.count - 1) + "]";
+        path += '[';
+        path += std::to_string(frame.count - 1);
+        path += ']';
       }
     }
     return path;

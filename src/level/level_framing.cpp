@@ -144,6 +144,7 @@ void LevelFraming::Update() {
     if (level && AtRest()) _reach = Measure(*level, _levelToWorld);
     _target = TargetUnitsPerPixel(FreeScreenRect());
     Place(_target);
+    world().NoteStateChange();  // the camera moved: what reads it runs once more
     return;
   }
   const bool atRest = AtRest();

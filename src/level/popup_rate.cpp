@@ -29,6 +29,8 @@ PopupRate& BuildPopupRate(eng::GameObject& canvas, const ui::Textures& textures)
     star.AddComponent<eng::Button>().AddListener([&rate, i] { rate.SetStar(i); });
   }
   ui::PopupAction(panel, textures, "", Tr(TextKey::RateAction)).AddListener([&rate] { rate.Rate(); });
+  // A way out that rates nothing: the untouched stars read 5, so "Rate" alone opens the store.
+  ui::CloseButton(popup, textures).AddListener([&rate] { rate.Close(); });
   return rate;
 }
 
@@ -47,6 +49,8 @@ void PopupRate::Rate() {
   if (_numStar >= STORE_THRESHOLD) OpenStorePage();
   gameObject().SetActive(false);
 }
+
+void PopupRate::Close() { gameObject().SetActive(false); }
 
 void PopupRate::StartReviewFlow() { StartRoutine(RequestReview(), "PopupRate::RequestReview"); }
 

@@ -3,7 +3,8 @@
 // The level manager opens it on arriving at level 6. It starts (at its first activation) with
 // a rating of 5, whatever the stars show; each star control calls SetStar with its number,
 // which fills stars 1..n and outlines the rest; the confirm control calls Rate, which opens the
-// store page address for a rating above 2 and closes the popup whatever the rating. No rating
+// store page address for a rating above 2 and closes the popup whatever the rating; the close
+// control only closes it. No rating
 // is stored and nothing reopens the popup.
 //
 // RequestReview is the store's in-app review flow with the store page as its fallback: it
@@ -41,6 +42,8 @@ class PopupRate : public eng::ComponentOf<PopupRate> {
 
   void SetStar(int numStar);
   void Rate();
+  // The close control: the popup closes and nothing is opened, whatever the stars show.
+  void Close();
   // Starts the review flow routine on this popup.
   void StartReviewFlow();
   int NumStar() const { return _numStar; }

@@ -163,7 +163,7 @@ ServicesConfig ParseServicesConfig(const std::string& text, const std::string& s
     return config;
   }
   Reader r(root, source);
-  r.Known(&root, "", {"version", "mediation", "attribution", "analytics", "push", "social", "record"});
+  r.Known(&root, "", {"version", "mediation", "attribution", "analytics", "push", "social", "store", "record"});
   host::ServiceSettings& s = config.settings;
 
   const json* mediation = r.Section("mediation");
@@ -220,6 +220,10 @@ ServicesConfig ParseServicesConfig(const std::string& text, const std::string& s
   r.Text(social, "social", "sharePicture", s.sharePicture);
   r.Text(social, "social", "shareTitle", s.shareTitle);
   r.Text(social, "social", "likedPageId", s.likedPageId);
+
+  const json* store = r.Section("store");
+  r.Known(store, "store", {"pageAddress"});
+  r.Text(store, "store", "pageAddress", s.storePageAddress);
 
   const json* record = r.Section("record");
   r.Known(record, "record", {"toFiles"});

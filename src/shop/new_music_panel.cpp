@@ -60,7 +60,7 @@ void NewMusicPanel::UnlockTrack() {
   if (MusicSidebar* sidebar = musicSidebar.get()) sidebar->UpdateUnlockedTrack();
 }
 
-void NewMusicPanel::ShowAdsReward() { RequestReward(UNLOCK_PLACEMENT); }
+void NewMusicPanel::ShowAdsReward() { SelectTrack(1); }
 
 void NewMusicPanel::SelectTrack(int) {
   eng::LogError("rewarded");
@@ -82,7 +82,7 @@ void BuildNewMusicPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   offer.trackName = ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, -20.0f}, {840.0f, 90.0f}), "", 62.0f);
   ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -110.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody), 38.0f, ui::kSoftInk).wrap = true;
   offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -255.0f}, {640.0f, 150.0f}), Tr(TextKey::NewTrackAction),
-                                     "video", ui::kAccent, ui::kWhite, 50.0f);
+                                     "lock", ui::kAccent, ui::kWhite, 50.0f);
   offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -415.0f}, {640.0f, ui::kTouchTarget}), Tr(TextKey::NotNow), "",
                                      ui::kSoft, ui::kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) offer.trackNames.push_back(art.trackNames[p + 1]);

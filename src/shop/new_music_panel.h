@@ -13,8 +13,7 @@
 // is the saved level minus 1; at table position p the offered track is p + 1. Preparing for a
 // level that is not in the table changes nothing, so the panel keeps its previous content.
 //
-// Taking the offer (the unlock button) goes through the rewarded flow (ShopRewards); the reward
-// makes the track the one in use (recorded, Selected, the previous one Unlocked), refreshes the
+// Taking the offer (the unlock button) at once makes the track the one in use (recorded, Selected, the previous one Unlocked), refreshes the
 // sidebar and closes the panel. Declining (the cancel button, which the scene also binds to
 // closing the panel) returns to the track in use; the offered track stays Locked.
 #pragma once
@@ -40,8 +39,6 @@ struct ShopUiDef;
 
 class NewMusicPanel : public eng::ComponentOf<NewMusicPanel, OfferPanel> {
  public:
-  static constexpr const char* UNLOCK_PLACEMENT = "new_music_offer";
-
   eng::Ref<eng::Text> trackName;
   eng::Ref<eng::Button> cancelButton;
   std::vector<std::string> trackNames;
@@ -61,7 +58,6 @@ class NewMusicPanel : public eng::ComponentOf<NewMusicPanel, OfferPanel> {
  private:
   void UnlockTrack();
   void ShowAdsReward() override;
-  void OnRewarded(int amount) override { SelectTrack(amount); }
   void SelectTrack(int amount);
 
   int _newTrackIndex = 0;

@@ -52,7 +52,7 @@ void NewThemesPanel::UpdateNewThemes() {
   ShowEntry(newThemesThumbnail, themesThumbnails, p, "thumbnail");
 }
 
-void NewThemesPanel::ShowAdsReward() { RequestReward(UNLOCK_PLACEMENT); }
+void NewThemesPanel::ShowAdsReward() { SelectThemes(1); }
 
 void NewThemesPanel::SelectThemes(int) {
   eng::LogError("rewarded");
@@ -77,7 +77,7 @@ void BuildNewThemesPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   thumb.preserveAspect = true;
   offer.newThemesThumbnail = thumb;
   offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 265.0f}, {760.0f, 150.0f}), Tr(TextKey::NewThemeAction),
-                                     "video", ui::kAccent, ui::kWhite, 50.0f);
+                                     "lock", ui::kAccent, ui::kWhite, 50.0f);
   out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 105.0f}, {760.0f, ui::kTouchTarget}), Tr(TextKey::NotNow), "",
                                        ui::kSoft, ui::kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {

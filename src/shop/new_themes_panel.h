@@ -9,7 +9,7 @@
 //
 // Preparing reveals the theme for good (status Locked, stored at once) and shows its background
 // and thumbnail; the theme offered at table position p is p + 1. A level outside the table
-// changes nothing. Taking the offer goes through the rewarded flow (ShopRewards); the reward
+// changes nothing. Taking the offer (the unlock button) at once
 // selects the theme through the shop (cards, background, store) and closes the panel. The
 // panel's close control is bound in the scene and leaves the theme Locked.
 #pragma once
@@ -34,7 +34,6 @@ struct ShopUiDef;
 
 class NewThemesPanel : public eng::ComponentOf<NewThemesPanel, OfferPanel> {
  public:
-  static constexpr const char* UNLOCK_PLACEMENT = "new_themes_offer";
 
   eng::Ref<eng::Image> background;
   eng::Ref<eng::Image> newThemesThumbnail;
@@ -53,7 +52,6 @@ class NewThemesPanel : public eng::ComponentOf<NewThemesPanel, OfferPanel> {
 
  private:
   void ShowAdsReward() override;
-  void OnRewarded(int amount) override { SelectThemes(amount); }
   void SelectThemes(int amount);
 
   int _newThemesIndex = 0;

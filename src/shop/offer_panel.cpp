@@ -1,7 +1,6 @@
 #include "shop/offer_panel.h"
 
 #include "engine/button.h"
-#include "shop/shop_rewards.h"
 
 void OfferPanel::BindUnlock() {
   if (eng::Button* take = unlockButton.get()) {
@@ -9,10 +8,4 @@ void OfferPanel::BindUnlock() {
       if (OfferPanel* panel = self.get()) panel->ShowAdsReward();
     });
   }
-}
-
-void OfferPanel::RequestReward(const char* placement) {
-  ShopRewards::Request(placement, [self = eng::Ref<OfferPanel>(this)](int amount) {
-    if (OfferPanel* panel = self.get()) panel->OnRewarded(amount);
-  });
 }

@@ -1,7 +1,7 @@
 // OfferPanel: what the two offers of new content (NewMusicPanel, NewThemesPanel) share. At its
-// start a panel binds its unlock control to ShowAdsReward; taking the offer asks the rewarded
-// flow (ShopRewards) under the panel's placement, and the reward runs the panel's OnRewarded.
-// Each offer says what it reveals, what taking it does and how it closes.
+// start a panel binds its unlock control to ShowAdsReward, which takes the offer at once (no
+// video first, so an offer can be taken offline). Each offer says what it reveals, what taking
+// it does and how it closes.
 #pragma once
 
 #include "engine/component.h"
@@ -20,10 +20,6 @@ class OfferPanel : public eng::Component {
  protected:
   // The unlock control's press runs ShowAdsReward (bound once, at the panel's start).
   void BindUnlock();
-  // Asks for the reward under `placement`; OnRewarded runs when the player earns it, unless the
-  // panel is gone by then.
-  void RequestReward(const char* placement);
 
   virtual void ShowAdsReward() = 0;
-  virtual void OnRewarded(int amount) = 0;
 };

@@ -97,6 +97,9 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
 void JoinSidebarToShop(ShopUi& out) {
   out.musicSidebar->shopManager = out.shopManager;
   out.shopManager->musicSidebar = out.musicSidebar;
+  for (const eng::Ref<Track>& card : out.shopManager->trackList) {
+    if (Track* track = card.get()) track->musicSidebar = out.musicSidebar;
+  }
   const ShopUi opened = out;
   out.shopButton->AddListener([opened] {
     if (eng::GameObject* dialog = opened.dialog.get()) {

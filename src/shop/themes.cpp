@@ -89,7 +89,7 @@ void Themes::UnSelect() {
   }
 }
 
-void Themes::Unlock() { RequestUnlock(UNLOCK_PLACEMENT); }
+void Themes::Unlock() { UnlockThemes(1); }
 
 void Themes::UnlockThemes(int) {
   eng::LogError("rewarded");
@@ -136,7 +136,7 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   theme._thumbnailNoColor = grayThumbs;
 
   eng::Button& unlock = ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {250.0f, ui::kTouchTarget}},
-                                      Tr(TextKey::Unlock), "video", ui::kAccent, ui::kWhite, 40.0f);
+                                      Tr(TextKey::Unlock), "lock", ui::kAccent, ui::kWhite, 40.0f);
   theme._unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

@@ -14,7 +14,7 @@
 // A stored value that is not a status shows as Unknown (ShopStore). A thumbnail list shorter
 // than the card's index draws no picture rather than reading past its end.
 //
-// The unlock button asks for a reward (ShopRewards); the reward runs UnlockThemes, which logs
+// The unlock button runs UnlockThemes at once, which logs
 // "rewarded" and leaves the theme Unlocked, not Selected.
 #pragma once
 
@@ -37,7 +37,6 @@ class ShopWidgets;
 
 class Themes : public eng::ComponentOf<Themes, ShopCard> {
  public:
-  static constexpr const char* UNLOCK_PLACEMENT = "shop_unlock_theme";
 
   eng::SpritePtr container;
   eng::SpritePtr containerDashed;
@@ -53,7 +52,7 @@ class Themes : public eng::ComponentOf<Themes, ShopCard> {
   void UpdateStatus() override;
   void Select();
   void UnSelect();
-  // The unlock button's action: asks for the reward, which runs UnlockThemes.
+  // The unlock button's action: runs UnlockThemes at once.
   void Unlock();
   void UnlockThemes(int amount);
 
@@ -68,7 +67,6 @@ class Themes : public eng::ComponentOf<Themes, ShopCard> {
   void Start() override;
 
  private:
-  void OnUnlockRewarded(int amount) override { UnlockThemes(amount); }
   void Draw();
   void SetStatus(ItemStatus status);
 

@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "settings/save_load_manager.h"
 #include "shop/shop_art.h"
+#include "shop/music_sidebar.h"
 #include "shop/shop_manager.h"
 #include "shop/shop_store.h"
 #include "shop/shop_widgets.h"
@@ -26,6 +27,7 @@ void ShowObjectOf(const eng::Ref<T>& component, bool shown) {
 
 void Track::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(unlockButton);
+  visitor.Visit(musicSidebar);
   visitor.Visit(trackButton);
   visitor.Visit(previewButton);
   visitor.Visit(pin);
@@ -111,9 +113,12 @@ void Track::StopPreviewTrack() {
   if (_status == static_cast<int>(ItemStatus::Previewing)) SetStatus(ItemStatus::Locked, true);
 }
 
-void Track::Unlock() { RequestUnlock(UNLOCK_PLACEMENT); }
+void Track::Unlock() { UnlockTrack(1); }
 
-void Track::UnlockTrack(int) { SetStatus(ItemStatus::Unlocked, true); }
+void Track::UnlockTrack(int) {
+  SetStatus(ItemStatus::Unlocked, true);
+  if (MusicSidebar* sidebar = musicSidebar.get()) sidebar->UpdateUnlockedTrack();
+}
 
 namespace {
 constexpr glm::vec2 kTrackCardSize{470.0f, 228.0f};
@@ -158,7 +163,7 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   track.spectrum = spectrum;
 
   eng::Button& unlock = ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 12.0f}, {270.0f, ui::kTouchTarget}},
-                                      Tr(TextKey::Unlock), "video", ui::kAccent, ui::kWhite, 42.0f);
+                                      Tr(TextKey::Unlock), "lock", ui::kAccent, ui::kWhite, 42.0f);
   track.unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

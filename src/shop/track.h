@@ -16,8 +16,8 @@
 //   Previewing  its name, both buttons, dashed frame, the spectrum instead of the preview icon
 // The frame is the sprite of the Image on the card's own object. A status read from the store
 // that is none of the stored values shows as Unknown (ShopStore). The shop drives selection and
-// previews (ShopManager); the unlock button unlocks through the rewarded flow (ShopRewards) and
-// changes nothing else: the card is Unlocked, not Selected, and a running preview plays on.
+// previews (ShopManager); the unlock button unlocks at once, refreshes the sidebar and changes
+// nothing else: the card is Unlocked, not Selected, and a running preview plays on.
 #pragma once
 
 #include <string>
@@ -34,13 +34,13 @@ class GameObject;
 class Text;
 }  // namespace eng
 
+class MusicSidebar;
 class ShopManager;
 class ShopWidgets;
 
 class Track : public eng::ComponentOf<Track, ShopCard> {
  public:
   static constexpr const char* UNKNOWN_NAME = "?????";
-  static constexpr const char* UNLOCK_PLACEMENT = "shop_unlock_track";
 
   eng::SpritePtr container;
   eng::SpritePtr containerDashed;
@@ -52,6 +52,8 @@ class Track : public eng::ComponentOf<Track, ShopCard> {
   eng::ObjectRef spectrum;
   eng::Ref<eng::Text> trackNameTxt;
   std::string trackName;
+  // The sidebar of unlocked tracks, refreshed when this card unlocks its track.
+  eng::Ref<MusicSidebar> musicSidebar;
 
   void UpdateStatus() override;
   void LoadStatus();
@@ -59,7 +61,7 @@ class Track : public eng::ComponentOf<Track, ShopCard> {
   void UnSelect();
   void PreviewTrack();
   void StopPreviewTrack();
-  // The unlock button's action: asks for the reward, which unlocks the track.
+  // The unlock button's action: the track is Unlocked at once and joins the sidebar.
   void Unlock();
 
   // Its place among its sibling cards: taken once it wakes, read from the tree before (the shop
@@ -75,7 +77,6 @@ class Track : public eng::ComponentOf<Track, ShopCard> {
 
  private:
   void TakeIndex();
-  void OnUnlockRewarded(int amount) override { UnlockTrack(amount); }
   void UnlockTrack(int amount);
   void SetStatus(ItemStatus status, bool store);
 

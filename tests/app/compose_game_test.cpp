@@ -9,8 +9,12 @@
 #include "engine/preferences.h"
 #include "engine/render_list.h"
 #include "engine/world.h"
+#include "host/haptics.h"
 #include "host/open_url.h"
+#include "host/reachability.h"
 #include "platform/headless/headless_platform.h"
+#include "services/fixed_reachability.h"
+#include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
 
 namespace {
@@ -20,11 +24,15 @@ const char* const kFixtures = CREASELY_SOURCE_DIR "/tests/fixtures";
 struct ComposeGameTest : ::testing::Test {
   eng::World world;
   eng::MemoryPreferences preferences;
+  services::FixedReachability reachability;
+  services::RecordingUrlOpener opener;
+  services::RecordingHaptics haptics;
   app::GameComposition Composition() {
     app::GameComposition c;
     c.world = &world;
     c.preferences = &preferences;
     c.contentRoot = kFixtures;
+    c.services = {&reachability, &opener, &haptics};
     return c;
   }
 };
@@ -74,17 +82,44 @@ TEST_F(ComposeGameTest, AShippedLevelAndAnAuthorsFileBothPutThePictureUnderThePa
 }
 
 TEST_F(ComposeGameTest, TheSavedStateAndTheHostsServicesAreInstalledUntilTheGameEnds) {
-  services::RecordingUrlOpener opener;
   app::GameComposition composition = Composition();
-  composition.services.urlOpener = &opener;
   {
     app::ComposedGame game = app::ComposeGame(composition);
+    EXPECT_EQ(game.error, "");
     EXPECT_EQ(&eng::CurrentPreferences(), &preferences);
-    EXPECT_EQ(&world.preferences(), &preferences);
+    EXPECT_EQ(&host::CurrentReachability(), &reachability);
     EXPECT_EQ(&host::CurrentUrlOpener(), &opener);
+    EXPECT_EQ(&host::CurrentHaptics(), &haptics);
   }
   EXPECT_NE(&eng::CurrentPreferences(), &preferences);
+  EXPECT_NE(&host::CurrentReachability(), &reachability);
   EXPECT_NE(&host::CurrentUrlOpener(), &opener);
+  EXPECT_NE(&host::CurrentHaptics(), &haptics);
+}
+
+TEST_F(ComposeGameTest, AMissingPartIsAnErrorAndNothingIsComposed) {
+  struct Case {
+    const char* missing;
+    void (*drop)(app::GameComposition&);
+  } const cases[] = {
+      {"the saved state", [](app::GameComposition& c) { c.preferences = nullptr; }},
+      {"the host's reachability service", [](app::GameComposition& c) { c.services.reachability = nullptr; }},
+      {"the host's address opener", [](app::GameComposition& c) { c.services.urlOpener = nullptr; }},
+      {"the host's haptics service", [](app::GameComposition& c) { c.services.haptics = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    eng::World w;
+    app::GameComposition composition = Composition();
+    composition.world = &w;
+    c.drop(composition);
+    app::ComposedGame game = app::ComposeGame(composition);
+    EXPECT_EQ(game.error, std::string("the game cannot be composed without ") + c.missing);
+    EXPECT_FALSE(game.levelOpened);
+    EXPECT_EQ(w.ObjectCount(), 0u) << "nothing built";
+    EXPECT_NE(&eng::CurrentPreferences(), &preferences) << "nothing installed";
+    EXPECT_NE(&host::CurrentUrlOpener(), &opener);
+  }
 }
 
 TEST_F(ComposeGameTest, ALevelThatCannotBeOpenedIsReportedAndTheSampleSheetStandsIn) {

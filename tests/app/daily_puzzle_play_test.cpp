@@ -73,7 +73,7 @@ TEST(DailyPuzzlePlay, OpensFromItsButtonIsWonCountsTheStreakAndGivesTheMainLevel
     EXPECT_EQ(store.GetInt(DailyStreak::STREAK_KEY, 0), day - kChristmas2026 + 1);
     EXPECT_EQ(Shown(game, "Daily Button"), day == kChristmas2026 ? "Daily \xC2\xB7 1" : "Daily \xC2\xB7 2");
     // After the end sequence the main level is back, as it was.
-    ASSERT_GE(game.RunUntil([&] { return !game.manager()->IsSideLevel() && game.controller(); }, 300), 0);
+    ASSERT_GE(game.RunUntil([&] { return game.manager() && !game.manager()->IsSideLevel() && game.controller(); }, 300), 0);
     EXPECT_EQ(game.manager()->CurrentLevel(), 4);
     EXPECT_EQ(Shown(game, "Level Label"), "Level 4");
     EXPECT_EQ(store.GetInt("CurrentLevel", 0), 4);
@@ -101,7 +101,7 @@ TEST(DailyPuzzlePlay, AHostStillFetchingMakesTheButtonWaitThenOpens) {
   game.Tap(DailyButton(game));
   EXPECT_TRUE(daily->IsWaiting());
   EXPECT_FALSE(game.manager()->IsSideLevel());
-  ASSERT_GE(game.RunUntil([&] { return game.manager()->IsSideLevel(); }, 20), 0);
+  ASSERT_GE(game.RunUntil([&] { return game.manager() && game.manager()->IsSideLevel(); }, 20), 0);
   EXPECT_EQ(asked, 4);
   EXPECT_FALSE(daily->IsWaiting());
 }

@@ -60,6 +60,29 @@ class Game {
   GameController* controller() const {
     return manager() ? manager()->Controller() : world_.FindObjectOfType<GameController>();
   }
+  // Whether the level in play is won; false while there is none.
+  bool IsPassed() const {
+    const GameController* c = controller();
+    return c && c->IsPassed();
+  }
+  // Whether the level manager plays a side level (a link, the daily puzzle); false without one.
+  bool IsSideLevel() const {
+    const GameManager* m = manager();
+    return m && m->IsSideLevel();
+  }
+  // The number of the level in play; 0 while there is no level manager.
+  int CurrentLevel() const {
+    const GameManager* m = manager();
+    return m ? m->CurrentLevel() : 0;
+  }
+  // The button of the first object named `name` under `root`, depth first; null when none.
+  static eng::Button* ButtonUnder(const eng::GameObject& root, const std::string& name) {
+    for (const eng::GameObject* child : root.children()) {
+      if (child->name() == name) return child->GetComponent<eng::Button>();
+      if (eng::Button* found = ButtonUnder(*child, name)) return found;
+    }
+    return nullptr;
+  }
 
   // Frames until the game scene is in play (its level built); false after `limit` frames.
   bool RunUntilPlaying(int limit = 240) {

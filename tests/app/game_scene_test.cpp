@@ -25,21 +25,21 @@ TEST(GameScene, OpensOnTheSavedLevelAfterTheSplash) {
 
 namespace {
 
-eng::Button& ButtonNamed(game_test::Game& game, const std::string& name) {
-  eng::GameObject* object = game.Find(name);
-  EXPECT_NE(object, nullptr) << name;
-  return *object->GetComponent<eng::Button>();
-}
-
 TEST(GameScene, TheSkipControlOpensItsPopupWhoseConfirmSkipsTheLevel) {
   eng::MemoryPreferences prefs;
   game_test::Game game(prefs);
   ASSERT_TRUE(game.RunUntilPlaying());
-  game.Tap(ButtonNamed(game, "Skip Button"));
+  eng::GameObject* skipObject = game.Find("Skip Button");
+  ASSERT_NE(skipObject, nullptr);
+  eng::Button* skip = skipObject->GetComponent<eng::Button>();
+  ASSERT_NE(skip, nullptr);
+  game.Tap(*skip);
   eng::GameObject* popup = game.Find("Popup Skip Level");
   ASSERT_NE(popup, nullptr);
-  game.Tap(*popup->FindChild("Panel")->FindChild("Confirm")->GetComponent<eng::Button>());
-  EXPECT_EQ(game.manager()->CurrentLevel(), 2);
+  eng::Button* confirm = game_test::Game::ButtonUnder(*popup, "Confirm");
+  ASSERT_NE(confirm, nullptr);
+  game.Tap(*confirm);
+  EXPECT_EQ(game.CurrentLevel(), 2);
   EXPECT_EQ(prefs.GetInt("CurrentLevel", -1), 2);
   EXPECT_FALSE(popup->activeSelf());
 }

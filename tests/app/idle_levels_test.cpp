@@ -13,6 +13,9 @@
 #include "fold/game_controller.h"
 #include "fold/part.h"
 #include "platform/headless/headless_platform.h"
+#include "services/fixed_reachability.h"
+#include "services/recording_haptics.h"
+#include "services/recording_url_opener.h"
 
 namespace {
 
@@ -28,6 +31,9 @@ int ShippedLevelCount() {
 struct Game {
   eng::World world;
   eng::MemoryPreferences preferences;
+  services::FixedReachability reachability;
+  services::RecordingUrlOpener opener;
+  services::RecordingHaptics haptics;
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<eng::HeadlessPlatform> platform;
   explicit Game(int level) {
@@ -39,6 +45,7 @@ struct Game {
     // The level alone: the outside services' own timers (ad loads, retries) wake the world as
     // they fall due, which the services' tests cover.
     c.startServices = false;
+    c.services = {&reachability, &opener, &haptics};
     game = std::make_unique<app::ComposedGame>(app::ComposeGame(c));
     platform = std::make_unique<eng::HeadlessPlatform>(world);
   }

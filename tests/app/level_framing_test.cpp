@@ -188,7 +188,9 @@ TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
     EXPECT_NEAR(landed.x, free.center().x, 2.0f);
     EXPECT_NEAR(landed.y, free.center().y, 2.0f);
     const eng::RenderList& list = game.platform().lastPresented();
-    const eng::WorldDraw* picture = game_test::FindDraw(list, clone->GetComponent<eng::SpriteRenderer>()->sprite.get(), clone->transform().position());
+    const auto* cloneSprite = clone->GetComponent<eng::SpriteRenderer>();
+    ASSERT_NE(cloneSprite, nullptr);
+    const eng::WorldDraw* picture = game_test::FindDraw(list, cloneSprite->sprite.get(), clone->transform().position());
     ASSERT_NE(picture, nullptr) << "the picture is not drawn";
     const eng::Rect box = game_test::DrawnBounds(list, *picture);
     // The solved picture at the framing that shows it: the copy as drawn, without its growth.

@@ -27,7 +27,7 @@ TEST(LevelLinkPlay, ALinkOpensAndIsWonThroughTaps) {
   const std::vector<Tap> taps = PlayBySolution(game, *opened.level, 40);
   ASSERT_FALSE(taps.empty());
   game.Run(30);
-  EXPECT_TRUE(game.controller()->IsPassed());
+  EXPECT_TRUE(game.IsPassed());
 }
 
 TEST(LevelLinkPlay, OverTheWholeGameTheLinkIsPlayedAndTheSavedLevelComesBack) {
@@ -38,15 +38,22 @@ TEST(LevelLinkPlay, OverTheWholeGameTheLinkIsPlayedAndTheSavedLevelComesBack) {
   store.SetInt("CurrentLevel", 3);
   game_test::Game game(store, game_test::kContent, [&](app::GameComposition& c) { c.levelLink = levels::MakeLevelLink(text); });
   ASSERT_GE(game.RunUntil([&] { return game.manager() && game.manager()->IsSideLevel(); }, 300), 0);
-  const auto label = [&] { return game.Find("Level Label")->GetComponent<eng::Text>()->text; };
+  const auto label = [&] {
+    const eng::GameObject* object = game.Find("Level Label");
+    const eng::Text* shown = object ? object->GetComponent<eng::Text>() : nullptr;
+    return shown ? shown->text : std::string();
+  };
   EXPECT_EQ(label(), LinkLevelControl::LEVEL_LABEL);
-  ASSERT_EQ(game.controller()->partList.size(), opened.level->parts.size());
+  const GameController* controller = game.controller();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(opened.level);
+  ASSERT_EQ(controller->partList.size(), opened.level->parts.size());
   game.Run(1);
   ASSERT_FALSE(PlayBySolution(game, *opened.level, 40).empty());
-  EXPECT_TRUE(game.controller()->IsPassed());
-  ASSERT_GE(game.RunUntil([&] { return !game.manager()->IsSideLevel() && game.controller(); }, 300), 0);
+  EXPECT_TRUE(game.IsPassed());
+  ASSERT_GE(game.RunUntil([&] { return !game.IsSideLevel() && game.controller(); }, 300), 0);
   EXPECT_EQ(label(), "Level 3");
-  EXPECT_EQ(game.manager()->CurrentLevel(), 3);
+  EXPECT_EQ(game.CurrentLevel(), 3);
   EXPECT_EQ(store.GetInt("CurrentLevel", 0), 3);
 }
 
@@ -58,8 +65,8 @@ TEST(LevelLinkPlay, ADamagedLinkIsLoggedAndTheGameGoesOn) {
   game_test::Game game(store, game_test::kContent, [&](app::GameComposition& c) { c.levelLink = link; });
   ASSERT_TRUE(game.RunUntilPlaying());
   game.Run(5);
-  EXPECT_FALSE(game.manager()->IsSideLevel());
-  EXPECT_EQ(game.manager()->CurrentLevel(), 1);
+  EXPECT_FALSE(game.IsSideLevel());
+  EXPECT_EQ(game.CurrentLevel(), 1);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "link: the level")) << "the reason is logged";
 }
 

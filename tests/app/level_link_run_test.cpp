@@ -29,7 +29,7 @@ TEST(LevelLinkRun, TheGameOpensALinkFromItsCommandLineAndWinsIt) {
     link.game().Run(1);
     taps = PlayBySolution(link.game(), *opened.level, 40);
     ASSERT_FALSE(taps.empty());
-    ASSERT_TRUE(link.game().controller()->IsPassed());
+    ASSERT_TRUE(link.game().IsPassed());
   }
   auto run = [&](const std::string& arguments) {
     const std::string command = "'" + std::string(CREASELY_BINARY_DIR) + "/creasely' --headless " + arguments + " 2>&1";

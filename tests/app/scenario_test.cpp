@@ -44,7 +44,7 @@ TEST(Scenario, AFreshInstallPlaysEightLevelsRatesAtSixAndResumesOnNine) {
     ASSERT_NE(rate, nullptr);
     for (int level = 1; level <= 8; ++level) {
       SCOPED_TRACE("level " + std::to_string(level));
-      ASSERT_EQ(game.manager()->CurrentLevel(), level);
+      ASSERT_EQ(game.CurrentLevel(), level);
       EXPECT_EQ(store->GetInt("CurrentLevel", -1), level);
       EXPECT_EQ(rate->gameObject().activeSelf(), level == 6) << "the rating popup opens on arriving at 6 only";
       if (level == 6) {
@@ -57,7 +57,7 @@ TEST(Scenario, AFreshInstallPlaysEightLevelsRatesAtSixAndResumesOnNine) {
         EXPECT_EQ(game.opener.opened(), (std::vector<std::string>{host::StorePageAddress()}));
       }
       ASSERT_TRUE(game.PlaySolution());
-      ASSERT_GE(game.RunUntil([&] { return game.manager()->CurrentLevel() == level + 1; }, 200), 0)
+      ASSERT_GE(game.RunUntil([&] { return game.CurrentLevel() == level + 1; }, 200), 0)
           << "the end-of-level sequence did not move on";
       // Leaving level 7 offers track 1 (the shop's scenario takes it; here it is declined).
       NewMusicPanel* offer = game.Get<NewMusicPanel>();

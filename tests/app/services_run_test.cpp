@@ -131,11 +131,11 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
   ASSERT_NE(facade, nullptr);
 
   int rewards = 0, videos = 0, noVideo = 0, interstitials = 0;
-  const int firstLevel = game.manager()->CurrentLevel();
+  const int firstLevel = game.CurrentLevel();
   for (int played = 0; played < kLevels; ++played) {
-    const int level = game.manager()->CurrentLevel();
+    const int level = game.CurrentLevel();
     ASSERT_TRUE(game.PlaySolution()) << "level " << level;
-    ASSERT_GE(game.RunUntil([&] { return game.manager()->CurrentLevel() == level + 1 && game.controller(); }, 900), 0)
+    ASSERT_GE(game.RunUntil([&] { return game.CurrentLevel() == level + 1 && game.controller(); }, 900), 0)
         << "level " << level << " did not move on";
     // Popups the level manager opened are dismissed as a player would.
     if (PopupRate* rate = game.Get<PopupRate>(); rate && rate->gameObject().activeInHierarchy()) {
@@ -163,7 +163,7 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
     }
     game.Run(30);
   }
-  EXPECT_EQ(game.manager()->CurrentLevel(), firstLevel + kLevels);
+  EXPECT_EQ(game.CurrentLevel(), firstLevel + kLevels);
   EXPECT_EQ(rewards, videos) << "every video watched to the end rewards once";
   EXPECT_GT(videos, 10);
   EXPECT_EQ(videos + noVideo, kLevels);

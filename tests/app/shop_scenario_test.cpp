@@ -1,7 +1,6 @@
 // A fresh install played through the shop's offers by real presses on the composed game: levels
-// 1 to 22 by their solutions, the track offer at 7 taken through a rewarded video of the
-// simulated network, the one at 14 declined, the theme offer at 21 taken; then the shop opened,
-// a track previewed and selected, the sidebar stepped. A second run on the same saved store
+// 1 to 22 by their solutions, the track offer at 7 taken at once by its unlock control, the one
+// at 14 declined, the theme offer at 21 taken; then the shop opened, a track previewed and selected, the sidebar stepped. A second run on the same saved store
 // resumes on level 23 with the same track, theme and statuses.
 #include <unistd.h>
 
@@ -10,10 +9,7 @@
 #include "app/game_fixture.h"
 #include "engine/audio_source.h"
 #include "engine/image.h"
-#include "host/ad_mediation.h"
 #include "platform/sqlite/sqlite_preferences.h"
-#include "services/ad_overlay.h"
-#include "services/simulated_ad_network.h"
 #include "settings/music_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/new_music_panel.h"
@@ -26,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using game_test::Game;
-
-constexpr const char* kRewardedUnit = "5c8a0f3e7b2d9146";  // content/config/services.json
 
 std::vector<int> Statuses(eng::Preferences& prefs, const char* prefix, int count) {
   std::vector<int> s;
@@ -60,32 +54,6 @@ class ShopScenario : public ::testing::Test {
     eng::GameObject* o = Descendant(root, name);
     return o ? o->GetComponent<eng::Button>() : nullptr;
   }
-  static services::SimulatedAdNetwork* Network() { return dynamic_cast<services::SimulatedAdNetwork*>(&host::CurrentAdMediation()); }
-
-  // Takes an offer by its unlock control: the rewarded video plays out its countdown and the
-  // player closes it; the reward then takes the offer.
-  static ::testing::AssertionResult WatchRewardedVideo(Game& game, eng::Button& unlock) {
-    services::SimulatedAdNetwork* network = Network();
-    if (!network) return ::testing::AssertionFailure() << "no simulated network";
-    // The rewarded video is loaded a second after start and after each video.
-    if (game.RunUntil([&] { return network->IsReady(host::AdKind::Rewarded, kRewardedUnit); }, 600) < 0) {
-      return ::testing::AssertionFailure() << "no rewarded video became ready";
-    }
-    game.Tap(unlock);
-    if (game.RunUntil([&] { return network->shownAd().has_value(); }, 60) < 0) {
-      return ::testing::AssertionFailure() << "the video was not shown";
-    }
-    if (game.RunUntil([&] { return network->shownAd()->rewardGranted; }, 60 * 8) < 0) {
-      return ::testing::AssertionFailure() << "the video never granted its reward";
-    }
-    eng::Button* close = ButtonNamed(game, services::AdOverlay::kCloseName);
-    if (!close) return ::testing::AssertionFailure() << "no close control on the video";
-    game.Tap(*close);
-    game.Run(3);
-    if (network->shownAd()) return ::testing::AssertionFailure() << "the video is still up";
-    return ::testing::AssertionSuccess();
-  }
-
   // Plays the level in play and waits for the next one to be built.
   static ::testing::AssertionResult PlayLevel(Game& game) {
     GameManager* m = game.manager();
@@ -132,7 +100,7 @@ TEST_F(ShopScenario, FreshInstallToLevel23ThroughTheOffersAndTheShop) {
       EXPECT_EQ(themesOffer->gameObject().activeSelf(), level == 21);
       if (level == 7) {
         EXPECT_EQ(prefs->GetInt("Track1Status", -1), 0);  // revealed before anything is chosen
-        ASSERT_TRUE(WatchRewardedVideo(game, *musicOffer->unlockButton));
+        game.Tap(*musicOffer->unlockButton);  // taken at once, no video first
         EXPECT_FALSE(musicOffer->gameObject().activeSelf());
         EXPECT_EQ(prefs->GetInt("CurrentTrackIndex", 0), 1);
         EXPECT_EQ(Statuses(*prefs, "Track", 3), (std::vector<int>{1, 2, -1}));
@@ -152,7 +120,7 @@ TEST_F(ShopScenario, FreshInstallToLevel23ThroughTheOffersAndTheShop) {
         EXPECT_EQ(MusicManager::AudioSrc()->clip->name, game.Get<MusicManager>()->clips[1]);
       } else if (level == 21) {
         EXPECT_EQ(prefs->GetInt("Themes1Status", -1), 0);
-        ASSERT_TRUE(WatchRewardedVideo(game, *themesOffer->unlockButton));
+        game.Tap(*themesOffer->unlockButton);
         EXPECT_FALSE(themesOffer->gameObject().activeSelf());
         EXPECT_EQ(Statuses(*prefs, "Themes", 3), (std::vector<int>{1, 2, -1}));
         EXPECT_EQ(game.Get<ThemesManager>()->CurrentBackgroundIndex(), 1);

@@ -71,9 +71,12 @@ EdgeFigures MeasureEdges(game_test::Game& game, const Pixels& pixels) {
   EdgeFigures figures;
   const eng::Camera& camera = game.world().camera();
   const float upp = camera.UnitsPerPixel();
-  const GameController& controller = *game.controller();
   std::vector<const eng::SpriteRenderer*> parts;
-  for (const eng::Ref<Part>& ref : controller.partList) parts.push_back(ref->gameObject().GetComponent<eng::SpriteRenderer>());
+  if (const GameController* controller = game.controller()) {
+    for (const eng::Ref<Part>& ref : controller->partList) {
+      if (const Part* part = ref.get()) parts.push_back(part->gameObject().GetComponent<eng::SpriteRenderer>());
+    }
+  }
   for (const eng::SpriteRenderer* part : parts) {
     std::vector<const eng::PolygonHitArea*> above, others;
     for (const eng::SpriteRenderer* other : parts) {
@@ -153,7 +156,10 @@ TEST(EdgeScreenshots, EveryVisibleEdgeIsDrawnAndReadsAgainstTheBackground) {
         game.world().camera().screenWidth = screen.width;
         game.world().camera().screenHeight = screen.height;
         ASSERT_TRUE(game.RunUntilPlaying());
-        LevelFraming* framing = game.manager()->gameObject().GetComponent<LevelFraming>();
+        GameManager* manager = game.manager();
+        ASSERT_NE(manager, nullptr);
+        LevelFraming* framing = manager->gameObject().GetComponent<LevelFraming>();
+        ASSERT_NE(framing, nullptr);
         ASSERT_GE(game.RunUntil([&] { return framing->IsSettled(); }, 120), 0);
         game.Run(30);  // the background and every texture in place
         gl->Bind();

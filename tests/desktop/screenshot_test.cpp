@@ -71,7 +71,9 @@ class ScreenshotTest : public ::testing::Test {
     int status = std::system(command.str().c_str());
     if (status != 0) status = std::system(command.str().c_str());
     std::ifstream logFile(log);
-    const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    std::ostringstream read;
+    read << logFile.rdbuf();
+    const std::string output = read.str();
     EXPECT_EQ(status, 0) << command.str() << "\n" << output;
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
     Image image;
@@ -196,7 +198,9 @@ TEST_F(ScreenshotTest, BadArgumentsAreRefusedWithAMessage) {
                               "' --level /no/such/level.json >'" + log + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::ifstream logFile(log);
-  const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  std::ostringstream read;
+  read << logFile.rdbuf();
+  const std::string output = read.str();
   EXPECT_NE(output.find("level.json"), std::string::npos) << output;
   EXPECT_TRUE(std::filesystem::exists(png));
   EXPECT_NE(std::system((std::string("'") + CREASELY_BINARY_DIR + "/creasely' --press 1,2 >/dev/null 2>&1").c_str()), 0);

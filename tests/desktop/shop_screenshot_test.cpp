@@ -95,7 +95,9 @@ class ShopScreenshot : public ::testing::Test {
     int status = std::system(command.str().c_str());
     if (status != 0) status = std::system(command.str().c_str());  // another display number
     std::ifstream logFile(log);
-    const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    std::ostringstream read;
+    read << logFile.rdbuf();
+    const std::string output = read.str();
     EXPECT_EQ(status, 0) << command.str() << "\n" << output;
     Image image = LoadPng(png);
     if (image.empty()) {

@@ -20,6 +20,8 @@
 #include "level/level_file.h"
 #include "services/ad_overlay.h"
 #include "settings/item_status.h"
+#include "settings/popup_credits.h"
+#include "settings/settings_popup.h"
 #include "shop/new_music_panel.h"
 #include "shop/new_themes_panel.h"
 #include "shop/offer_levels.h"
@@ -227,6 +229,21 @@ bool GamePlayer::CloseAShownAd() {
   return button && button->IsInteractable() && TapButton(*button);
 }
 
+bool GamePlayer::CloseAnOpenSettingsPopup() {
+  bool closed = false;
+  if (SettingsPopup* settings = world_.FindObjectOfType<SettingsPopup>(); settings && settings->IsOpen()) {
+    settings->Close();
+    closed = true;
+  }
+  if (PopupCredits* credits = world_.FindObjectOfType<PopupCredits>();
+      credits && credits->gameObject().activeInHierarchy()) {
+    credits->Close();
+    closed = true;
+  }
+  if (closed) Step(1);
+  return closed;
+}
+
 bool GamePlayer::AnswerAnOpenOffer() {
   std::vector<const eng::Button*> answers;
   if (const NewMusicPanel* music = world_.FindObjectOfType<NewMusicPanel>()) {
@@ -329,6 +346,7 @@ bool GamePlayer::PlayLevel(int actionLimit, bool answerPopups) {
     // An ad over the paper (a card's unlock tapped at random) is closed, as a player keen to
     // play on would.
     if (CloseAShownAd()) continue;
+    if (CloseAnOpenSettingsPopup()) continue;
     PressTowardsTheSolution();
     Step(Uniform(4, 20));
     m = manager();

@@ -94,6 +94,8 @@ class GamePlayer {
   bool TapButton(const eng::Button& button);
   bool AnswerAnOpenOffer();
   bool CloseAShownAd();
+  // The settings or credits popup, opened by a random tap, closed again: it covers the paper.
+  bool CloseAnOpenSettingsPopup();
   int Uniform(int lo, int hi);  // inclusive
 
   eng::World world_;

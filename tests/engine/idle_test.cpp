@@ -145,6 +145,7 @@ TEST_F(IdleTest, ChangesBetweenFramesWakeTheWorld) {
       {"an object is switched off", [&] { box.SetActive(false); }},
       {"an object is switched on", [&] { box.SetActive(true); }},
       {"an object is destroyed", [&] { world.Destroy(*world.Find("new")); }},
+      {"a service's callback notes a change", [&] { world.NoteStateChange(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +153,56 @@ TEST_F(IdleTest, ChangesBetweenFramesWakeTheWorld) {
     EXPECT_FALSE(world.IsIdle());
     Frames(10);
     EXPECT_TRUE(world.IsIdle());
+  }
+}
+
+// The wake rule: a flag one component sets in its Update and another reads in its own. The
+// reader updates first (it was created first), so it sees the flag only in the next frame.
+class Flagger : public eng::ComponentOf<Flagger> {
+ public:
+  bool armed = false;
+  bool flag = false;
+  bool noteIt = true;
+
+ protected:
+  void Update() override {
+    if (!armed || flag) return;
+    flag = true;
+    if (noteIt) world().NoteStateChange();
+  }
+};
+
+class FlagReader : public eng::ComponentOf<FlagReader> {
+ public:
+  eng::Ref<Flagger> writer;
+  int seen = 0;
+
+ protected:
+  void Update() override {
+    if (const Flagger* w = writer.get(); w && w->flag && seen == 0) ++seen;
+  }
+};
+
+TEST_F(IdleTest, AStateChangeInAnUpdateKeepsTheWorldAwakeUntilItsReaderHasRun) {
+  for (const bool noted : {true, false}) {
+    SCOPED_TRACE(noted ? "noted" : "not noted");
+    eng::World w;
+    FlagReader& reader = w.CreateObject("reader").AddComponent<FlagReader>();
+    Flagger& writer = w.CreateObject("writer").AddComponent<Flagger>();
+    writer.noteIt = noted;
+    reader.writer = writer;
+    for (int i = 0; i < 3; ++i) w.Frame(1.0 / 60.0);
+    ASSERT_TRUE(w.IsIdle());
+    writer.armed = true;  // set between frames without a change the world sees
+    w.Frame(1.0 / 60.0);
+    ASSERT_TRUE(writer.flag);
+    EXPECT_EQ(reader.seen, 0) << "the reader ran before the writer";
+    // A loop that sleeps while the world is idle would stop here unless the change was noted.
+    EXPECT_EQ(w.IsIdle(), !noted);
+    w.Frame(1.0 / 60.0);
+    EXPECT_EQ(reader.seen, 1);
+    w.Frame(1.0 / 60.0);
+    EXPECT_TRUE(w.IsIdle()) << "at rest once the reader has seen it";
   }
 }
 

@@ -14,7 +14,7 @@ using Trace = std::vector<std::string>;
 class Host : public eng::ComponentOf<Host> {
  public:
   Trace* trace = nullptr;
-  void Say(const std::string& s) { trace->push_back("f" + std::to_string(world().frameCount()) + ":" + s); }
+  void Say(const std::string& s) { trace->push_back('f' + std::to_string(world().frameCount()) + ":" + s); }
 
  protected:
   void Update() override {

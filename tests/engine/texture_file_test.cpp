@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -64,7 +65,9 @@ TEST_F(TextureFileTest, DamagedHeadersTheFuzzerFoundAreRefusedBeforeDecoding) {
                {"crash-pnm-16bit-overflow", "not a PNG file"}};
   for (const auto& c : cases) {
     std::ifstream in(corpus + c.file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = read.str();
     ASSERT_FALSE(bytes.empty()) << c.file;
     eng::TexturePixels pixels;
     EXPECT_EQ(eng::DecodeTexturePixels(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels),

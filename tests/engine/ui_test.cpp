@@ -152,9 +152,15 @@ TEST(UiHitTest, FindsTheTopmostActiveTargetUnderThePoint) {
       {"point outside every widget", [](UiScene&, HitScene&) {}, {20, 20}, ""},
       {"inactive widget is ignored", [](UiScene&, HitScene& s) { s.front->SetActive(false); }, centre, "Back"},
       {"disabled graphic is ignored",
-       [](UiScene&, HitScene& s) { s.front->GetComponent<eng::Graphic>()->SetEnabled(false); }, centre, "Back"},
+       [](UiScene&, HitScene& s) {
+         if (auto* graphic = s.front->GetComponent<eng::Graphic>()) graphic->SetEnabled(false);
+       },
+       centre, "Back"},
       {"graphic that is not a raycast target",
-       [](UiScene&, HitScene& s) { s.front->GetComponent<eng::Graphic>()->raycastTarget = false; }, centre, "Back"},
+       [](UiScene&, HitScene& s) {
+         if (auto* graphic = s.front->GetComponent<eng::Graphic>()) graphic->raycastTarget = false;
+       },
+       centre, "Back"},
       {"text is not a raycast target by default",
        [](UiScene& t, HitScene&) {
          t.Widget("Label", t.canvasObject, {540, 960}, {300, 300}).AddComponent<eng::Text>().text = "Hi";
@@ -330,7 +336,10 @@ TEST(UiPressDispatch, APressOverAButtonReachesTheButtonAndNotTheWorldBehindIt) {
   const Case cases[] = {
       {"on the button", [](eng::GameObject&) {}, {0.0f, 0.0f}, 1, 0},
       {"beside the button, on the paper", [](eng::GameObject&) {}, {0.9f, 0.0f}, 0, 1},
-      {"on an inert button", [](eng::GameObject& b) { b.GetComponent<eng::Button>()->interactable = false; },
+      {"on an inert button",
+       [](eng::GameObject& b) {
+         if (auto* button = b.GetComponent<eng::Button>()) button->interactable = false;
+       },
        {0.0f, 0.0f}, 0, 0},
       {"on a button under a group that lets presses through",
        [](eng::GameObject& b) { b.AddComponent<eng::CanvasGroup>().blocksRaycasts = false; }, {0.0f, 0.0f}, 0, 1},

@@ -23,7 +23,7 @@ struct FoldGroupTest : ::testing::Test {
   std::vector<Part*> PartsBelow(const std::vector<int>& orders) {
     std::vector<Part*> parts;
     for (size_t i = 0; i < orders.size(); ++i) {
-      parts.push_back(&level.AddPart("p" + std::to_string(i), {static_cast<float>(i), -1.0f}, orders[i]));
+      parts.push_back(&level.AddPart('p' + std::to_string(i), {static_cast<float>(i), -1.0f}, orders[i]));
     }
     return parts;
   }
@@ -38,7 +38,10 @@ struct FoldGroupTest : ::testing::Test {
     return RunUntil(world, [&] { return !world.routines().IsRunning(id); });
   }
   bool DashedVisible(const FoldGroup& g) const {
-    return g.rAxis->dashedLineClone()->GetComponent<eng::SpriteRenderer>()->enabled();
+    const RotationAxis* turn = g.rAxis.get();
+    const eng::GameObject* line = turn ? turn->dashedLineClone().get() : nullptr;
+    const auto* sprite = line ? line->GetComponent<eng::SpriteRenderer>() : nullptr;
+    return sprite && sprite->enabled();
   }
 };
 
@@ -132,7 +135,7 @@ TEST_P(ReorderTest, FoldMirrorsAndLiftsAndUnfoldRestores) {
   std::vector<Part*> parts = PartsBelow(c.orders);
   std::vector<Part*> overlap;
   for (size_t i = 0; i < c.overlapOrders.size(); ++i) {
-    overlap.push_back(&level.AddPart("o" + std::to_string(i), {static_cast<float>(i), 1.0f}, c.overlapOrders[i]));
+    overlap.push_back(&level.AddPart('o' + std::to_string(i), {static_cast<float>(i), 1.0f}, c.overlapOrders[i]));
   }
   FoldGroup& g = level.AddGroup("g", parts, axis, overlap);
   RunFrames(world, 1);

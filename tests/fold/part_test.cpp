@@ -221,10 +221,12 @@ TEST_F(PartTest, AxisWithSavedCopyMakesNoSecond) {
 
   EXPECT_EQ(axis.dashedLineClone().get(), &saved);
   EXPECT_EQ(axis.gameObject().children().size(), 1u);
+  const auto* sprite = saved.GetComponent<eng::SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr);
   axis.SetVisible(false);
-  EXPECT_FALSE(saved.GetComponent<eng::SpriteRenderer>()->enabled());
+  EXPECT_FALSE(sprite->enabled());
   axis.SetVisible(true);
-  EXPECT_TRUE(saved.GetComponent<eng::SpriteRenderer>()->enabled());
+  EXPECT_TRUE(sprite->enabled());
 }
 
 TEST_F(PartTest, SetVisibleBeforeStartDoesNothing) {

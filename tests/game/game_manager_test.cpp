@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "engine/audio_clip.h"
+#include "engine/audio_mixer.h"
 #include "game/level_flow_fixture.h"
 
 namespace level_flow {
@@ -28,7 +30,10 @@ TEST_F(LevelFlow, FreshInstallBuildsLevelOneLabelsAndSavesIt) {
   EXPECT_EQ(copy->sortingOrder(), 7);
   // The gray shadow sits under the picture, its mask taking the picture's outline.
   ASSERT_EQ(image->children().size(), 1u);
-  EXPECT_EQ(image->children()[0]->GetComponent<eng::SpriteMask>()->sprite, image->GetComponent<eng::SpriteRenderer>()->sprite);
+  const auto* mask = image->children()[0]->GetComponent<eng::SpriteMask>();
+  const auto* picture = image->GetComponent<eng::SpriteRenderer>();
+  ASSERT_TRUE(mask && picture);
+  EXPECT_EQ(mask->sprite, picture->sprite);
 }
 
 struct FoldBackCase {
@@ -203,6 +208,33 @@ TEST_F(LevelFlow, TheEndSequenceRunsOnItsClockAndAdvancesOnceAtTwoSeconds) {
   // gate: nothing more happens.
   Frame(240);
   EXPECT_EQ(manager->CurrentLevel(), 2);
+}
+
+// A clip of one constant level, so the mix tells which effect sounds.
+eng::AudioClipPtr ClipAt(float value) {
+  auto clip = std::make_shared<eng::AudioClip>();
+  clip->sampleRate = eng::AudioMixer::kSampleRate;
+  clip->channels = 1;
+  clip->samples.assign(eng::AudioMixer::kSampleRate, value);  // a second
+  return clip;
+}
+
+TEST_F(LevelFlow, TheWinSoundsTheSuccessEffect) {
+  AddTemplates({1, 2});
+  Build();
+  eng::DefaultMixer().StopAll();
+  eng::DefaultMixer().SetMasterVolume(1.0f);
+  // The folds are silent, so what is heard after the win is the win's own effect.
+  constexpr float kSuccess = 0.375f;
+  sound->foldSound = ClipAt(0.0f);
+  sound->unfoldSound = ClipAt(0.0f);
+  sound->successSound = ClipAt(kSuccess);
+  Win();
+  ASSERT_TRUE(manager->IsEnding());
+  float out[2 * 16];
+  eng::DefaultMixer().Mix(out, 16);
+  EXPECT_FLOAT_EQ(out[0], kSuccess);
+  eng::DefaultMixer().StopAll();
 }
 
 TEST_F(LevelFlow, SpaceInPlayAdvancesOneLevelAtOnce) {

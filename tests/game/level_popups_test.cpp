@@ -4,6 +4,7 @@
 #include "engine/image.h"
 #include "game/level_flow_fixture.h"
 #include "host/open_url.h"
+#include "host/service_settings.h"
 #include "host/store_review.h"
 #include "level/popup_rate.h"
 #include "level/popup_skip_level.h"
@@ -164,7 +165,7 @@ TEST_F(Popups, TheDesktopAndWebStandInOpensTheStorePageAsItsReviewFlow) {
   PopupRate& rate = StartRate();
   host::SetStorePageAddress("https://store.example.org/creasely");
   rate.StartReviewFlow();
-  host::SetStorePageAddress(host::kDefaultStorePageAddress);
+  host::SetStorePageAddress(host::ServiceSettings{}.storePageAddress);
   EXPECT_EQ(opener.opened(), (std::vector<std::string>{"https://store.example.org/creasely"}));
 }
 

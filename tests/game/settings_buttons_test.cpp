@@ -136,7 +136,9 @@ TEST_F(SettingsButtonsTest, IconsShowTheSavedSwitchesAtStart) {
   EXPECT_EQ(Icon(ui_->musicToggle), "ui/icons/music_on.png");
   EXPECT_EQ(Icon(ui_->soundToggle), "ui/icons/sound_on.png");
   // The backdrop keeps its own look.
-  EXPECT_EQ(ui_->hapticToggle->gameObject().GetComponent<eng::Image>()->sprite, nullptr);
+  const eng::Image* backdrop = ui_->hapticToggle->gameObject().GetComponent<eng::Image>();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->sprite, nullptr);
 }
 
 TEST_F(SettingsButtonsTest, AllSwitchesOffShowOffIconsAndSilenceHaptics) {

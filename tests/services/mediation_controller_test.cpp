@@ -222,4 +222,70 @@ TEST(MediationControllerTest, StartsWithTheAttributionDeviceIdAndTheKey) {
   for (const eng::LogLine& line : log.lines()) EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
 }
 
+// The two view toggles: each shows its view when its flag is down and hides it when up, then
+// flips the flag; ShowBanner and HideBanner leave the banner's flag alone.
+TEST(MediationControllerTest, TheViewTogglesShowAndHideByTheirOwnFlags) {
+  struct Case {
+    const char* name;
+    TypeAdsMax type;
+    Kind kind;
+    void (MaxMediationController::*toggle)();
+    bool MaxMediationController::*flag;
+  } const cases[] = {
+      {"banner", TypeAdsMax::Banner, Kind::Banner, &MaxMediationController::ToggleBannerVisibility,
+       &MaxMediationController::isBannerShowing},
+      {"medium rectangle", TypeAdsMax::MRec, Kind::MRec, &MaxMediationController::ToggleMRecVisibility,
+       &MaxMediationController::isMRecShowing},
+  };
+  host::ServiceSettings settings;
+  settings.mrecAdUnitId = "7a1c9e3f5b0d2846";  // the shipped medium rectangle has no unit
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdWorld ads({}, c.type, settings);
+    ads.Run(0.5);
+    MaxMediationController& controller = *ads.controller;
+    const std::string unit = c.kind == Kind::Banner ? MaxMediationController::BannerAdUnitId()
+                                                    : MaxMediationController::MRecAdUnitId();
+    const services::SimulatedAdNetwork::View* view = ads.network.FindView(c.kind, unit);
+    ASSERT_NE(view, nullptr) << "the view is created at start";
+    EXPECT_EQ(view->position, host::AdViewPosition::BottomCenter);
+    EXPECT_FALSE(view->showing);
+    EXPECT_FALSE(controller.*c.flag);
+    (controller.*c.toggle)();
+    EXPECT_TRUE(view->showing);
+    EXPECT_TRUE(controller.*c.flag);
+    (controller.*c.toggle)();
+    EXPECT_FALSE(view->showing);
+    EXPECT_FALSE(controller.*c.flag);
+  }
+}
+
+TEST(MediationControllerTest, ShowingTheBannerLeavesTheToggleFlagAlone) {
+  AdWorld ads({}, TypeAdsMax::Banner);
+  ads.Run(0.5);
+  MaxMediationController& controller = *ads.controller;
+  controller.ShowBanner();
+  EXPECT_TRUE(ads.network.IsAnyViewShowing(Kind::Banner));
+  EXPECT_FALSE(controller.isBannerShowing);
+  controller.ToggleBannerVisibility();  // the flag is down: the toggle shows (it already shows)
+  EXPECT_TRUE(ads.network.IsAnyViewShowing(Kind::Banner));
+  EXPECT_TRUE(controller.isBannerShowing);
+  controller.HideBanner();
+  EXPECT_FALSE(ads.network.IsAnyViewShowing(Kind::Banner));
+  EXPECT_TRUE(controller.isBannerShowing);
+}
+
+TEST(MediationControllerTest, TheShippedMediumRectangleHasNoUnitAndNeverShows) {
+  eng::LogCapture log;
+  AdWorld ads({}, TypeAdsMax::MRec);
+  ads.Run(0.5);
+  const services::SimulatedAdNetwork::View* view = ads.network.FindView(Kind::MRec, "");
+  ASSERT_NE(view, nullptr) << "created for the empty unit at the bottom centre";
+  EXPECT_EQ(view->position, host::AdViewPosition::BottomCenter);
+  ads.controller->ToggleMRecVisibility();
+  EXPECT_TRUE(ads.controller->isMRecShowing) << "the flag follows the toggle";
+  EXPECT_FALSE(ads.network.IsAnyViewShowing(Kind::MRec));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "no medium rectangle view to show"));
+}
+
 }  // namespace

@@ -114,9 +114,7 @@ TEST_F(ShopFixture, UnlockDuringAPreviewKeepsThePreviewPlaying) {
   EXPECT_EQ(Heard(), 2);                    // the preview goes on
   EXPECT_EQ(TrackStatus(0), 2);             // and the track in use is still the one in use
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "rewarded"));  // a track card logs nothing
-  // The sidebar learns of it at its next refresh, here the next selection.
-  EXPECT_EQ(ui_.musicSidebar->UnlockedTracks(), (std::vector<int>{0}));
-  Tap(TrackCard(2));
+  // The sidebar has it at once; the preview still plays.
   EXPECT_EQ(ui_.musicSidebar->UnlockedTracks(), (std::vector<int>{0, 2}));
   EXPECT_EQ(Heard(), 2);
 }

@@ -95,7 +95,7 @@ class ShopFixture : public testing::Test {
       std::ofstream(contentDir_ / art);
     }
     fs::create_directories(contentDir_ / "ui" / "icons");
-    for (const char* icon : {"close", "music_note", "palette", "check", "play", "video", "chevron_left", "chevron_right", "shop"}) {
+    for (const char* icon : {"close", "music_note", "palette", "check", "play", "lock", "chevron_left", "chevron_right", "shop"}) {
       std::ofstream(contentDir_ / "ui" / "icons" / (std::string(icon) + ".png"));
     }
     world_.camera().screenWidth = 1080;

@@ -79,6 +79,30 @@ TEST_F(SidebarTest, SelectingInTheShopRefreshesTheSidebar) {
   ExpectLabels(Name(0), Name(1), Name(2));
 }
 
+TEST_F(SidebarTest, UnlockingACardInTheShopAddsItsTrackAtOnce) {
+  StoreTracks({2, 0});
+  Build();
+  OpenShop();
+  ASSERT_EQ(ui_.musicSidebar->UnlockedTracks(), (std::vector<int>{0}));
+  Tap(*TrackCard(1).unlockButton);
+  EXPECT_EQ(ui_.musicSidebar->UnlockedTracks(), (std::vector<int>{0, 1}));
+  ExpectLabels(Name(1), Name(0), Name(1));
+}
+
+TEST_F(SidebarTest, ATrackInUseThatIsNotUnlockedLeavesThePositionWhereItWas) {
+  StoreTracks({1, 1, 2, 0});
+  prefs_.SetInt("CurrentTrackIndex", 2);
+  Build();
+  ExpectLabels(Name(1), Name(2), Name(0));  // position 2 of {0, 1, 2}
+  // Track 3 is only revealed (a damaged store, or a change behind the shop's back).
+  prefs_.SetInt("CurrentTrackIndex", 3);
+  ui_.musicSidebar->UpdateUnlockedTrack();
+  // The neighbours are those of the kept position; the name is that of the track in use.
+  ExpectLabels(Name(1), Name(3), Name(0));
+  Tap(*ui_.nextButton);  // from position 2: wraps to the first
+  EXPECT_EQ(prefs_.GetInt("CurrentTrackIndex", -1), 0);
+}
+
 TEST_F(SidebarTest, SpectrumFollowsTheMusicSwitch) {
   Build();
   EXPECT_TRUE(ShopFixture::Shown(ui_.musicSidebar->musicSpectrum));

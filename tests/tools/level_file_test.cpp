@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,9 @@ const std::string kLevels = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 TEST(LevelFile, ReadsIdsAsIndicesAndAppliesDefaults) {

@@ -85,9 +85,11 @@ TEST(LevelResources, BuildsTheTreeTheComponentsExpect) {
 
   eng::GameObject* image = play.FindChild("Image");
   ASSERT_NE(image, nullptr);
-  ASSERT_NE(image->GetComponent<eng::SpriteRenderer>(), nullptr);
-  EXPECT_EQ(image->GetComponent<eng::SpriteRenderer>()->sortingLayerName(), "Image");
-  EXPECT_EQ(image->GetComponent<eng::SpriteRenderer>()->sprite->texture, "#f0ad4eff");
+  const auto* picture = image->GetComponent<eng::SpriteRenderer>();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->sprite, nullptr);
+  EXPECT_EQ(picture->sortingLayerName(), "Image");
+  EXPECT_EQ(picture->sprite->texture, "#f0ad4eff");
 
   // Every reference points into the instance, not back into the template.
   ASSERT_EQ(controller->partList.size(), 3u);
@@ -96,8 +98,10 @@ TEST(LevelResources, BuildsTheTreeTheComponentsExpect) {
     ASSERT_TRUE(part);
     EXPECT_TRUE(world.IsLive(part->gameObject()));
     EXPECT_EQ(part->gameController.get(), controller);
-    EXPECT_EQ(part->gameObject().GetComponent<eng::SpriteRenderer>()->sortingLayerName(), "Paper");
-    EXPECT_EQ(part->gameObject().GetComponent<eng::SpriteRenderer>()->sprite, part->back);
+    const auto* sprite = part->gameObject().GetComponent<eng::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->sortingLayerName(), "Paper");
+    EXPECT_EQ(sprite->sprite, part->back);
   }
   const Part& sub = *controller->partList[2];
   EXPECT_EQ(sub.gameObject().name(), "Part sub");

@@ -177,7 +177,8 @@ std::optional<std::string> ChooseWinPairs(FoldDesign& design, SeededRandom& rand
     for (int p : design.groups[static_cast<size_t>(g)].prev) d = std::max(d, depth[static_cast<size_t>(p)] + 1);
     depth[static_cast<size_t>(g)] = d;
   }
-  design.difficulty.dependencyDepth = *std::max_element(depth.begin(), depth.end());
+  // A design without groups has no chain at all.
+  design.difficulty.dependencyDepth = depth.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
   return std::nullopt;
 }
 

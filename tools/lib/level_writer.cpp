@@ -99,7 +99,7 @@ std::string WriteLevelJson(const FoldDesign& design, const PaperStyle& style, co
   Json lines = Json::array(), groups = Json::array();
   for (size_t g = 0; g < design.groups.size(); ++g) {
     const DesignGroup& group = design.groups[g];
-    const std::string lineId = "l" + std::to_string(g + 1);
+    const std::string lineId = 'l' + std::to_string(g + 1);
     lines.push_back({{"id", lineId}, {"from", Point(group.line.from)}, {"to", Point(group.line.to)}});
     Json out;
     out["id"] = group.id;

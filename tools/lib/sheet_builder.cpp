@@ -190,7 +190,7 @@ struct Builder {
         if (!Fits(flap.rest)) continue;
         flap.parent = host;
         flap.depth = hostPart.depth + 1;
-        flap.id = "p" + std::to_string(design.parts.size());
+        flap.id = 'p' + std::to_string(design.parts.size());
         design.parts.push_back(std::move(flap));
         usedEdges[static_cast<size_t>(host)].push_back(e);
         usedEdges.emplace_back();
@@ -307,7 +307,7 @@ struct Builder {
     }
     design.groups = std::move(groups);
     for (int& g : design.solution) g = newIndex[static_cast<size_t>(g)];
-    for (size_t i = 0; i < design.groups.size(); ++i) design.groups[i].id = "g" + std::to_string(i + 1);
+    for (size_t i = 0; i < design.groups.size(); ++i) design.groups[i].id = 'g' + std::to_string(i + 1);
   }
 };
 

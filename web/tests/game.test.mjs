@@ -52,9 +52,10 @@ describe("the whole game", () => {
     }
   });
 
-  test("levels 1 to 7: the rating popup at 6 opens the store page, the track offer leaving 7 is taken through a rewarded video, the shop opens", async () => {
+  test("levels 1 to 7: the rating popup at 6 opens the store page, the track offer leaving 7 is taken at once, the shop opens", async () => {
     const context = await env.browser.newContext(PHONE);
-    await context.route(/^https:\/\/creasely\.example\//, (route) => route.fulfill({ contentType: "text/html", body: "<p>store</p>" }));
+    const storePage = /^https:\/\/play\.google\.com\/store\/apps\/details\?id=com\.brisklynx\.creasely$/;
+    await context.route(storePage, (route) => route.fulfill({ contentType: "text/html", body: "<p>store</p>" }));
     const tapUi = async (page, name) => {
       const at = await page.evaluate((n) => creaselyTest.uiPoint(n), name);
       assert.ok(at, `'${name}' is on screen`);
@@ -73,7 +74,7 @@ describe("the whole game", () => {
       await tapUi(page, "Confirm");  // "Rate", with the five stars it starts with
       const tab = await opened;
       await tab.waitForLoadState();
-      assert.match(tab.url(), /^https:\/\/creasely\.example\//);
+      assert.match(tab.url(), storePage);
       assert.deepEqual(await tab.evaluate(() => [window.opener, document.referrer]), [null, ""]);
       await tab.close();
       await page.bringToFront();
@@ -87,14 +88,9 @@ describe("the whole game", () => {
         { timeout: 20000 });
       await page.waitForTimeout(600);
       const trackBefore = await page.evaluate(() => creaselyTest.track());
-      await tapUi(page, "Unlock");
-      await page.waitForFunction(() => creaselyTest.active("Ad Overlay"), null, { timeout: 10000 });
-      // The simulated video counts down five seconds; closing before then costs the reward.
-      await page.waitForFunction(() => !/no reward/.test(creaselyTest.text("Ad Close Label") || "no reward"), null,
-        { timeout: 15000, polling: 100 });
-      await tapUi(page, "Ad Close");
-      await page.waitForFunction(() => !creaselyTest.active("Ad Overlay") && !creaselyTest.active("New Music Panel"), null,
-        { timeout: 10000 });
+      await tapUi(page, "Unlock");  // no video first: the offer is taken at once
+      await page.waitForFunction(() => !creaselyTest.active("New Music Panel"), null, { timeout: 5000 });
+      assert.equal(await page.evaluate(() => creaselyTest.active("Ad Overlay")), false, "no video was shown");
       const track = await page.evaluate(() => creaselyTest.track());
       assert.notEqual(track, trackBefore, "the offered track plays");
       assert.equal(await page.evaluate((i) => creaselyTest.getInt(`Track${i}Status`, -1), track), 2, "and is the one selected");

@@ -23,17 +23,24 @@ glm::ivec2 HeadlessPlatform::DrawableSize() const {
   return {world_.camera().screenWidth, world_.camera().screenHeight};
 }
 
-PlatformEvents HeadlessPlatform::PollEvents(Input& input, double) {
+PlatformEvents HeadlessPlatform::PollEvents(Input& input, double waitSeconds) {
   ++polls_;
   const uint64_t next = world_.frameCount() + 1;
+  bool scheduled = false;
   for (const Event& e : events_) {
     if (e.frame != next) continue;
+    scheduled = true;
     if (e.isKey) {
       input.KeyDown(e.key);
     } else {
       input.PointerDown(e.screen);
       input.PointerUp(e.screen);
     }
+  }
+  if (sleepAsTold_) {
+    if (waitSeconds < 0.0 && !scheduled) ++hangs_;
+    // An event ends a sleep early, as it does on a real loop.
+    clock_ += waitSeconds > 0.0 && !scheduled ? waitSeconds : step_;
   }
   return {};
 }
@@ -49,7 +56,13 @@ std::vector<float> HeadlessPlatform::PullAudio(int frames) {
   return samples;
 }
 
-void HeadlessPlatform::StepFrame() { driver_.StepFixed(step_); }
+void HeadlessPlatform::StepFrame() {
+  if (sleepAsTold_) {
+    driver_.Step();
+  } else {
+    driver_.StepFixed(step_);
+  }
+}
 
 void HeadlessPlatform::RunFrames(uint64_t count, const std::function<void(uint64_t)>& afterFrame) {
   for (uint64_t i = 0; i < count; ++i) {

@@ -8,6 +8,12 @@
 //   platform.RunFrames(20);
 //   platform.lastPresented().world;                 // what the last drawn frame held
 //
+// SleepAsTold(true) runs the frame as a real loop does (FrameDriver::Step) on a clock that
+// sleeps exactly as the driver asks: a timed wait jumps the clock over it, a busy frame takes one
+// step, and a wait for an event when none is scheduled is a hang (a real loop would block until
+// the player acted): it is counted and the frame goes on, so a test can tell that the game
+// stopped waiting for input.
+//
 // The drawable size is the camera's screen size as the test set it (SetDrawableSize changes
 // both). Sound is pulled only when a test calls PullAudio.
 #pragma once
@@ -39,6 +45,12 @@ class HeadlessPlatform final : public Platform {
   // A press now, delivered by the next frame.
   void TapNow(glm::vec2 screen);
   void StepFrame();
+  void SleepAsTold(bool on) {
+    clock_ = Time();  // the clock goes on from where it stands
+    sleepAsTold_ = on;
+  }
+  // Waits for an event with none scheduled, since SleepAsTold.
+  uint64_t hangs() const { return hangs_; }
   double stepSeconds() const { return step_; }
   void SetDrawableSize(glm::ivec2 pixels);
 
@@ -51,7 +63,7 @@ class HeadlessPlatform final : public Platform {
 
   // The platform contract.
   PlatformEvents PollEvents(Input& input, double waitSeconds) override;
-  double Time() const override { return static_cast<double>(polls_) * step_; }
+  double Time() const override { return sleepAsTold_ ? clock_ : static_cast<double>(polls_) * step_; }
   glm::ivec2 DrawableSize() const override;
   void Present(const RenderList& list) override { presented_ = list; }
   bool OpenAudio(AudioMixer& mixer) override;
@@ -68,6 +80,9 @@ class HeadlessPlatform final : public Platform {
   double step_;
   std::vector<Event> events_;
   uint64_t polls_ = 0;
+  bool sleepAsTold_ = false;
+  double clock_ = 0.0;
+  uint64_t hangs_ = 0;
   RenderList presented_;
   AudioMixer* mixer_ = nullptr;
   FrameDriver driver_;
