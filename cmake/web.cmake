@@ -77,7 +77,9 @@ set(CREASELY_WEB_LINK
 # The page's entry point and the composition it shares with the desktop's (src/app); the
 # desktop's main is not the page's.
 # The game makes the puzzle of the day with the level generator and its solver (tools/lib).
-creasely_library(creasely_app DIRS src/app EXCLUDE src/app/main.cpp src/app/web_main.cpp DEPS creasely_game creasely_tools_lib)
+# The level editor's model and screen cut sheets into levels with the same tools.
+creasely_library(creasely_editor DIRS src/editor DEPS creasely_game creasely_tools_lib)
+creasely_library(creasely_app DIRS src/app EXCLUDE src/app/main.cpp src/app/web_main.cpp DEPS creasely_game creasely_tools_lib creasely_editor)
 add_executable(creasely src/app/web_main.cpp)
 target_compile_options(creasely PRIVATE ${CREASELY_WEB_WARNINGS})
 target_link_libraries(creasely PRIVATE creasely_app creasely_web)

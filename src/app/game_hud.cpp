@@ -85,6 +85,11 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   settings.hapticEnable = Sprite(content, "ui/icons/vibration_on.png");
   settings.hapticDisable = Sprite(content, "ui/icons/vibration_off.png");
 
+  // The level editor ends the settings row, midway between the haptics and the hint buttons,
+  // so no row is added above the paper.
+  constexpr float kEditorX = (kFirstX + 2.0f * kStep + (1080.0f - kFirstX - kStep)) * 0.5f;
+  screen.editorButton = &ui::RoundButton(canvas, "Editor Button", content, "palette", kTopLeft, {kEditorX, kRowY});
+
   eng::Button& skip = ui::RoundButton(canvas, "Skip Button", content, "skip", kTopRight, {-kFirstX, kRowY});
   screen.skipButton = &skip;
   eng::Button& hint = ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});

@@ -4,6 +4,7 @@
 
 #include "app/daily_level_maker.h"
 #include "app/game_screen.h"
+#include "editor/editor_screen.h"
 #include "engine/button.h"
 #include "engine/particle_burst.h"
 #include "engine/game_object.h"
@@ -81,6 +82,12 @@ void WireScreen(GameScreen& s) {
   daily.today = TodayOnThisDevice;
   s.dailyButton->AddListener([&daily] { daily.Open(); });
 
+  editor::EditorScreen& editor = *s.editor;
+  editor.gameManager = gm;
+  editor.framing = s.framing;
+  s.editorButton->AddListener([&editor] { editor.Open(); });
+  framing.topControls.emplace_back(rectOf(s.editorButton));
+
   s.popupSkipLevel->gameManager = gm;
   PopupSkipLevel* skip = s.popupSkipLevel;
   s.skipButton->AddListener([skip] { skip->gameObject().SetActive(true); });
@@ -108,6 +115,7 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
     BuildShop(world, *content, *screen);
     BuildPopups(canvas, *content, *screen);
     BuildSettings(canvas, *content, *screen);
+    screen->editor = &editor::EditorScreen::Build(world, *content, screen->contentRoot);
     WireScreen(*screen);
     if (!content->levelLink.empty()) {
       LinkLevelControl& opener = screen->managers->AddComponent<LinkLevelControl>();

@@ -10,8 +10,8 @@
 //   WireScreen(screen);                          // references and button bindings
 //
 // Canvas layout, portrait (1080 wide; 1920 high at 9:16, taller on longer phones):
-//   top row, below the safe top margin: sound, music and haptics buttons on the left, the
-//   hint and skip-level buttons on the right; under it the level label and the progress bar
+//   top row, below the safe top margin: sound, music and haptics buttons on the left, then the
+//   level editor's, the hint and skip-level buttons on the right; under it the level label and the progress bar
 //   (21 dots and the next theme's thumbnail); at the bottom the music sidebar and, above its
 //   right end, the shop button, above its left end the puzzle of the day; the paper framed by the camera in the free area between them
 //   (LevelFraming); popups centred over a dim backdrop.
@@ -31,6 +31,9 @@ class World;
 }  // namespace eng
 
 class DailyPuzzleControl;
+namespace editor {
+class EditorScreen;
+}
 class GameManager;
 class HapticManager;
 class HintControl;
@@ -74,6 +77,8 @@ struct GameScreen {
   eng::Button* dailyButton = nullptr;
   DailyPuzzleControl* daily = nullptr;
   eng::Text* dailyLabel = nullptr;  // the daily button's label, which shows the streak
+  eng::Button* editorButton = nullptr;  // ends the settings row: the level editor
+  editor::EditorScreen* editor = nullptr;
 
   eng::GameObject* blockPanel = nullptr;
   PopupSkipLevel* popupSkipLevel = nullptr;

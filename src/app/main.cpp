@@ -77,7 +77,16 @@ struct ScriptedHost {
 
 void DeliverPresses(eng::World& world, const app::Options& options, long frame) {
   for (const app::ScriptedPress& p : options.presses) {
-    if (p.frame != frame) continue;
+    if (p.isDrag && p.frame == frame) {
+      world.input().PointerDown(p.world);
+      return;
+    }
+    if (p.isDrag && p.frame + 1 == frame) {
+      world.input().PointerMove(p.to);
+      world.input().PointerUp(p.to);
+      return;
+    }
+    if (p.isDrag || p.frame != frame) continue;
     const glm::vec2 screen = p.onScreen ? p.world : world.camera().WorldToScreen(p.world);
     world.input().PointerDown(screen);
     world.input().PointerUp(screen);

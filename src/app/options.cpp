@@ -21,6 +21,8 @@ const char* const kUsage =
     "  --press X,Y@F        with --headless or --screenshot: press and release at world point\n"
     "                       (X, Y) during frame F (counted from 1); may be repeated\n"
     "  --tap X,Y@F          likewise at window point (X, Y), pixels from the top left\n"
+    "  --drag X,Y:U,V@F     press at window point (X, Y) during frame F, move to (U, V) and\n"
+    "                       release there in the next frame\n"
     "  --size WxH           window size in screen coordinates (default 540x960)\n"
     "  --level FILE         open this one level file instead of the game (default: the whole\n"
     "                       game, at the level last reached; level 1 with no saved state)\n"
@@ -115,6 +117,21 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
       }
       press.onScreen = true;
       options.presses.push_back(press);
+    } else if (arg == "--drag") {
+      const char* v = value("--drag");
+      if (!v) return false;
+      const std::string text = v;
+      const size_t colon = text.find(':'), at = text.find('@');
+      ScriptedPress from, to;
+      if (colon == std::string::npos || at == std::string::npos || at < colon ||
+          !ParsePress(text.substr(0, colon) + text.substr(at), from) || !ParsePress(text.substr(colon + 1), to)) {
+        std::fprintf(stderr, "creasely: --drag takes X,Y:U,V@FRAME (window pixels, frame from 1), not '%s'\n", v);
+        return false;
+      }
+      from.onScreen = true;
+      from.isDrag = true;
+      from.to = to.world;
+      options.presses.push_back(from);
     } else if (arg == "--size") {
       const char* v = value("--size");
       if (!v) return false;

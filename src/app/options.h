@@ -17,10 +17,13 @@ extern const char* const kUsage;
 
 // A press and release during a frame (counted from 1): at a world point, or with `onScreen` at
 // a window point (pixels from the top left), where the controls are whatever the camera frames.
+// A drag (`isDrag`) goes down at `world` during its frame and comes up at `to` in the next.
 struct ScriptedPress {
   long frame = 0;
   glm::vec2 world{0.0f};
   bool onScreen = false;
+  bool isDrag = false;
+  glm::vec2 to{0.0f};
 };
 
 struct Options {

@@ -7,6 +7,7 @@
 
 #include "../../tools/lib/level_model.h"
 #include "../../tools/lib/level_solver.h"
+#include "editor/editor_screen.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/hit_area.h"
@@ -123,6 +124,12 @@ bool GamePlayer::TapPart(const Part& part) {
 }
 
 void GamePlayer::PressTowardsTheSolution() {
+  // The level editor (a random tap may open it) is left with the escape key.
+  if (const editor::EditorScreen* editor = world_.FindObjectOfType<editor::EditorScreen>(); editor && editor->IsOpen()) {
+    platform_.ScheduleKey(world_.frameCount() + 1, eng::Key::Escape);
+    Step(1);
+    return;
+  }
   GameManager* m = manager();
   GameController* c = controller();
   if (!m || !c || !c->IsCoroutineAllow()) return;

@@ -25,17 +25,12 @@ std::string LevelReport::Summary() const {
   return line;
 }
 
-LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveOptions& limits) {
-  LevelReport report;
-  report.path = path;
-  levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
-  if (!loaded.ok()) {
-    report.errors.push_back(loaded.error);
-    return report;
-  }
-  report.level = std::move(loaded.level);
+namespace {
+
+// Everything after the parse: the solver, the geometry along a winning order and the art.
+void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentDir, bool art, const SolveOptions& limits) {
   const levels::LevelFile& level = *report.level;
-  const std::string name = eng::QuoteForLog(path.filename().string());
+  const std::string name = eng::QuoteForLog(report.path.filename().string());
   for (const std::string& w : level.warnings) report.warnings.push_back(name + ": " + w);
 
   const fold_rules::LevelDef def = MakeLevelDef(level);
@@ -46,7 +41,7 @@ LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveO
     std::string chain;
     for (int part : cycle) chain += (chain.empty() ? "" : " above ") + level.parts[static_cast<size_t>(part)].id;
     report.errors.push_back(name + ": no winning fold order: the win condition contradicts itself (" + chain + ")");
-    return report;
+    return;
   }
   SolveOptions everything = limits;
   everything.countOrders = true;
@@ -62,23 +57,50 @@ LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveO
   if (report.solve.verdict == Verdict::Unknown) {
     report.errors.push_back(name + ": unknown whether a winning fold order exists (the search stopped after " +
                             std::to_string(report.solve.statesExplored) + " states without finding one)");
-    return report;
+    return;
   }
   if (report.solve.verdict == Verdict::Unsolvable) {
     report.errors.push_back(name + ": no winning fold order (" + Plural(report.solve.ordersTried, "order", "orders") + " tried: " +
                             std::to_string(report.solve.lostOrders) + " lost, " + std::to_string(report.solve.stuckOrders) +
                             " stuck)");
-    return report;
+    return;
   }
   for (const std::string& problem : CheckFoldGeometry(level, report.solve.winningGroups)) {
     report.errors.push_back(name + ": " + problem);
   }
   if (art) {
     std::vector<std::string> problems;
-    const std::filesystem::path contentDir = std::filesystem::absolute(path).parent_path().parent_path();
     report.art = MeasureArt(level, contentDir, report.solve.winningGroups, problems);
     for (const std::string& problem : problems) report.errors.push_back(name + ": " + problem);
   }
+}
+
+}  // namespace
+
+LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveOptions& limits) {
+  LevelReport report;
+  report.path = path;
+  levels::LevelLoadResult loaded = levels::LoadLevelFile(path);
+  if (!loaded.ok()) {
+    report.errors.push_back(loaded.error);
+    return report;
+  }
+  report.level = std::move(loaded.level);
+  CheckParsedLevel(report, std::filesystem::absolute(path).parent_path().parent_path(), art, limits);
+  return report;
+}
+
+LevelReport CheckLevelText(const std::string& text, const std::string& name, const std::filesystem::path& contentDir,
+                           bool art, const SolveOptions& limits) {
+  LevelReport report;
+  report.path = name;
+  levels::LevelLoadResult parsed = levels::ParseLevelFile(text, name);
+  if (!parsed.ok()) {
+    report.errors.push_back(parsed.error);
+    return report;
+  }
+  report.level = std::move(parsed.level);
+  CheckParsedLevel(report, contentDir, art, limits);
   return report;
 }
 

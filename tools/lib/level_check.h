@@ -33,6 +33,10 @@ struct LevelReport {
 // order, with textures under the content folder above the file's folder. `limits` bounds the
 // solver's searches (its maxStates and orderLimit; the check asks every question itself).
 LevelReport CheckLevel(const std::filesystem::path& path, bool art = true, const SolveOptions& limits = {});
+// The same check of a level file's text that is not (yet) a file, named `name` in its lines,
+// its textures read under `contentDir`: the level editor's verdict.
+LevelReport CheckLevelText(const std::string& text, const std::string& name, const std::filesystem::path& contentDir,
+                           bool art = true, const SolveOptions& limits = {});
 
 // Level files named by the arguments: files as given, folders by their *.json files (sorted).
 // A folder without level files, or a missing path, is an entry of `missing`.

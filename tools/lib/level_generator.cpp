@@ -133,6 +133,10 @@ std::optional<PicturePlacement> PlacePicture(const Polygon& base, const PictureI
 
 }  // namespace
 
+std::optional<PicturePlacement> PlacePictureOnBase(const Polygon& base, const RgbaImage& picture) {
+  return PlacePicture(base, FindInk(picture));
+}
+
 namespace {
 
 struct LevelResult {

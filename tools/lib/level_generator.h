@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "face_painter.h"
 #include "fold_design.h"
+#include "rgba_image.h"
 
 namespace level_tools {
 
@@ -48,6 +50,10 @@ struct SingleLevelOptions {
   std::string levelsFolder = "levels";             // the paper textures are <levelsFolder>/paper/
 };
 std::string GenerateSingleLevel(const SingleLevelOptions& options, std::string& error);
+
+// The picture placed as large as the phone wants inside `base`, its ink clear of the edge, as
+// every generated level places it; nullopt when it does not fit at phone size.
+std::optional<PicturePlacement> PlacePictureOnBase(const Polygon& base, const RgbaImage& picture);
 
 // Picture names in level order, from <content>/pictures/index.txt.
 std::vector<std::string> ReadPictureIndex(const std::filesystem::path& contentDir, std::string& error);

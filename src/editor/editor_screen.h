@@ -1,0 +1,122 @@
+// EditorScreen: the level editor on the game screen, opened from the last button of the
+// settings row. Its own
+// canvas over the game: a top bar (the picture to use, the verdict) and a bottom bar (clear,
+// test-play, save, My levels, close); between them the sheet, drawn in the world. A drag across
+// the paper cuts it (LevelEditor::Cut), a tap on a flap moves it later in the fold order; each
+// flap shows its place in the order. Test-play hands the level to the level manager as a side
+// level (GameManager::PlaySideLevel) and the editor comes back when it ends; the main levels'
+// progress is never touched. Save keeps only what passes the check (MyLevels).
+//
+// Escape closes the My levels panel, else the editor.
+//
+// The My levels panel lists the saved levels a page at a time, each with Play, Edit, Share (the
+// level's link, logged whole and shown in part) and Delete.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "editor/level_editor.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+
+namespace eng {
+class Button;
+class Canvas;
+class GameObject;
+class Image;
+class Text;
+class World;
+}  // namespace eng
+
+namespace ui {
+class Textures;
+}
+
+class GameManager;
+class LevelFraming;
+
+namespace editor {
+
+class EditorScreen : public eng::ComponentOf<EditorScreen> {
+ public:
+  static constexpr int kRowsPerPage = 5;
+  static constexpr float kTopBar = 560.0f;     // canvas units, from the top
+  static constexpr float kBottomBar = 580.0f;  // from the bottom
+
+  eng::Ref<GameManager> gameManager;
+  eng::Ref<LevelFraming> framing;
+  std::string contentRoot;
+
+  // Builds the editor's canvas (inactive) and this component on an object of its own.
+  static EditorScreen& Build(eng::World& world, const ui::Textures& textures, const std::string& contentRoot);
+
+  void Open();
+  void Close();
+  bool IsOpen() const;
+  // A stroke on the sheet between two screen points: a tap (a short one) or a cut.
+  void Stroke(glm::vec2 fromScreen, glm::vec2 toScreen);
+  void NextPicture(int step);
+  void TestPlay();
+  void Save();
+  void ShowMyLevels(bool show);
+  // Row actions of the My levels panel, by saved id.
+  void PlaySaved(int id);
+  void EditSaved(int id);
+  void ShareSaved(int id);
+  void DeleteSaved(int id);
+
+  // Made when the editor first opens (a host that fetches content has the pictures by then).
+  LevelEditor* model() { return _model.get(); }
+  const std::string& message() const { return _message; }
+  const std::string& lastLink() const { return _lastLink; }
+  int editingId() const { return _editingId; }
+  bool IsTestPlaying() const { return _testing; }
+  // Called by the sheet's press catcher.
+  void PressedSheet();
+
+  void VisitRefs(eng::RefVisitor& visitor) override;
+
+ protected:
+  void Update() override;
+
+ private:
+  bool Ready();
+  void Show();
+  void ShowSheet();
+  void ShowVerdict();
+  void ShowList();
+  void FrameCamera();
+  void PlayText(const std::string& text, const std::string& label);
+  void Say(const std::string& text);
+
+  std::shared_ptr<LevelEditor> _model;
+  const ui::Textures* _textures = nullptr;
+  eng::ObjectRef _canvas, _sheet, _labels, _list, _rows, _preview;
+  eng::Ref<eng::Text> _pictureName, _verdict, _status, _pageLabel;
+  eng::Ref<eng::Image> _thumbnail;
+  std::vector<int> _pageIds;
+  int _page = 0;
+  std::string _wantedPicture;
+  int _editingId = 0;
+  bool _dragging = false;
+  glm::vec2 _dragFrom{0.0f};
+  bool _testing = false;
+  std::string _message, _lastLink;
+  eng::ObjectRef _playTemplate;
+};
+
+// The invisible press catcher over the sheet's area.
+class EditorSheetArea : public eng::ComponentOf<EditorSheetArea> {
+ public:
+  eng::Ref<EditorScreen> screen;
+  void OnPress() override {
+    if (EditorScreen* s = screen.get()) s->PressedSheet();
+  }
+  void VisitRefs(eng::RefVisitor& visitor) override { visitor.Visit(screen); }
+};
+
+}  // namespace editor

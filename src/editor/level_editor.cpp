@@ -1,0 +1,272 @@
+#include "editor/level_editor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "lib/fold_analysis.h"
+#include "lib/level_check.h"
+#include "lib/level_generator.h"
+#include "lib/level_writer.h"
+#include "lib/paper_style.h"
+#include "lib/rgba_image.h"
+#include "lib/seeded_random.h"
+
+namespace editor {
+namespace {
+
+using level_tools::Polygon;
+using level_tools::Segment;
+
+// The whole sheet before any cut: as large as the portrait screen leaves the paper.
+const Polygon kSheet{{-2.6, -3.4}, {2.6, -3.4}, {2.6, 3.4}, {-2.6, 3.4}};
+constexpr double kMinPieceArea = 0.15;  // a sliver smaller than this is no part a finger can press
+constexpr double kOnLine = 1e-7;
+
+double Area(const Polygon& p) { return std::fabs(level_tools::SignedArea(p)); }
+
+// Distance-scaled side of `p` from the line: positive left of it.
+double SideOf(const Segment& line, glm::dvec2 p) {
+  return level_tools::Side(line, p) / std::max(1e-12, glm::length(line.to - line.from));
+}
+
+bool Crosses(const Segment& line, const Segment& hinge) {
+  const double a = SideOf(line, hinge.from), b = SideOf(line, hinge.to);
+  const bool onLine = std::fabs(a) < 1e-6 && std::fabs(b) < 1e-6;
+  return onLine || (a > 1e-6 && b < -1e-6) || (a < -1e-6 && b > 1e-6);
+}
+
+}  // namespace
+
+LevelEditor::LevelEditor(std::filesystem::path contentDir) : _contentDir(std::move(contentDir)) {
+  std::string error;
+  _pictures = level_tools::ReadPictureIndex(_contentDir, error);
+  Clear();
+}
+
+std::string LevelEditor::SetPicture(const std::string& name) {
+  if (std::find(_pictures.begin(), _pictures.end(), name) == _pictures.end()) return "no such picture: " + name;
+  std::string error;
+  std::optional<level_tools::RgbaImage> image =
+      level_tools::LoadRgbaImage(_contentDir / "pictures" / (name + ".png"), error);
+  if (!image) return error;
+  _picture = name;
+  _image = std::move(image);
+  _dirty = true;
+  return {};
+}
+
+void LevelEditor::Clear() {
+  _parts.assign(1, EditorPart{kSheet, -1, {}, 0});
+  _cuts.clear();
+  _dirty = true;
+}
+
+int LevelEditor::PartAt(glm::dvec2 p) const {
+  for (size_t i = _parts.size(); i-- > 0;) {
+    if (level_tools::Contains(_parts[i].rest, p)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int LevelEditor::Depth(int part) const {
+  int depth = 0;
+  for (int p = _parts[static_cast<size_t>(part)].parent; p >= 0; p = _parts[static_cast<size_t>(p)].parent) ++depth;
+  return depth;
+}
+
+std::string LevelEditor::Cut(glm::dvec2 a, glm::dvec2 b) {
+  if (glm::length(b - a) < 0.2) return "draw a longer line across a part";
+  if (FlapCount() >= kMaxFlaps) return "a sheet has at most " + std::to_string(kMaxFlaps) + " flaps";
+  const int target = PartAt((a + b) * 0.5);
+  if (target < 0) return "the line must cross the paper";
+  const Segment line{a, b};
+  EditorPart& part = _parts[static_cast<size_t>(target)];
+  // Across a flap's own fold, the line makes two flaps side by side, each folding over its
+  // share of that fold.
+  const bool split = part.parent >= 0 && Crosses(line, part.hinge);
+  if (split && std::fabs(SideOf(line, part.hinge.from)) < 1e-6 && std::fabs(SideOf(line, part.hinge.to)) < 1e-6) {
+    return "the line runs along a fold already there";
+  }
+  for (const EditorPart& other : _parts) {
+    if (&other != &part && other.parent == target && Crosses(line, other.hinge)) return "the line crosses a fold already there";
+  }
+  const Polygon left = level_tools::Simplify(level_tools::ClipToSide(part.rest, line));
+  const Polygon right = level_tools::Simplify(level_tools::ClipToSide(part.rest, Segment{b, a}));
+  if (left.size() < 3 || right.size() < 3 || Area(left) < kMinPieceArea || Area(right) < kMinPieceArea) {
+    return "the line must cut right across a part";
+  }
+  bool keepLeft = Area(left) >= Area(right);
+  if (part.parent >= 0 && !split) keepLeft = SideOf(line, (part.hinge.from + part.hinge.to) * 0.5) > 0.0;
+  const Polygon& kept = keepLeft ? left : right;
+  const Polygon& cut = keepLeft ? right : left;
+  Segment keptHinge = part.hinge, cutHinge;
+  if (split) {
+    // Where the line meets the fold: each side keeps the end of the fold on its side.
+    const double da = SideOf(line, part.hinge.from), db = SideOf(line, part.hinge.to);
+    const glm::dvec2 meet = part.hinge.from + (part.hinge.to - part.hinge.from) * (da / (da - db));
+    const bool fromLeft = da > 0.0;
+    keptHinge = fromLeft == keepLeft ? Segment{part.hinge.from, meet} : Segment{meet, part.hinge.to};
+    cutHinge = fromLeft == keepLeft ? Segment{meet, part.hinge.to} : Segment{part.hinge.from, meet};
+  } else {
+    std::vector<glm::dvec2> ends;
+    for (const glm::dvec2& p : cut) {
+      if (std::fabs(SideOf(line, p)) < kOnLine * 10) ends.push_back(p);
+    }
+    if (ends.size() != 2) return "the line must cut right across a part";
+    cutHinge = Segment{ends[0], ends[1]};
+  }
+
+  const int flap = static_cast<int>(_parts.size());
+  for (EditorPart& other : _parts) {
+    if (other.parent == target && (SideOf(line, (other.hinge.from + other.hinge.to) * 0.5) > 0.0) != keepLeft) {
+      other.parent = flap;
+    }
+  }
+  EditorPart created{cut, split ? part.parent : target, cutHinge, FlapCount() + 1};
+  _parts[static_cast<size_t>(target)].rest = kept;
+  _parts[static_cast<size_t>(target)].hinge = keptHinge;
+  _parts.push_back(std::move(created));
+  _cuts.push_back({a.x, a.y, b.x, b.y});
+  _dirty = true;
+  return {};
+}
+
+void LevelEditor::TapFlap(int part) {
+  if (part <= 0 || part >= static_cast<int>(_parts.size())) return;
+  const int from = _parts[static_cast<size_t>(part)].order;
+  const int to = from % FlapCount() + 1;
+  for (EditorPart& other : _parts) {
+    if (other.order == to) other.order = from;
+  }
+  _parts[static_cast<size_t>(part)].order = to;
+  _dirty = true;
+}
+
+EditorDocument LevelEditor::Document() const {
+  EditorDocument document{_picture, _cuts, {}};
+  for (const EditorPart& part : _parts) document.orders.push_back(part.order);
+  return document;
+}
+
+std::string LevelEditor::Open(const EditorDocument& document) {
+  Clear();
+  if (std::string error = SetPicture(document.picture); !error.empty()) return error;
+  if (document.cuts.size() > static_cast<size_t>(kMaxFlaps)) return "more than " + std::to_string(kMaxFlaps) + " cuts";
+  for (const glm::dvec4& c : document.cuts) {
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || !std::isfinite(c.w)) {
+      Clear();
+      return "a cut that is not a number";
+    }
+    if (std::string error = Cut({c.x, c.y}, {c.z, c.w}); !error.empty()) {
+      Clear();
+      return "a cut does not apply: " + error;
+    }
+  }
+  // The orders must be the places 1..n, each once, and 0 for the base.
+  std::vector<int> sorted = document.orders;
+  std::sort(sorted.begin(), sorted.end());
+  bool permutation = sorted.size() == _parts.size() && !document.orders.empty() && document.orders[0] == 0;
+  for (size_t i = 0; permutation && i < sorted.size(); ++i) permutation = sorted[i] == static_cast<int>(i);
+  if (!permutation) {
+    Clear();
+    return "the fold order is not one place for each flap";
+  }
+  for (size_t i = 0; i < _parts.size(); ++i) _parts[i].order = document.orders[i];
+  _dirty = true;
+  return {};
+}
+
+std::string LevelEditor::BuildLevel(std::string& text) const {
+  if (_picture.empty() || !_image) return "choose a picture";
+  if (FlapCount() == 0) return "cut the sheet: drag a line across the paper";
+  level_tools::FoldDesign design;
+  design.shape = "drawn";
+  for (size_t i = 0; i < _parts.size(); ++i) {
+    level_tools::DesignPart part;
+    part.id = i == 0 ? "base" : "p" + std::to_string(i);
+    part.rest = _parts[i].rest;
+    part.parent = _parts[i].parent;
+    part.hinge = _parts[i].hinge;
+    part.depth = Depth(static_cast<int>(i));
+    design.parts.push_back(std::move(part));
+  }
+  // One group per flap, group i - 1 for part i: the flap and all that hangs from it.
+  for (size_t i = 1; i < _parts.size(); ++i) {
+    level_tools::DesignGroup group;
+    group.id = "g" + std::to_string(i);
+    group.line = _parts[i].hinge;
+    group.parts.push_back(static_cast<int>(i));
+    for (size_t j = 1; j < _parts.size(); ++j) {
+      for (int a = _parts[j].parent; a > 0; a = _parts[static_cast<size_t>(a)].parent) {
+        if (a == static_cast<int>(i)) group.parts.push_back(static_cast<int>(j));
+      }
+    }
+    design.groups.push_back(std::move(group));
+  }
+  // A flap's own flaps fold onto it first, while its fold line is still where the paper lies.
+  for (size_t i = 1; i < _parts.size(); ++i) {
+    const int parent = _parts[i].parent;
+    if (parent <= 0) continue;
+    if (_parts[i].order > _parts[static_cast<size_t>(parent)].order) {
+      return "flap " + std::to_string(_parts[static_cast<size_t>(parent)].order) + " folds before its own flap " +
+             std::to_string(_parts[i].order) + ": fold that one first";
+    }
+    design.groups[i - 1].next.push_back(parent - 1);
+    design.groups[static_cast<size_t>(parent - 1)].prev.push_back(static_cast<int>(i) - 1);
+  }
+  std::vector<int> byOrder(_parts.size() - 1);
+  for (size_t i = 1; i < _parts.size(); ++i) byOrder[static_cast<size_t>(_parts[i].order - 1)] = static_cast<int>(i) - 1;
+  design.solution = byOrder;
+  level_tools::ComputeOverlaps(design);
+  level_tools::SeededRandom random(1);
+  if (std::optional<std::string> error = level_tools::ChooseWinPairs(design, random)) return *error;
+  const std::optional<level_tools::PicturePlacement> placement = level_tools::PlacePictureOnBase(_parts[0].rest, *_image);
+  if (!placement) return "the picture does not fit the base at phone size: leave the base larger";
+  level_tools::SeededRandom paperRandom(2);
+  const level_tools::PaperStyle style = level_tools::ChooseStyle(level_tools::MeanOpaqueColor(*_image), -1, paperRandom);
+  level_tools::LevelText about;
+  about.pictureName = _picture;
+  about.picturePath = "pictures/" + _picture + ".png";
+  about.paperPath = "levels/paper/" + style.name + ".png";
+  about.placement = *placement;
+  text = level_tools::WriteLevelJson(design, style, level_tools::ComposeFaces(design, *placement), about);
+  return {};
+}
+
+void LevelEditor::Refresh() {
+  if (!_dirty) return;
+  _dirty = false;
+  _verdict = {};
+  _levelText.clear();
+  std::string text;
+  if (std::string problem = BuildLevel(text); !problem.empty()) {
+    _verdict.problem = problem;
+    return;
+  }
+  _verdict.built = true;
+  _levelText = std::move(text);
+  static const std::string kName = "my level";
+  const level_tools::LevelReport report = level_tools::CheckLevelText(_levelText, kName, _contentDir);
+  _verdict.winnable = report.level && report.solve.verdict == level_tools::Verdict::Solvable;
+  _verdict.winningOrders = report.solve.winningOrders;
+  _verdict.ordersTried = report.solve.ordersTried;
+  if (!report.ok()) {
+    _verdict.problem = report.errors.front();
+    const std::string prefix = eng::QuoteForLog(kName) + ": ";
+    if (_verdict.problem.rfind(prefix, 0) == 0) _verdict.problem.erase(0, prefix.size());
+  }
+  _verdict.savable = report.ok() && _verdict.winnable;
+}
+
+const EditorVerdict& LevelEditor::Verdict() {
+  Refresh();
+  return _verdict;
+}
+
+const std::string& LevelEditor::LevelText() {
+  Refresh();
+  return _levelText;
+}
+
+}  // namespace editor

@@ -1,0 +1,103 @@
+// The level editor's model, apart from any screen: a sheet of paper cut along fold lines into a
+// base and flaps, the order the flaps fold in, the level file it makes and the verdict of the
+// same check `creasely-levels check` runs. A view drives it with world points; tests drive it
+// alone.
+//
+//   editor::LevelEditor editor("content");
+//   editor.SetPicture("cat");
+//   editor.Cut({-3, 1.8}, {3, 1.8});       // the strip above y = 1.8 becomes a flap over that line
+//   editor.TapFlap(editor.PartAt({0, 2.5}));  // it folds at the next place in the order
+//   if (editor.Verdict().savable) Save(editor.Document(), editor.LevelText());
+//
+// A cut is the line through the two points, across the part that holds their midpoint. The
+// base keeps its larger side; a flap keeps the side of its own hinge. The side cut off becomes
+// a new flap hanging from the part it was cut from, and takes along the flaps hinged on it. A
+// line across a flap's own fold splits it into two flaps side by side on that fold. A cut that
+// would cross any other fold line already there is refused. Each new flap folds last; a tap
+// moves a flap one place later in the order (the last place wraps to the first).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/polygon_math.h"
+#include "lib/rgba_image.h"
+
+namespace editor {
+
+struct EditorPart {
+  level_tools::Polygon rest;    // counter-clockwise, world units
+  int parent = -1;              // -1 for the base
+  level_tools::Segment hinge;   // the line it folds over (unused for the base)
+  int order = 0;                // 1.. its place in the fold order (0 for the base)
+};
+
+// What the editor saves to make the sheet again: the picture, the cuts in turn and each
+// part's place in the order.
+struct EditorDocument {
+  std::string picture;
+  std::vector<glm::dvec4> cuts;  // (ax, ay, bx, by)
+  std::vector<int> orders;       // by part
+};
+
+struct EditorVerdict {
+  bool built = false;            // the sheet made a level file
+  bool winnable = false;
+  uint64_t winningOrders = 0;
+  uint64_t ordersTried = 0;
+  std::string problem;           // the first rule that fails, and where; "" when none does
+  bool savable = false;          // built, winnable and nothing fails
+};
+
+class LevelEditor {
+ public:
+  static constexpr int kMaxFlaps = 8;
+
+  explicit LevelEditor(std::filesystem::path contentDir);
+
+  // The shipped pictures, in the order of pictures/index.txt.
+  const std::vector<std::string>& Pictures() const { return _pictures; }
+  const std::string& Picture() const { return _picture; }
+  // "" when set, else why not (an unknown name, an unreadable picture).
+  std::string SetPicture(const std::string& name);
+
+  // "" when the sheet was cut, else why the cut was refused (nothing changes then).
+  std::string Cut(glm::dvec2 a, glm::dvec2 b);
+  // The topmost part at rest under `p`, or -1.
+  int PartAt(glm::dvec2 p) const;
+  // Moves flap `part` one place later in the fold order; the base and -1 are ignored.
+  void TapFlap(int part);
+  // Back to the whole sheet, keeping the picture.
+  void Clear();
+
+  const std::vector<EditorPart>& Parts() const { return _parts; }
+  int FlapCount() const { return static_cast<int>(_parts.size()) - 1; }
+
+  EditorDocument Document() const;
+  // Makes the document's sheet again; "" when it did, else why not (the editor is then clear).
+  std::string Open(const EditorDocument& document);
+
+  // The level file (the tools' writer) and the check of it, made again after each change.
+  const EditorVerdict& Verdict();
+  const std::string& LevelText();
+
+ private:
+  void Refresh();
+  std::string BuildLevel(std::string& text) const;
+  int Depth(int part) const;
+
+  std::filesystem::path _contentDir;
+  std::vector<std::string> _pictures;
+  std::string _picture;
+  std::optional<level_tools::RgbaImage> _image;
+  std::vector<EditorPart> _parts;
+  std::vector<glm::dvec4> _cuts;
+  bool _dirty = true;
+  std::string _levelText;
+  EditorVerdict _verdict;
+};
+
+}  // namespace editor
