@@ -16,7 +16,8 @@ eng::AudioClipPtr Tone(int rate, int channels, int frames) {
   clip->sampleRate = rate;
   clip->channels = channels;
   clip->samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels));
-  for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = 0.1f * static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
+  for (size_t i = 0; i < clip->samples.size(); ++i)
+    clip->samples[i] = 0.1f * static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
   return clip;
 }
 
@@ -45,8 +46,12 @@ void MixEightVoices(benchmark::State& state, bool streamMusic) {
   state.SetItemsProcessed(state.iterations() * 512);
 }
 
-void BM_Mix512Frames8DecodedVoices(benchmark::State& state) { MixEightVoices(state, false); }
-void BM_Mix512Frames7DecodedVoicesAndStreamedMusic(benchmark::State& state) { MixEightVoices(state, true); }
+void BM_Mix512Frames8DecodedVoices(benchmark::State& state) {
+  MixEightVoices(state, false);
+}
+void BM_Mix512Frames7DecodedVoicesAndStreamedMusic(benchmark::State& state) {
+  MixEightVoices(state, true);
+}
 
 }  // namespace
 

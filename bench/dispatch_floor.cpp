@@ -7,6 +7,8 @@ struct Ticker final : VirtualTicker {
 };
 }  // namespace
 
-std::unique_ptr<VirtualTicker> MakeTicker() { return std::make_unique<Ticker>(); }
+std::unique_ptr<VirtualTicker> MakeTicker() {
+  return std::make_unique<Ticker>();
+}
 
 }  // namespace bench_floor

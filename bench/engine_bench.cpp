@@ -4,11 +4,11 @@
 //                      same loop that decides who is due;
 //   tween step         against a plain loop that writes the same transforms the same way.
 // scripts/bench-ratios.sh prints each pair's ratio.
+#include <benchmark/benchmark.h>
+
 #include <coroutine>
 #include <memory>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "dispatch_floor.h"
 #include "engine/game_object.h"
@@ -41,7 +41,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
   world.Frame(1.0 / 60.0);  // starts
   const int before = first.ticks;
   for (auto _ : state) world.Frame(1.0 / 60.0);
-  if (first.ticks - before != static_cast<int>(state.iterations())) state.SkipWithError("updates were skipped");
+  if (first.ticks - before != static_cast<int>(state.iterations()))
+    state.SkipWithError("updates were skipped");
   PerItem(state, "ns_per_item", count);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(kCount);
@@ -61,7 +62,8 @@ void BM_UpdateDispatchFloor(benchmark::State& state) {
     for (VirtualTicker* t : loop) t->Update();
     benchmark::ClobberMemory();
   }
-  if (owned.front()->ticks != static_cast<int>(state.iterations())) state.SkipWithError("updates were skipped");
+  if (owned.front()->ticks != static_cast<int>(state.iterations()))
+    state.SkipWithError("updates were skipped");
   PerItem(state, "ns_per_item", count);
 }
 BENCHMARK(BM_UpdateDispatchFloor)->Arg(kCount);
@@ -87,7 +89,8 @@ void BM_RoutineResume(benchmark::State& state) {
     world.routines().SetClock(++frame, 0.0);
     world.routines().ResumeFrameWaits();
   }
-  if (resumes != static_cast<long>(state.iterations()) * count) state.SkipWithError("routines were not resumed");
+  if (resumes != static_cast<long>(state.iterations()) * count)
+    state.SkipWithError("routines were not resumed");
   PerItem(state, "ns_per_item", count);
 }
 BENCHMARK(BM_RoutineResume)->Arg(kCount);
@@ -111,7 +114,9 @@ uint64_t gBareFrame = 0;
 
 struct BareNextFrame {
   bool await_ready() noexcept { return false; }
-  void await_suspend(std::coroutine_handle<BareRoutine::promise_type> h) noexcept { h.promise().waitFrame = gBareFrame; }
+  void await_suspend(std::coroutine_handle<BareRoutine::promise_type> h) noexcept {
+    h.promise().waitFrame = gBareFrame;
+  }
   void await_resume() noexcept {}
 };
 
@@ -138,7 +143,8 @@ void BM_RoutineResumeFloor(benchmark::State& state) {
     }
   }
   for (auto h : routines) h.destroy();
-  if (resumes != static_cast<long>(state.iterations()) * count) state.SkipWithError("routines were not resumed");
+  if (resumes != static_cast<long>(state.iterations()) * count)
+    state.SkipWithError("routines were not resumed");
   PerItem(state, "ns_per_item", count);
 }
 BENCHMARK(BM_RoutineResumeFloor)->Arg(kCount);

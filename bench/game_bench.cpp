@@ -1,12 +1,12 @@
 // The game's own frames on the shipped content, composed as the entry points compose it:
 // the frame in which NextLevel runs, with the next level read ahead as the end-of-level
 // sequence reads it, and a frame of the whole screen at rest.
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
-
-#include <benchmark/benchmark.h>
 
 #include "app/compose_game.h"
 #include "engine/input.h"

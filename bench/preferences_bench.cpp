@@ -1,12 +1,11 @@
 // Cost of one preferences read and one write, in memory and in the SQLite file (each write there
 // is synced to disk before it returns).
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/memory_preferences.h"
 #include "platform/sqlite/sqlite_preferences.h"

@@ -1,10 +1,10 @@
 // Drawing costs: a world of paper sprites (a tenth of them masked, as dashed lines are)
 // turned into a render list, batched and submitted to GL. The GL context is an offscreen
 // GLES 3 one (EGL, no window); without one the benchmarks report an error and skip.
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/game_object.h"
 #include "engine/render_list.h"
@@ -28,8 +28,10 @@ void BuildSheet(eng::World& world, int count) {
   const eng::SpritePtr face = eng::MakeRectSprite("#f2ede4ff", {0.3f, 0.3f});
   for (int i = 0; i < count; ++i) {
     eng::GameObject& o = world.CreateObject("Part");
-    o.transform().SetPosition({-2.5f + 0.35f * static_cast<float>(i % 15), -4.5f + 0.45f * static_cast<float>(i / 15), 0.0f});
-    o.transform().RotateAround(o.transform().position(), {1.0f, 0.0f, 0.0f}, static_cast<float>(i % 12) * 15.0f);
+    o.transform().SetPosition(
+        {-2.5f + 0.35f * static_cast<float>(i % 15), -4.5f + 0.45f * static_cast<float>(i / 15), 0.0f});
+    o.transform().RotateAround(o.transform().position(), {1.0f, 0.0f, 0.0f},
+                               static_cast<float>(i % 12) * 15.0f);
     auto& r = o.AddComponent<eng::SpriteRenderer>();
     r.sprite = face;
     r.SetSortingLayerId(paper);
@@ -77,8 +79,9 @@ void BM_ListAndBatch(benchmark::State& state) {
     benchmark::DoNotOptimize(batch.vertices.data());
   }
   state.counters["commands"] = static_cast<double>(batch.commands.size());
-  state.counters["ns_per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_item"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 // Linear: the cost per sprite stays the same from 300 to 30,000 sprites (masks included).

@@ -9,6 +9,7 @@
 
 #include "engine/audio_loader.h"
 #include "engine/audio_mixer.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
@@ -17,12 +18,11 @@
 #include "engine/ui_draws.h"
 #include "engine/world.h"
 #include "settings/music_manager.h"
+#include "shop/new_music_panel.h"
+#include "shop/new_themes_panel.h"
+#include "shop/shop_manager.h"
 #include "shop/shop_ui.h"
 #include "shop/themes_manager.h"
-#include "engine/button.h"
-#include "shop/new_music_panel.h"
-#include "shop/shop_manager.h"
-#include "shop/new_themes_panel.h"
 
 namespace {
 
@@ -69,8 +69,9 @@ void BM_ShopBuildInterface(benchmark::State& state) {
     ShopUi ui = BuildShopUi(screen.world, def);
     benchmark::DoNotOptimize(ui.shopManager.get());
     state.PauseTiming();
-    for (eng::ObjectRef o : {ui.backgroundCanvas, ui.sidebarObject, ui.dialog, eng::ObjectRef(ui.shopButton->gameObject()),
-                             eng::ObjectRef(ui.musicOffer->gameObject()), eng::ObjectRef(ui.themesOffer->gameObject())}) {
+    for (eng::ObjectRef o :
+         {ui.backgroundCanvas, ui.sidebarObject, ui.dialog, eng::ObjectRef(ui.shopButton->gameObject()),
+          eng::ObjectRef(ui.musicOffer->gameObject()), eng::ObjectRef(ui.themesOffer->gameObject())}) {
       if (o) screen.world.Destroy(*o);
     }
     if (auto* themes = managers->GetComponent<ThemesManager>()) screen.world.Destroy(*themes);
@@ -135,8 +136,8 @@ void BM_MixMusicAndTwoEffects(benchmark::State& state) {
   }
   // The share of one core that mixing takes in real time (a fraction: 0.01 = 1 %): 512 frames
   // last 512 / 48000 s.
-  state.counters["core_share"] = benchmark::Counter(512.0 / 48000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                         benchmark::Counter::kInvert);
+  state.counters["core_share"] = benchmark::Counter(
+      512.0 / 48000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

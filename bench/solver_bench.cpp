@@ -16,8 +16,10 @@ void Report(benchmark::State& state, const level_tools::SolveResult& result) {
 }
 
 void BM_SolveOverlappingFlaps(benchmark::State& state) {
-  const auto winning = state.range(1) == 0 ? level_tools::WinningOrder::FirstSearched : level_tools::WinningOrder::LastSearched;
-  const fold_rules::LevelDef level = level_tools::FullyOverlappingFlaps(static_cast<int>(state.range(0)), winning);
+  const auto winning = state.range(1) == 0 ? level_tools::WinningOrder::FirstSearched
+                                           : level_tools::WinningOrder::LastSearched;
+  const fold_rules::LevelDef level =
+      level_tools::FullyOverlappingFlaps(static_cast<int>(state.range(0)), winning);
   level_tools::SolveResult result;
   for (auto _ : state) {
     result = level_tools::SolveLevel(level, level_tools::SolveOptions::Everything());

@@ -20,10 +20,10 @@ class World;
 namespace examples {
 
 struct RunOptions {
-  uint64_t frames = 60;                                        // headless: frames to run
-  std::function<void(eng::HeadlessPlatform&)> script;          // headless: scheduled presses
-  std::function<int(eng::World&)> check;                       // headless: exit code at the end
-  bool audio = false;                                          // window: open the sound output
+  uint64_t frames = 60;                                // headless: frames to run
+  std::function<void(eng::HeadlessPlatform&)> script;  // headless: scheduled presses
+  std::function<int(eng::World&)> check;               // headless: exit code at the end
+  bool audio = false;                                  // window: open the sound output
 };
 
 int Run(eng::World& world, int argc, char** argv, const RunOptions& options);

@@ -7,7 +7,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 # ccache keeps the compiles of one preset for the next run; appstream and desktop-file-utils
 # check the launcher entry and metainfo; file is what cpack's DEB generator reads binaries with.
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgl1-mesa-dev libgles-dev libegl-dev libgl1-mesa-dri

@@ -50,6 +50,9 @@ finish() {
 }
 configure() { cmake --preset "$1" >/dev/null; }
 
+# --- the tree's own format (.clang-format), before anything is built ---------------------------
+step format ./scripts/check-format.sh
+
 # --- debug --------------------------------------------------------------------------------------
 configure debug
 step debug-build cmake --build --preset debug -j"$JOBS"

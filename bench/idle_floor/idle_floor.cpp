@@ -2,9 +2,8 @@
 // and presented once, then a loop that blocks on events until the window closes. Its CPU over
 // a quiet period is what "doing nothing" costs here; scripts/idle-cpu.sh measures the game's
 // window at rest against it.
-#include <SDL.h>
-
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 int main() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -13,8 +12,8 @@ int main() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window = SDL_CreateWindow("idle floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow("idle floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540,
+                                        960, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return 1;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) return 1;

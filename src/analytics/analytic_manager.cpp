@@ -11,14 +11,17 @@ std::function<void(const AnalyticCall&)>& Trace() {
 }
 }  // namespace
 
-void AnalyticManager::SetTrace(std::function<void(const AnalyticCall&)> trace) { Trace() = std::move(trace); }
+void AnalyticManager::SetTrace(std::function<void(const AnalyticCall&)> trace) {
+  Trace() = std::move(trace);
+}
 
 // The two seams forward nothing to the analytics service.
 void AnalyticManager::SetFirebaseUserProperties(const std::string& name, const std::string& property) {
   if (Trace()) Trace()(AnalyticCall{AnalyticCall::Kind::UserProperty, name, {}, property});
 }
 
-void AnalyticManager::LogEvent(const std::string& eventName, const std::vector<AnalyticParameter>& parameters) {
+void AnalyticManager::LogEvent(const std::string& eventName,
+                               const std::vector<AnalyticParameter>& parameters) {
   if (Trace()) Trace()(AnalyticCall{AnalyticCall::Kind::Event, eventName, parameters, {}});
 }
 

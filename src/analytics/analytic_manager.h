@@ -45,7 +45,8 @@ class AnalyticManager : public Singleton<AnalyticManager> {
 
   static void SetFirebaseUserProperties(const std::string& name, const std::string& property);
   static void LogEvent(const std::string& eventName, const std::vector<AnalyticParameter>& parameters);
-  static void LogEvent(const std::string& eventName, const std::string& paramName, const std::string& paramValue);
+  static void LogEvent(const std::string& eventName, const std::string& paramName,
+                       const std::string& paramValue);
   static void LogEvent(const std::string& eventName);
 
   static void M_LogClickVideo(const std::string& reason, const std::string& detail);

@@ -9,9 +9,13 @@
 #include "social/fb_manager.h"
 
 GameServices::GameServices(const GameServices& other)
-    : Singleton<GameServices>(other), fbManager(other.fbManager), FirebaseMesssageToken(other.FirebaseMesssageToken) {}
+    : Singleton<GameServices>(other),
+      fbManager(other.fbManager),
+      FirebaseMesssageToken(other.FirebaseMesssageToken) {}
 
-std::string GameServices::DayOfYearText(const std::tm& localDate) { return std::to_string(localDate.tm_yday + 1); }
+std::string GameServices::DayOfYearText(const std::tm& localDate) {
+  return std::to_string(localDate.tm_yday + 1);
+}
 
 void GameServices::Start() {
   host::CurrentPushMessaging().SetTokenRegistrationOnInitEnabled(true);
@@ -32,7 +36,8 @@ void GameServices::InitFirebase() {
       app = host::CurrentAnalytics().DefaultApp();
       SetupFirebase();
     } else {
-      eng::LogError(std::string("Could not resolve all analytics dependencies: ") + host::DependencyStatusName(status));
+      eng::LogError(std::string("Could not resolve all analytics dependencies: ") +
+                    host::DependencyStatusName(status));
     }
   });
 }
@@ -52,10 +57,11 @@ void GameServices::SetupFirebase() {
   host::CurrentAnalytics().SetSessionTimeoutDuration(std::chrono::hours(0) + std::chrono::minutes(30) +
                                                      std::chrono::seconds(0));
   host::PushMessaging& messaging = host::CurrentPushMessaging();
-  messaging.AddTokenReceived(
-      [this](const host::PushMessaging& sender, const host::TokenReceivedEvent& e) { OnTokenReceived(sender, e); });
-  messaging.AddMessageReceived(
-      [this](const host::PushMessaging& sender, const host::MessageReceivedEvent& e) { OnMessageReceived(sender, e); });
+  messaging.AddTokenReceived([this](const host::PushMessaging& sender, const host::TokenReceivedEvent& e) {
+    OnTokenReceived(sender, e);
+  });
+  messaging.AddMessageReceived([this](const host::PushMessaging& sender,
+                                      const host::MessageReceivedEvent& e) { OnMessageReceived(sender, e); });
   AnalyticManager::LogEvent("Login");
 }
 

@@ -51,7 +51,8 @@ bool BuildScene(const GameComposition& c, std::string& textureRoot) {
       // Texture paths in a level file are relative to the folder above its levels folder.
       textureRoot = Parent(Parent(c.levelFile));
     } else {
-      level = LoadShippedLevel(world, (std::filesystem::path(contentRoot) / "levels").string(), c.levelNumber);
+      level =
+          LoadShippedLevel(world, (std::filesystem::path(contentRoot) / "levels").string(), c.levelNumber);
       textureRoot = contentRoot;
     }
     if (level) {
@@ -82,11 +83,12 @@ ComposedGame ComposeGame(const GameComposition& composition) {
   PlayerOptions::Apply(composition.contentRoot, composition.system);
   if (composition.startServices) {
     ServicesComposition services;
-    services.configPath = composition.servicesConfig.empty()
-                              ? (std::filesystem::path(composition.contentRoot.empty() ? "." : composition.contentRoot) /
-                                 "config" / "services.json")
-                                    .string()
-                              : composition.servicesConfig;
+    services.configPath =
+        composition.servicesConfig.empty()
+            ? (std::filesystem::path(composition.contentRoot.empty() ? "." : composition.contentRoot) /
+               "config" / "services.json")
+                  .string()
+            : composition.servicesConfig;
     services.dataDir = composition.dataDir;
     game.services_ = ComposeServices(*composition.world, services);
   }

@@ -13,11 +13,10 @@
 //   // open the platform with game.textureRoot, run frames; `game` uninstalls on destruction
 //
 // What it does, in order: the saved state becomes the game's one store (eng::CurrentPreferences,
-// which SaveLoadManager reads and writes); the host's services are installed; the outside services are started
-// from their configuration (compose_services.h: the ad facade, GameServices and the analytics
-// facade, kept across scene loads); the scene is built (scene
-// building lives in its own files: game_scene.h for the whole game, level_scene.h and
-// sample_scene.h for one level or the sample sheet). The result says where the
+// which SaveLoadManager reads and writes); the host's services are installed; the outside services are
+// started from their configuration (compose_services.h: the ad facade, GameServices and the analytics facade,
+// kept across scene loads); the scene is built (scene building lives in its own files: game_scene.h for the
+// whole game, level_scene.h and sample_scene.h for one level or the sample sheet). The result says where the
 // textures of what was built are found and whether what was asked for could be opened.
 #pragma once
 
@@ -58,11 +57,11 @@ struct GameComposition {
   // The whole game: the start-up scene, which loads the game scene resuming the saved level.
   // Off: the single level below (a file or a shipped number) or the sample sheet.
   bool wholeGame = false;
-  std::string levelFile;                    // an author's level file to open instead; "" = none
-  std::string levelLink;                    // or a level link (level/level_link.h); "" = none;
-                                            // with wholeGame, played over the saved level
-  int levelNumber = 1;                      // the shipped level opened when there is no file
-  bool sample = false;                      // the built-in sample sheet instead of a level
+  std::string levelFile;  // an author's level file to open instead; "" = none
+  std::string levelLink;  // or a level link (level/level_link.h); "" = none;
+                          // with wholeGame, played over the saved level
+  int levelNumber = 1;    // the shipped level opened when there is no file
+  bool sample = false;    // the built-in sample sheet instead of a level
   // The share (0..1) of the start-up screen's progress bar that the host's own loading screen
   // has already shown: the game's bar carries on from it rather than starting empty.
   float startupProgress = 0.0f;
@@ -90,9 +89,9 @@ class ComposedGame {
   // Why nothing was composed: a required part of the composition (the world, the saved state,
   // a host service) is missing; "" when the game was composed.
   std::string error;
-  std::string textureRoot;    // where the renderer looks up the scene's texture paths
-  bool levelOpened = false;   // false: the level asked for could not be opened (the reason was
-                              // logged) and the sample sheet stands in
+  std::string textureRoot;   // where the renderer looks up the scene's texture paths
+  bool levelOpened = false;  // false: the level asked for could not be opened (the reason was
+                             // logged) and the sample sheet stands in
 
  private:
   friend ComposedGame ComposeGame(const GameComposition& composition);

@@ -5,7 +5,8 @@
 // from (a build run in place).
 //
 //   const app::ContentRoot root = app::FindContentRoot({options.contentDir, std::getenv(...),
-//                                                       app::ExecutablePath(), CREASELY_SOURCE_DIR "/content"});
+//                                                       app::ExecutablePath(), CREASELY_SOURCE_DIR
+//                                                       "/content"});
 //   if (root.path.empty()) ...  // nowhere to be found: say so and stop
 #pragma once
 
@@ -16,10 +17,10 @@ namespace app {
 inline constexpr const char* kContentDirVariable = "CREASELY_CONTENT_DIR";
 
 struct ContentRootInputs {
-  std::string option;      // --content-dir, "" = not given
+  std::string option;              // --content-dir, "" = not given
   const char* variable = nullptr;  // the environment variable's value, nullptr = not set
-  std::string executable;  // the running program's own path, "" = unknown
-  std::string builtIn;     // the source tree's content folder, "" = none
+  std::string executable;          // the running program's own path, "" = unknown
+  std::string builtIn;             // the source tree's content folder, "" = none
 };
 
 struct ContentRoot {

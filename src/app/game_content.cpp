@@ -19,8 +19,8 @@ GameContent::GameContent(std::string contentRoot, std::string levelsDir)
 std::vector<std::string> GameContent::ScreenTextures() {
   std::vector<std::string> textures = {"ui/circle.png", "ui/button.png", "ui/dot.png", "ui/dot_outline.png",
                                        "themes/theme0.png"};
-  for (const char* icon : {"sound_on", "sound_off", "music_on", "music_off", "vibration_on", "vibration_off", "skip",
-                           "hint", "close", "star", "star_outline", "wifi_off"}) {
+  for (const char* icon : {"sound_on", "sound_off", "music_on", "music_off", "vibration_on", "vibration_off",
+                           "skip", "hint", "close", "star", "star_outline", "wifi_off"}) {
     textures.push_back(std::string("ui/icons/") + icon + ".png");
   }
   for (int i = 1; i <= 5; ++i) textures.push_back("themes/theme" + std::to_string(i) + "_thumb.png");
@@ -36,7 +36,9 @@ std::string GameContent::Have(const std::string& path) const {
   std::error_code ec;
   if (std::filesystem::exists(root_ + "/" + path, ec)) return path;
   std::lock_guard<std::mutex> hold(mutex_);
-  if (missing_.insert(path).second) eng::LogWarning("content: no " + eng::QuoteForLog(path) + " under " + eng::QuoteForLog(root_, 400) + "; left out");
+  if (missing_.insert(path).second)
+    eng::LogWarning("content: no " + eng::QuoteForLog(path) + " under " + eng::QuoteForLog(root_, 400) +
+                    "; left out");
   return {};
 }
 
@@ -60,11 +62,13 @@ void GameContent::Read(int level, int trackIndex) {
   unfold = Effect("unfold");
   success = Effect("success");
   tracks = MusicManager::ReadTrackList(root_);
-  if (trackIndex >= 0 && trackIndex < static_cast<int>(tracks.size()) && !tracks[static_cast<size_t>(trackIndex)].empty()) {
+  if (trackIndex >= 0 && trackIndex < static_cast<int>(tracks.size()) &&
+      !tracks[static_cast<size_t>(trackIndex)].empty()) {
     trackPath = tracks[static_cast<size_t>(trackIndex)];
     trackClip = eng::LoadAudioClip(trackPath, eng::AudioLoad::Stream);
   }
-  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
   eng::LogInfo("game scene content read in " + std::to_string(ms.count() / 1000.0) + " ms");
 }
 

@@ -41,10 +41,10 @@ class GameContent : public ui::Textures {
   eng::AudioClipPtr fold;
   eng::AudioClipPtr unfold;
   eng::AudioClipPtr success;
-  int lastLevel = 0;                // the last of the run of level files 1..N
+  int lastLevel = 0;                  // the last of the run of level files 1..N
   float startupProgressShown = 0.0f;  // of the start-up bar, already shown by the host's own screen
-  std::vector<std::string> tracks;  // track file paths, entry i = track i
-  std::string trackPath;            // the recorded track, read ahead
+  std::vector<std::string> tracks;    // track file paths, entry i = track i
+  std::string trackPath;              // the recorded track, read ahead
   eng::AudioClipPtr trackClip;
   // A level link to play over the saved level once the game scene is in play ("" = none).
   std::string levelLink;

@@ -1,7 +1,6 @@
 // The game screen's top: the settings buttons, the hint and skip-level buttons, the level
 // label and the progress bar.
 #include "app/game_screen.h"
-
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -11,8 +10,8 @@
 #include "level/daily_puzzle_control.h"
 #include "level/hint_control.h"
 #include "level/progress_bar_manager.h"
-#include "settings/ui_manager.h"
 #include "locale/language.h"
+#include "settings/ui_manager.h"
 
 namespace app {
 namespace {
@@ -59,7 +58,8 @@ void BuildProgressBar(eng::GameObject& canvas, const GameContent& content, GameS
     manager.progressDots.push_back(image);
   }
   for (int theme = 1; theme <= 5; ++theme) {
-    manager.thumbnailSprites.push_back(Sprite(content, "themes/theme" + std::to_string(theme) + "_thumb.png"));
+    manager.thumbnailSprites.push_back(
+        Sprite(content, "themes/theme" + std::to_string(theme) + "_thumb.png"));
   }
   eng::GameObject& thumbnail = ui::Child(bar, "Thumbnail");
   ui::Place(thumbnail, {1.0f, 0.5f}, {-24.0f - kThumbnail.x * 0.5f, 0.0f}, kThumbnail);
@@ -74,10 +74,12 @@ void BuildProgressBar(eng::GameObject& canvas, const GameContent& content, GameS
 void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& screen) {
   UIManager& settings = canvas.AddComponent<UIManager>();
   screen.uiManager = &settings;
-  settings.soundToggle = ui::RoundButton(canvas, "Sound Button", content, "sound_on", kTopLeft, {kFirstX, kRowY});
-  settings.musicToggle = ui::RoundButton(canvas, "Music Button", content, "music_on", kTopLeft, {kFirstX + kStep, kRowY});
-  settings.hapticToggle =
-      ui::RoundButton(canvas, "Haptics Button", content, "vibration_on", kTopLeft, {kFirstX + 2.0f * kStep, kRowY});
+  settings.soundToggle =
+      ui::RoundButton(canvas, "Sound Button", content, "sound_on", kTopLeft, {kFirstX, kRowY});
+  settings.musicToggle =
+      ui::RoundButton(canvas, "Music Button", content, "music_on", kTopLeft, {kFirstX + kStep, kRowY});
+  settings.hapticToggle = ui::RoundButton(canvas, "Haptics Button", content, "vibration_on", kTopLeft,
+                                          {kFirstX + 2.0f * kStep, kRowY});
   settings.soundEnable = Sprite(content, "ui/icons/sound_on.png");
   settings.soundDisable = Sprite(content, "ui/icons/sound_off.png");
   settings.musicEnable = Sprite(content, "ui/icons/music_on.png");
@@ -88,19 +90,22 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   // The level editor ends the settings row, midway between the haptics and the hint buttons,
   // so no row is added above the paper.
   constexpr float kEditorX = (kFirstX + 2.0f * kStep + (1080.0f - kFirstX - kStep)) * 0.5f;
-  screen.editorButton = &ui::RoundButton(canvas, "Editor Button", content, "palette", kTopLeft, {kEditorX, kRowY});
+  screen.editorButton =
+      &ui::RoundButton(canvas, "Editor Button", content, "palette", kTopLeft, {kEditorX, kRowY});
 
   eng::Button& skip = ui::RoundButton(canvas, "Skip Button", content, "skip", kTopRight, {-kFirstX, kRowY});
   screen.skipButton = &skip;
-  eng::Button& hint = ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});
+  eng::Button& hint =
+      ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});
   screen.hintButton = &hint;
   // The credits (settings/popup_credits.h): bottom right, above the shop button, across from
   // the daily puzzle.
-  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {1.0f, 0.0f}, {-120.0f, 390.0f});  // top level with the daily button's
+  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {1.0f, 0.0f},
+                                          {-120.0f, 390.0f});  // top level with the daily button's
   screen.hint = &hint.gameObject().AddComponent<HintControl>();
 
-  // The puzzle of the day at the bottom left beside the settings button, level with the shop button on the right and
-  // clear of the music sidebar under both; its label shows the streak.
+  // The puzzle of the day at the bottom left beside the settings button, level with the shop button on the
+  // right and clear of the music sidebar under both; its label shows the streak.
   eng::Button& daily = ui::PillButton(canvas, "Daily Button", content, "star", "Daily", {0.0f, 0.0f},
                                       {kDailyLeft + kDailySize.x * 0.5f, kDailyY}, kDailySize);
   screen.dailyButton = &daily;

@@ -1,6 +1,6 @@
-// The game scene's world objects: "Game Manager" with its managers, the confetti and the gray-shadow template the level manager puts under each picture.
+// The game scene's world objects: "Game Manager" with its managers, the confetti and the gray-shadow template
+// the level manager puts under each picture.
 #include "app/game_screen.h"
-
 #include "engine/game_object.h"
 #include "engine/particle_burst.h"
 #include "engine/sprite.h"

@@ -2,7 +2,6 @@
 // then the popups, each over its dim backdrop: skip level, rating, no internet, warning, credits. Each
 // popup's layout and behaviour live together in its own file.
 #include "app/game_screen.h"
-
 #include "common/ui_kit.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"

@@ -6,8 +6,8 @@
 #include "app/game_screen.h"
 #include "editor/editor_screen.h"
 #include "engine/button.h"
-#include "engine/particle_burst.h"
 #include "engine/game_object.h"
+#include "engine/particle_burst.h"
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "level/daily_puzzle_control.h"
@@ -19,9 +19,9 @@
 #include "level/popup_skip_level.h"
 #include "level/progress_bar_manager.h"
 #include "level/scene_index.h"
+#include "settings/popup_credits.h"
 #include "settings/popup_warning.h"
 #include "settings/save_load_manager.h"
-#include "settings/popup_credits.h"
 #include "settings/ui_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/saved_state_repair.h"
@@ -56,10 +56,12 @@ void WireScreen(GameScreen& s) {
 
   LevelFraming& framing = *s.framing;
   framing.canvas = s.canvas->GetComponent<eng::Canvas>();
-  const auto rectOf = [](const eng::Component* c) { return c->gameObject().GetComponent<eng::RectTransform>(); };
+  const auto rectOf = [](const eng::Component* c) {
+    return c->gameObject().GetComponent<eng::RectTransform>();
+  };
   for (const eng::Component* top : std::initializer_list<const eng::Component*>{
-           settings.soundToggle.get(), settings.musicToggle.get(), settings.hapticToggle.get(), s.hintButton, s.skipButton, s.levelLabel,
-           s.progressBar}) {
+           settings.soundToggle.get(), settings.musicToggle.get(), settings.hapticToggle.get(), s.hintButton,
+           s.skipButton, s.levelLabel, s.progressBar}) {
     framing.topControls.emplace_back(rectOf(top));
   }
   if (eng::GameObject* thumbnail = s.progressBar->gameObject().FindChild("Thumbnail")) {
@@ -128,15 +130,12 @@ eng::SceneDef MakeGameScene(std::shared_ptr<GameContent> content) {
 
 void RegisterGameScenes(eng::World& world, const std::shared_ptr<GameContent>& content) {
   // The world keeps the content alive as long as it may ask for a level.
-  world.SetResourceProvider([content, provide = content->library().Provider()](eng::World& w, std::string_view path) {
-    return provide(w, path);
-  });
-  world.SetResourcePrefetcher([content, prefetch = content->library().Prefetcher()](eng::World& w, std::string_view path) {
-    return prefetch(w, path);
-  });
-  world.SetResourceReadiness([content, ready = content->library().Readiness()](eng::World& w, std::string_view path) {
-    return ready(w, path);
-  });
+  world.SetResourceProvider([content, provide = content->library().Provider()](
+                                eng::World& w, std::string_view path) { return provide(w, path); });
+  world.SetResourcePrefetcher([content, prefetch = content->library().Prefetcher()](
+                                  eng::World& w, std::string_view path) { return prefetch(w, path); });
+  world.SetResourceReadiness([content, ready = content->library().Readiness()](
+                                 eng::World& w, std::string_view path) { return ready(w, path); });
   world.RegisterScene(static_cast<int>(SCENE_INDEX::Splash), MakeStartupScene(content));
   world.RegisterScene(static_cast<int>(SCENE_INDEX::Gameplay), MakeGameScene(content));
 }

@@ -11,10 +11,10 @@
 //
 // Canvas layout, portrait (1080 wide; 1920 high at 9:16, taller on longer phones):
 //   top row, below the safe top margin: sound, music and haptics buttons on the left, then the
-//   level editor's, the hint and skip-level buttons on the right; under it the level label and the progress bar
-//   (21 dots and the next theme's thumbnail); at the bottom the music sidebar and, above its
-//   right end, the shop button, above its left end the puzzle of the day; the paper framed by the camera in the free area between them
-//   (LevelFraming); popups centred over a dim backdrop.
+//   level editor's, the hint and skip-level buttons on the right; under it the level label and the progress
+//   bar (21 dots and the next theme's thumbnail); at the bottom the music sidebar and, above its right end,
+//   the shop button, above its left end the puzzle of the day; the paper framed by the camera in the free
+//   area between them (LevelFraming); popups centred over a dim backdrop.
 #pragma once
 
 #include <string>
@@ -56,7 +56,7 @@ inline constexpr const char* kCanvasName = "Canvas";
 inline constexpr const char* kBackgroundName = "Background";
 
 struct GameScreen {
-  std::string contentRoot;  // the shipped content, which the puzzle of the day is made from
+  std::string contentRoot;              // the shipped content, which the puzzle of the day is made from
   eng::GameObject* managers = nullptr;  // "Game Manager"
   GameManager* gameManager = nullptr;
   LevelFraming* framing = nullptr;  // the camera on the level, clear of the controls
@@ -76,7 +76,7 @@ struct GameScreen {
   eng::Button* skipButton = nullptr;
   eng::Button* dailyButton = nullptr;
   DailyPuzzleControl* daily = nullptr;
-  eng::Text* dailyLabel = nullptr;  // the daily button's label, which shows the streak
+  eng::Text* dailyLabel = nullptr;      // the daily button's label, which shows the streak
   eng::Button* editorButton = nullptr;  // ends the settings row: the level editor
   editor::EditorScreen* editor = nullptr;
 

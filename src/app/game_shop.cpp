@@ -2,7 +2,6 @@
 // the rest: the level manager opens the offers (WireScreen joins the music button to the
 // sidebar's spectrum).
 #include "app/game_screen.h"
-
 #include "common/ui_kit.h"
 #include "engine/button.h"
 #include "engine/game_object.h"

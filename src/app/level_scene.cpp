@@ -20,7 +20,8 @@ eng::GameObject* LoadShippedLevel(eng::World& world, const std::string& levelsDi
 
 namespace {
 
-eng::GameObject* BuildLoaded(eng::World& world, const std::optional<levels::LevelFile>& level, const std::string& error) {
+eng::GameObject* BuildLoaded(eng::World& world, const std::optional<levels::LevelFile>& level,
+                             const std::string& error) {
   if (!level) {
     eng::LogError(error);
     return nullptr;

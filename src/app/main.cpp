@@ -51,8 +51,8 @@ std::unique_ptr<eng::Preferences> OpenPreferences(const app::Options& options, b
   return eng::SqlitePreferences::Open(eng::PreferencesFilePath(dir));
 }
 
-app::GameComposition Composition(eng::World& world, eng::Preferences& preferences, const app::Options& options,
-                                 const std::string& contentRoot) {
+app::GameComposition Composition(eng::World& world, eng::Preferences& preferences,
+                                 const app::Options& options, const std::string& contentRoot) {
   app::GameComposition c;
   c.world = &world;
   c.preferences = &preferences;
@@ -120,8 +120,11 @@ int RunHeadless(const app::Options& options, const std::string& contentRoot) {
   const GameManager* manager = world.FindObjectOfType<GameManager>();
   const std::string number = manager ? " " + std::to_string(manager->CurrentLevel()) : std::string();
   std::printf("frames %ld, drawn %llu, draws %zu, level%s %s\n", frames,
-              static_cast<unsigned long long>(platform.framesPresented()), platform.lastPresented().world.size(),
-              number.c_str(), !controller ? "none" : controller->IsPassed() ? "passed" : "in play");
+              static_cast<unsigned long long>(platform.framesPresented()),
+              platform.lastPresented().world.size(), number.c_str(),
+              !controller              ? "none"
+              : controller->IsPassed() ? "passed"
+                                       : "in play");
   world.Quit();
   return 0;
 }
@@ -132,7 +135,8 @@ int RunHeadless(const app::Options& options, const std::string& contentRoot) {
 // and the first frame in which the level takes presses (its controller's gate open, not won).
 class StartupLog {
  public:
-  StartupLog(const eng::World& world, const eng::FrameDriver& driver, std::chrono::steady_clock::time_point started)
+  StartupLog(const eng::World& world, const eng::FrameDriver& driver,
+             std::chrono::steady_clock::time_point started)
       : world_(world), driver_(driver), started_(started) {}
 
   void AfterFrame(long frame) {
@@ -150,7 +154,8 @@ class StartupLog {
 
  private:
   long long Elapsed() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
+        .count();
   }
 
   const eng::World& world_;
@@ -162,7 +167,9 @@ class StartupLog {
 
 // Once the splash shows, the game scene's files are read while it waits, so the load that
 // follows finds them read.
-void ReadGameSceneAhead(eng::World& world) { world.PrepareSceneAhead(static_cast<int>(SCENE_INDEX::Gameplay)); }
+void ReadGameSceneAhead(eng::World& world) {
+  world.PrepareSceneAhead(static_cast<int>(SCENE_INDEX::Gameplay));
+}
 
 int RunDesktop(const app::Options& options, const std::string& contentRoot,
                std::chrono::steady_clock::time_point started) {
@@ -232,10 +239,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   eng::SetVerboseLog(options.verbose);
-  const app::ContentRoot content =
-      app::FindContentRoot({options.contentDir, std::getenv(app::kContentDirVariable), app::ExecutablePath(), kSourceContentRoot});
+  const app::ContentRoot content = app::FindContentRoot(
+      {options.contentDir, std::getenv(app::kContentDirVariable), app::ExecutablePath(), kSourceContentRoot});
   if (content.path.empty()) {
-    eng::LogError(std::string("no content folder found: give one with --content-dir or ") + app::kContentDirVariable);
+    eng::LogError(std::string("no content folder found: give one with --content-dir or ") +
+                  app::kContentDirVariable);
     return 1;
   }
   eng::LogInfo("content from " + content.path + " (" + content.from + ")");

@@ -51,7 +51,8 @@ bool ParsePress(const std::string& text, ScriptedPress& press) {
   const size_t comma = text.find(',');
   const size_t at = text.find('@');
   if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
-  const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1, at - comma - 1), fs = text.substr(at + 1);
+  const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1, at - comma - 1),
+                    fs = text.substr(at + 1);
   char* end = nullptr;
   press.world.x = std::strtof(xs.c_str(), &end);
   if (xs.empty() || *end != '\0') return false;
@@ -124,8 +125,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
       const size_t colon = text.find(':'), at = text.find('@');
       ScriptedPress from, to;
       if (colon == std::string::npos || at == std::string::npos || at < colon ||
-          !ParsePress(text.substr(0, colon) + text.substr(at), from) || !ParsePress(text.substr(colon + 1), to)) {
-        std::fprintf(stderr, "creasely: --drag takes X,Y:U,V@FRAME (window pixels, frame from 1), not '%s'\n", v);
+          !ParsePress(text.substr(0, colon) + text.substr(at), from) ||
+          !ParsePress(text.substr(colon + 1), to)) {
+        std::fprintf(stderr, "creasely: --drag takes X,Y:U,V@FRAME (window pixels, frame from 1), not '%s'\n",
+                     v);
         return false;
       }
       from.onScreen = true;

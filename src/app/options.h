@@ -6,10 +6,9 @@
 //   if (options.help) { std::printf("%s", app::kUsage); return 0; }
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace app {
 

@@ -39,7 +39,8 @@ class Flap : public eng::ComponentOf<Flap> {
     turning_ = true;
     // Swing so the flap rises toward the viewer (negative z) whichever side it lies on.
     const glm::vec3 toCentre = transform().position() - linePoint;
-    const float sense = glm::dot(glm::vec3(0.0f, 0.0f, -1.0f), glm::cross(lineDirection, toCentre)) >= 0.0f ? 1.0f : -1.0f;
+    const float sense =
+        glm::dot(glm::vec3(0.0f, 0.0f, -1.0f), glm::cross(lineDirection, toCentre)) >= 0.0f ? 1.0f : -1.0f;
     const glm::vec4 shown = faceUp_ ? frontColor : backColor;
     Tint(glm::vec4(glm::vec3(shown) * kTurnShade, shown.a));
     for (int step = 1; step <= 12; ++step) {
@@ -94,7 +95,8 @@ void Build(eng::World& world) {
   eng::GameObject& flapObject = world.CreateObject("Flap");
   flapObject.transform().SetPosition({kFlapCenter, 0.0f});
   AddSprite(flapObject, eng::MakeRectSprite("", {3.0f, 1.5f}), kFlapBackColor, 1);
-  flapObject.AddComponent<eng::PolygonHitArea>().points = {{-1.5f, -0.75f}, {1.5f, -0.75f}, {1.5f, 0.75f}, {-1.5f, 0.75f}};
+  flapObject.AddComponent<eng::PolygonHitArea>().points = {
+      {-1.5f, -0.75f}, {1.5f, -0.75f}, {1.5f, 0.75f}, {-1.5f, 0.75f}};
   Flap& flap = flapObject.AddComponent<Flap>();
   flap.linePoint = {0.0f, kFoldLineY, 0.0f};
   flap.backColor = kFlapBackColor;

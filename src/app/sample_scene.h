@@ -19,7 +19,7 @@ inline constexpr glm::vec2 kBaseCenter{0.0f, -0.5f};  // 3 x 3, blue
 inline constexpr glm::vec2 kFlapCenter{0.0f, 1.75f};  // 3 x 1.5 above the fold line
 inline constexpr float kFoldLineY = 1.0f;             // the flap turns about y = 1
 inline constexpr glm::vec2 kWindowCenter{0.0f, -3.4f};
-inline constexpr float kWindowRadius = 0.7f;          // the mask; the picture is 2.4 x 1.0
+inline constexpr float kWindowRadius = 0.7f;  // the mask; the picture is 2.4 x 1.0
 inline constexpr glm::vec4 kBaseColor{0.30f, 0.55f, 0.85f, 1.0f};
 inline constexpr glm::vec4 kFlapBackColor{0.95f, 0.60f, 0.20f, 1.0f};
 inline constexpr glm::vec4 kFlapFrontColor{0.30f, 0.75f, 0.40f, 1.0f};

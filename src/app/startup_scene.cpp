@@ -28,7 +28,8 @@ eng::SceneDef MakeStartupScene(std::shared_ptr<GameContent> content) {
     ui::Place(title, {0.5f, 0.5f}, {0.0f, 180.0f}, {900.0f, 300.0f});
     const std::string logo = content->Have("ui/splash_logo.png");
     if (!logo.empty()) {
-      ui::AddImage(title, "", glm::vec4(1.0f), true).sprite = eng::MakeRectSprite(logo, {900.0f, 300.0f}, "logo");
+      ui::AddImage(title, "", glm::vec4(1.0f), true).sprite =
+          eng::MakeRectSprite(logo, {900.0f, 300.0f}, "logo");
     } else {
       ui::AddText(title, "Creasely", 170.0f, ui::kInk);
     }

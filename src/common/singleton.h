@@ -53,7 +53,8 @@ class Singleton : public eng::ComponentOf<T> {
       }
       if (world->FindObjectsOfType<T>().size() > 1) {
         eng::LogError(
-            "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+            "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+            "Reopening the "
             "scene might fix it.");
       } else if (!instance && !applicationIsQuitting) {
         eng::GameObject& holder = world->CreateObject("");

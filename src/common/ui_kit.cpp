@@ -40,7 +40,8 @@ eng::GameObject& Child(eng::GameObject& parent, const std::string& name) {
   return parent.world().CreateObject(name, &parent);
 }
 
-eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::vec4 color, bool preserveAspect) {
+eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::vec4 color,
+                     bool preserveAspect) {
   auto& image = object.AddComponent<eng::Image>();
   if (!texture.empty()) image.SetTexture(texture);
   image.color = color;
@@ -58,10 +59,12 @@ eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontS
   return label;
 }
 
-void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius, glm::vec4 color) {
+void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius,
+                 glm::vec4 color) {
   radius = std::min(radius, 0.5f * std::min(size.x, size.y));
   const std::string disc = textures.Have("ui/circle.png");
-  auto piece = [&](const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 pieceSize, const std::string& texture) {
+  auto piece = [&](const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 pieceSize,
+                   const std::string& texture) {
     eng::GameObject& part = Child(object, name);
     Place(part, anchor, position, pieceSize);
     AddImage(part, texture, color).raycastTarget = false;
@@ -81,8 +84,8 @@ void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 si
 
 namespace {
 // The icon on a button's child "Icon"; invisible when the content has no such icon.
-void AddIcon(eng::GameObject& button, const std::string& texture, glm::vec2 anchor, glm::vec2 position, float size,
-             glm::vec4 ink) {
+void AddIcon(eng::GameObject& button, const std::string& texture, glm::vec2 anchor, glm::vec2 position,
+             float size, glm::vec4 ink) {
   eng::GameObject& icon = Child(button, "Icon");
   Place(icon, anchor, position, {size, size});
   eng::Image& image = AddImage(icon, texture, texture.empty() ? glm::vec4(0.0f) : ink, true);
@@ -95,13 +98,14 @@ eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const
   eng::GameObject& object = Child(parent, name);
   Place(object, anchor, position, {diameter, diameter});
   AddImage(object, textures.Have("ui/circle.png"), kCard);
-  AddIcon(object, icon.empty() ? std::string() : textures.Icon(icon), {0.5f, 0.5f}, {0.0f, 0.0f}, diameter * 0.58f, kInk);
+  AddIcon(object, icon.empty() ? std::string() : textures.Icon(icon), {0.5f, 0.5f}, {0.0f, 0.0f},
+          diameter * 0.58f, kInk);
   return object.AddComponent<eng::Button>();
 }
 
 eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
-                        const std::string& icon, const std::string& label, glm::vec2 anchor, glm::vec2 position,
-                        glm::vec2 size, glm::vec4 color, glm::vec4 ink) {
+                        const std::string& icon, const std::string& label, glm::vec2 anchor,
+                        glm::vec2 position, glm::vec2 size, glm::vec4 color, glm::vec4 ink) {
   eng::GameObject& object = Child(parent, name);
   Place(object, anchor, position, size);
   AddImage(object, textures.Have("ui/button.png"), color);
@@ -118,8 +122,8 @@ eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const 
   return object.AddComponent<eng::Button>();
 }
 
-eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const Textures& textures, glm::vec2 size,
-                       const std::string& title) {
+eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const Textures& textures,
+                       glm::vec2 size, const std::string& title) {
   eng::GameObject& root = Child(canvas, name);
   Stretch(root);
   AddImage(root, "", kBackdrop);  // a press target: nothing under the popup takes presses
@@ -134,10 +138,13 @@ eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const T
   return root;
 }
 
-eng::GameObject& PanelOf(eng::GameObject& popup) { return *popup.FindChild("Panel"); }
+eng::GameObject& PanelOf(eng::GameObject& popup) {
+  return *popup.FindChild("Panel");
+}
 
 eng::Button& CloseButton(eng::GameObject& popup, const Textures& textures) {
-  eng::Button& close = RoundButton(PanelOf(popup), "Close", textures, "close", {1.0f, 1.0f}, {-90.0f, -90.0f}, kTouchTarget);
+  eng::Button& close =
+      RoundButton(PanelOf(popup), "Close", textures, "close", {1.0f, 1.0f}, {-90.0f, -90.0f}, kTouchTarget);
   if (auto* disc = close.gameObject().GetComponent<eng::Image>()) disc->color = {0.93f, 0.93f, 0.95f, 1.0f};
   return close;
 }
@@ -153,8 +160,8 @@ eng::Text& PopupBody(eng::GameObject& panel, const std::string& text, float y, f
 eng::Button& PopupAction(eng::GameObject& panel, const Textures& textures, const std::string& icon,
                          const std::string& label) {
   constexpr glm::vec2 kActionSize{560.0f, 150.0f};
-  return PillButton(panel, "Confirm", textures, icon, label, {0.5f, 0.0f}, {0.0f, 70.0f + kActionSize.y * 0.5f},
-                    kActionSize);
+  return PillButton(panel, "Confirm", textures, icon, label, {0.5f, 0.0f},
+                    {0.0f, 70.0f + kActionSize.y * 0.5f}, kActionSize);
 }
 
 }  // namespace ui

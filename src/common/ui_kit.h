@@ -12,9 +12,8 @@
 // (logged once by GameContent): a backdrop then draws in its plain colour, an icon not at all.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/font_atlas.h"
 
@@ -28,23 +27,23 @@ class Text;
 
 namespace ui {
 
-inline constexpr float kSafeTop = 140.0f;     // notch and status bar
-inline constexpr float kSafeBottom = 96.0f;   // home indicator and rounded corners
+inline constexpr float kSafeTop = 140.0f;    // notch and status bar
+inline constexpr float kSafeBottom = 96.0f;  // home indicator and rounded corners
 inline constexpr float kSideMargin = 48.0f;
 inline constexpr float kTouchTarget = 150.0f;
 inline constexpr float kGap = 24.0f;
 
 // The game's palette, for the screen's controls and popups and for the shop alike.
-inline constexpr glm::vec4 kInk{0.17f, 0.18f, 0.24f, 1.0f};        // text and icons
+inline constexpr glm::vec4 kInk{0.17f, 0.18f, 0.24f, 1.0f};  // text and icons
 inline constexpr glm::vec4 kSoftInk{0.36f, 0.37f, 0.45f, 1.0f};
-inline constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.94f};          // buttons and panels
-inline constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.32f, 1.0f};      // the main action
-inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};          // a picture as it was painted
-inline constexpr glm::vec4 kOnAccent = kWhite;                        // text and icons on the accent
-inline constexpr glm::vec4 kBackdrop{0.08f, 0.09f, 0.14f, 0.55f};   // under every popup
+inline constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.94f};         // buttons and panels
+inline constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.32f, 1.0f};     // the main action
+inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};         // a picture as it was painted
+inline constexpr glm::vec4 kOnAccent = kWhite;                     // text and icons on the accent
+inline constexpr glm::vec4 kBackdrop{0.08f, 0.09f, 0.14f, 0.55f};  // under every popup
 inline constexpr glm::vec4 kStarColor{0.99f, 0.76f, 0.18f, 1.0f};
-inline constexpr glm::vec4 kPaper{0.96f, 0.94f, 0.90f, 1.0f};       // the shop's boxes and strips
-inline constexpr glm::vec4 kSoft{0.87f, 0.85f, 0.81f, 1.0f};        // the shop's quiet controls
+inline constexpr glm::vec4 kPaper{0.96f, 0.94f, 0.90f, 1.0f};  // the shop's boxes and strips
+inline constexpr glm::vec4 kSoft{0.87f, 0.85f, 0.81f, 1.0f};   // the shop's quiet controls
 
 // Texture paths of the content folder that exist; the rest are refused once with a warning.
 class Textures {
@@ -64,22 +63,26 @@ eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchor, glm::vec2 p
 eng::RectTransform& Stretch(eng::GameObject& object, float inset = 0.0f);
 
 eng::GameObject& Child(eng::GameObject& parent, const std::string& name);
-eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::vec4 color, bool preserveAspect = false);
+eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::vec4 color,
+                     bool preserveAspect = false);
 eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontSize, glm::vec4 color,
                    eng::TextAlign align = eng::TextAlign::Center);
 
 // A rounded rectangle over the whole of `object`'s rect: two crossing plain bars and a disc
 // (ui/circle.png) at each corner, so the corners stay round whatever the panel's proportions
 // (one stretched picture would turn them into ellipses). The pieces take no presses.
-void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius, glm::vec4 color);
+void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius,
+                 glm::vec4 color);
 
 // A round button: a card-coloured disc (ui/circle.png) with an icon on a child "Icon".
 eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
-                         const std::string& icon, glm::vec2 anchor, glm::vec2 position, float diameter = kTouchTarget);
+                         const std::string& icon, glm::vec2 anchor, glm::vec2 position,
+                         float diameter = kTouchTarget);
 // A pill button (ui/button.png) with an optional icon and a label.
 eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
-                        const std::string& icon, const std::string& label, glm::vec2 anchor, glm::vec2 position,
-                        glm::vec2 size, glm::vec4 color = kAccent, glm::vec4 ink = kOnAccent);
+                        const std::string& icon, const std::string& label, glm::vec2 anchor,
+                        glm::vec2 position, glm::vec2 size, glm::vec4 color = kAccent,
+                        glm::vec4 ink = kOnAccent);
 
 // A popup: a full-screen dim backdrop (which takes every press under it) holding a centred
 // panel "Panel" (ui/panel.png) of `size` with a title; inactive until opened.

@@ -29,7 +29,8 @@ float RoundedSeconds(float seconds) {
 
 const eng::WaitForSeconds* Yielders::Get(float seconds) {
   if (!std::isfinite(seconds)) {
-    eng::LogError("Yielders::Get: duration " + std::to_string(seconds) + " is not a finite number; waiting 0 s");
+    eng::LogError("Yielders::Get: duration " + std::to_string(seconds) +
+                  " is not a finite number; waiting 0 s");
     seconds = 0.0f;
   }
   const float key = RoundedSeconds(seconds);

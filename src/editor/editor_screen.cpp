@@ -27,7 +27,7 @@ namespace {
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr float kTapPixels = 24.0f;         // a stroke shorter than this is a tap
+constexpr float kTapPixels = 24.0f;           // a stroke shorter than this is a tap
 constexpr glm::vec2 kSheetReach{5.6f, 7.2f};  // world units the sheet needs, with a margin
 constexpr glm::vec4 kBaseColour{0.97f, 0.95f, 0.90f, 1.0f};
 constexpr glm::vec4 kFlapColour{1.0f, 0.86f, 0.74f, 1.0f};
@@ -53,10 +53,11 @@ std::string Wrap(const std::string& text, size_t width) {
   return out + line;
 }
 
-eng::Button& Pill(eng::GameObject& parent, const std::string& name, const ui::Textures& textures, const std::string& label,
-                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour = ui::kCard,
-                  glm::vec4 ink = ui::kInk) {
-  eng::Button& button = ui::PillButton(parent, name, textures, "", label, anchor, position, size, colour, ink);
+eng::Button& Pill(eng::GameObject& parent, const std::string& name, const ui::Textures& textures,
+                  const std::string& label, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                  glm::vec4 colour = ui::kCard, glm::vec4 ink = ui::kInk) {
+  eng::Button& button =
+      ui::PillButton(parent, name, textures, "", label, anchor, position, size, colour, ink);
   if (eng::GameObject* text = button.gameObject().FindChild("Label")) {
     if (eng::Text* t = text->GetComponent<eng::Text>()) t->fontSize = std::min(t->fontSize, 50.0f);
   }
@@ -85,7 +86,8 @@ bool EditorScreen::Ready() {
   }
   if (_wantedPicture.empty()) return true;
   std::vector<std::string> files{"pictures/" + _wantedPicture + ".png"};
-  for (int i = 0; i < level_tools::PaperStyleCount(); ++i) files.push_back("levels/paper/" + level_tools::PaperStyleAt(i).name + ".png");
+  for (int i = 0; i < level_tools::PaperStyleCount(); ++i)
+    files.push_back("levels/paper/" + level_tools::PaperStyleAt(i).name + ".png");
   if (!Fetched(contentRoot, files)) return false;
   const std::string error = _model->SetPicture(_wantedPicture);
   _wantedPicture.clear();
@@ -110,7 +112,8 @@ void EditorScreen::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(_playTemplate);
 }
 
-EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& textures, const std::string& contentRoot) {
+EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& textures,
+                                  const std::string& contentRoot) {
   eng::GameObject& root = world.CreateObject("Level Editor");
   EditorScreen& screen = root.AddComponent<EditorScreen>();
   screen.contentRoot = contentRoot;
@@ -136,10 +139,14 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   const float row = -ui::kSafeTop - ui::kTouchTarget * 0.5f;
   ui::RoundButton(top, "Editor Previous Picture", textures, "chevron_left", {0.0f, 1.0f},
                   {ui::kSideMargin + ui::kTouchTarget * 0.5f, row})
-      .AddListener([self] { if (EditorScreen* s = self.get()) s->NextPicture(-1); });
+      .AddListener([self] {
+        if (EditorScreen* s = self.get()) s->NextPicture(-1);
+      });
   ui::RoundButton(top, "Editor Next Picture", textures, "chevron_right", {1.0f, 1.0f},
                   {-ui::kSideMargin - ui::kTouchTarget * 0.5f, row})
-      .AddListener([self] { if (EditorScreen* s = self.get()) s->NextPicture(1); });
+      .AddListener([self] {
+        if (EditorScreen* s = self.get()) s->NextPicture(1);
+      });
   eng::GameObject& thumb = ui::Child(top, "Editor Picture");
   ui::Place(thumb, kTop, {-150.0f, row}, {140.0f, 140.0f});
   screen._thumbnail = ui::AddImage(thumb, "", ui::kWhite, true);
@@ -161,40 +168,60 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   screen._status = ui::AddText(status, "", 44.0f, ui::kSoftInk);
   screen.Say(kHowTo);
   const glm::vec2 pill{310.0f, 130.0f};
-  const float upper = ui::kSafeBottom + 150.0f + 130.0f * 0.5f + 20.0f, lower = ui::kSafeBottom + 130.0f * 0.5f;
-  Pill(bottom, "Editor Clear", textures, "Clear", kBottom, {-340.0f, upper}, pill)
+  const float upper = ui::kSafeBottom + 150.0f + 130.0f * 0.5f + 20.0f,
+              lower = ui::kSafeBottom + 130.0f * 0.5f;
+  Pill(bottom, "Editor Clear", textures, "Clear", kBottom, {-340.0f, upper}, pill).AddListener([self] {
+    if (EditorScreen* s = self.get(); s && s->_model) {
+      s->_model->Clear();
+      s->_editingId = 0;
+      s->Show();
+    }
+  });
+  Pill(bottom, "Editor Test Play", textures, "Test play", kBottom, {0.0f, upper}, pill, ui::kAccent,
+       ui::kOnAccent)
       .AddListener([self] {
-        if (EditorScreen* s = self.get(); s && s->_model) {
-          s->_model->Clear();
-          s->_editingId = 0;
-          s->Show();
-        }
+        if (EditorScreen* s = self.get()) s->TestPlay();
       });
-  Pill(bottom, "Editor Test Play", textures, "Test play", kBottom, {0.0f, upper}, pill, ui::kAccent, ui::kOnAccent)
-      .AddListener([self] { if (EditorScreen* s = self.get()) s->TestPlay(); });
-  Pill(bottom, "Editor Save", textures, "Save", kBottom, {340.0f, upper}, pill)
-      .AddListener([self] { if (EditorScreen* s = self.get()) s->Save(); });
+  Pill(bottom, "Editor Save", textures, "Save", kBottom, {340.0f, upper}, pill).AddListener([self] {
+    if (EditorScreen* s = self.get()) s->Save();
+  });
   Pill(bottom, "Editor My Levels", textures, "My levels", kBottom, {-170.0f, lower}, pill)
-      .AddListener([self] { if (EditorScreen* s = self.get()) s->ShowMyLevels(true); });
-  Pill(bottom, "Editor Close", textures, "Close", kBottom, {170.0f, lower}, pill)
-      .AddListener([self] { if (EditorScreen* s = self.get()) s->Close(); });
+      .AddListener([self] {
+        if (EditorScreen* s = self.get()) s->ShowMyLevels(true);
+      });
+  Pill(bottom, "Editor Close", textures, "Close", kBottom, {170.0f, lower}, pill).AddListener([self] {
+    if (EditorScreen* s = self.get()) s->Close();
+  });
 
   // Places in the fold order, over the flaps.
   eng::GameObject& labels = ui::Child(canvas, "Editor Order Labels");
   ui::Stretch(labels);
   screen._labels = labels;
 
-  eng::GameObject& list = ui::Popup(canvas, "Editor My Levels Panel", textures, {1000.0f, 1240.0f}, "My levels");
+  eng::GameObject& list =
+      ui::Popup(canvas, "Editor My Levels Panel", textures, {1000.0f, 1240.0f}, "My levels");
   screen._list = list;
   eng::GameObject& panel = ui::PanelOf(list);
-  ui::CloseButton(list, textures).AddListener([self] { if (EditorScreen* s = self.get()) s->ShowMyLevels(false); });
+  ui::CloseButton(list, textures).AddListener([self] {
+    if (EditorScreen* s = self.get()) s->ShowMyLevels(false);
+  });
   eng::GameObject& rows = ui::Child(panel, "Rows");
   ui::Stretch(rows);
   screen._rows = rows;
   Pill(panel, "Editor Newer", textures, "Newer", kBottom, {-300.0f, 110.0f}, {280.0f, 130.0f}, ui::kSoft)
-      .AddListener([self] { if (EditorScreen* s = self.get()) { s->_page = std::max(0, s->_page - 1); s->ShowList(); } });
+      .AddListener([self] {
+        if (EditorScreen* s = self.get()) {
+          s->_page = std::max(0, s->_page - 1);
+          s->ShowList();
+        }
+      });
   Pill(panel, "Editor Older", textures, "Older", kBottom, {300.0f, 110.0f}, {280.0f, 130.0f}, ui::kSoft)
-      .AddListener([self] { if (EditorScreen* s = self.get()) { ++s->_page; s->ShowList(); } });
+      .AddListener([self] {
+        if (EditorScreen* s = self.get()) {
+          ++s->_page;
+          s->ShowList();
+        }
+      });
   eng::GameObject& page = ui::Child(panel, "Editor Page");
   ui::Place(page, kBottom, {0.0f, 110.0f}, {260.0f, 80.0f});
   screen._pageLabel = ui::AddText(page, "", 40.0f, ui::kSoftInk);
@@ -289,8 +316,9 @@ void EditorScreen::Update() {
     const bool shown = _dragging && input.pointerHeld();
     if (shown) {
       const eng::Camera& camera = world().camera();
-      preview->GetComponent<eng::LineRenderer>()->positions = {glm::vec3(camera.ScreenToWorld(_dragFrom), 0.0f),
-                                                               glm::vec3(camera.ScreenToWorld(input.pointerPosition()), 0.0f)};
+      preview->GetComponent<eng::LineRenderer>()->positions = {
+          glm::vec3(camera.ScreenToWorld(_dragFrom), 0.0f),
+          glm::vec3(camera.ScreenToWorld(input.pointerPosition()), 0.0f)};
     }
     if (preview->activeSelf() != shown) preview->SetActive(shown);
   }
@@ -378,7 +406,8 @@ void EditorScreen::ShowSheet() {
     // The fold line, and the flap's place in the order at its middle.
     eng::GameObject& fold = w.CreateObject("Editor Fold " + std::to_string(i), sheet);
     auto& foldLine = fold.AddComponent<eng::LineRenderer>();
-    foldLine.positions = {glm::vec3(glm::vec2(part.hinge.from), 0.0f), glm::vec3(glm::vec2(part.hinge.to), 0.0f)};
+    foldLine.positions = {glm::vec3(glm::vec2(part.hinge.from), 0.0f),
+                          glm::vec3(glm::vec2(part.hinge.to), 0.0f)};
     foldLine.width = 0.06f;
     foldLine.color = ui::kAccent;
     foldLine.sortingOrder = 1;
@@ -428,11 +457,12 @@ void EditorScreen::ShowVerdict() {
   if (!verdict.built) {
     line = verdict.problem;
   } else if (verdict.savable) {
-    line = "Winnable: " + std::to_string(verdict.winningOrders) + " of " + std::to_string(verdict.ordersTried) +
-           " fold orders win. Ready to save.";
+    line = "Winnable: " + std::to_string(verdict.winningOrders) + " of " +
+           std::to_string(verdict.ordersTried) + " fold orders win. Ready to save.";
   } else {
-    line = std::string(verdict.winnable ? "Winnable (" + std::to_string(verdict.winningOrders) + " winning orders)"
-                                        : "Not winnable") +
+    line = std::string(verdict.winnable
+                           ? "Winnable (" + std::to_string(verdict.winningOrders) + " winning orders)"
+                           : "Not winnable") +
            ", but: " + verdict.problem;
   }
   if (eng::Text* text = _verdict.get()) {
@@ -465,7 +495,8 @@ void EditorScreen::TestPlay() {
   if (!_model) return;
   const EditorVerdict& verdict = _model->Verdict();
   if (!verdict.built || !verdict.winnable) {
-    Say("Nothing to play yet: " + (verdict.problem.empty() ? std::string("no winning fold order") : verdict.problem));
+    Say("Nothing to play yet: " +
+        (verdict.problem.empty() ? std::string("no winning fold order") : verdict.problem));
     return;
   }
   PlayText(_model->LevelText(), "Test play");
@@ -502,7 +533,8 @@ void EditorScreen::ShowList() {
   const int pages = std::max(1, (static_cast<int>(saved.size()) + kRowsPerPage - 1) / kRowsPerPage);
   _page = std::clamp(_page, 0, pages - 1);
   _pageIds.clear();
-  if (eng::Text* page = _pageLabel.get()) page->text = std::to_string(_page + 1) + " / " + std::to_string(pages);
+  if (eng::Text* page = _pageLabel.get())
+    page->text = std::to_string(_page + 1) + " / " + std::to_string(pages);
   if (saved.empty()) {
     eng::GameObject& empty = ui::Child(*rows, "Editor No Levels");
     ui::Place(empty, kTop, {0.0f, -330.0f}, {900.0f, 160.0f});

@@ -13,11 +13,10 @@
 // level's link, logged whole and shown in part) and Delete.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "editor/level_editor.h"
 #include "engine/component.h"

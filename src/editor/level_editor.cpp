@@ -23,7 +23,9 @@ const Polygon kSheet{{-2.6, -3.4}, {2.6, -3.4}, {2.6, 3.4}, {-2.6, 3.4}};
 constexpr double kMinPieceArea = 0.15;  // a sliver smaller than this is no part a finger can press
 constexpr double kOnLine = 1e-7;
 
-double Area(const Polygon& p) { return std::fabs(level_tools::SignedArea(p)); }
+double Area(const Polygon& p) {
+  return std::fabs(level_tools::SignedArea(p));
+}
 
 // Distance-scaled side of `p` from the line: positive left of it.
 double SideOf(const Segment& line, glm::dvec2 p) {
@@ -45,7 +47,8 @@ LevelEditor::LevelEditor(std::filesystem::path contentDir) : _contentDir(std::mo
 }
 
 std::string LevelEditor::SetPicture(const std::string& name) {
-  if (std::find(_pictures.begin(), _pictures.end(), name) == _pictures.end()) return "no such picture: " + name;
+  if (std::find(_pictures.begin(), _pictures.end(), name) == _pictures.end())
+    return "no such picture: " + name;
   std::string error;
   std::optional<level_tools::RgbaImage> image =
       level_tools::LoadRgbaImage(_contentDir / "pictures" / (name + ".png"), error);
@@ -71,7 +74,8 @@ int LevelEditor::PartAt(glm::dvec2 p) const {
 
 int LevelEditor::Depth(int part) const {
   int depth = 0;
-  for (int p = _parts[static_cast<size_t>(part)].parent; p >= 0; p = _parts[static_cast<size_t>(p)].parent) ++depth;
+  for (int p = _parts[static_cast<size_t>(part)].parent; p >= 0; p = _parts[static_cast<size_t>(p)].parent)
+    ++depth;
   return depth;
 }
 
@@ -85,11 +89,13 @@ std::string LevelEditor::Cut(glm::dvec2 a, glm::dvec2 b) {
   // Across a flap's own fold, the line makes two flaps side by side, each folding over its
   // share of that fold.
   const bool split = part.parent >= 0 && Crosses(line, part.hinge);
-  if (split && std::fabs(SideOf(line, part.hinge.from)) < 1e-6 && std::fabs(SideOf(line, part.hinge.to)) < 1e-6) {
+  if (split && std::fabs(SideOf(line, part.hinge.from)) < 1e-6 &&
+      std::fabs(SideOf(line, part.hinge.to)) < 1e-6) {
     return "the line runs along a fold already there";
   }
   for (const EditorPart& other : _parts) {
-    if (&other != &part && other.parent == target && Crosses(line, other.hinge)) return "the line crosses a fold already there";
+    if (&other != &part && other.parent == target && Crosses(line, other.hinge))
+      return "the line crosses a fold already there";
   }
   const Polygon left = level_tools::Simplify(level_tools::ClipToSide(part.rest, line));
   const Polygon right = level_tools::Simplify(level_tools::ClipToSide(part.rest, Segment{b, a}));
@@ -119,7 +125,8 @@ std::string LevelEditor::Cut(glm::dvec2 a, glm::dvec2 b) {
 
   const int flap = static_cast<int>(_parts.size());
   for (EditorPart& other : _parts) {
-    if (other.parent == target && (SideOf(line, (other.hinge.from + other.hinge.to) * 0.5) > 0.0) != keepLeft) {
+    if (other.parent == target &&
+        (SideOf(line, (other.hinge.from + other.hinge.to) * 0.5) > 0.0) != keepLeft) {
       other.parent = flap;
     }
   }
@@ -152,7 +159,8 @@ EditorDocument LevelEditor::Document() const {
 std::string LevelEditor::Open(const EditorDocument& document) {
   Clear();
   if (std::string error = SetPicture(document.picture); !error.empty()) return error;
-  if (document.cuts.size() > static_cast<size_t>(kMaxFlaps)) return "more than " + std::to_string(kMaxFlaps) + " cuts";
+  if (document.cuts.size() > static_cast<size_t>(kMaxFlaps))
+    return "more than " + std::to_string(kMaxFlaps) + " cuts";
   for (const glm::dvec4& c : document.cuts) {
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || !std::isfinite(c.w)) {
       Clear();
@@ -209,22 +217,25 @@ std::string LevelEditor::BuildLevel(std::string& text) const {
     const int parent = _parts[i].parent;
     if (parent <= 0) continue;
     if (_parts[i].order > _parts[static_cast<size_t>(parent)].order) {
-      return "flap " + std::to_string(_parts[static_cast<size_t>(parent)].order) + " folds before its own flap " +
-             std::to_string(_parts[i].order) + ": fold that one first";
+      return "flap " + std::to_string(_parts[static_cast<size_t>(parent)].order) +
+             " folds before its own flap " + std::to_string(_parts[i].order) + ": fold that one first";
     }
     design.groups[i - 1].next.push_back(parent - 1);
     design.groups[static_cast<size_t>(parent - 1)].prev.push_back(static_cast<int>(i) - 1);
   }
   std::vector<int> byOrder(_parts.size() - 1);
-  for (size_t i = 1; i < _parts.size(); ++i) byOrder[static_cast<size_t>(_parts[i].order - 1)] = static_cast<int>(i) - 1;
+  for (size_t i = 1; i < _parts.size(); ++i)
+    byOrder[static_cast<size_t>(_parts[i].order - 1)] = static_cast<int>(i) - 1;
   design.solution = byOrder;
   level_tools::ComputeOverlaps(design);
   level_tools::SeededRandom random(1);
   if (std::optional<std::string> error = level_tools::ChooseWinPairs(design, random)) return *error;
-  const std::optional<level_tools::PicturePlacement> placement = level_tools::PlacePictureOnBase(_parts[0].rest, *_image);
+  const std::optional<level_tools::PicturePlacement> placement =
+      level_tools::PlacePictureOnBase(_parts[0].rest, *_image);
   if (!placement) return "the picture does not fit the base at phone size: leave the base larger";
   level_tools::SeededRandom paperRandom(2);
-  const level_tools::PaperStyle style = level_tools::ChooseStyle(level_tools::MeanOpaqueColor(*_image), -1, paperRandom);
+  const level_tools::PaperStyle style =
+      level_tools::ChooseStyle(level_tools::MeanOpaqueColor(*_image), -1, paperRandom);
   level_tools::LevelText about;
   about.pictureName = _picture;
   about.picturePath = "pictures/" + _picture + ".png";

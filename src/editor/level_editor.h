@@ -29,10 +29,10 @@
 namespace editor {
 
 struct EditorPart {
-  level_tools::Polygon rest;    // counter-clockwise, world units
-  int parent = -1;              // -1 for the base
-  level_tools::Segment hinge;   // the line it folds over (unused for the base)
-  int order = 0;                // 1.. its place in the fold order (0 for the base)
+  level_tools::Polygon rest;   // counter-clockwise, world units
+  int parent = -1;             // -1 for the base
+  level_tools::Segment hinge;  // the line it folds over (unused for the base)
+  int order = 0;               // 1.. its place in the fold order (0 for the base)
 };
 
 // What the editor saves to make the sheet again: the picture, the cuts in turn and each
@@ -44,12 +44,12 @@ struct EditorDocument {
 };
 
 struct EditorVerdict {
-  bool built = false;            // the sheet made a level file
+  bool built = false;  // the sheet made a level file
   bool winnable = false;
   uint64_t winningOrders = 0;
   uint64_t ordersTried = 0;
-  std::string problem;           // the first rule that fails, and where; "" when none does
-  bool savable = false;          // built, winnable and nothing fails
+  std::string problem;   // the first rule that fails, and where; "" when none does
+  bool savable = false;  // built, winnable and nothing fails
 };
 
 class LevelEditor {

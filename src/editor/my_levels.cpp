@@ -1,9 +1,8 @@
 #include "editor/my_levels.h"
 
 #include <algorithm>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -12,7 +11,9 @@
 namespace editor {
 namespace {
 
-std::string EntryKey(int id) { return MyLevels::ENTRY_KEY_PREFIX + std::to_string(id); }
+std::string EntryKey(int id) {
+  return MyLevels::ENTRY_KEY_PREFIX + std::to_string(id);
+}
 
 nlohmann::json ToJson(const EditorDocument& document, const std::string& levelText) {
   nlohmann::json cuts = nlohmann::json::array();
@@ -22,15 +23,18 @@ nlohmann::json ToJson(const EditorDocument& document, const std::string& levelTe
 
 // The entry's fields, every one checked for its type and bounds; "" when they read.
 std::string FromJson(const std::string& text, SavedLevel& level) {
-  if (text.size() > MyLevels::kMaxEntryBytes) return "larger than " + std::to_string(MyLevels::kMaxEntryBytes) + " bytes";
+  if (text.size() > MyLevels::kMaxEntryBytes)
+    return "larger than " + std::to_string(MyLevels::kMaxEntryBytes) + " bytes";
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return "not a JSON object";
-  const auto picture = json.find("picture"), cuts = json.find("cuts"), orders = json.find("orders"), file = json.find("level");
-  if (picture == json.end() || !picture->is_string() || cuts == json.end() || !cuts->is_array() || orders == json.end() ||
-      !orders->is_array() || file == json.end() || !file->is_string()) {
+  const auto picture = json.find("picture"), cuts = json.find("cuts"), orders = json.find("orders"),
+             file = json.find("level");
+  if (picture == json.end() || !picture->is_string() || cuts == json.end() || !cuts->is_array() ||
+      orders == json.end() || !orders->is_array() || file == json.end() || !file->is_string()) {
     return "missing or mistyped fields (picture, cuts, orders, level)";
   }
-  if (cuts->size() > static_cast<size_t>(LevelEditor::kMaxFlaps) || orders->size() > static_cast<size_t>(LevelEditor::kMaxFlaps) + 1) {
+  if (cuts->size() > static_cast<size_t>(LevelEditor::kMaxFlaps) ||
+      orders->size() > static_cast<size_t>(LevelEditor::kMaxFlaps) + 1) {
     return "more cuts than a sheet can have";
   }
   level.document.picture = picture->get<std::string>();
@@ -65,10 +69,12 @@ std::vector<int> MyLevels::Ids() {
     char* end = nullptr;
     const long id = std::strtol(word.c_str(), &end, 10);
     if (end == word.c_str() || *end != '\0' || id <= 0 || id > 1'000'000) {
-      eng::LogWarning("my levels: the list names " + eng::QuoteForLog(word) + ", which is no level id; left out");
+      eng::LogWarning("my levels: the list names " + eng::QuoteForLog(word) +
+                      ", which is no level id; left out");
       continue;
     }
-    if (std::find(ids.begin(), ids.end(), static_cast<int>(id)) == ids.end()) ids.push_back(static_cast<int>(id));
+    if (std::find(ids.begin(), ids.end(), static_cast<int>(id)) == ids.end())
+      ids.push_back(static_cast<int>(id));
   }
   return ids;
 }

@@ -19,9 +19,9 @@ namespace editor {
 
 struct SavedLevel {
   int id = 0;
-  std::string name;        // "My level 3"
+  std::string name;  // "My level 3"
   EditorDocument document;
-  std::string levelText;   // the level file, checked when it was saved
+  std::string levelText;  // the level file, checked when it was saved
 };
 
 class MyLevels {

@@ -12,8 +12,8 @@ struct AudioClip {
   std::string name;
   int sampleRate = 48000;
   int channels = 2;
-  std::vector<float> samples;          // decoded clips: interleaved, frames * channels
-  std::vector<unsigned char> vorbis;   // streamed clips: the whole Ogg Vorbis file
+  std::vector<float> samples;         // decoded clips: interleaved, frames * channels
+  std::vector<unsigned char> vorbis;  // streamed clips: the whole Ogg Vorbis file
   bool streamed() const { return !vorbis.empty(); }
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

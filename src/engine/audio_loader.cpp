@@ -21,10 +21,12 @@ AudioClipPtr Fail(const std::string& name, std::string_view reason) {
   return nullptr;
 }
 
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Le32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // The rates and channel counts a clip may have: a header outside them is damaged or hostile (a
@@ -79,7 +81,8 @@ AudioClipPtr DecodeWav(const unsigned char* data, size_t size, const std::string
   }
   if (!haveFormat) return Fail(name, "the WAV file has no format chunk");
   if (!samples) return Fail(name, "the WAV file has no data chunk");
-  if (channels < 1 || channels > kMostChannels) return Fail(name, "only mono and stereo WAV files are supported");
+  if (channels < 1 || channels > kMostChannels)
+    return Fail(name, "only mono and stereo WAV files are supported");
   if (const std::string problem = RateProblem("WAV", rate); !problem.empty()) return Fail(name, problem);
   const bool pcm16 = format == kFormatPcm && bits == 16;
   const bool float32 = format == kFormatFloat && bits == 32;
@@ -87,8 +90,10 @@ AudioClipPtr DecodeWav(const unsigned char* data, size_t size, const std::string
 
   const size_t bytesPerSample = bits / 8;
   const size_t count = sampleBytes / bytesPerSample;
-  if (count > kMaxDecodedSamples) return Fail(name, "the WAV file holds more than " + std::to_string(kMaxDecodedSamples) + " samples");
-  if (count % channels != 0 || sampleBytes % bytesPerSample != 0) return Fail(name, "the WAV data ends mid-frame");
+  if (count > kMaxDecodedSamples)
+    return Fail(name, "the WAV file holds more than " + std::to_string(kMaxDecodedSamples) + " samples");
+  if (count % channels != 0 || sampleBytes % bytesPerSample != 0)
+    return Fail(name, "the WAV data ends mid-frame");
   if (count == 0) return Fail(name, "the WAV file holds no samples");
 
   auto clip = std::make_shared<AudioClip>();
@@ -171,10 +176,12 @@ std::string VorbisHeaderProblem(const unsigned char* data, size_t size) {
   const size_t packet = 27 + segments;
   if (segments == 0 || size < packet + 16) return "the Vorbis identification header is cut short";
   const unsigned char* id = data + packet;
-  if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return "the stream does not start with a Vorbis identification header";
+  if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0)
+    return "the stream does not start with a Vorbis identification header";
   const int channels = id[11];
   if (channels < 1 || channels > kMostChannels) {
-    return "the Ogg Vorbis stream has " + std::to_string(channels) + " channels; mono and stereo are supported";
+    return "the Ogg Vorbis stream has " + std::to_string(channels) +
+           " channels; mono and stereo are supported";
   }
   return RateProblem("Ogg Vorbis", Le32(id + 12));
 }
@@ -212,11 +219,13 @@ namespace {
 
 AudioClipPtr LoadVorbis(const unsigned char* data, size_t size, const std::string& name, AudioLoad mode) {
   if (size > static_cast<size_t>(INT32_MAX)) return Fail(name, "the Ogg Vorbis file is too large");
-  if (const std::string problem = VorbisHeaderProblem(data, size); !problem.empty()) return Fail(name, problem);
+  if (const std::string problem = VorbisHeaderProblem(data, size); !problem.empty())
+    return Fail(name, problem);
   int error = 0;
   std::unique_ptr<unsigned char[]> arena;  // outlives the decoder: declared first
   std::unique_ptr<stb_vorbis, VorbisCloser> decoder(OpenVorbisMemory(data, size, arena, &error));
-  if (!decoder) return Fail(name, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
+  if (!decoder)
+    return Fail(name, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
   const stb_vorbis_info info = stb_vorbis_get_info(decoder.get());
   if (info.channels < 1 || info.sample_rate == 0) return Fail(name, "the Ogg Vorbis stream has no audio");
 
@@ -234,7 +243,8 @@ AudioClipPtr LoadVorbis(const unsigned char* data, size_t size, const std::strin
     const int frames = stb_vorbis_get_samples_float_interleaved(decoder.get(), info.channels, block.data(),
                                                                 static_cast<int>(block.size()));
     if (frames <= 0) break;
-    if (clip->samples.size() + static_cast<size_t>(frames) * static_cast<size_t>(info.channels) > kMaxDecodedSamples) {
+    if (clip->samples.size() + static_cast<size_t>(frames) * static_cast<size_t>(info.channels) >
+        kMaxDecodedSamples) {
       return Fail(name, "decodes to more than " + std::to_string(kMaxDecodedSamples) +
                             " samples; a clip this long must be streamed");
     }
@@ -247,7 +257,8 @@ AudioClipPtr LoadVorbis(const unsigned char* data, size_t size, const std::strin
 
 }  // namespace
 
-AudioClipPtr LoadAudioClipFromMemory(const unsigned char* data, size_t size, std::string name, AudioLoad mode) {
+AudioClipPtr LoadAudioClipFromMemory(const unsigned char* data, size_t size, std::string name,
+                                     AudioLoad mode) {
   if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) {
     return DecodeWav(data, size, name);
   }

@@ -1,8 +1,8 @@
 #include "engine/audio_mixer.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/audio_loader.h"
@@ -18,7 +18,8 @@ namespace {
 constexpr int kStreamBlockFrames = 1024;
 
 // One-pole low-pass coefficients 1 - exp(-2 pi f / rate) for the band edges of the level meter.
-constexpr float kBandEdgeCoefficients[MixLevel::kBands - 1] = {0.0322f, 0.1783f, 0.5441f};  // 250, 1500, 6000 Hz
+constexpr float kBandEdgeCoefficients[MixLevel::kBands - 1] = {0.0322f, 0.1783f,
+                                                               0.5441f};  // 250, 1500, 6000 Hz
 }  // namespace
 
 struct AudioMixer::Voice {
@@ -40,7 +41,7 @@ struct AudioMixer::Voice {
   float a[2] = {0, 0};
   float b[2] = {0, 0};
   size_t next = 0;
-  bool exhausted = false;  // the source ran out; `b` is silence and the voice ends on reaching it
+  bool exhausted = false;     // the source ran out; `b` is silence and the voice ends on reaching it
   bool pendingStart = false;  // set by Play; the first Mix reads the first frames
   double sourceRate = AudioMixer::kSampleRate;
 
@@ -165,8 +166,8 @@ VoiceId AudioMixer::Play(AudioClipPtr clip, VoiceDef def) {
     int error = 0;
     decoder = OpenVorbisMemory(clip->vorbis.data(), clip->vorbis.size(), arena, &error);
     if (!decoder) {
-      LogError("audio: cannot open the Ogg Vorbis stream of " + QuoteForLog(clip->name) + " (stb_vorbis error " +
-               std::to_string(error) + ")");
+      LogError("audio: cannot open the Ogg Vorbis stream of " + QuoteForLog(clip->name) +
+               " (stb_vorbis error " + std::to_string(error) + ")");
       return {};
     }
     const stb_vorbis_info info = stb_vorbis_get_info(decoder);
@@ -320,7 +321,8 @@ void AudioMixer::Measure(const float* out, int frames) {
   level_[0].store(peak, std::memory_order_relaxed);
   level_[1].store(static_cast<float>(std::sqrt(sum / (2.0 * n))), std::memory_order_relaxed);
   for (int b = 0; b < MixLevel::kBands; ++b) {
-    level_[2 + b].store(std::min(1.0f, static_cast<float>(std::sqrt(bandSum[b] / n))), std::memory_order_relaxed);
+    level_[2 + b].store(std::min(1.0f, static_cast<float>(std::sqrt(bandSum[b] / n))),
+                        std::memory_order_relaxed);
   }
   mixes_.fetch_add(1, std::memory_order_release);
 }

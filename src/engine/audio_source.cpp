@@ -20,7 +20,9 @@ void AudioSource::Stop() {
   oneShots_.clear();
 }
 
-bool AudioSource::IsPlaying() const { return DefaultMixer().IsPlaying(main_); }
+bool AudioSource::IsPlaying() const {
+  return DefaultMixer().IsPlaying(main_);
+}
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   if (!oneShot) return;
@@ -32,8 +34,8 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
 
 int AudioSource::PlayingOneShots() const {
   const AudioMixer& mixer = DefaultMixer();
-  return static_cast<int>(std::count_if(oneShots_.begin(), oneShots_.end(),
-                                        [&](VoiceId v) { return mixer.IsPlaying(v); }));
+  return static_cast<int>(
+      std::count_if(oneShots_.begin(), oneShots_.end(), [&](VoiceId v) { return mixer.IsPlaying(v); }));
 }
 
 void AudioSource::Update() {
@@ -45,6 +47,8 @@ void AudioSource::Update() {
   mainLoop_ = loop;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 }  // namespace eng

@@ -17,7 +17,9 @@ BackgroundJob::~BackgroundJob() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool BackgroundJob::done() { return done_.load(std::memory_order_acquire); }
+bool BackgroundJob::done() {
+  return done_.load(std::memory_order_acquire);
+}
 
 void BackgroundJob::Wait() {
   if (thread_.joinable()) thread_.join();
@@ -29,7 +31,9 @@ BackgroundJob::BackgroundJob(std::function<void()> work) : work_(std::move(work)
 
 // As with a thread, destroying the job leaves its work done: an owner that drops the job to
 // take its result (a level read ahead, then built) finds it there.
-BackgroundJob::~BackgroundJob() { done(); }
+BackgroundJob::~BackgroundJob() {
+  done();
+}
 
 bool BackgroundJob::done() {
   if (!done_.load()) {
@@ -39,7 +43,9 @@ bool BackgroundJob::done() {
   return true;
 }
 
-void BackgroundJob::Wait() { done(); }
+void BackgroundJob::Wait() {
+  done();
+}
 
 #endif
 

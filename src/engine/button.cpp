@@ -10,7 +10,9 @@ void Button::AddListener(std::function<void()> listener) {
   if (listener) listeners_.list.push_back(std::move(listener));
 }
 
-void Button::RemoveAllListeners() { listeners_.list.clear(); }
+void Button::RemoveAllListeners() {
+  listeners_.list.clear();
+}
 
 bool Button::IsInteractable() const {
   if (!interactable) return false;
@@ -34,7 +36,9 @@ void Button::Click() {
   for (const auto& listener : listeners) listener();
 }
 
-void Button::OnPress() { pressed_ = IsInteractable(); }
+void Button::OnPress() {
+  pressed_ = IsInteractable();
+}
 
 void Button::Update() {
   if (!pressed_) return;

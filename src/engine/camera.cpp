@@ -1,7 +1,6 @@
 #include "engine/camera.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {

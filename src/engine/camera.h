@@ -9,9 +9,9 @@ namespace eng {
 
 struct Camera {
   glm::vec2 center{0.0f, 0.0f};
-  float halfHeight = 5.0f;         // world units above the centre on a screen of safe aspect
+  float halfHeight = 5.0f;  // world units above the centre on a screen of safe aspect
   float safeAspect = 9.0f / 16.0f;
-  int screenWidth = 1080;          // pixels
+  int screenWidth = 1080;  // pixels
   int screenHeight = 1920;
 
   // World units per pixel, chosen so the safe area fits the screen.

@@ -5,8 +5,12 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyRequested_ && owner_->activeInHierarchy() && owner_->world().IsLive(*owner_);
@@ -28,6 +32,8 @@ RoutineId Component::StartRoutine(Routine routine, const char* name) {
   return world().routines().Start(std::move(routine), id_, owner_->id(), name);
 }
 
-void Component::KillAllRoutines() { world().routines().KillOwnedBy(id_); }
+void Component::KillAllRoutines() {
+  world().routines().KillOwnedBy(id_);
+}
 
 }  // namespace eng

@@ -61,8 +61,8 @@ struct ComponentKindOf {
 
 // Whether a component of kind `actual` is a `wanted` (its class or a subclass of it).
 constexpr bool KindIsA(ComponentKind actual, ComponentKind wanted) {
-  return actual == wanted ||
-         (wanted == ComponentKind::Graphic && (actual == ComponentKind::Image || actual == ComponentKind::Text));
+  return actual == wanted || (wanted == ComponentKind::Graphic &&
+                              (actual == ComponentKind::Image || actual == ComponentKind::Text));
 }
 
 class Component {

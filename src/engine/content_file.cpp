@@ -32,7 +32,8 @@ std::string ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<
   out.clear();
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) return errno == ENOENT ? "no such file" : std::string("cannot be opened: ") + std::strerror(errno);
+  if (fd.get() < 0)
+    return errno == ENOENT ? "no such file" : std::string("cannot be opened: ") + std::strerror(errno);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0) return std::string("cannot be examined: ") + std::strerror(errno);
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? "is a folder, not a file" : "not a regular file";
@@ -78,7 +79,9 @@ std::string ResolveInside(const std::string& root, std::string_view relative, st
   const fs::path base = fs::canonical(root.empty() ? fs::path(".") : fs::path(root), ec);
   if (ec) return "the content folder cannot be found";
   const fs::path target = fs::canonical(base / rel, ec);
-  if (ec) return ec == std::errc::no_such_file_or_directory ? "no such file" : "cannot be resolved: " + ec.message();
+  if (ec)
+    return ec == std::errc::no_such_file_or_directory ? "no such file"
+                                                      : "cannot be resolved: " + ec.message();
   // Inside means the root's parts are a prefix of the target's.
   auto b = base.begin(), t = target.begin();
   for (; b != base.end(); ++b, ++t) {

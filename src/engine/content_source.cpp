@@ -5,7 +5,11 @@ namespace {
 ContentSource* g_source = nullptr;
 }
 
-ContentSource* CurrentContentSource() { return g_source; }
-void SetCurrentContentSource(ContentSource* source) { g_source = source; }
+ContentSource* CurrentContentSource() {
+  return g_source;
+}
+void SetCurrentContentSource(ContentSource* source) {
+  g_source = source;
+}
 
 }  // namespace eng

@@ -14,9 +14,9 @@
 namespace eng {
 namespace {
 constexpr int kAsciiFirst = 32;
-constexpr int kAsciiCount = 95;    // 32..126
+constexpr int kAsciiCount = 95;  // 32..126
 constexpr int kLatin1First = 160;
-constexpr int kLatin1Count = 96;   // 160..255
+constexpr int kLatin1Count = 96;  // 160..255
 // DejaVu Sans: 2048 units to the em, 1901 above the baseline and 483 below.
 constexpr float kEmPerTextHeight = 2048.0f / (1901.0f + 483.0f);
 
@@ -38,7 +38,8 @@ class FontCheck {
     glyf_ = Find("glyf");
     cmap_ = Find("cmap");
     // Every table a TrueType-outline font needs (stb reads a missing one as offset 0).
-    for (const Table* t : std::initializer_list<const Table*>{&head, &maxp, &hhea, &hmtx_, &loca_, &glyf_, &cmap_}) {
+    for (const Table* t :
+         std::initializer_list<const Table*>{&head, &maxp, &hhea, &hmtx_, &loca_, &glyf_, &cmap_}) {
       if (t->offset == 0) return false;
     }
     if (head.length < 54 || maxp.length < 6 || hhea.length < 36 || cmap_.length < 4) return false;
@@ -49,7 +50,8 @@ class FontCheck {
     longMetrics_ = U16(hhea.offset + 34);
     if (longMetrics_ == 0) return false;
     // The pixel scale divides by the font's height.
-    if (static_cast<int16_t>(U16(hhea.offset + 4)) - static_cast<int16_t>(U16(hhea.offset + 6)) <= 0) return false;
+    if (static_cast<int16_t>(U16(hhea.offset + 4)) - static_cast<int16_t>(U16(hhea.offset + 6)) <= 0)
+      return false;
     if (!SelectCmap()) return false;
     for (uint32_t cp : codepoints) {
       int64_t glyph = 0;
@@ -195,8 +197,9 @@ class FontCheck {
   }
 
   bool MetricsInBounds(uint32_t glyph) const {
-    const uint64_t at = glyph < longMetrics_ ? hmtx_.offset + 4 * uint64_t{glyph}
-                                              : hmtx_.offset + 4 * uint64_t{longMetrics_} + 2 * uint64_t{glyph - longMetrics_};
+    const uint64_t at = glyph < longMetrics_
+                            ? hmtx_.offset + 4 * uint64_t{glyph}
+                            : hmtx_.offset + 4 * uint64_t{longMetrics_} + 2 * uint64_t{glyph - longMetrics_};
     const uint64_t end = hmtx_.offset + hmtx_.length;
     return at + (glyph < longMetrics_ ? 4 : 2) <= end && hmtx_.offset + 4 * uint64_t{longMetrics_} <= end;
   }
@@ -429,9 +432,13 @@ void ForEachLine(std::string_view text, F&& f) {
   }
 }
 
-size_t LineCount(std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1; }
+size_t LineCount(std::string_view text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
 
-bool UsableSize(float pixelSize) { return std::isfinite(pixelSize) && pixelSize > 0.0f; }
+bool UsableSize(float pixelSize) {
+  return std::isfinite(pixelSize) && pixelSize > 0.0f;
+}
 }  // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::LoadFromFile(const std::string& path, float bakePixelHeight) {
@@ -444,15 +451,16 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFromFile(const std::string& path, floa
   return LoadFromMemory(std::move(data), path, bakePixelHeight);
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::LoadFromMemory(std::vector<unsigned char> fontData, const std::string& name,
-                                                     float bakePixelHeight) {
+std::unique_ptr<FontAtlas> FontAtlas::LoadFromMemory(std::vector<unsigned char> fontData,
+                                                     const std::string& name, float bakePixelHeight) {
   std::vector<FontSource> fonts;
   fonts.push_back({std::move(fontData), name});
   return LoadStack(std::move(fonts), {}, bakePixelHeight);
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::LoadFiles(const std::vector<std::string>& paths,
-                                                const std::vector<uint32_t>& codepoints, float bakePixelHeight) {
+                                                const std::vector<uint32_t>& codepoints,
+                                                float bakePixelHeight) {
   std::vector<FontSource> fonts;
   for (const std::string& path : paths) {
     std::vector<unsigned char> data;
@@ -470,13 +478,14 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFiles(const std::vector<std::string>& 
   return LoadStack(std::move(fonts), codepoints, bakePixelHeight);
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::LoadStack(std::vector<FontSource> fonts, const std::vector<uint32_t>& codepoints,
+std::unique_ptr<FontAtlas> FontAtlas::LoadStack(std::vector<FontSource> fonts,
+                                                const std::vector<uint32_t>& codepoints,
                                                 float bakePixelHeight) {
   if (fonts.empty()) return nullptr;
   const std::string& name = fonts.front().name;
   if (!UsableSize(bakePixelHeight) || bakePixelHeight > 256.0f) {
-    LogError("font " + QuoteForLog(name) + ": bake height " + std::to_string(bakePixelHeight) + " is unusable, using " +
-             std::to_string(kDefaultBakePixelHeight));
+    LogError("font " + QuoteForLog(name) + ": bake height " + std::to_string(bakePixelHeight) +
+             " is unusable, using " + std::to_string(kDefaultBakePixelHeight));
     bakePixelHeight = kDefaultBakePixelHeight;
   }
   // Printable ASCII and Latin-1 always, then what the caller asks for; sorted, each once.
@@ -532,8 +541,9 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadStack(std::vector<FontSource> fonts, c
     const unsigned char* head = fonts[f].data.data() + infos[f].head;  // FontCheck saw 54 bytes of it
     return static_cast<float>((head[18] << 8) | head[19]);
   };
-  const float emPixels = std::min(bakePixelHeight * kEmPerTextHeight,
-                                  stbtt_ScaleForPixelHeight(&infos[0], bakePixelHeight) * unitsPerEm(0) * 1.25f);
+  const float emPixels =
+      std::min(bakePixelHeight * kEmPerTextHeight,
+               stbtt_ScaleForPixelHeight(&infos[0], bakePixelHeight) * unitsPerEm(0) * 1.25f);
   const float primaryScale = emPixels / unitsPerEm(0);
   std::vector<std::vector<stbtt_packedchar>> packed(fonts.size());
   std::vector<stbtt_pack_range> ranges(fonts.size());
@@ -547,7 +557,8 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadStack(std::vector<FontSource> fonts, c
   }
 
   // The smallest of these sizes that holds every glyph.
-  static constexpr int kSizes[][2] = {{256, 256}, {512, 256}, {512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
+  static constexpr int kSizes[][2] = {{256, 256},   {512, 256},   {512, 512},  {1024, 512},
+                                      {1024, 1024}, {2048, 1024}, {2048, 2048}};
   bool packedAll = false;
   for (const auto& size : kSizes) {
     atlas->width_ = size[0];
@@ -635,7 +646,8 @@ glm::vec2 FontAtlas::Measure(std::string_view text, float pixelSize) const {
   return {widest, (lines - 1.0f) * LineHeight(pixelSize) + (ascent_ + descent_) * scale};
 }
 
-std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float pixelSize, Rect box, TextAlign align) const {
+std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float pixelSize, Rect box,
+                                         TextAlign align) const {
   std::vector<GlyphQuad> quads;
   if (!UsableSize(pixelSize) || text.empty()) return quads;
   const float scale = pixelSize / bakeHeight_;
@@ -690,7 +702,9 @@ const FontAtlas* DefaultFont() {
   return state.atlas.get();
 }
 
-void SetDefaultFontPath(std::string path) { SetDefaultFonts({std::move(path)}, {}); }
+void SetDefaultFontPath(std::string path) {
+  SetDefaultFonts({std::move(path)}, {});
+}
 
 void SetDefaultFonts(std::vector<std::string> paths, std::vector<uint32_t> codepoints) {
   DefaultFontState& state = DefaultState();
@@ -701,6 +715,8 @@ void SetDefaultFonts(std::vector<std::string> paths, std::vector<uint32_t> codep
   ++state.generation;
 }
 
-uint64_t DefaultFontGeneration() { return DefaultState().generation; }
+uint64_t DefaultFontGeneration() {
+  return DefaultState().generation;
+}
 
 }  // namespace eng

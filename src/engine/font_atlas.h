@@ -19,12 +19,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/rect.h"
 
@@ -50,7 +49,8 @@ class FontAtlas {
   // nullptr, with an error logged, when the file cannot be read or is not a usable font.
   static std::unique_ptr<FontAtlas> LoadFromFile(const std::string& path,
                                                  float bakePixelHeight = kDefaultBakePixelHeight);
-  static std::unique_ptr<FontAtlas> LoadFromMemory(std::vector<unsigned char> fontData, const std::string& name,
+  static std::unique_ptr<FontAtlas> LoadFromMemory(std::vector<unsigned char> fontData,
+                                                   const std::string& name,
                                                    float bakePixelHeight = kDefaultBakePixelHeight);
 
   struct FontSource {
@@ -60,7 +60,8 @@ class FontAtlas {
   // The characters of `codepoints` (and ASCII, Latin-1) from a stack of fonts, each checked
   // before it is read: a fallback that is missing or damaged is left out with an error logged;
   // a first font that is gives nullptr.
-  static std::unique_ptr<FontAtlas> LoadStack(std::vector<FontSource> fonts, const std::vector<uint32_t>& codepoints,
+  static std::unique_ptr<FontAtlas> LoadStack(std::vector<FontSource> fonts,
+                                              const std::vector<uint32_t>& codepoints,
                                               float bakePixelHeight = kDefaultBakePixelHeight);
   static std::unique_ptr<FontAtlas> LoadFiles(const std::vector<std::string>& paths,
                                               const std::vector<uint32_t>& codepoints,
@@ -97,10 +98,10 @@ class FontAtlas {
   std::vector<uint8_t> bitmap_;
   std::vector<uint32_t> codepoints_;  // sorted; glyphs_[i] draws codepoints_[i]
   std::vector<Glyph> glyphs_;
-  size_t fallback_ = 0;               // the glyph of '?'
+  size_t fallback_ = 0;  // the glyph of '?'
   float bakeHeight_ = kDefaultBakePixelHeight;
-  float ascent_ = 0.0f;        // bake pixels above the baseline
-  float descent_ = 0.0f;       // bake pixels below it (positive)
+  float ascent_ = 0.0f;   // bake pixels above the baseline
+  float descent_ = 0.0f;  // bake pixels below it (positive)
   float lineGap_ = 0.0f;
 };
 

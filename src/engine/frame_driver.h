@@ -31,7 +31,7 @@ class World;
 
 class FrameDriver {
  public:
-  static constexpr double kLongestStep = 0.1;        // seconds
+  static constexpr double kLongestStep = 0.1;         // seconds
   static constexpr double kFramePeriod = 1.0 / 60.0;  // Run's pacing when nothing else paces it
 
   FrameDriver(World& world, Platform& platform);

@@ -6,7 +6,8 @@
 
 namespace eng {
 
-GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)), transform_(this) {}
+GameObject::GameObject(World* world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() = default;
 

@@ -15,7 +15,9 @@ struct Id {
   bool IsNone() const { return generation == 0; }
   friend bool operator==(Id a, Id b) { return a.index == b.index && a.generation == b.generation; }
   friend bool operator!=(Id a, Id b) { return !(a == b); }
-  friend bool operator<(Id a, Id b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }
+  friend bool operator<(Id a, Id b) {
+    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+  }
 };
 
 struct ObjectTag {};

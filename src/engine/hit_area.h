@@ -2,9 +2,8 @@
 // several overlap under the pointer, the one whose object's sprite is drawn on top wins.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/polygon_contains.h"

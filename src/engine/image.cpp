@@ -18,7 +18,9 @@ float AspectOf(const Sprite& sprite) {
 }
 }  // namespace
 
-void Image::SetTexture(std::string path, glm::vec2 size) { sprite = MakeRectSprite(std::move(path), size); }
+void Image::SetTexture(std::string path, glm::vec2 size) {
+  sprite = MakeRectSprite(std::move(path), size);
+}
 
 const std::string& Image::texture() const {
   static const std::string none;

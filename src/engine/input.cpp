@@ -17,7 +17,9 @@ void Input::PointerUp(glm::vec2 screen) {
   wentUp_ = true;
 }
 
-bool Input::GetKeyDown(Key key) const { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+bool Input::GetKeyDown(Key key) const {
+  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
 
 void Input::EndFrame() {
   wentDown_ = false;

@@ -14,9 +14,12 @@ std::mutex g_lock;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -72,9 +75,15 @@ std::string QuoteForLog(std::string_view text, size_t limit) {
       continue;
     }
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         out += "\\x";
         out += kHex[c >> 4];
@@ -97,13 +106,23 @@ void Log(LogLevel level, std::string_view text) {
   std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
-void SetVerboseLog(bool verbose) { g_verbose = verbose; }
-bool IsVerboseLog() { return g_verbose; }
+void SetVerboseLog(bool verbose) {
+  g_verbose = verbose;
+}
+bool IsVerboseLog() {
+  return g_verbose;
+}
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = previous_; }
+LogCapture::LogCapture() : previous_(g_capture) {
+  g_capture = this;
+}
+LogCapture::~LogCapture() {
+  g_capture = previous_;
+}
 
-bool LogCapture::Contains(LogLevel level, std::string_view fragment) const { return Count(level, fragment) > 0; }
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+  return Count(level, fragment) > 0;
+}
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const {
   int count = 0;

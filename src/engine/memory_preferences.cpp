@@ -11,7 +11,9 @@ int32_t MemoryPreferences::GetInt(std::string_view key, int32_t defaultValue) co
   return value ? *value : defaultValue;
 }
 
-void MemoryPreferences::SetInt(std::string_view key, int32_t value) { Store(key, value); }
+void MemoryPreferences::SetInt(std::string_view key, int32_t value) {
+  Store(key, value);
+}
 
 std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) const {
   auto it = values_.find(key);
@@ -24,9 +26,12 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
   Store(key, std::string(value));
 }
 
-bool MemoryPreferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemoryPreferences::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
-void MemoryPreferences::ForKey(std::string_view key, const std::function<void(const Value& value)>& visit) const {
+void MemoryPreferences::ForKey(std::string_view key,
+                               const std::function<void(const Value& value)>& visit) const {
   auto it = values_.find(key);
   if (it != values_.end()) visit(it->second);
 }

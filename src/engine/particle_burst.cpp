@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
@@ -43,12 +42,15 @@ void ParticleBurst::Play() {
     p.size = {width, width * 0.5f};
     p.rotation = RandomRange(0.0f, 360.0f);
     p.spin = RandomRange(spinMin, spinMax);
-    if (!colors.empty()) p.color = colors[static_cast<size_t>(RandomRangeInt(0, static_cast<int>(colors.size())))];
+    if (!colors.empty())
+      p.color = colors[static_cast<size_t>(RandomRangeInt(0, static_cast<int>(colors.size())))];
     particles_.push_back(p);
   }
 }
 
-void ParticleBurst::Stop() { particles_.clear(); }
+void ParticleBurst::Stop() {
+  particles_.clear();
+}
 
 void ParticleBurst::Update() {
   if (particles_.empty()) return;

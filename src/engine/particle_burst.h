@@ -14,10 +14,9 @@
 // advance in the component's update by the frame's game time.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/component.h"
 
@@ -35,7 +34,7 @@ class ParticleBurst : public ComponentOf<ParticleBurst> {
     float spin = 0.0f;         // degrees per second
     glm::vec2 size{0.0f};      // world units
     glm::vec4 color{1.0f};
-    float age = 0.0f;          // seconds
+    float age = 0.0f;  // seconds
     float lifetime = 0.0f;
   };
 
@@ -46,8 +45,10 @@ class ParticleBurst : public ComponentOf<ParticleBurst> {
   float sizeMin = 0.08f, sizeMax = 0.16f;     // width in world units; height is half of it
   float spinMin = -540.0f, spinMax = 540.0f;  // degrees per second
   glm::vec2 gravity{0.0f, -9.0f};             // world units per second squared
-  std::vector<glm::vec4> colors{{0.95f, 0.33f, 0.36f, 1.0f}, {0.99f, 0.78f, 0.25f, 1.0f},
-                                {0.30f, 0.75f, 0.55f, 1.0f}, {0.33f, 0.56f, 0.95f, 1.0f},
+  std::vector<glm::vec4> colors{{0.95f, 0.33f, 0.36f, 1.0f},
+                                {0.99f, 0.78f, 0.25f, 1.0f},
+                                {0.30f, 0.75f, 0.55f, 1.0f},
+                                {0.33f, 0.56f, 0.95f, 1.0f},
                                 {0.72f, 0.45f, 0.90f, 1.0f}};  // each particle takes one; none: white
   std::string sortingLayer = "Overlay";
   int sortingOrder = 0;

@@ -23,9 +23,8 @@
 // A new backend starts from src/platform/template/template_platform.h.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace eng {
 
@@ -35,12 +34,12 @@ struct RenderList;
 
 // What Open is asked for. Each field says its default; a backend ignores what it has no use for.
 struct PlatformConfig {
-  int width = 540;               // window size in screen coordinates (portrait)
+  int width = 540;  // window size in screen coordinates (portrait)
   int height = 960;
   std::string title = "Creasely";
-  std::string contentRoot;       // where texture paths are looked up; "" = the working folder
-  bool vsync = true;             // desktop: swap with the display's refresh
-  bool scriptedPointer = false;  // desktop: the real pointer is ignored (scripted screenshot runs)
+  std::string contentRoot;         // where texture paths are looked up; "" = the working folder
+  bool vsync = true;               // desktop: swap with the display's refresh
+  bool scriptedPointer = false;    // desktop: the real pointer is ignored (scripted screenshot runs)
   std::string canvas = "#canvas";  // web: the canvas element's selector
 };
 

@@ -14,9 +14,13 @@ MemoryPreferences& FallbackPreferences() {
 }
 }  // namespace
 
-Preferences& CurrentPreferences() { return g_current ? *g_current : FallbackPreferences(); }
+Preferences& CurrentPreferences() {
+  return g_current ? *g_current : FallbackPreferences();
+}
 
-void SetCurrentPreferences(Preferences* store) { g_current = store; }
+void SetCurrentPreferences(Preferences* store) {
+  g_current = store;
+}
 
 PreferencesBatch::PreferencesBatch() : PreferencesBatch(CurrentPreferences()) {}
 

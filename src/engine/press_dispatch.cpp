@@ -16,8 +16,8 @@ PolygonHitArea* World::HitAreaAt(glm::vec2 screen) const {
   for (PolygonHitArea* area : FindObjectsOfType<PolygonHitArea>()) {
     if (!area->enabled() || !area->ContainsWorldPoint(point)) continue;
     const SpriteRenderer* sprite = area->gameObject().GetComponent<SpriteRenderer>();
-    const std::pair<int, int> sort = sprite ? std::make_pair(sprite->sortingLayer(), sprite->sortingOrder())
-                                            : std::make_pair(-1, 0);
+    const std::pair<int, int> sort =
+        sprite ? std::make_pair(sprite->sortingLayer(), sprite->sortingOrder()) : std::make_pair(-1, 0);
     const uint64_t sequence = area->gameObject().sequence_;
     if (!best || sort > bestSort || (sort == bestSort && sequence > bestSequence)) {
       best = area;

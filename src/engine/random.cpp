@@ -10,7 +10,9 @@ std::mt19937_64& Generator() {
 }
 }  // namespace
 
-void SeedRandom(uint64_t seed) { Generator().seed(seed); }
+void SeedRandom(uint64_t seed) {
+  Generator().seed(seed);
+}
 
 float RandomRange(float min, float max) {
   if (!(min < max)) return min;

@@ -26,7 +26,7 @@ class RefBase {
 
   bool IsNone() const { return kind_ == Kind::Object ? object_.IsNone() : component_.IsNone(); }
   Kind kind() const { return kind_; }
-  ObjectId objectId() const { return object_; }        // none for a component reference
+  ObjectId objectId() const { return object_; }           // none for a component reference
   ComponentId componentId() const { return component_; }  // none for an object reference
   World* world() const { return world_; }
   void Reset() {
@@ -62,7 +62,7 @@ class RefBase {
 class ObjectRef : public RefBase {
  public:
   ObjectRef() : RefBase(Kind::Object) {}
-  ObjectRef(GameObject* object);  // NOLINT: implicit from a live object
+  ObjectRef(GameObject* object);                         // NOLINT: implicit from a live object
   ObjectRef(GameObject& object) : ObjectRef(&object) {}  // NOLINT
 
   GameObject* get() const { return ResolveObject(); }
@@ -77,7 +77,7 @@ class Ref : public RefBase {
  public:
   Ref() : RefBase(Kind::Component) {}
   Ref(T* component) : RefBase(Kind::Component) { Bind(component); }  // NOLINT
-  Ref(T& component) : Ref(&component) {}                              // NOLINT
+  Ref(T& component) : Ref(&component) {}                             // NOLINT
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& other) : RefBase(Kind::Component) {  // NOLINT: up-cast
     Rebind(other.world(), other.componentId());

@@ -8,7 +8,8 @@ namespace {
 
 bool SameWorldItem(const WorldDraw& a, const WorldDraw& b) {
   return a.kind == b.kind && a.model == b.model && a.sprite == b.sprite && a.positions == b.positions &&
-         a.width == b.width && a.color == b.color && a.sort == b.sort && a.mask == b.mask && a.sequence == b.sequence;
+         a.width == b.width && a.color == b.color && a.sort == b.sort && a.mask == b.mask &&
+         a.sequence == b.sequence;
 }
 
 bool SameMask(const MaskDraw& a, const MaskDraw& b) {

@@ -13,7 +13,8 @@ namespace {
 // time (shorter values padded with zeros) into one of four lanes in turn, so consecutive words
 // do not wait for each other's multiply, and the lanes are mixed together at the end.
 struct Hasher {
-  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                       0x27D4EB2F165667C5ull};
   unsigned next = 0;
   void Word(uint64_t w) {
     uint64_t& h = lanes[next++ & 3u];
@@ -56,7 +57,9 @@ uint32_t FloatBits(float f) {
   return bits;
 }
 
-uint64_t PackSort(SortKey key) { return key.packed(); }
+uint64_t PackSort(SortKey key) {
+  return key.packed();
+}
 
 // The next unused item of a list being rebuilt: the vectors of the last build keep their
 // storage, so a steady list allocates nothing.
@@ -71,7 +74,8 @@ uint64_t RenderList::Hash() const {
   Hasher h;
   h.Value(viewProjection);
   h.Value(clearColor);
-  h.Word(static_cast<uint64_t>(static_cast<uint32_t>(screenWidth)) << 32 | static_cast<uint32_t>(screenHeight));
+  h.Word(static_cast<uint64_t>(static_cast<uint32_t>(screenWidth)) << 32 |
+         static_cast<uint32_t>(screenHeight));
   for (const WorldDraw& d : world) {
     h.Value(d.model);
     h.Word(reinterpret_cast<uintptr_t>(d.sprite.get()));
@@ -111,7 +115,7 @@ void RenderList::Clear() {
 namespace {
 // One drawable met by the walk, before it is sorted and written into the list.
 struct Found {
-  uint64_t key;  // SortKey::packed()
+  uint64_t key;       // SortKey::packed()
   uint64_t sequence;  // creation order among the items
   const Component* component;
   const GameObject* object;
@@ -125,7 +129,8 @@ void SortByKey(std::vector<Found>& items, std::vector<Found>& scratch) {
   static thread_local std::vector<uint32_t> counts;
   counts.assign(8 * 256, 0);
   for (const Found& f : items) {
-    for (int byte = 0; byte < 8; ++byte) ++counts[static_cast<size_t>(byte) * 256 + ((f.key >> (8 * byte)) & 0xff)];
+    for (int byte = 0; byte < 8; ++byte)
+      ++counts[static_cast<size_t>(byte) * 256 + ((f.key >> (8 * byte)) & 0xff)];
   }
   scratch.resize(n);
   for (int byte = 0; byte < 8; ++byte) {
@@ -176,7 +181,8 @@ void BuildWorldDraws(const World& world, RenderList& list) {
           md.layer = m->layer;
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
   });

@@ -9,10 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -48,12 +47,12 @@ struct MaskDraw {
 struct UiDraw {
   enum class Kind : uint8_t { Image, Text };
   Kind kind = Kind::Image;
-  Rect rect;                 // screen pixels: min is the top-left corner
-  glm::vec4 color{1.0f};     // canvas-group alpha already applied
-  std::string texture;       // image: "" for a plain colour
-  std::string text;          // text: UTF-8
-  float fontSize = 32.0f;    // text: screen pixels
-  int align = 0;             // text: -1 left, 0 centre, 1 right
+  Rect rect;               // screen pixels: min is the top-left corner
+  glm::vec4 color{1.0f};   // canvas-group alpha already applied
+  std::string texture;     // image: "" for a plain colour
+  std::string text;        // text: UTF-8
+  float fontSize = 32.0f;  // text: screen pixels
+  int align = 0;           // text: -1 left, 0 centre, 1 right
 };
 
 struct RenderList {

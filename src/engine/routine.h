@@ -81,7 +81,7 @@ class Routine {
     const RoutineClock* clock = nullptr;
     uint64_t waitFrame = 0;  // the frame in which the wait began
     RoutineWait wait = RoutineWait::None;
-    double due = 0.0;        // game time at which a WaitForSeconds ends
+    double due = 0.0;  // game time at which a WaitForSeconds ends
     RoutineScheduler* scheduler = nullptr;
     RoutineId id{};
 

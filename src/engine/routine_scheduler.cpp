@@ -21,14 +21,21 @@ void Routine::WaitAwaiter<WaitForEndOfFrame>::await_suspend(Handle h) noexcept {
   h.promise().scheduler->WaitEndOfFrame(h.promise().id);
 }
 
-bool Routine::RoutineAwaiter::await_ready() noexcept { return !scheduler || !scheduler->IsRunning(target); }
-void Routine::RoutineAwaiter::await_suspend(Handle h) noexcept { scheduler->WaitRoutine(h.promise().id, target); }
+bool Routine::RoutineAwaiter::await_ready() noexcept {
+  return !scheduler || !scheduler->IsRunning(target);
+}
+void Routine::RoutineAwaiter::await_suspend(Handle h) noexcept {
+  scheduler->WaitRoutine(h.promise().id, target);
+}
 
 // --- scheduler ----------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { KillAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  KillAll();
+}
 
-RoutineId RoutineScheduler::Start(Routine routine, ComponentId owner, ObjectId ownerObject, const char* name) {
+RoutineId RoutineScheduler::Start(Routine routine, ComponentId owner, ObjectId ownerObject,
+                                  const char* name) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
   const uint32_t index = records_.Acquire();
@@ -201,11 +208,14 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::CompactOrder() {
   compactedAt_ = released_;
-  order_.erase(std::remove_if(order_.begin(), order_.end(), [this](RoutineId id) { return Find(id) == nullptr; }),
-               order_.end());
+  order_.erase(
+      std::remove_if(order_.begin(), order_.end(), [this](RoutineId id) { return Find(id) == nullptr; }),
+      order_.end());
 }
 
-size_t RoutineScheduler::RunningCount() const { return running_; }
+size_t RoutineScheduler::RunningCount() const {
+  return running_;
+}
 
 bool RoutineScheduler::HasFrameWaits() const {
   for (const RoutineId id : order_) {
@@ -223,7 +233,8 @@ double RoutineScheduler::EarliestDue() const {
   double earliest = std::numeric_limits<double>::infinity();
   for (const RoutineId id : order_) {
     const Record* r = Find(id);
-    if (r && !r->finished && PromiseOf(*r).wait == Wait::Seconds) earliest = std::min(earliest, PromiseOf(*r).due);
+    if (r && !r->finished && PromiseOf(*r).wait == Wait::Seconds)
+      earliest = std::min(earliest, PromiseOf(*r).due);
   }
   return earliest;
 }
@@ -237,11 +248,20 @@ std::string RoutineScheduler::DescribeWaitChain(RoutineId id) const {
     text += name ? name : "routine";
     const Wait wait = PromiseOf(*r).wait;
     switch (wait) {
-      case Wait::None: text += " (running)"; break;
-      case Wait::Frame: text += " (next frame)"; break;
-      case Wait::Seconds: text += " (seconds)"; break;
-      case Wait::EndOfFrame: text += " (end of frame)"; break;
-      case Wait::Routine: break;
+      case Wait::None:
+        text += " (running)";
+        break;
+      case Wait::Frame:
+        text += " (next frame)";
+        break;
+      case Wait::Seconds:
+        text += " (seconds)";
+        break;
+      case Wait::EndOfFrame:
+        text += " (end of frame)";
+        break;
+      case Wait::Routine:
+        break;
     }
     if (wait != Wait::Routine) break;
     id = cold_[id.index].awaiting;

@@ -91,7 +91,7 @@ class RoutineScheduler {
   void CompactOrder();
 
   SlotPool<Record> records_;
-  std::vector<Cold> cold_;  // per record slot
+  std::vector<Cold> cold_;        // per record slot
   std::vector<RoutineId> order_;  // start order; stale ids are dropped after a step that ended one
   uint64_t released_ = 0;         // routines released so far
   uint64_t compactedAt_ = 0;      // released_ when order_ was last compacted

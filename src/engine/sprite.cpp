@@ -12,7 +12,8 @@ SpritePtr MakeRectSprite(std::string texture, glm::vec2 size, std::string name) 
                            {-h.x, -h.y, h.x, h.y}, std::move(name));
 }
 
-SpritePtr MakePolygonSprite(std::string texture, std::vector<glm::vec2> polygon, glm::vec4 uvRect, std::string name) {
+SpritePtr MakePolygonSprite(std::string texture, std::vector<glm::vec2> polygon, glm::vec4 uvRect,
+                            std::string name) {
   auto sprite = std::make_shared<Sprite>();
   sprite->texture = std::move(texture);
   sprite->name = std::move(name);
@@ -32,7 +33,9 @@ SpritePtr MakePolygonSprite(std::string texture, std::vector<glm::vec2> polygon,
     area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   if (area < 0) std::reverse(idx.begin(), idx.end());
-  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
   size_t guard = 0;
   while (idx.size() > 3 && guard++ < 10000) {
     bool clipped = false;
@@ -61,10 +64,16 @@ SpritePtr MakePolygonSprite(std::string texture, std::vector<glm::vec2> polygon,
   return sprite;
 }
 
-void SpriteRenderer::SetSortingLayer(const std::string& name) { sort_.layer = world().sortingLayers().IdOf(name); }
+void SpriteRenderer::SetSortingLayer(const std::string& name) {
+  sort_.layer = world().sortingLayers().IdOf(name);
+}
 
-const std::string& SpriteRenderer::sortingLayerName() const { return world().sortingLayers().NameOf(sort_.layer); }
+const std::string& SpriteRenderer::sortingLayerName() const {
+  return world().sortingLayers().NameOf(sort_.layer);
+}
 
-bool SpriteMask::Affects(SortKey key) const { return MaskAffects(isCustomRangeActive, back, front, layer, key); }
+bool SpriteMask::Affects(SortKey key) const {
+  return MaskAffects(isCustomRangeActive, back, front, layer, key);
+}
 
 }  // namespace eng

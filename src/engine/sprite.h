@@ -13,11 +13,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/component.h"
 #include "engine/sprite_edges.h"
@@ -25,11 +24,11 @@
 namespace eng {
 
 struct Sprite {
-  std::string texture;                // a content path, or "" for plain white
-  std::vector<glm::vec2> vertices;    // local units (world units at scale 1)
-  std::vector<glm::vec2> uvs;         // one per vertex, 0..1, v = 0 at the image top
-  std::vector<uint16_t> triangles;    // indices, three per triangle
-  std::vector<SpriteEdge> edges;      // lines kept visible at every scale (sprite_edges.h)
+  std::string texture;              // a content path, or "" for plain white
+  std::vector<glm::vec2> vertices;  // local units (world units at scale 1)
+  std::vector<glm::vec2> uvs;       // one per vertex, 0..1, v = 0 at the image top
+  std::vector<uint16_t> triangles;  // indices, three per triangle
+  std::vector<SpriteEdge> edges;    // lines kept visible at every scale (sprite_edges.h)
   std::string name;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
@@ -46,12 +45,15 @@ enum class MaskInteraction : uint8_t { None, VisibleInside, VisibleOutside };
 struct SortKey {
   int layer = 1;  // "Default"
   int order = 0;
-  friend bool operator<(SortKey a, SortKey b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; }
+  friend bool operator<(SortKey a, SortKey b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+  }
   friend bool operator==(SortKey a, SortKey b) { return a.layer == b.layer && a.order == b.order; }
   friend bool operator<=(SortKey a, SortKey b) { return a < b || a == b; }
   // (layer, order) as one unsigned number with the same order.
   uint64_t packed() const {
-    return (uint64_t{static_cast<uint32_t>(layer) ^ 0x80000000u} << 32) | (static_cast<uint32_t>(order) ^ 0x80000000u);
+    return (uint64_t{static_cast<uint32_t>(layer) ^ 0x80000000u} << 32) |
+           (static_cast<uint32_t>(order) ^ 0x80000000u);
   }
 };
 

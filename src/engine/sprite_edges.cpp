@@ -6,7 +6,8 @@
 
 namespace eng {
 
-void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPerPixel, std::vector<EdgeQuad>& out) {
+void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPerPixel,
+                    std::vector<EdgeQuad>& out) {
   if (!(unitsPerPixel > 0.0f)) return;
   for (const SpriteEdge& edge : sprite.edges) {
     const glm::vec3 a(model * glm::vec4(edge.from, 0.0f, 1.0f));
@@ -34,7 +35,9 @@ void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPer
       const glm::vec3 from = a - grow, to = b + grow;
       const glm::vec3 core(n * half, 0.0f);
       const glm::vec3 outer(n * (half + feather), 0.0f);
-      out.push_back({{from + core, to + core, to - core, from - core}, {from + outer, to + outer, to - outer, from - outer}, edge.uv});
+      out.push_back({{from + core, to + core, to - core, from - core},
+                     {from + outer, to + outer, to - outer, from - outer},
+                     edge.uv});
       continue;
     }
     // One-sided: the outer side stays, the line grows towards `inward` as seen on the screen.
@@ -52,7 +55,8 @@ void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPer
     const glm::vec3 shift(in * (rim - rimSeen), 0.0f);
     const glm::vec3 lineA = outerA + shift, lineB = outerB + shift;
     const float room = std::min(feather, 0.25f * rim);
-    const glm::vec3 across(in * width, 0.0f), innerFeather(in * (width + feather), 0.0f), outerFeather(in * room, 0.0f);
+    const glm::vec3 across(in * width, 0.0f), innerFeather(in * (width + feather), 0.0f),
+        outerFeather(in * room, 0.0f);
     out.push_back({{lineA, lineB, lineB + across, lineA + across},
                    {lineA - outerFeather, lineB - outerFeather, lineB + innerFeather, lineA + innerFeather},
                    edge.uv});

@@ -13,9 +13,8 @@
 // physical width as any other.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -24,8 +23,8 @@ struct Sprite;
 struct SpriteEdge {
   glm::vec2 from{0.0f};  // the line's middle, local units
   glm::vec2 to{0.0f};
-  float width = 0.0f;    // local units at scale 1
-  glm::vec2 uv{0.0f};    // the texture point that gives the line its colour
+  float width = 0.0f;  // local units at scale 1
+  glm::vec2 uv{0.0f};  // the texture point that gives the line its colour
   // Zero: the line widens to both sides alike. Else the unit direction (local) in which it
   // widens, keeping its other, outer side inside the paper (so a part lying exactly over another
   // hides the lower one's line): `outerRoom` is the rim of paper between that side and the
@@ -48,6 +47,7 @@ struct EdgeQuad {
 
 // The edges of `sprite` under `model`, on a screen of `unitsPerPixel` world units per pixel,
 // appended to `out`. An edge seen end-on (its two ends on one pixel) is left out.
-void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPerPixel, std::vector<EdgeQuad>& out);
+void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPerPixel,
+                    std::vector<EdgeQuad>& out);
 
 }  // namespace eng

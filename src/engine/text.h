@@ -12,10 +12,9 @@
 // would overflow its rect at that size is drawn smaller, as large as fits (FitTextPixels).
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/font_atlas.h"
 #include "engine/ui.h"

@@ -1,11 +1,11 @@
 #include "engine/texture_file.h"
 
+#include <stb_image.h>
+
 #include <array>
 #include <cctype>
 #include <climits>
 #include <cstring>
-
-#include <stb_image.h>
 
 #include "engine/content_file.h"
 
@@ -13,7 +13,8 @@ namespace eng {
 namespace {
 
 uint32_t Be32(const unsigned char* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) | (static_cast<uint32_t>(p[2]) << 8) | p[3];
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
 uint32_t Crc32(const unsigned char* data, size_t size) {
@@ -62,7 +63,8 @@ std::string PngChunksProblem(const unsigned char* data, size_t size) {
       sawData = true;
     }
     at += 12 + static_cast<size_t>(length);
-    if (std::memcmp(type, "IEND", 4) == 0) return sawData ? std::string() : "the PNG file has no IDAT chunk (no image data)";
+    if (std::memcmp(type, "IEND", 4) == 0)
+      return sawData ? std::string() : "the PNG file has no IDAT chunk (no image data)";
   }
   return "the PNG file ends before its IEND chunk";
 }
@@ -78,7 +80,8 @@ std::string DecodeTexturePixels(const unsigned char* data, size_t size, TextureP
   // PNG only: the content is PNG, and the other decoders of this stb_image are surface we do
   // not need (its 16-bit PNM path writes past its buffer on a crafted header).
   static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) return "not a PNG file";
+  if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0)
+    return "not a PNG file";
   if (std::string problem = PngChunksProblem(data, size); !problem.empty()) return problem;
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;

@@ -1,7 +1,6 @@
 #include "engine/transform.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"

@@ -40,9 +40,9 @@ class Transform {
     if (worldStale_) Recompute();
     return world_;
   }
-  glm::vec3 position() const;     // world
-  glm::quat rotation() const;     // world
-  glm::vec3 lossyScale() const;   // world, ignoring skew
+  glm::vec3 position() const;    // world
+  glm::quat rotation() const;    // world
+  glm::vec3 lossyScale() const;  // world, ignoring skew
   void SetPosition(glm::vec3 world);
   void SetRotation(glm::quat world);
 

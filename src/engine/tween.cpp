@@ -13,9 +13,12 @@ float EaseValue(Ease ease, float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
-    case Ease::Instant: return 1.0f;
+    case Ease::Linear:
+      return t;
+    case Ease::OutExpo:
+      return 1.0f - std::exp2(-10.0f * t);
+    case Ease::Instant:
+      return 1.0f;
   }
   return t;
 }
@@ -24,8 +27,12 @@ namespace {
 bool g_reduceMotion = false;
 }  // namespace
 
-bool ReduceMotion() { return g_reduceMotion; }
-void SetReduceMotion(bool on) { g_reduceMotion = on; }
+bool ReduceMotion() {
+  return g_reduceMotion;
+}
+void SetReduceMotion(bool on) {
+  g_reduceMotion = on;
+}
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
   if (auto* r = tweener_->Find(id_)) r->ease = ease;
@@ -50,9 +57,12 @@ Tweener::Record* Tweener::Find(TweenId id) {
   return (r && r->live) ? r : nullptr;
 }
 
-bool Tweener::IsRunning(TweenId id) const { return const_cast<Tweener*>(this)->Find(id) != nullptr; }
+bool Tweener::IsRunning(TweenId id) const {
+  return const_cast<Tweener*>(this)->Find(id) != nullptr;
+}
 
-TweenHandle Tweener::Add(TweenProperty property, GameObject* object, CanvasGroup* group, glm::vec3 to, float seconds) {
+TweenHandle Tweener::Add(TweenProperty property, GameObject* object, CanvasGroup* group, glm::vec3 to,
+                         float seconds) {
   const uint32_t index = records_.Acquire();
   Record& r = records_[index];
   r.property = property;
@@ -87,7 +97,8 @@ GameObject* Tweener::TargetObject(const Record& r) const {
 }
 
 CanvasGroup* Tweener::TargetGroup(const Record& r) const {
-  auto* g = static_cast<CanvasGroup*>(r.world->ResolveComponent(ComponentId{r.targetIndex, r.targetGeneration}));
+  auto* g =
+      static_cast<CanvasGroup*>(r.world->ResolveComponent(ComponentId{r.targetIndex, r.targetGeneration}));
   return g && !g->gameObject().IsDestroyRequested() ? g : nullptr;
 }
 
@@ -106,12 +117,21 @@ bool Tweener::Begin(Record& r) {
   switch (r.property) {
     case TweenProperty::WorldX:
     case TweenProperty::WorldY:
-    case TweenProperty::WorldXY: r.from = t.position(); break;
-    case TweenProperty::RotationZ: r.from = glm::vec3(t.EulerZ(), 0.0f, 0.0f); break;
-    case TweenProperty::LocalScale: r.from = t.localScale(); break;
+    case TweenProperty::WorldXY:
+      r.from = t.position();
+      break;
+    case TweenProperty::RotationZ:
+      r.from = glm::vec3(t.EulerZ(), 0.0f, 0.0f);
+      break;
+    case TweenProperty::LocalScale:
+      r.from = t.localScale();
+      break;
     case TweenProperty::LocalX:
-    case TweenProperty::LocalY: r.from = t.localPosition(); break;
-    case TweenProperty::Alpha: break;
+    case TweenProperty::LocalY:
+      r.from = t.localPosition();
+      break;
+    case TweenProperty::Alpha:
+      break;
   }
   return true;
 }
@@ -148,8 +168,12 @@ bool Tweener::Apply(Record& r, float eased) {
       root ? t.SetLocalPosition({v.x, v.y, p.z}) : t.SetPosition({v.x, v.y, p.z});
       break;
     }
-    case TweenProperty::RotationZ: t.SetEulerZ(v.x); break;
-    case TweenProperty::LocalScale: t.SetLocalScale(v); break;
+    case TweenProperty::RotationZ:
+      t.SetEulerZ(v.x);
+      break;
+    case TweenProperty::LocalScale:
+      t.SetLocalScale(v);
+      break;
     case TweenProperty::LocalX: {
       const glm::vec3 p = t.localPosition();
       t.SetLocalPosition({v.x, p.y, p.z});
@@ -160,13 +184,18 @@ bool Tweener::Apply(Record& r, float eased) {
       t.SetLocalPosition({p.x, v.y, p.z});
       break;
     }
-    case TweenProperty::Alpha: break;
+    case TweenProperty::Alpha:
+      break;
   }
   return true;
 }
 
-TweenHandle Tweener::MoveX(GameObject& o, float x, float s) { return Add(TweenProperty::WorldX, &o, nullptr, {x, 0, 0}, s); }
-TweenHandle Tweener::MoveY(GameObject& o, float y, float s) { return Add(TweenProperty::WorldY, &o, nullptr, {0, y, 0}, s); }
+TweenHandle Tweener::MoveX(GameObject& o, float x, float s) {
+  return Add(TweenProperty::WorldX, &o, nullptr, {x, 0, 0}, s);
+}
+TweenHandle Tweener::MoveY(GameObject& o, float y, float s) {
+  return Add(TweenProperty::WorldY, &o, nullptr, {0, y, 0}, s);
+}
 TweenHandle Tweener::Move(GameObject& o, glm::vec2 xy, float s) {
   return Add(TweenProperty::WorldXY, &o, nullptr, {xy.x, xy.y, 0}, s);
 }

@@ -10,9 +10,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/handle.h"
 #include "engine/ref.h"
@@ -33,7 +32,9 @@ enum class Ease : uint8_t { Linear, OutExpo, Instant };
 bool ReduceMotion();
 void SetReduceMotion(bool on);
 // `ease`, or Instant while motion is reduced.
-inline Ease CalmEase(Ease ease) { return ReduceMotion() ? Ease::Instant : ease; }
+inline Ease CalmEase(Ease ease) {
+  return ReduceMotion() ? Ease::Instant : ease;
+}
 
 enum class TweenProperty : uint8_t { WorldX, WorldY, WorldXY, RotationZ, LocalScale, LocalX, LocalY, Alpha };
 
@@ -94,7 +95,8 @@ class Tweener {
     bool live = false;
   };
 
-  TweenHandle Add(TweenProperty property, GameObject* object, CanvasGroup* group, glm::vec3 to, float seconds);
+  TweenHandle Add(TweenProperty property, GameObject* object, CanvasGroup* group, glm::vec3 to,
+                  float seconds);
   Record* Find(TweenId id);
   bool Begin(Record& r);
   bool Apply(Record& r, float eased);  // false when the target is gone
@@ -106,7 +108,7 @@ class Tweener {
 
   SlotPool<Record> records_;
   std::vector<std::function<void()>> actions_;  // per record slot: the completion action
-  std::vector<uint32_t> order_;  // live records in creation order
+  std::vector<uint32_t> order_;                 // live records in creation order
   double now_ = 0.0;
   size_t active_ = 0;
   uint64_t ended_ = 0;        // tweens ended so far

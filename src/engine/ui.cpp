@@ -29,7 +29,8 @@ UiPlacement PlacementOf(const GameObject& object) {
   return parent;
 }
 
-void WalkTree(const GameObject& object, const UiNode& parent, const std::function<void(const UiNode&)>& visit) {
+void WalkTree(const GameObject& object, const UiNode& parent,
+              const std::function<void(const UiNode&)>& visit) {
   if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
   UiNode node = parent;
   node.object = &object;
@@ -89,7 +90,9 @@ UiPlacement RectTransform::Place(const UiPlacement& parent) const {
   return placed;
 }
 
-Rect RectTransform::CanvasRect() const { return PlacementOf(gameObject()).DrawnRect(); }
+Rect RectTransform::CanvasRect() const {
+  return PlacementOf(gameObject()).DrawnRect();
+}
 
 float UiSystem::ScaleFactor(const Canvas& canvas) const {
   const Camera& cam = world_.camera();
@@ -102,7 +105,8 @@ float UiSystem::ScaleFactor(const Canvas& canvas) const {
 
 glm::vec2 UiSystem::CanvasSize(const Canvas& canvas) const {
   const Camera& cam = world_.camera();
-  return glm::vec2(static_cast<float>(cam.screenWidth), static_cast<float>(cam.screenHeight)) / ScaleFactor(canvas);
+  return glm::vec2(static_cast<float>(cam.screenWidth), static_cast<float>(cam.screenHeight)) /
+         ScaleFactor(canvas);
 }
 
 glm::vec2 UiSystem::ScreenToCanvas(const Canvas& canvas, glm::vec2 screen) const {
@@ -159,7 +163,9 @@ std::vector<Graphic*> UiSystem::RaycastAll(glm::vec2 screen) const {
   return hits;
 }
 
-bool UiSystem::IsPointerOverUI() const { return IsPointerOverUI(world_.input().pointerPosition()); }
+bool UiSystem::IsPointerOverUI() const {
+  return IsPointerOverUI(world_.input().pointerPosition());
+}
 
 Button* UiSystem::ButtonAt(glm::vec2 screen) const {
   std::vector<Graphic*> hits = RaycastAll(screen);

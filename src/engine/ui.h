@@ -39,9 +39,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/rect.h"
@@ -61,8 +60,8 @@ class Canvas : public ComponentOf<Canvas> {
 
 // Where a rect transform's own space lies on the canvas: canvas = offset + scale * local.
 struct UiPlacement {
-  Rect layout;                // the layout rect in the object's own (unscaled) space
-  glm::vec2 scale{1.0f};      // local scales of the object and its ancestors, multiplied
+  Rect layout;            // the layout rect in the object's own (unscaled) space
+  glm::vec2 scale{1.0f};  // local scales of the object and its ancestors, multiplied
   glm::vec2 offset{0.0f};
 
   glm::vec2 ToCanvas(glm::vec2 local) const { return offset + scale * local; }
@@ -98,9 +97,9 @@ class Graphic : public ComponentOf<Graphic> {
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
   CanvasGroup() { SetKind(ComponentKind::CanvasGroup); }
-  float alpha = 1.0f;           // multiplies the alpha of everything under it
-  bool interactable = true;     // false: buttons under it do not click
-  bool blocksRaycasts = true;   // false: presses pass through everything under it
+  float alpha = 1.0f;          // multiplies the alpha of everything under it
+  bool interactable = true;    // false: buttons under it do not click
+  bool blocksRaycasts = true;  // false: presses pass through everything under it
 };
 
 // One object met by the walk, with what the canvas and its ancestors hand down.

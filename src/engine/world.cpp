@@ -37,7 +37,9 @@ World::~World() {
   worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
 
-World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
+World* World::Current() {
+  return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
 
 // --- the frame -------------------------------------------------------------------------------------
 
@@ -80,7 +82,8 @@ void World::RebuildUpdaters() {
     const ComponentId id = updateOrder_[i];
     const ComponentSlot& slot = components_[id.index];
     Component* c = slot.component;
-    if (!c || slot.generation != id.generation || !c->started_ || !c->enabled_ || c->destroyRequested_) continue;
+    if (!c || slot.generation != id.generation || !c->started_ || !c->enabled_ || c->destroyRequested_)
+      continue;
     if (!c->owner_->activeInHierarchy_ || !IsLive(*c->owner_)) continue;
     updaters_.push_back({c, i});
   }
@@ -92,7 +95,8 @@ void World::UpdateFrom(size_t begin, size_t end) {
     const ComponentId id = updateOrder_[i];
     const ComponentSlot& slot = components_[id.index];
     Component* c = slot.component;
-    if (!c || slot.generation != id.generation || !c->started_ || !c->enabled_ || c->destroyRequested_) continue;
+    if (!c || slot.generation != id.generation || !c->started_ || !c->enabled_ || c->destroyRequested_)
+      continue;
     if (!c->owner_->activeInHierarchy_ || !IsLive(*c->owner_)) continue;
     c->Update();
   }
@@ -108,11 +112,11 @@ void World::Frame(double deltaSeconds) {
   const uint64_t routineSteps = routines_.StepCount();
   const bool tweensRan = tweens_.RunningCount() > 0;
 
-  DispatchPress();                 // 2
-  RunStartsAndUpdates();           // 3
-  routines_.ResumeFrameWaits();    // 4
-  tweens_.Advance(time_);          // 5
-  routines_.ResumeEndOfFrame();    // 6
+  DispatchPress();               // 2
+  RunStartsAndUpdates();         // 3
+  routines_.ResumeFrameWaits();  // 4
+  tweens_.Advance(time_);        // 5
+  routines_.ResumeEndOfFrame();  // 6
   FlushDestroyed();
   StepSceneLoad();
 

@@ -272,8 +272,8 @@ class World {
   GameObject& NewObject(std::string name, GameObject* parent, int scene);
   void RegisterComponent(Component& component);
   void ComponentAttached(Component& component);
-  void ActivateTree(GameObject& object);      // awake/enable what became active
-  void DeactivateTree(GameObject& object);    // disable what stopped being active
+  void ActivateTree(GameObject& object);    // awake/enable what became active
+  void DeactivateTree(GameObject& object);  // disable what stopped being active
   void WakeIfActive(Component& component);
   void DisableIfEnabled(Component& component);
   void DestroyNow(GameObject& object);
@@ -294,7 +294,7 @@ class World {
 
   SlotPool<ObjectSlot> objects_;
   SlotPool<ComponentSlot> components_;
-  std::vector<ComponentId> updateOrder_;   // every component in creation order
+  std::vector<ComponentId> updateOrder_;  // every component in creation order
   // The components that update this frame, in update order, with their place in updateOrder_:
   // valid while structure_ stays where it was when the list was built.
   struct Updater {
@@ -330,8 +330,8 @@ class World {
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   bool lastFrameBusy_ = true;
-  uint64_t changes_ = 0;       // tree and component changes, counted by NoteChange
-  uint64_t changesSeen_ = 0;   // changes_ at the end of the last frame
+  uint64_t changes_ = 0;      // tree and component changes, counted by NoteChange
+  uint64_t changesSeen_ = 0;  // changes_ at the end of the last frame
   bool busyThisFrame_ = false;
 
   Input input_;

@@ -74,7 +74,9 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
   return copy;
 }
 
-void World::RegisterResource(std::string path, GameObject& templateRoot) { resources_[std::move(path)] = &templateRoot; }
+void World::RegisterResource(std::string path, GameObject& templateRoot) {
+  resources_[std::move(path)] = &templateRoot;
+}
 
 void World::SetResourceProvider(std::function<GameObject*(World&, std::string_view)> provider) {
   resourceProvider_ = std::move(provider);
@@ -92,14 +94,18 @@ GameObject* World::LoadResource(std::string_view path) {
   return loaded;
 }
 
-void World::SetResourcePrefetcher(ResourcePrefetcher prefetcher) { resourcePrefetcher_ = std::move(prefetcher); }
+void World::SetResourcePrefetcher(ResourcePrefetcher prefetcher) {
+  resourcePrefetcher_ = std::move(prefetcher);
+}
 
 bool World::PrefetchResource(std::string_view path) {
   if (resources_.count(path)) return true;
   return resourcePrefetcher_ ? resourcePrefetcher_(*this, path) : false;
 }
 
-void World::SetResourceReadiness(ResourceReadiness readiness) { resourceReadiness_ = std::move(readiness); }
+void World::SetResourceReadiness(ResourceReadiness readiness) {
+  resourceReadiness_ = std::move(readiness);
+}
 
 bool World::IsResourceReady(std::string_view path) {
   if (resources_.count(path) || !resourceReadiness_) return true;

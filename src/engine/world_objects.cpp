@@ -28,7 +28,9 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   return NewObject(std::move(name), parent, buildScene_);
 }
 
-GameObject& World::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, kTemplateScene); }
+GameObject& World::CreateTemplate(std::string name) {
+  return NewObject(std::move(name), nullptr, kTemplateScene);
+}
 
 void World::RegisterComponent(Component& component) {
   const uint32_t index = components_.Acquire();
@@ -43,7 +45,8 @@ void World::ComponentAttached(Component& component) {
 }
 
 void World::WakeIfActive(Component& c) {
-  if (c.destroyRequested_ || suspendLifecycle_ > 0 || !IsLive(*c.owner_) || !c.owner_->activeInHierarchy_) return;
+  if (c.destroyRequested_ || suspendLifecycle_ > 0 || !IsLive(*c.owner_) || !c.owner_->activeInHierarchy_)
+    return;
   const ComponentId id = c.id_;
   if (!c.awoken_) {
     c.awoken_ = true;
@@ -173,7 +176,8 @@ void World::FlushDestroyed() {
     components_[id.index].component = nullptr;
     components_.Release(id.index);
     auto& list = owner.components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+               list.end());
   }
   pendingComponentDestroy_.clear();
   for (size_t i = 0; i < pendingDestroy_.size(); ++i) {

@@ -17,7 +17,8 @@ void World::RegisterScene(int index, SceneDef scene) {
   if (index < 0) return;
   Restructured();
   scenes_[index] = std::move(scene);
-  if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
+  if (sceneLive_.size() <= static_cast<size_t>(index))
+    sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
 }
 
@@ -41,7 +42,8 @@ void World::LoadScene(int index) {
     LogError("no scene with index " + std::to_string(index));
     return;
   }
-  if (sceneLive_.size() <= static_cast<size_t>(index)) sceneLive_.resize(static_cast<size_t>(index) + 1, false);
+  if (sceneLive_.size() <= static_cast<size_t>(index))
+    sceneLive_.resize(static_cast<size_t>(index) + 1, false);
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
   if (std::shared_ptr<BackgroundJob> ahead = TakePreparedAhead(index)) {
     ahead->Wait();

@@ -6,14 +6,20 @@
 #include "fold/part.h"
 #include "fold/rotation_axis.h"
 
-void FoldGroup::Start() { _status = -static_cast<int>(prevFoldGroups.size()); }
+void FoldGroup::Start() {
+  _status = -static_cast<int>(prevFoldGroups.size());
+}
 
 void FoldGroup::Update() {
   if (RotationAxis* axis = rAxis.get()) axis->SetVisible(_status == 0);
 }
 
-eng::Routine FoldGroup::Fold() { return Turn(false); }
-eng::Routine FoldGroup::UnFold() { return Turn(true); }
+eng::Routine FoldGroup::Fold() {
+  return Turn(false);
+}
+eng::Routine FoldGroup::UnFold() {
+  return Turn(true);
+}
 
 bool FoldGroup::AllHalfFolded() const {
   for (const auto& ref : foldParts) {

@@ -75,8 +75,8 @@ Hint NextHint(const LevelDef& level, const std::vector<int>& history, size_t max
   std::vector<PuzzleState> prefixes{PuzzleState(level)};
   for (int g : history) {
     const PuzzleState& last = prefixes.back();
-    if (g < 0 || static_cast<size_t>(g) >= level.groups.size() || last.status()[static_cast<size_t>(g)] != 0 ||
-        PressFor(level, last, g) < 0) {
+    if (g < 0 || static_cast<size_t>(g) >= level.groups.size() ||
+        last.status()[static_cast<size_t>(g)] != 0 || PressFor(level, last, g) < 0) {
       return {};
     }
     PuzzleState next = last;
@@ -95,7 +95,8 @@ Hint NextHint(const LevelDef& level, const std::vector<int>& history, size_t max
     // A part of the first group to undo reads best ("press this fold to take it back"); any
     // other part that lands on the same prefix will do.
     std::vector<int> candidates = level.groups[static_cast<size_t>(history[keep])].parts;
-    for (size_t part = 0; part < level.startOrders.size(); ++part) candidates.push_back(static_cast<int>(part));
+    for (size_t part = 0; part < level.startOrders.size(); ++part)
+      candidates.push_back(static_cast<int>(part));
     for (int p : candidates) {
       if (now.GroupForPress(p) >= 0 || KeptAfterUnfoldPress(level, history, p) != keep) continue;
       return {Hint::Kind::Unfold, p, history[keep], keep};

@@ -25,7 +25,8 @@ void ChangeSortingOrder(std::vector<int32_t>& partOrders, int32_t overlapFloor, 
   }
 }
 
-void ApplyFoldCounters(std::vector<int32_t>& status, int g, const std::vector<int>& prev, const std::vector<int>& next) {
+void ApplyFoldCounters(std::vector<int32_t>& status, int g, const std::vector<int>& prev,
+                       const std::vector<int>& next) {
   for (int p : prev) ++status[static_cast<size_t>(p)];
   for (int q : next) ++status[static_cast<size_t>(q)];
   status[static_cast<size_t>(g)] = 1;
@@ -52,7 +53,9 @@ int PuzzleState::GroupForPress(int part) const {
   const std::vector<GroupDef>& groups = level_->groups;
   return fold_rules::GroupForPress(
       groups.size(), [&](size_t g) { return status_[g]; },
-      [&](size_t g) { return std::find(groups[g].parts.begin(), groups[g].parts.end(), part) != groups[g].parts.end(); });
+      [&](size_t g) {
+        return std::find(groups[g].parts.begin(), groups[g].parts.end(), part) != groups[g].parts.end();
+      });
 }
 
 namespace {

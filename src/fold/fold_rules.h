@@ -59,7 +59,8 @@ void RewriteGroupOrders(const Parts& parts, const Overlap& overlap, bool folding
 
 // The counter moves at the end of a fold or an unfold of group `g`. `status` holds every
 // group's counter; prev and next are index lists into it.
-void ApplyFoldCounters(std::vector<int32_t>& status, int g, const std::vector<int>& prev, const std::vector<int>& next);
+void ApplyFoldCounters(std::vector<int32_t>& status, int g, const std::vector<int>& prev,
+                       const std::vector<int>& next);
 void ApplyUnfoldCounters(std::vector<int32_t>& status, int g, const std::vector<int>& prev,
                          const std::vector<int>& next);
 

@@ -94,7 +94,8 @@ eng::Routine GameController::UnFoldTop() {
   }
   _coroutineAllow = false;
   if (!_historyStack.empty()) {
-    if (FoldGroup* group = _historyStack.back().get()) co_await StartRoutine(group->UnFold(), "FoldGroup::UnFold");
+    if (FoldGroup* group = _historyStack.back().get())
+      co_await StartRoutine(group->UnFold(), "FoldGroup::UnFold");
     _historyStack.pop_back();
   }
   _coroutineAllow = true;
@@ -144,10 +145,18 @@ eng::Routine GameController::PaperShake1() {
   co_await eng::NextFrame{};
 }
 
-void GameController::PaperShake2() { ShakeTo(kShakeOffset, &GameController::PaperShake3); }
-void GameController::PaperShake3() { ShakeTo(-kShakeOffset, &GameController::PaperShake4); }
-void GameController::PaperShake4() { ShakeTo(0.0f, &GameController::UnfoldAllFunc); }
-void GameController::UnfoldAllFunc() { StartRoutine(UnFoldAll(), "GameController::UnFoldAll"); }
+void GameController::PaperShake2() {
+  ShakeTo(kShakeOffset, &GameController::PaperShake3);
+}
+void GameController::PaperShake3() {
+  ShakeTo(-kShakeOffset, &GameController::PaperShake4);
+}
+void GameController::PaperShake4() {
+  ShakeTo(0.0f, &GameController::UnfoldAllFunc);
+}
+void GameController::UnfoldAllFunc() {
+  StartRoutine(UnFoldAll(), "GameController::UnFoldAll");
+}
 
 void GameController::VisitRefs(eng::RefVisitor& visitor) {
   for (auto& ref : partList) visitor.Visit(ref);

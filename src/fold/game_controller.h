@@ -32,7 +32,7 @@ class GameController : public eng::ComponentOf<GameController> {
   static constexpr float kShakeStepSeconds = 0.1f;
   static constexpr float kCalmShakeScale = 0.25f;  // of the swing, with calmer motion
 
-  std::vector<eng::Ref<Part>> partList;        // all parts; only handed out
+  std::vector<eng::Ref<Part>> partList;         // all parts; only handed out
   std::vector<eng::Ref<FoldGroup>> foldGroups;  // press-search order; size = folds to complete
   std::vector<eng::Ref<Part>> winCondition;     // read as pairs (first above second)
   eng::ObjectRef centerPart;                    // only handed out

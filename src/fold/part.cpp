@@ -56,7 +56,9 @@ void Part::OnPress() {
   if (GameController* controller = gameController.get()) controller->HandlePress(*this);
 }
 
-bool Part::IsPointerOverUIObject() const { return world().ui().IsPointerOverUI(world().input().pointerPosition()); }
+bool Part::IsPointerOverUIObject() const {
+  return world().ui().IsPointerOverUI(world().input().pointerPosition());
+}
 
 int Part::GetSortingOrder() const {
   const eng::SpriteRenderer* rend = _rend.get();
@@ -74,7 +76,8 @@ float Part::SwingSense(const RotationAxis& axis) const {
   if (angle == 0.0f) {
     // The centre lies on the line's forward ray: no side to rise from. Swing one way rather than
     // turn the part by an undefined angle.
-    eng::LogError("Part " + eng::QuoteForLog(gameObject().name()) + ": centre lies on its fold line; turning with sense +1");
+    eng::LogError("Part " + eng::QuoteForLog(gameObject().name()) +
+                  ": centre lies on its fold line; turning with sense +1");
     return 1.0f;
   }
   return angle > 0.0f ? 1.0f : -1.0f;
@@ -87,12 +90,14 @@ void Part::RotateStep(const RotationAxis& axis, float sense) {
 eng::Routine Part::Fold(eng::Ref<RotationAxis> rotationAxis) {
   const RotationAxis* axis = rotationAxis.get();
   if (!axis || !_myTransform) {
-    eng::LogError("Part " + eng::QuoteForLog(gameObject().name()) + ": turn asked for without a fold line or before start");
+    eng::LogError("Part " + eng::QuoteForLog(gameObject().name()) +
+                  ": turn asked for without a fold line or before start");
     co_return;
   }
   const float sense = SwingSense(*axis);
   _coroutineAllow = false;
-  if (eng::SpriteRenderer* rend = _rend.get()) rend->color = glm::vec4(kTurningShade, kTurningShade, kTurningShade, 1.0f);
+  if (eng::SpriteRenderer* rend = _rend.get())
+    rend->color = glm::vec4(kTurningShade, kTurningShade, kTurningShade, 1.0f);
   int i = 1;
   RotateStep(*axis, sense);
   co_await eng::NextFrame{};

@@ -48,7 +48,8 @@ void RotationAxis::Start() {
   if (!clone) {
     const eng::GameObject* original = dashedLine.get();
     if (!original) {
-      eng::LogError("Fold line " + eng::QuoteForLog(self.name()) + " has no dashed-line template; it shows no dashed line");
+      eng::LogError("Fold line " + eng::QuoteForLog(self.name()) +
+                    " has no dashed-line template; it shows no dashed line");
       return;
     }
     clone = &world().Instantiate(*original, &self);

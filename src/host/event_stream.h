@@ -165,7 +165,8 @@ class Observable {
     });
   }
 
-  Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void(const StreamError&)> onError = nullptr,
+  Subscription Subscribe(std::function<void(const T&)> onNext,
+                         std::function<void(const StreamError&)> onError = nullptr,
                          std::function<void()> onCompleted = nullptr) const {
     return subscribe_(Observer<T>{std::move(onNext), std::move(onError), std::move(onCompleted)});
   }

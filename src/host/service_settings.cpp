@@ -8,7 +8,11 @@ ServiceSettings& Stored() {
 }
 }  // namespace
 
-const ServiceSettings& CurrentServiceSettings() { return Stored(); }
-void SetCurrentServiceSettings(const ServiceSettings& settings) { Stored() = settings; }
+const ServiceSettings& CurrentServiceSettings() {
+  return Stored();
+}
+void SetCurrentServiceSettings(const ServiceSettings& settings) {
+  Stored() = settings;
+}
 
 }  // namespace host

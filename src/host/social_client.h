@@ -3,7 +3,8 @@
 //
 //   client.LogInWithReadPermissions({"public_profile", "email"}, [](const host::LoginResult& r) { ... });
 //   client.API("/me/friends?fields=id,name&limit=100", host::HttpMethod::GET,
-//              [](const host::GraphResult& r) { host::JsonNode data = host::JsonNode::Parse(r.rawResult)["data"]; });
+//              [](const host::GraphResult& r) { host::JsonNode data =
+//              host::JsonNode::Parse(r.rawResult)["data"]; });
 //
 // Every result carries an error text (empty when none), a cancelled flag and the raw response
 // (JSON text). Callbacks arrive on the main thread, from the frame loop, never from inside the
@@ -70,7 +71,8 @@ class SocialClient {
                                         std::function<void(const LoginResult&)> callback) = 0;
   virtual void LogOut() = 0;
 
-  virtual void AppRequest(const AppRequestParams& params, std::function<void(const AppRequestResult&)> callback) = 0;
+  virtual void AppRequest(const AppRequestParams& params,
+                          std::function<void(const AppRequestResult&)> callback) = 0;
   virtual void GetAppLink(std::function<void(const AppLinkResult&)> callback) = 0;
 
   virtual void SetShareDialogMode(ShareDialogMode mode) = 0;
@@ -78,7 +80,8 @@ class SocialClient {
                          const std::string& contentDescription, const std::string& photoUrl,
                          std::function<void(const ShareResult&)> callback) = 0;
 
-  virtual void API(const std::string& query, HttpMethod method, std::function<void(const GraphResult&)> callback) = 0;
+  virtual void API(const std::string& query, HttpMethod method,
+                   std::function<void(const GraphResult&)> callback) = 0;
 };
 
 SocialClient& CurrentSocialClient();

@@ -5,7 +5,9 @@
 
 namespace host {
 
-const std::string& StorePageAddress() { return CurrentServiceSettings().storePageAddress; }
+const std::string& StorePageAddress() {
+  return CurrentServiceSettings().storePageAddress;
+}
 
 void SetStorePageAddress(std::string_view address) {
   ServiceSettings settings = CurrentServiceSettings();

@@ -25,7 +25,7 @@ struct ReviewFlowTicket {
 
 struct ReviewRequestResult {
   bool error = false;
-  std::string text;  // what the service said, for the log
+  std::string text;                        // what the service said, for the log
   std::optional<ReviewFlowTicket> ticket;  // set exactly when !error
 };
 

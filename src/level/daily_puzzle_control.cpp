@@ -21,7 +21,9 @@ std::string DailyPuzzleControl::StreakText(int streak) {
   return "Daily \xC2\xB7 " + std::to_string(streak);
 }
 
-void DailyPuzzleControl::Start() { ShowStreak(); }
+void DailyPuzzleControl::Start() {
+  ShowStreak();
+}
 
 void DailyPuzzleControl::Update() {
   if (_waitingDay != 0) TryOpen(_waitingDay);
@@ -49,7 +51,8 @@ void DailyPuzzleControl::TryOpen(int day) {
   if (!(_templateDay == day && _template.get())) {
     std::optional<levels::LevelFile> level;
     if (store.GetInt(LEVEL_DAY_KEY, 0) == day) {
-      levels::LevelLoadResult kept = levels::ParseLevelFile(store.GetString(LEVEL_TEXT_KEY, ""), "daily.json");
+      levels::LevelLoadResult kept =
+          levels::ParseLevelFile(store.GetString(LEVEL_TEXT_KEY, ""), "daily.json");
       if (kept.ok()) level = std::move(kept.level);
     }
     if (!level) {

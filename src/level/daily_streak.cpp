@@ -6,7 +6,9 @@
 
 namespace {
 
-eng::Preferences& Store() { return eng::CurrentPreferences(); }
+eng::Preferences& Store() {
+  return eng::CurrentPreferences();
+}
 
 }  // namespace
 
@@ -27,6 +29,10 @@ int DailyStreak::Current(int today) {
   return std::max(0, Store().GetInt(STREAK_KEY, 0));
 }
 
-int DailyStreak::Best() { return std::max(0, Store().GetInt(BEST_STREAK_KEY, 0)); }
+int DailyStreak::Best() {
+  return std::max(0, Store().GetInt(BEST_STREAK_KEY, 0));
+}
 
-bool DailyStreak::WonOn(int day) { return day > 0 && Store().GetInt(LAST_WON_DAY_KEY, 0) == day; }
+bool DailyStreak::WonOn(int day) {
+  return day > 0 && Store().GetInt(LAST_WON_DAY_KEY, 0) == day;
+}

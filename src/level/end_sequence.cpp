@@ -9,14 +9,13 @@
 //   1.0-2.0    the copy holds still (a move to the x it has)
 //   2.0        NextLevel
 // Each step starts when an earlier tween completes; a step whose level has been left does nothing.
-#include "level/game_manager.h"
-
 #include "engine/game_object.h"
 #include "engine/particle_burst.h"
 #include "engine/sprite.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "fold/game_controller.h"
+#include "level/game_manager.h"
 #include "level/level_framing.h"
 #include "settings/haptic_manager.h"
 #include "settings/sound_manager.h"
@@ -63,7 +62,8 @@ void GameManager::NextLevelAnim1() {
   if (clone) {
     Then(tweens.Scale(*clone, clone->transform().localScale() + glm::vec3(0.15f, 0.15f, 0.0f), 0.2f),
          &GameManager::NextLevelAnim2_2);
-    Then(tweens.Move(*clone, LevelFraming::FINISH_POSITION, 1.0f).SetEase(eng::CalmEase(eng::Ease::OutExpo)), &GameManager::NextLevelAnim2_3);
+    Then(tweens.Move(*clone, LevelFraming::FINISH_POSITION, 1.0f).SetEase(eng::CalmEase(eng::Ease::OutExpo)),
+         &GameManager::NextLevelAnim2_3);
   } else {
     // No picture to hold: the level still moves on after the sequence's two seconds.
     StartRoutine(NextLevelAfter(SEQUENCE_SECONDS, _lv), "GameManager::NextLevelAfter");
@@ -85,14 +85,16 @@ void GameManager::NextLevelAnim2_1() {
 
 void GameManager::NextLevelAnim2_2() {
   if (eng::GameObject* clone = _imgCloneTrans.get()) {
-    Then(world().tweens().Scale(*clone, clone->transform().localScale() + glm::vec3(-0.05f, -0.05f, 0.0f), 0.15f),
+    Then(world().tweens().Scale(*clone, clone->transform().localScale() + glm::vec3(-0.05f, -0.05f, 0.0f),
+                                0.15f),
          &GameManager::NextLevelAnim3_2);
   }
 }
 
 void GameManager::NextLevelAnim3_2() {
   if (eng::GameObject* clone = _imgCloneTrans.get()) {
-    Then(world().tweens().Scale(*clone, clone->transform().localScale() + glm::vec3(0.05f, 0.05f, 0.0f), 0.15f),
+    Then(world().tweens().Scale(*clone, clone->transform().localScale() + glm::vec3(0.05f, 0.05f, 0.0f),
+                                0.15f),
          &GameManager::NextLevelAnim4_2);
   }
 }

@@ -38,7 +38,8 @@ void GameManager::Start() {
   _currentLevel = SaveLoadManager::LoadCurrentLevel();
   if (_currentLevel < 1) {
     // A damaged store: numbers below 1 name no level.
-    eng::LogWarning("saved level " + std::to_string(_currentLevel) + " is not a level number; starting on level 1");
+    eng::LogWarning("saved level " + std::to_string(_currentLevel) +
+                    " is not a level number; starting on level 1");
     _currentLevel = 1;
   }
   _hapticManager = gameObject().GetComponent<HapticManager>();

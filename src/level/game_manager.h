@@ -62,7 +62,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
   static constexpr int LAST_UNLOCK_LEVEL = 105;
   static constexpr int LEVEL_FOLD_BACK = 190;
   static constexpr int RATE_LEVEL = 6;
-  static constexpr int MAX_FOLD_LOOKUPS = 64;  // template look-ups when lastTemplate is not known
+  static constexpr int MAX_FOLD_LOOKUPS = 64;      // template look-ups when lastTemplate is not known
   static constexpr float SEQUENCE_SECONDS = 2.0f;  // from the win to NextLevel
   static constexpr const char* LEVEL_RESOURCE_PREFIX = "Prefabs/Level/Lv";
   static constexpr const char* IMAGE_OBJECT_NAME = "Image";

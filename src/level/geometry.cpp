@@ -30,6 +30,8 @@ float SideOfLine(glm::vec2 from, glm::vec2 to, glm::vec2 point) {
   return (d.x * v.y - d.y * v.x) / length;
 }
 
-float DistanceToLine(glm::vec2 from, glm::vec2 to, glm::vec2 point) { return std::fabs(SideOfLine(from, to, point)); }
+float DistanceToLine(glm::vec2 from, glm::vec2 to, glm::vec2 point) {
+  return std::fabs(SideOfLine(from, to, point));
+}
 
 }  // namespace levels

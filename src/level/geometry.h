@@ -3,9 +3,8 @@
 // checks files with them and the game takes a part's centre and swing sense from them.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace levels {
 

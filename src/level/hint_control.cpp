@@ -25,7 +25,8 @@ int IndexOf(const std::vector<eng::Ref<T>>& list, const T* item) {
 
 // Indices of `refs` in `list`; false when one is missing or not in the list.
 template <class T>
-bool Indices(const std::vector<eng::Ref<T>>& list, const std::vector<eng::Ref<T>>& refs, std::vector<int>& out) {
+bool Indices(const std::vector<eng::Ref<T>>& list, const std::vector<eng::Ref<T>>& refs,
+             std::vector<int>& out) {
   out.clear();
   for (const auto& ref : refs) {
     const int i = IndexOf(list, ref.get());
@@ -103,7 +104,9 @@ fold_rules::Hint HintControl::CurrentHint() {
   return fold_rules::NextHint(_level, history);
 }
 
-Part* HintControl::PulsingPart() const { return _glow ? _pulsing.get() : nullptr; }
+Part* HintControl::PulsingPart() const {
+  return _glow ? _pulsing.get() : nullptr;
+}
 
 void HintControl::ShowHint() {
   const fold_rules::Hint hint = CurrentHint();

@@ -19,7 +19,8 @@ constexpr size_t kShownBytes = 40;
 std::string PathKey(const std::string& key) {
   bool plain = !key.empty() && key.size() <= kShownBytes;
   for (unsigned char c : key) {
-    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-');
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '-');
   }
   return plain ? key : eng::QuoteForLog(key, kShownBytes);
 }
@@ -61,8 +62,8 @@ class StrictSax : public nlohmann::json_sax<json> {
  private:
   struct Frame {
     bool object = false;
-    size_t count = 0;          // elements seen, for an array
-    std::string key;           // the key being read, for an object
+    size_t count = 0;  // elements seen, for an array
+    std::string key;   // the key being read, for an object
     std::set<std::string> keys;
   };
 
@@ -73,8 +74,8 @@ class StrictSax : public nlohmann::json_sax<json> {
   bool Open(bool object) {
     Value();
     if (static_cast<int>(stack_.size()) >= maxDepth_) {
-      error = (stack_.empty() ? std::string("document") : Path()) + ": nested deeper than " + std::to_string(maxDepth_) +
-              " arrays and objects";
+      error = (stack_.empty() ? std::string("document") : Path()) + ": nested deeper than " +
+              std::to_string(maxDepth_) + " arrays and objects";
       return false;
     }
     stack_.push_back(Frame{object, 0, {}, {}});
@@ -108,7 +109,8 @@ class StrictSax : public nlohmann::json_sax<json> {
     if (at == std::string::npos) return message.substr(0, 200);  // names no content of the file
     std::string token = message.substr(at + marker.size());
     if (!token.empty() && token.back() == '\'') token.pop_back();
-    return message.substr(0, std::min<size_t>(at, 200)) + "; last read: " + eng::QuoteForLog(token, kShownBytes);
+    return message.substr(0, std::min<size_t>(at, 200)) +
+           "; last read: " + eng::QuoteForLog(token, kShownBytes);
   }
 
   int maxDepth_;
@@ -144,7 +146,9 @@ JsonPath JsonPath::operator[](std::string_view key) const {
   return JsonPath(path_.empty() ? std::string(key) : path_ + "." + std::string(key));
 }
 
-JsonPath JsonPath::operator[](size_t index) const { return JsonPath(path_ + "[" + std::to_string(index) + "]"); }
+JsonPath JsonPath::operator[](size_t index) const {
+  return JsonPath(path_ + "[" + std::to_string(index) + "]");
+}
 
 std::string ShowJsonValue(const json& value) {
   if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
@@ -167,7 +171,8 @@ const json* JsonReader::Require(const json& object, std::string_view key, const 
   return found;
 }
 
-bool JsonReader::ExpectObject(const json& value, const JsonPath& at, std::initializer_list<std::string_view> allowedKeys) {
+bool JsonReader::ExpectObject(const json& value, const JsonPath& at,
+                              std::initializer_list<std::string_view> allowedKeys) {
   if (!value.is_object()) return Fail(at, "expected an object");
   for (auto it = value.begin(); it != value.end(); ++it) {
     bool known = false;
@@ -180,7 +185,8 @@ bool JsonReader::ExpectObject(const json& value, const JsonPath& at, std::initia
 bool JsonReader::ExpectArray(const json& value, const JsonPath& at, size_t maxSize) {
   if (!value.is_array()) return Fail(at, "expected an array");
   if (value.size() > maxSize) {
-    return Fail(at, "too many entries (" + std::to_string(value.size()) + ", at most " + std::to_string(maxSize) + ")");
+    return Fail(at, "too many entries (" + std::to_string(value.size()) + ", at most " +
+                        std::to_string(maxSize) + ")");
   }
   return true;
 }
@@ -190,7 +196,8 @@ bool JsonReader::ReadFloat(const json& value, const JsonPath& at, double limit, 
   const double d = value.get<double>();
   if (!std::isfinite(d)) return Fail(at, "number is not finite");
   if (std::fabs(d) > limit) {
-    return Fail(at, "number out of range (at most " + std::to_string(static_cast<int64_t>(limit)) + " either way)");
+    return Fail(
+        at, "number out of range (at most " + std::to_string(static_cast<int64_t>(limit)) + " either way)");
   }
   out = static_cast<float>(d);
   return true;

@@ -6,7 +6,8 @@
 //   levels::JsonReader r;
 //   const nlohmann::json* size = r.Require(doc.value, "size", levels::JsonPath("picture"));
 //   glm::vec2 s;
-//   if (!size || !r.ReadPoint(*size, levels::JsonPath("picture")["size"], 1000.0, s)) return Refuse(r.error());
+//   if (!size || !r.ReadPoint(*size, levels::JsonPath("picture")["size"], 1000.0, s)) return
+//   Refuse(r.error());
 //
 // What ParseJson refuses before any value is built, copied or printed: text nested deeper than
 // `maxDepth` arrays and objects (so a hostile file cannot exhaust the stack of whatever walks
@@ -19,12 +20,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 namespace levels {
 
@@ -68,7 +68,8 @@ class JsonReader {
   const nlohmann::json* Find(const nlohmann::json& object, std::string_view key) const;
   const nlohmann::json* Require(const nlohmann::json& object, std::string_view key, const JsonPath& at);
 
-  bool ExpectObject(const nlohmann::json& value, const JsonPath& at, std::initializer_list<std::string_view> allowedKeys);
+  bool ExpectObject(const nlohmann::json& value, const JsonPath& at,
+                    std::initializer_list<std::string_view> allowedKeys);
   bool ExpectArray(const nlohmann::json& value, const JsonPath& at, size_t maxSize);
   // A finite number of magnitude at most `limit`.
   bool ReadFloat(const nlohmann::json& value, const JsonPath& at, double limit, float& out);

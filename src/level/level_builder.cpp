@@ -28,7 +28,8 @@ eng::SpritePtr MakeDashesSprite() {
   auto sprite = std::make_shared<eng::Sprite>();
   sprite->name = "DashedLine";
   // Each dash is an edge: never thinner than the screen can show, whatever the level's scale.
-  for (float x = -kDashedLineLength * 0.5f; x + kDashLength <= kDashedLineLength * 0.5f; x += kDashLength + kDashGap) {
+  for (float x = -kDashedLineLength * 0.5f; x + kDashLength <= kDashedLineLength * 0.5f;
+       x += kDashLength + kDashGap) {
     sprite->edges.push_back({{x, 0.0f}, {x + kDashLength, 0.0f}, kDashThickness, {0.5f, 0.5f}});
   }
   return sprite;
@@ -36,8 +37,8 @@ eng::SpritePtr MakeDashesSprite() {
 
 // A fixed piece drawn in the colour of the texture's top-left swatch, thin and long, is a line of
 // the paper's edge: it is drawn as an edge too (sprite_edges.h), so it never thins out of sight.
-constexpr float kSwatchCorner = 0.03f;   // texture coordinates of the swatch corner, both axes
-constexpr float kMaxEdgeWidth = 0.05f;   // world units: wider fixed pieces are areas, not lines
+constexpr float kSwatchCorner = 0.03f;  // texture coordinates of the swatch corner, both axes
+constexpr float kMaxEdgeWidth = 0.05f;  // world units: wider fixed pieces are areas, not lines
 
 std::optional<eng::SpriteEdge> EdgeOfPiece(const std::vector<glm::vec2>& polygon, glm::vec2 at) {
   if (at.x > kSwatchCorner || at.y > kSwatchCorner || polygon.size() < 3) return std::nullopt;
@@ -87,7 +88,8 @@ std::optional<eng::SpriteEdge> EdgeOfPiece(const std::vector<glm::vec2>& polygon
 
 float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
   const glm::vec2 ab = b - a;
-  const float t = glm::dot(ab, ab) > 0.0f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;
+  const float t =
+      glm::dot(ab, ab) > 0.0f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;
   return glm::length(p - (a + ab * t));
 }
 
@@ -120,9 +122,15 @@ std::vector<glm::vec2> Offset(const std::vector<glm::vec2>& points, glm::vec2 by
 
 }  // namespace
 
-std::string PartObjectName(const std::string& id) { return "Part " + id; }
-std::string LineObjectName(const std::string& id) { return "Line " + id; }
-std::string GroupObjectName(const std::string& id) { return "Group " + id; }
+std::string PartObjectName(const std::string& id) {
+  return "Part " + id;
+}
+std::string LineObjectName(const std::string& id) {
+  return "Line " + id;
+}
+std::string GroupObjectName(const std::string& id) {
+  return "Group " + id;
+}
 
 std::string ColorTextureName(glm::vec4 color) {
   auto channel = [](float v) {
@@ -130,13 +138,15 @@ std::string ColorTextureName(glm::vec4 color) {
     return static_cast<unsigned>(clamped * 255.0f + 0.5f);
   };
   char text[10];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+  std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", channel(color.r), channel(color.g), channel(color.b),
+                channel(color.a));
   return text;
 }
 
 eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& localOutline, glm::vec2 origin,
                               std::string name) {
-  if (!face.texture.empty() && (!face.pieces.empty() || face.mapLinear != glm::mat2(1.0f) || face.mapOffset != glm::vec2(0.0f))) {
+  if (!face.texture.empty() &&
+      (!face.pieces.empty() || face.mapLinear != glm::mat2(1.0f) || face.mapOffset != glm::vec2(0.0f))) {
     // Texture coordinates follow the face's map, vertex by vertex: the map is affine, so the
     // mesh's linear interpolation shows exactly the mapped texture, and two faces that map the
     // same points of one texture meet without a seam.
@@ -175,7 +185,8 @@ eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& lo
   }
   if (face.texture.empty()) {
     // A plain colour: the texture coordinates do not matter; map the outline's own box.
-    return eng::MakePolygonSprite(ColorTextureName(face.color), localOutline, {-1.0f, -1.0f, 1.0f, 1.0f}, std::move(name));
+    return eng::MakePolygonSprite(ColorTextureName(face.color), localOutline, {-1.0f, -1.0f, 1.0f, 1.0f},
+                                  std::move(name));
   }
   const glm::vec4 localRect{face.uvRect.x - origin.x, face.uvRect.y - origin.y, face.uvRect.z - origin.x,
                             face.uvRect.w - origin.y};
@@ -193,8 +204,8 @@ eng::GameObject& BuildDashedLineTemplate(eng::World& world) {
   return dash;
 }
 
-eng::GameObject& BuildLevelTemplate(eng::World& world, const LevelFile& level, const std::string& templateName,
-                                    eng::GameObject& dashedLineTemplate) {
+eng::GameObject& BuildLevelTemplate(eng::World& world, const LevelFile& level,
+                                    const std::string& templateName, eng::GameObject& dashedLineTemplate) {
   eng::GameObject& root = world.CreateTemplate(templateName);
   eng::GameObject& paper = world.CreateObject(kPaperObjectName, &root);
   eng::GameObject& controllerObject = world.CreateObject(kControllerObjectName, &paper);
@@ -260,8 +271,8 @@ eng::GameObject& BuildLevelTemplate(eng::World& world, const LevelFile& level, c
   const glm::vec2 h = picture.size * 0.5f;
   auto& imageRend = image.AddComponent<eng::SpriteRenderer>();
   // With pieces (version 2) the picture is drawn as its pieces, e.g. the solved paper's outline.
-  imageRend.sprite = MakeFaceSprite(picture.face, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, picture.position,
-                                    "picture");
+  imageRend.sprite = MakeFaceSprite(picture.face, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}},
+                                    picture.position, "picture");
   imageRend.SetSortingLayer(kImageLayer);
   imageRend.SetSortingOrder(picture.order);
   return root;

@@ -23,9 +23,8 @@
 // itself, "#rrggbbaa" (see ColorTextureName), which the renderer draws as that solid colour.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/sprite.h"
 #include "level/level_file.h"
@@ -61,7 +60,7 @@ eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& lo
 eng::GameObject& BuildDashedLineTemplate(eng::World& world);
 
 // The level's template, named `templateName`; its fold lines copy `dashedLineTemplate`.
-eng::GameObject& BuildLevelTemplate(eng::World& world, const LevelFile& level, const std::string& templateName,
-                                    eng::GameObject& dashedLineTemplate);
+eng::GameObject& BuildLevelTemplate(eng::World& world, const LevelFile& level,
+                                    const std::string& templateName, eng::GameObject& dashedLineTemplate);
 
 }  // namespace levels

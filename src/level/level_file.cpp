@@ -17,7 +17,9 @@ namespace {
 using nlohmann::json;
 using Field = JsonPath;
 
-std::string Quote(std::string_view s) { return eng::QuoteForLog(s); }
+std::string Quote(std::string_view s) {
+  return eng::QuoteForLog(s);
+}
 
 // The level's own kinds of value on top of the JSON reader's: ids, content paths, colours,
 // rectangles and faces.
@@ -35,7 +37,8 @@ class LevelFieldReader : public JsonReader {
     if (!value.is_string()) return Fail(at, "expected an id string");
     const std::string& s = value.get_ref<const std::string&>();
     if (s.empty()) return Fail(at, "empty id");
-    if (s.size() > kMaxIdLength) return Fail(at, "id longer than " + std::to_string(kMaxIdLength) + " characters");
+    if (s.size() > kMaxIdLength)
+      return Fail(at, "id longer than " + std::to_string(kMaxIdLength) + " characters");
     for (unsigned char c : s) {
       if (c < 0x20 || c == 0x7f) return Fail(at, "id holds a control character");
     }
@@ -49,11 +52,13 @@ class LevelFieldReader : public JsonReader {
     if (!value.is_string()) return Fail(at, "expected a content path string");
     const std::string& s = value.get_ref<const std::string&>();
     if (s.empty()) return Fail(at, "empty content path");
-    if (s.size() > kMaxPathLength) return Fail(at, "content path longer than " + std::to_string(kMaxPathLength) + " characters");
+    if (s.size() > kMaxPathLength)
+      return Fail(at, "content path longer than " + std::to_string(kMaxPathLength) + " characters");
     for (unsigned char c : s) {
-      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                         c == '-' || c == '.' || c == '/';
-      if (!plain) return Fail(at, "content path " + Quote(s) + " may hold only letters, digits, '_', '-', '.' and '/'");
+      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                         c == '_' || c == '-' || c == '.' || c == '/';
+      if (!plain)
+        return Fail(at, "content path " + Quote(s) + " may hold only letters, digits, '_', '-', '.' and '/'");
     }
     size_t begin = 0;
     while (begin <= s.size()) {
@@ -85,9 +90,10 @@ class LevelFieldReader : public JsonReader {
   }
 
   bool ReadRect(const json& value, const Field& at, glm::vec4& out) {
-    if (!value.is_array() || value.size() != 4) return Fail(at, "expected a rectangle [min x, min y, max x, max y]");
-    if (!ReadFloat(value[0], at[0], out.x) || !ReadFloat(value[1], at[1], out.y) || !ReadFloat(value[2], at[2], out.z) ||
-        !ReadFloat(value[3], at[3], out.w)) {
+    if (!value.is_array() || value.size() != 4)
+      return Fail(at, "expected a rectangle [min x, min y, max x, max y]");
+    if (!ReadFloat(value[0], at[0], out.x) || !ReadFloat(value[1], at[1], out.y) ||
+        !ReadFloat(value[2], at[2], out.z) || !ReadFloat(value[3], at[3], out.w)) {
       return false;
     }
     if (!(out.z > out.x) || !(out.w > out.y)) return Fail(at, "rectangle has no area (max must exceed min)");
@@ -107,7 +113,8 @@ class LevelFieldReader : public JsonReader {
     const json* uv = Find(*value, "uv");
     const json* map = Find(*value, "map");
     const json* pieces = Find(*value, "pieces");
-    if ((texture != nullptr) == (color != nullptr)) return Fail(at, "a face holds exactly one of 'texture' and 'color'");
+    if ((texture != nullptr) == (color != nullptr))
+      return Fail(at, "a face holds exactly one of 'texture' and 'color'");
     if (color) {
       if (uv) return Fail(at["uv"], "a colour face takes no 'uv'");
       if (map || pieces) return Fail(at[map ? "map" : "pieces"], "a colour face takes no 'map' or 'pieces'");
@@ -152,7 +159,8 @@ class LevelFieldReader : public JsonReader {
 
   bool ReadPolygon(const json& value, const Field& at, std::vector<glm::vec2>& out) {
     if (!ExpectArray(value, at, kMaxPolygonPoints)) return false;
-    if (value.size() < 3) return Fail(at, "a polygon needs at least 3 points, got " + std::to_string(value.size()));
+    if (value.size() < 3)
+      return Fail(at, "a polygon needs at least 3 points, got " + std::to_string(value.size()));
     for (size_t k = 0; k < value.size(); ++k) {
       glm::vec2 point{0.0f};
       if (!ReadPoint(value[k], at[k], point)) return false;
@@ -176,7 +184,6 @@ class LevelFieldReader : public JsonReader {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
   }
-
 };
 
 bool Contains(const std::vector<int>& list, int value) {
@@ -191,7 +198,8 @@ class IdTable {
  public:
   IdTable(LevelFieldReader& reader, std::string kind) : reader_(reader), kind_(std::move(kind)) {}
   bool Add(const std::string& id, const Field& at) {
-    if (!index_.emplace(id, static_cast<int>(index_.size())).second) return reader_.Fail(at, "duplicate " + kind_ + " id " + Quote(id));
+    if (!index_.emplace(id, static_cast<int>(index_.size())).second)
+      return reader_.Fail(at, "duplicate " + kind_ + " id " + Quote(id));
     return true;
   }
   bool Resolve(const json& value, const Field& at, int& out) const {
@@ -209,7 +217,9 @@ class IdTable {
     for (size_t i = 0; i < value.size(); ++i) {
       int index = -1;
       if (!Resolve(value[i], at[i], index)) return false;
-      if (Contains(out, index)) return reader_.Fail(at[i], kind_ + " id " + Quote(value[i].get_ref<const std::string&>()) + " is listed twice");
+      if (Contains(out, index))
+        return reader_.Fail(
+            at[i], kind_ + " id " + Quote(value[i].get_ref<const std::string&>()) + " is listed twice");
       out.push_back(index);
     }
     return true;
@@ -223,12 +233,15 @@ class IdTable {
 
 class LevelReader {
  public:
-  explicit LevelReader(LevelFile& level) : level_(level), partIds_(r_, "part"), lineIds_(r_, "line"), groupIds_(r_, "group") {}
+  explicit LevelReader(LevelFile& level)
+      : level_(level), partIds_(r_, "part"), lineIds_(r_, "line"), groupIds_(r_, "group") {}
   const std::string& error() const { return r_.error(); }
 
   bool Read(const json& doc) {
     const Field root;
-    if (!r_.ExpectObject(doc, root, {"format", "version", "name", "generator", "paper", "picture", "parts", "lines", "groups", "win", "center"})) {
+    if (!r_.ExpectObject(doc, root,
+                         {"format", "version", "name", "generator", "paper", "picture", "parts", "lines",
+                          "groups", "win", "center"})) {
       return false;
     }
     const json* format = r_.Require(doc, "format", root);
@@ -240,13 +253,16 @@ class LevelReader {
     if (!version) return false;
     if (!version->is_number_integer() || version->get<int64_t>() < kOldestFormatVersion ||
         version->get<int64_t>() > kFormatVersion) {
-      return r_.Fail(Field("version"), "unsupported version " + ShowJsonValue(*version) + " (this build reads versions " +
-                                           std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion) + ")");
+      return r_.Fail(Field("version"), "unsupported version " + ShowJsonValue(*version) +
+                                           " (this build reads versions " +
+                                           std::to_string(kOldestFormatVersion) + " to " +
+                                           std::to_string(kFormatVersion) + ")");
     }
     r_.version = static_cast<int>(version->get<int64_t>());
     if (const json* name = r_.Find(doc, "name")) {
       if (!name->is_string() || name->get_ref<const std::string&>().size() > kMaxPathLength) {
-        return r_.Fail(Field("name"), "expected a string of at most " + std::to_string(kMaxPathLength) + " characters");
+        return r_.Fail(Field("name"),
+                       "expected a string of at most " + std::to_string(kMaxPathLength) + " characters");
       }
       level_.name = name->get<std::string>();
     }
@@ -260,8 +276,12 @@ class LevelReader {
     if (!paper) return true;
     const Field at("paper");
     if (!r_.ExpectObject(*paper, at, {"back", "front"})) return false;
-    if (const json* back = r_.Find(*paper, "back"); back && !r_.ReadColor(*back, at["back"], level_.paperBack)) return false;
-    if (const json* front = r_.Find(*paper, "front"); front && !r_.ReadColor(*front, at["front"], level_.paperFront)) return false;
+    if (const json* back = r_.Find(*paper, "back");
+        back && !r_.ReadColor(*back, at["back"], level_.paperBack))
+      return false;
+    if (const json* front = r_.Find(*paper, "front");
+        front && !r_.ReadColor(*front, at["front"], level_.paperFront))
+      return false;
     return true;
   }
 
@@ -280,7 +300,8 @@ class LevelReader {
       const json* polygon = r_.Require(p, "polygon", pat);
       if (!polygon || !r_.ExpectArray(*polygon, pat["polygon"], kMaxPolygonPoints)) return false;
       if (polygon->size() < 3) {
-        return r_.Fail(pat["polygon"], "a polygon needs at least 3 points, got " + std::to_string(polygon->size()));
+        return r_.Fail(pat["polygon"],
+                       "a polygon needs at least 3 points, got " + std::to_string(polygon->size()));
       }
       for (size_t k = 0; k < polygon->size(); ++k) {
         glm::vec2 point{0.0f};
@@ -288,7 +309,8 @@ class LevelReader {
         part.polygon.push_back(point);
       }
       if (std::fabs(PolygonArea(part.polygon)) < 1e-6) return r_.Fail(pat["polygon"], "polygon has no area");
-      if (const json* order = r_.Find(p, "order"); order && !r_.ReadInt(*order, pat["order"], kMaxStartOrder, part.order)) {
+      if (const json* order = r_.Find(p, "order");
+          order && !r_.ReadInt(*order, pat["order"], kMaxStartOrder, part.order)) {
         return false;
       }
       if (!r_.ReadFace(r_.Find(p, "back"), pat["back"], level_.paperBack, part.back)) return false;
@@ -313,7 +335,8 @@ class LevelReader {
       if (!from || !r_.ReadPoint(*from, lat["from"], line.from)) return false;
       const json* to = r_.Require(l, "to", lat);
       if (!to || !r_.ReadPoint(*to, lat["to"], line.to)) return false;
-      if (glm::length(line.to - line.from) < kOnLineTolerance) return r_.Fail(lat, "fold line has no length ('from' and 'to' coincide)");
+      if (glm::length(line.to - line.from) < kOnLineTolerance)
+        return r_.Fail(lat, "fold line has no length ('from' and 'to' coincide)");
       level_.lines.push_back(std::move(line));
     }
     return true;
@@ -346,8 +369,12 @@ class LevelReader {
       const json* line = r_.Find(g, "line");
       if (!line || line->is_null()) return r_.Fail(gat, "group " + Quote(group.id) + " has no fold line");
       if (!lineIds_.Resolve(*line, gat["line"], group.line)) return false;
-      if (const json* prev = r_.Find(g, "prev"); prev && !groupIds_.ResolveList(*prev, gat["prev"], kMaxGroups, group.prev)) return false;
-      if (const json* next = r_.Find(g, "next"); next && !groupIds_.ResolveList(*next, gat["next"], kMaxGroups, group.next)) return false;
+      if (const json* prev = r_.Find(g, "prev");
+          prev && !groupIds_.ResolveList(*prev, gat["prev"], kMaxGroups, group.prev))
+        return false;
+      if (const json* next = r_.Find(g, "next");
+          next && !groupIds_.ResolveList(*next, gat["next"], kMaxGroups, group.next))
+        return false;
       if (const json* overlap = r_.Find(g, "overlap");
           overlap && !partIds_.ResolveList(*overlap, gat["overlap"], kMaxParts, group.overlap)) {
         return false;
@@ -360,8 +387,9 @@ class LevelReader {
       }
       for (size_t k = 0; k < group.overlap.size(); ++k) {
         if (Contains(group.parts, group.overlap[k])) {
-          return r_.Fail(gat["overlap"][k], "part " + Quote(level_.parts[static_cast<size_t>(group.overlap[k])].id) +
-                                                " is in the group itself");
+          return r_.Fail(gat["overlap"][k],
+                         "part " + Quote(level_.parts[static_cast<size_t>(group.overlap[k])].id) +
+                             " is in the group itself");
         }
       }
       // The game takes a part's swing sense from the side of the line its centre lies on; on the
@@ -370,7 +398,8 @@ class LevelReader {
       for (size_t k = 0; k < group.parts.size(); ++k) {
         const PartDef& part = level_.parts[static_cast<size_t>(group.parts[k])];
         if (DistanceToLine(axis, PolygonCenter(part.polygon)) < kOnLineTolerance) {
-          return r_.Fail(gat["parts"][k], "the centre of part " + Quote(part.id) + " lies on the group's fold line " + Quote(axis.id));
+          return r_.Fail(gat["parts"][k], "the centre of part " + Quote(part.id) +
+                                              " lies on the group's fold line " + Quote(axis.id));
         }
       }
       level_.groups.push_back(std::move(group));
@@ -388,13 +417,15 @@ class LevelReader {
       for (size_t k = 0; k < group.next.size(); ++k) {
         const GroupDef& other = level_.groups[static_cast<size_t>(group.next[k])];
         if (!Contains(other.prev, self)) {
-          return r_.Fail(at[g]["next"][k], "group " + Quote(other.id) + " does not list " + Quote(group.id) + " in its 'prev'");
+          return r_.Fail(at[g]["next"][k],
+                         "group " + Quote(other.id) + " does not list " + Quote(group.id) + " in its 'prev'");
         }
       }
       for (size_t k = 0; k < group.prev.size(); ++k) {
         const GroupDef& other = level_.groups[static_cast<size_t>(group.prev[k])];
         if (!Contains(other.next, self)) {
-          return r_.Fail(at[g]["prev"][k], "group " + Quote(other.id) + " does not list " + Quote(group.id) + " in its 'next'");
+          return r_.Fail(at[g]["prev"][k],
+                         "group " + Quote(other.id) + " does not list " + Quote(group.id) + " in its 'next'");
         }
       }
     }
@@ -439,23 +470,30 @@ class LevelReader {
       }
     }
     std::string cycle;
-    for (size_t k = walk.size(); k-- > static_cast<size_t>(seen[at]);) cycle += Quote(level_.groups[walk[k]].id) + " -> ";
+    for (size_t k = walk.size(); k-- > static_cast<size_t>(seen[at]);)
+      cycle += Quote(level_.groups[walk[k]].id) + " -> ";
     cycle += Quote(level_.groups[walk.back()].id);
-    return r_.Fail(Field("groups")[at]["prev"], "groups wait on each other in a cycle (" + cycle + "); none of them can ever fold");
+    return r_.Fail(Field("groups")[at]["prev"],
+                   "groups wait on each other in a cycle (" + cycle + "); none of them can ever fold");
   }
 
   bool ReadPicture(const json& doc) {
     const Field at("picture");
     const json* picture = r_.Require(doc, "picture", Field());
-    if (!picture || !r_.ExpectObject(*picture, at, {"texture", "color", "uv", "map", "pieces", "size", "position", "order"})) return false;
+    if (!picture ||
+        !r_.ExpectObject(*picture, at,
+                         {"texture", "color", "uv", "map", "pieces", "size", "position", "order"}))
+      return false;
     PictureDef& out = level_.picture;
     const json* size = r_.Require(*picture, "size", at);
     if (!size || !r_.ReadPoint(*size, at["size"], out.size)) return false;
     if (!(out.size.x > 0.0f) || !(out.size.y > 0.0f)) return r_.Fail(at["size"], "size must be positive");
-    if (const json* position = r_.Find(*picture, "position"); position && !r_.ReadPoint(*position, at["position"], out.position)) {
+    if (const json* position = r_.Find(*picture, "position");
+        position && !r_.ReadPoint(*position, at["position"], out.position)) {
       return false;
     }
-    if (const json* order = r_.Find(*picture, "order"); order && !r_.ReadInt(*order, at["order"], kMaxStartOrder, out.order)) {
+    if (const json* order = r_.Find(*picture, "order");
+        order && !r_.ReadInt(*order, at["order"], kMaxStartOrder, out.order)) {
       return false;
     }
     // The face keys sit on the picture itself; the texture covers the picture's own rectangle
@@ -535,7 +573,8 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
   std::vector<unsigned char> bytes;
   const std::string why = eng::ReadWholeFile(path.string(), kMaxFileBytes, bytes);
   if (why == "no such file") {
-    result.error = eng::QuoteForLog(name) + ": no such level file (" + eng::QuoteForLog(path.string(), 400) + ")";
+    result.error =
+        eng::QuoteForLog(name) + ": no such level file (" + eng::QuoteForLog(path.string(), 400) + ")";
     return result;
   }
   if (!why.empty()) {

@@ -19,20 +19,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "level/geometry.h"
 
 namespace levels {
 
 inline constexpr const char* kFormatName = "creasely-level";
-inline constexpr int kFormatVersion = 2;         // the newest version this build reads
-inline constexpr int kOldestFormatVersion = 1;   // version 1 files (no face maps or pieces) still load
+inline constexpr int kFormatVersion = 2;        // the newest version this build reads
+inline constexpr int kOldestFormatVersion = 1;  // version 1 files (no face maps or pieces) still load
 
 // What a file may hold at most; anything beyond is refused as absurd.
 inline constexpr size_t kMaxFileBytes = 4u << 20;
@@ -54,7 +53,7 @@ inline constexpr float kOnLineTolerance = 1e-3f;
 struct FacePiece {
   std::vector<glm::vec2> polygon;
   bool fixed = false;
-  glm::vec2 at{0.0f};                // texture coordinates 0..1, v = 0 at the image top
+  glm::vec2 at{0.0f};  // texture coordinates 0..1, v = 0 at the image top
 };
 
 // One face of a part, or the picture: a texture with the world rectangle it covers, or a plain
@@ -62,55 +61,55 @@ struct FacePiece {
 // texture at map(p) = mapLinear * p + mapOffset within `uvRect` (identity unless the file gives
 // a "map"); with `pieces`, only the pieces are drawn, later ones over earlier ones.
 struct Face {
-  std::string texture;               // a relative content path; "" for a plain colour
-  glm::vec4 uvRect{0.0f};            // world (min x, min y, max x, max y) the whole texture covers
-  glm::vec4 color{1.0f};             // RGBA 0..1; used when texture is ""
+  std::string texture;     // a relative content path; "" for a plain colour
+  glm::vec4 uvRect{0.0f};  // world (min x, min y, max x, max y) the whole texture covers
+  glm::vec4 color{1.0f};   // RGBA 0..1; used when texture is ""
   glm::mat2 mapLinear{1.0f};
   glm::vec2 mapOffset{0.0f};
-  std::vector<FacePiece> pieces;     // empty: the whole outline through the map
+  std::vector<FacePiece> pieces;  // empty: the whole outline through the map
 
   glm::vec2 Map(glm::vec2 p) const { return mapLinear * p + mapOffset; }
 };
 
 struct PartDef {
   std::string id;
-  std::vector<glm::vec2> polygon;    // world units, at least 3 points
-  int32_t order = 0;                 // starting sorting order on layer "Paper"
-  Face back;                         // shown at the start
-  Face front;                        // the printed face, shown after an odd number of turns
+  std::vector<glm::vec2> polygon;  // world units, at least 3 points
+  int32_t order = 0;               // starting sorting order on layer "Paper"
+  Face back;                       // shown at the start
+  Face front;                      // the printed face, shown after an odd number of turns
 };
 
 struct LineDef {
   std::string id;
-  glm::vec2 from{0.0f};              // point 0: the line's position
-  glm::vec2 to{0.0f};                // point 1; to - from is the direction
+  glm::vec2 from{0.0f};  // point 0: the line's position
+  glm::vec2 to{0.0f};    // point 1; to - from is the direction
 };
 
 struct GroupDef {
   std::string id;
-  std::vector<int> parts;            // indices into LevelFile::parts
-  int line = -1;                     // index into LevelFile::lines
-  std::vector<int> prev;             // indices into LevelFile::groups
+  std::vector<int> parts;  // indices into LevelFile::parts
+  int line = -1;           // index into LevelFile::lines
+  std::vector<int> prev;   // indices into LevelFile::groups
   std::vector<int> next;
-  std::vector<int> overlap;          // indices into LevelFile::parts
+  std::vector<int> overlap;  // indices into LevelFile::parts
 };
 
 struct PictureDef {
-  Face face;                         // the finished picture (texture, or a colour)
-  glm::vec2 size{1.0f};              // world units
-  glm::vec2 position{0.0f};          // world centre
-  int32_t order = 0;                 // sorting order of the "Image" sprite
+  Face face;                 // the finished picture (texture, or a colour)
+  glm::vec2 size{1.0f};      // world units
+  glm::vec2 position{0.0f};  // world centre
+  int32_t order = 0;         // sorting order of the "Image" sprite
 };
 
 struct LevelFile {
-  std::string name;                  // optional title; "" when absent
-  glm::vec4 paperBack{1.0f};         // plain paper colours, the default of faces left out
+  std::string name;           // optional title; "" when absent
+  glm::vec4 paperBack{1.0f};  // plain paper colours, the default of faces left out
   glm::vec4 paperFront{1.0f};
   std::vector<PartDef> parts;
   std::vector<LineDef> lines;
-  std::vector<GroupDef> groups;      // in the controller's press-search order
-  std::vector<int> win;              // part indices, read as pairs (first above second)
-  int center = -1;                   // part index
+  std::vector<GroupDef> groups;  // in the controller's press-search order
+  std::vector<int> win;          // part indices, read as pairs (first above second)
+  int center = -1;               // part index
   PictureDef picture;
   // Accepted but worth a word: an empty or odd-length win condition (every complete fold wins).
   std::vector<std::string> warnings;
@@ -120,7 +119,7 @@ struct LevelFile {
 
 struct LevelLoadResult {
   std::optional<LevelFile> level;
-  std::string error;                 // "<file>: <field>: <what is wrong>" when refused
+  std::string error;  // "<file>: <field>: <what is wrong>" when refused
   bool ok() const { return level.has_value(); }
 };
 
@@ -131,7 +130,11 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& path);
 
 // geometry.h over a fold line of the file: signed distance (positive on the left of from -> to)
 // and distance from the infinite line.
-inline float SideOfLine(const LineDef& line, glm::vec2 point) { return SideOfLine(line.from, line.to, point); }
-inline float DistanceToLine(const LineDef& line, glm::vec2 point) { return DistanceToLine(line.from, line.to, point); }
+inline float SideOfLine(const LineDef& line, glm::vec2 point) {
+  return SideOfLine(line.from, line.to, point);
+}
+inline float DistanceToLine(const LineDef& line, glm::vec2 point) {
+  return DistanceToLine(line.from, line.to, point);
+}
 
 }  // namespace levels

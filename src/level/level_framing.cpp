@@ -80,7 +80,8 @@ LevelReach Measure(const eng::GameObject& level, const glm::mat4& placed, bool f
   const eng::GameObject* image = level.FindChild(GameManager::IMAGE_OBJECT_NAME);
   const auto* picture = image ? image->GetComponent<eng::SpriteRenderer>() : nullptr;
   if (picture && picture->sprite) {
-    const glm::vec2 scale = glm::vec2(image->transform().lossyScale()) + glm::vec2(LevelFraming::FINISH_REST_GROWTH);
+    const glm::vec2 scale =
+        glm::vec2(image->transform().lossyScale()) + glm::vec2(LevelFraming::FINISH_REST_GROWTH);
     for (const glm::vec2& v : picture->sprite->vertices) reach.Add(LevelFraming::FINISH_POSITION + scale * v);
   }
   return reach;
@@ -102,7 +103,9 @@ void LevelReach::Add(glm::vec2 p) {
   }
 }
 
-LevelReach MeasureLevelReach(const eng::GameObject& level) { return Measure(level, level.transform().WorldMatrix()); }
+LevelReach MeasureLevelReach(const eng::GameObject& level) {
+  return Measure(level, level.transform().WorldMatrix());
+}
 
 LevelReach MeasureFinishedReach(const eng::GameObject& level) {
   return Measure(level, level.transform().WorldMatrix(), true);
@@ -111,11 +114,12 @@ LevelReach MeasureFinishedReach(const eng::GameObject& level) {
 float LevelFraming::UnitsPerPixelFor(const LevelReach& reach, const eng::Rect& free, glm::vec2 anchor) {
   const glm::vec2 half = glm::max(free.size() * 0.5f, glm::vec2(1.0f));
   // Screen y grows downwards, world y upwards.
-  return std::max({(anchor.x - reach.min.x) / half.x, (reach.max.x - anchor.x) / half.x, (reach.max.y - anchor.y) / half.y,
-                   (anchor.y - reach.min.y) / half.y, 1e-6f});
+  return std::max({(anchor.x - reach.min.x) / half.x, (reach.max.x - anchor.x) / half.x,
+                   (reach.max.y - anchor.y) / half.y, (anchor.y - reach.min.y) / half.y, 1e-6f});
 }
 
-glm::vec2 LevelFraming::CameraCenterFor(const eng::Rect& free, float units, glm::ivec2 screen, glm::vec2 anchor) {
+glm::vec2 LevelFraming::CameraCenterFor(const eng::Rect& free, float units, glm::ivec2 screen,
+                                        glm::vec2 anchor) {
   const glm::vec2 centre = free.center();
   const glm::vec2 screenCentre = 0.5f * glm::vec2(screen);
   return {anchor.x - (centre.x - screenCentre.x) * units, anchor.y + (centre.y - screenCentre.y) * units};
@@ -189,7 +193,8 @@ void LevelFraming::Update() {
   if (_settled || !atRest) return;
   const float now = camera.UnitsPerPixel();
   const glm::vec2 anchor = AnchorFor(_reach, _finished);
-  if (std::abs(now - _target) <= kSettledRatio * _target && glm::length(anchor - _anchor) <= kSettledRatio * _target) {
+  if (std::abs(now - _target) <= kSettledRatio * _target &&
+      glm::length(anchor - _anchor) <= kSettledRatio * _target) {
     Place(_target, anchor);
     return;
   }
@@ -210,7 +215,8 @@ eng::Rect LevelFraming::FreeScreenRect(bool finished) const {
   if (hud) {
     for (const auto& ref : topControls) {
       const eng::RectTransform* rect = ref.get();
-      if (rect && rect->gameObject().activeInHierarchy()) top = std::max(top, ui.CanvasToScreen(*hud, rect->CanvasRect()).max.y);
+      if (rect && rect->gameObject().activeInHierarchy())
+        top = std::max(top, ui.CanvasToScreen(*hud, rect->CanvasRect()).max.y);
     }
     auto above = [&](const std::vector<eng::Ref<eng::RectTransform>>& controls) {
       for (const auto& ref : controls) {
@@ -227,7 +233,8 @@ eng::Rect LevelFraming::FreeScreenRect(bool finished) const {
   eng::Rect free{{inset, top + inset}, {screen.x - inset, bottom - inset}};
   // A screen too short for the controls (a landscape window): the paper may pass under them
   // rather than shrink to nothing.
-  if (free.size().x < 0.25f * screen.x || free.size().y < 0.25f * screen.y) free = {{inset, inset}, screen - inset};
+  if (free.size().x < 0.25f * screen.x || free.size().y < 0.25f * screen.y)
+    free = {{inset, inset}, screen - inset};
   return free;
 }
 

@@ -24,9 +24,8 @@
 // pose may pass over the controls until the camera has eased out again.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/rect.h"
@@ -61,7 +60,7 @@ class LevelFraming : public eng::ComponentOf<LevelFraming> {
   // The copy's growth once it settles. The framing holds that one: the brief peak above it
   // reaches less than `margin` further, so it never touches a control.
   static constexpr float FINISH_REST_GROWTH = 0.10f;
-  static constexpr float EASE_PER_FRAME = 0.25f;           // share of the way the camera eases each frame
+  static constexpr float EASE_PER_FRAME = 0.25f;  // share of the way the camera eases each frame
 
   eng::Ref<eng::Canvas> canvas;
   std::vector<eng::Ref<eng::RectTransform>> topControls;
@@ -72,7 +71,8 @@ class LevelFraming : public eng::ComponentOf<LevelFraming> {
   // The scale (world units per screen pixel) that holds `reach` inside `free` (screen pixels)
   // with FINISH_POSITION at the free area's centre, and the camera centre that puts it there.
   // `anchor` is the world point kept at the free area's centre.
-  static float UnitsPerPixelFor(const LevelReach& reach, const eng::Rect& free, glm::vec2 anchor = FINISH_POSITION);
+  static float UnitsPerPixelFor(const LevelReach& reach, const eng::Rect& free,
+                                glm::vec2 anchor = FINISH_POSITION);
   static glm::vec2 CameraCenterFor(const eng::Rect& free, float unitsPerPixel, glm::ivec2 screen,
                                    glm::vec2 anchor = FINISH_POSITION);
   // The anchor of a reach: FINISH_POSITION while the level is played, the finished picture's
@@ -105,7 +105,7 @@ class LevelFraming : public eng::ComponentOf<LevelFraming> {
   LevelReach _reach;
   bool _finished = false;  // the reach is the finished picture's: the level was won
   glm::ivec2 _framedSize{0, 0};
-  float _target = 0.0f;  // units per pixel the camera eases to
+  float _target = 0.0f;                 // units per pixel the camera eases to
   glm::vec2 _anchor = FINISH_POSITION;  // the world point at the free area's centre, easing with the scale
   bool _settled = true;
   bool _wasAtRest = true;

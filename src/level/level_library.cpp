@@ -93,7 +93,8 @@ std::shared_ptr<LevelLibrary::Entry> LevelLibrary::Read(int number) const {
   if (entry->result.ok()) {
     // Without a content root the pictures are left to the renderer's own reads.
     if (!contentRoot_.empty()) {
-      for (const std::string& texture : TexturesOf(*entry->result.level)) eng::PreloadImage(contentRoot_, texture);
+      for (const std::string& texture : TexturesOf(*entry->result.level))
+        eng::PreloadImage(contentRoot_, texture);
     }
   }
   return entry;
@@ -147,13 +148,15 @@ eng::GameObject* LevelLibrary::Build(eng::World& world, int number) {
   const std::filesystem::path file = LevelFilePath(levelsDir_, number);
   if (!entry) {
     if (!Exists(number)) {
-      eng::LogInfo("no level file " + eng::QuoteForLog(file.string(), 400) + " for level " + std::to_string(number));
+      eng::LogInfo("no level file " + eng::QuoteForLog(file.string(), 400) + " for level " +
+                   std::to_string(number));
       return nullptr;
     }
     entry = Read(number);
   }
   if (!entry->result.ok()) {
-    eng::LogError("level " + std::to_string(number) + " not loaded: " + entry->result.error + " (" + eng::QuoteForLog(file.string(), 400) + ")");
+    eng::LogError("level " + std::to_string(number) + " not loaded: " + entry->result.error + " (" +
+                  eng::QuoteForLog(file.string(), 400) + ")");
     return nullptr;
   }
   for (const std::string& warning : entry->result.level->warnings) eng::LogWarning(warning);

@@ -1,10 +1,10 @@
 #include "level/level_link.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-
-#include <stb_image.h>
 
 #include "engine/log.h"
 
@@ -34,7 +34,9 @@ LevelLinkResult Refuse(std::string what) {
   return result;
 }
 
-std::string KiB(size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; }
+std::string KiB(size_t bytes) {
+  return std::to_string(bytes / 1024) + " KiB";
+}
 
 }  // namespace
 
@@ -118,7 +120,8 @@ std::string ZlibCompress(std::string_view bytes) {
 }
 
 std::string MakeLevelLink(std::string_view levelText, std::string_view pageAddress) {
-  return std::string(pageAddress) + std::string(kLevelLinkFragment) + EncodeBase64Url(ZlibCompress(levelText));
+  return std::string(pageAddress) + std::string(kLevelLinkFragment) +
+         EncodeBase64Url(ZlibCompress(levelText));
 }
 
 LevelLinkResult ReadLevelLink(std::string_view link) {
@@ -127,10 +130,12 @@ LevelLinkResult ReadLevelLink(std::string_view link) {
   while (!link.empty() && blank(link.front())) link.remove_prefix(1);
   while (!link.empty() && blank(link.back())) link.remove_suffix(1);
   if (link.size() > kMaxLinkChars) {
-    return Refuse("longer than " + std::to_string(kMaxLinkChars) + " characters (" + std::to_string(link.size()) + ")");
+    return Refuse("longer than " + std::to_string(kMaxLinkChars) + " characters (" +
+                  std::to_string(link.size()) + ")");
   }
   const size_t at = link.find(kLevelLinkFragment);
-  if (at == std::string_view::npos) return Refuse("not a level link: no " + eng::QuoteForLog(kLevelLinkFragment));
+  if (at == std::string_view::npos)
+    return Refuse("not a level link: no " + eng::QuoteForLog(kLevelLinkFragment));
   std::string_view payload = link.substr(at + kLevelLinkFragment.size());
   payload = payload.substr(0, payload.find('&'));
   if (payload.empty()) return Refuse("the level link carries no level");
@@ -142,9 +147,11 @@ LevelLinkResult ReadLevelLink(std::string_view link) {
                   eng::QuoteForLog(payload.substr(badAt, 1)) + ")");
   }
   // Header (2 bytes), at least one deflate byte, the Adler-32 (4 bytes).
-  if (packed.size() < 7) return Refuse("the level is cut short (" + std::to_string(packed.size()) + " bytes)");
+  if (packed.size() < 7)
+    return Refuse("the level is cut short (" + std::to_string(packed.size()) + " bytes)");
 
-  const size_t capacity = kMaxLinkLevelBytes + 1;  // one more, so a stream at the limit is told from one past it
+  const size_t capacity =
+      kMaxLinkLevelBytes + 1;  // one more, so a stream at the limit is told from one past it
   std::unique_ptr<char[]> buffer(new char[capacity]);
   const int inflated = stbi_zlib_decode_buffer(buffer.get(), static_cast<int>(capacity), packed.data(),
                                                static_cast<int>(packed.size()));
@@ -156,7 +163,8 @@ LevelLinkResult ReadLevelLink(std::string_view link) {
     }
     return Refuse("the level is not a zlib stream or is damaged");
   }
-  if (static_cast<size_t>(inflated) > kMaxLinkLevelBytes) return Refuse("the level inflates past " + KiB(kMaxLinkLevelBytes));
+  if (static_cast<size_t>(inflated) > kMaxLinkLevelBytes)
+    return Refuse("the level inflates past " + KiB(kMaxLinkLevelBytes));
   std::string text(buffer.get(), static_cast<size_t>(inflated));
 
   // stb does not read the stream's checksum: the last four bytes, big-endian.
@@ -171,7 +179,8 @@ LevelLinkResult ReadLevelLink(std::string_view link) {
   if (!parsed.ok()) {
     // A parse names its source first, quoted ("'link': "); a link's reasons start "link: ".
     const std::string source = eng::QuoteForLog("link") + ": ";
-    result.error = parsed.error.rfind(source, 0) == 0 ? "link: " + parsed.error.substr(source.size()) : std::move(parsed.error);
+    result.error = parsed.error.rfind(source, 0) == 0 ? "link: " + parsed.error.substr(source.size())
+                                                      : std::move(parsed.error);
     return result;
   }
   result.level = std::move(parsed.level);

@@ -1,7 +1,5 @@
 // GameManager's level progression: which template a level number is built from, building and
 // saving a level, moving on by one level, and reading the next level ahead.
-#include "level/game_manager.h"
-
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -14,13 +12,16 @@
 #include "engine/text.h"
 #include "engine/world.h"
 #include "fold/game_controller.h"
+#include "level/game_manager.h"
 #include "level/level_framing.h"
 #include "level/progress_bar_manager.h"
-#include "settings/save_load_manager.h"
 #include "locale/language.h"
+#include "settings/save_load_manager.h"
 
 namespace {
-std::string TemplatePath(int n) { return GameManager::LEVEL_RESOURCE_PREFIX + std::to_string(n); }
+std::string TemplatePath(int n) {
+  return GameManager::LEVEL_RESOURCE_PREFIX + std::to_string(n);
+}
 }  // namespace
 
 int GameManager::FoldBackStart(int index, int lastTemplate) {
@@ -50,13 +51,15 @@ void GameManager::SpawnLevel(int index) {
 
   int n = FindTemplate(index);
   if (n == 0) {
-    eng::LogError("no level template for level " + std::to_string(index) + " (nor any number it folds back to by " +
-                  std::to_string(LEVEL_FOLD_BACK) + "); level 1 stands in");
+    eng::LogError("no level template for level " + std::to_string(index) +
+                  " (nor any number it folds back to by " + std::to_string(LEVEL_FOLD_BACK) +
+                  "); level 1 stands in");
     n = world().LoadResource(TemplatePath(1)) ? 1 : 0;
   }
   _templateNumber = n;
   eng::GameObject* levelTemplate = n ? world().LoadResource(TemplatePath(n)) : nullptr;
-  if (!levelTemplate) eng::LogError("no level template at all: level " + std::to_string(index) + " has no paper");
+  if (!levelTemplate)
+    eng::LogError("no level template at all: level " + std::to_string(index) + " has no paper");
   BuildLevel(levelTemplate);
   SaveLoadManager::SaveCurrentLevel(index);
 }
@@ -85,7 +88,8 @@ void GameManager::BuildLevel(eng::GameObject* levelTemplate) {
       if (const eng::GameObject* shadowTemplate = grayShadow.get()) {
         eng::GameObject& shadow = world().Instantiate(*shadowTemplate, img);
         const auto* picture = img->GetComponent<eng::SpriteRenderer>();
-        if (auto* mask = shadow.GetComponentInChildren<eng::SpriteMask>(true); mask && picture) mask->sprite = picture->sprite;
+        if (auto* mask = shadow.GetComponentInChildren<eng::SpriteMask>(true); mask && picture)
+          mask->sprite = picture->sprite;
       }
     } else {
       eng::LogError("level template " + levelTemplate->name() + " has no \"Image\" child");
@@ -104,7 +108,8 @@ void GameManager::DestroyLevel() {
   if (eng::ParticleBurst* burst = confetti.get()) burst->Stop();
 }
 
-void GameManager::PlaySideLevel(eng::GameObject& levelTemplate, const std::string& label, std::function<void()> onWon) {
+void GameManager::PlaySideLevel(eng::GameObject& levelTemplate, const std::string& label,
+                                std::function<void()> onWon) {
   DestroyLevel();
   _sideLevel = true;
   _sideLevelWon = std::move(onWon);
@@ -140,7 +145,8 @@ void GameManager::NextLevel() {
 
 bool GameManager::LevelReady(int index) {
   int lookups = 0;
-  for (int n = FoldBackStart(index, lastTemplate); n >= 1 && lookups < MAX_FOLD_LOOKUPS; n -= LEVEL_FOLD_BACK) {
+  for (int n = FoldBackStart(index, lastTemplate); n >= 1 && lookups < MAX_FOLD_LOOKUPS;
+       n -= LEVEL_FOLD_BACK) {
     const std::string path = TemplatePath(n);
     if (world().PrefetchResource(path)) return world().IsResourceReady(path);
     ++lookups;

@@ -7,8 +7,10 @@
 #include "engine/image.h"
 #include "locale/language.h"
 
-eng::GameObject& BuildPopupNoInternet(eng::GameObject& canvas, const ui::Textures& textures, eng::Button*& close) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup No Internet", textures, {900.0f, 600.0f}, Tr(TextKey::NoInternet));
+eng::GameObject& BuildPopupNoInternet(eng::GameObject& canvas, const ui::Textures& textures,
+                                      eng::Button*& close) {
+  eng::GameObject& popup =
+      ui::Popup(canvas, "Popup No Internet", textures, {900.0f, 600.0f}, Tr(TextKey::NoInternet));
   eng::GameObject& panel = ui::PanelOf(popup);
   eng::GameObject& icon = ui::Child(panel, "Icon");
   ui::Place(icon, {0.5f, 0.5f}, {0.0f, -10.0f}, {150.0f, 150.0f});

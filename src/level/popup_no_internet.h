@@ -10,9 +10,10 @@
 namespace eng {
 class Button;
 class GameObject;
-}
+}  // namespace eng
 namespace ui {
 class Textures;
 }
 
-eng::GameObject& BuildPopupNoInternet(eng::GameObject& canvas, const ui::Textures& textures, eng::Button*& close);
+eng::GameObject& BuildPopupNoInternet(eng::GameObject& canvas, const ui::Textures& textures,
+                                      eng::Button*& close);

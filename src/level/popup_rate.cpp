@@ -11,7 +11,8 @@
 #include "locale/language.h"
 
 PopupRate& BuildPopupRate(eng::GameObject& canvas, const ui::Textures& textures) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Rate", textures, {940.0f, 760.0f}, Tr(TextKey::RateTitle));
+  eng::GameObject& popup =
+      ui::Popup(canvas, "Popup Rate", textures, {940.0f, 760.0f}, Tr(TextKey::RateTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
   ui::PopupBody(panel, Tr(TextKey::RateBody), -235.0f, 820.0f);
   PopupRate& rate = popup.AddComponent<PopupRate>();
@@ -34,25 +35,34 @@ PopupRate& BuildPopupRate(eng::GameObject& canvas, const ui::Textures& textures)
   return rate;
 }
 
-void PopupRate::Start() { _numStar = 5; }
+void PopupRate::Start() {
+  _numStar = 5;
+}
 
 void PopupRate::SetStar(int numStar) {
   for (size_t i = 1; i <= stars.size(); ++i) {
-    if (eng::Image* star = stars[i - 1].get()) star->sprite = numStar < static_cast<int>(i) ? starOutline : starFill;
+    if (eng::Image* star = stars[i - 1].get())
+      star->sprite = numStar < static_cast<int>(i) ? starOutline : starFill;
   }
   _numStar = numStar;
 }
 
-void PopupRate::OpenStorePage() { host::CurrentUrlOpener().OpenUrl(host::StorePageAddress()); }
+void PopupRate::OpenStorePage() {
+  host::CurrentUrlOpener().OpenUrl(host::StorePageAddress());
+}
 
 void PopupRate::Rate() {
   if (_numStar >= STORE_THRESHOLD) OpenStorePage();
   gameObject().SetActive(false);
 }
 
-void PopupRate::Close() { gameObject().SetActive(false); }
+void PopupRate::Close() {
+  gameObject().SetActive(false);
+}
 
-void PopupRate::StartReviewFlow() { StartRoutine(RequestReview(), "PopupRate::RequestReview"); }
+void PopupRate::StartReviewFlow() {
+  StartRoutine(RequestReview(), "PopupRate::RequestReview");
+}
 
 eng::Routine PopupRate::RequestReview() {
   _reviewManager = host::CurrentStoreReview().CreateClient();

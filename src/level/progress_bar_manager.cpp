@@ -9,14 +9,18 @@ int ProgressBarManager::PositionInBlock(int level) {
   return n == 0 ? BLOCK_LEVELS : n;
 }
 
-int ProgressBarManager::BlockIndex(int level) { return (level - 1) / BLOCK_LEVELS; }
+int ProgressBarManager::BlockIndex(int level) {
+  return (level - 1) / BLOCK_LEVELS;
+}
 
 void ProgressBarManager::VisitRefs(eng::RefVisitor& visitor) {
   for (auto& dot : progressDots) visitor.Visit(dot);
   visitor.Visit(thumbnail);
 }
 
-void ProgressBarManager::Start() { UpdateProgressBar(); }
+void ProgressBarManager::Start() {
+  UpdateProgressBar();
+}
 
 void ProgressBarManager::UpdateProgressBar() {
   const int level = SaveLoadManager::LoadCurrentLevel();

@@ -3,4 +3,13 @@
 
 #include <cstdint>
 
-enum class SCENE_INDEX : int32_t { NONE = -1, Splash = 0, Gameplay = 1, Level1 = 2, Level2 = 3, Level3 = 4, Level4 = 5, Level5 = 6 };
+enum class SCENE_INDEX : int32_t {
+  NONE = -1,
+  Splash = 0,
+  Gameplay = 1,
+  Level1 = 2,
+  Level2 = 3,
+  Level3 = 4,
+  Level4 = 5,
+  Level5 = 6
+};

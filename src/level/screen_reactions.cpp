@@ -1,9 +1,9 @@
 // What GameManager shows on the screen around the levels: the no-internet popup while the host
-// is offline (until the player closes it), the offer of the content a level just left reveals, and the rating popup.
-#include "level/game_manager.h"
-
+// is offline (until the player closes it), the offer of the content a level just left reveals, and the rating
+// popup.
 #include "engine/game_object.h"
 #include "host/reachability.h"
+#include "level/game_manager.h"
 #include "shop/new_music_panel.h"
 #include "shop/new_themes_panel.h"
 #include "shop/offer_levels.h"

@@ -4,11 +4,17 @@
 #include "engine/image_store.h"
 #include "engine/world.h"
 
-void SplashManager::Start() { StartRoutine(LoadSceneAsync(SCENE_INDEX::Gameplay), "SplashManager::LoadSceneAsync"); }
+void SplashManager::Start() {
+  StartRoutine(LoadSceneAsync(SCENE_INDEX::Gameplay), "SplashManager::LoadSceneAsync");
+}
 
-float SplashManager::Progress() const { return _load ? _load->progress() : 0.0f; }
+float SplashManager::Progress() const {
+  return _load ? _load->progress() : 0.0f;
+}
 
-bool SplashManager::ActivationAllowed() const { return _load && _load->allowSceneActivation; }
+bool SplashManager::ActivationAllowed() const {
+  return _load && _load->allowSceneActivation;
+}
 
 eng::Routine SplashManager::LoadSceneAsync(SCENE_INDEX index) {
   co_await Yielders::Get(FIRST_DELAY);

@@ -22,8 +22,11 @@ const std::vector<CatalogueEntry> kCatalogueEs = {
     {TextKey::InUse, "En uso"},
     {TextKey::Unlock, "Desbloquear"},
     {TextKey::NoTrack, "Sin canción"},
-    {TextKey::TrackEveryLevels, "Una canción nueva\nen cada nivel|Una canción nueva\ncada {0} niveles|Una canción nueva\ncada {0} niveles"},
-    {TextKey::ThemeEveryLevels, "Un tema nuevo en cada nivel|Un tema nuevo cada {0} niveles|Un tema nuevo cada {0} niveles"},
+    {TextKey::TrackEveryLevels,
+     "Una canción nueva\nen cada nivel|Una canción nueva\ncada {0} niveles|Una canción nueva\ncada {0} "
+     "niveles"},
+    {TextKey::ThemeEveryLevels,
+     "Un tema nuevo en cada nivel|Un tema nuevo cada {0} niveles|Un tema nuevo cada {0} niveles"},
     {TextKey::NewTrackTitle, "¡Una canción nueva!"},
     {TextKey::NewTrackBody, "Desbloquéala y escúchala ya"},
     {TextKey::NewTrackAction, "Escuchar ya"},

@@ -22,8 +22,12 @@ const std::vector<CatalogueEntry> kCatalogueFr = {
     {TextKey::InUse, "En cours"},
     {TextKey::Unlock, "Débloquer"},
     {TextKey::NoTrack, "Aucun morceau"},
-    {TextKey::TrackEveryLevels, "Un nouveau morceau\nà chaque niveau|Un nouveau morceau\ntous les {0} niveaux|Un nouveau morceau\ntous les {0} niveaux"},
-    {TextKey::ThemeEveryLevels, "Un nouveau thème à chaque niveau|Un nouveau thème tous les {0} niveaux|Un nouveau thème tous les {0} niveaux"},
+    {TextKey::TrackEveryLevels,
+     "Un nouveau morceau\nà chaque niveau|Un nouveau morceau\ntous les {0} niveaux|Un nouveau morceau\ntous "
+     "les {0} niveaux"},
+    {TextKey::ThemeEveryLevels,
+     "Un nouveau thème à chaque niveau|Un nouveau thème tous les {0} niveaux|Un nouveau thème tous les {0} "
+     "niveaux"},
     {TextKey::NewTrackTitle, "Un nouveau morceau\u00A0!"},
     {TextKey::NewTrackBody, "Débloque-la pour l’écouter tout de suite"},
     {TextKey::NewTrackAction, "L’écouter"},

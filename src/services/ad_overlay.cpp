@@ -15,8 +15,8 @@
 namespace services {
 
 namespace {
-eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
-                          glm::vec2 size) {
+eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                          glm::vec2 position, glm::vec2 size) {
   auto& rect = object.AddComponent<eng::RectTransform>();
   rect.anchorMin = anchorMin;
   rect.anchorMax = anchorMax;
@@ -25,8 +25,8 @@ eng::RectTransform& Place(eng::GameObject& object, glm::vec2 anchorMin, glm::vec
   return rect;
 }
 
-eng::Text& AddLabel(eng::World& world, eng::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
-                    float fontSize) {
+eng::Text& AddLabel(eng::World& world, eng::GameObject& parent, const char* name, glm::vec2 anchor,
+                    glm::vec2 position, float fontSize) {
   eng::GameObject& object = world.CreateObject(name, &parent);
   Place(object, anchor, anchor, position, {960.0f, fontSize * 1.5f});
   auto& text = object.AddComponent<eng::Text>();
@@ -37,9 +37,12 @@ eng::Text& AddLabel(eng::World& world, eng::GameObject& parent, const char* name
 
 const char* Title(host::AdKind kind) {
   switch (kind) {
-    case host::AdKind::Rewarded: return "Rewarded video";
-    case host::AdKind::RewardedInterstitial: return "Rewarded ad";
-    default: return "Advertisement";
+    case host::AdKind::Rewarded:
+      return "Rewarded video";
+    case host::AdKind::RewardedInterstitial:
+      return "Rewarded ad";
+    default:
+      return "Advertisement";
   }
 }
 }  // namespace
@@ -112,7 +115,8 @@ void AdOverlay::Sync() {
     panel_ = eng::ObjectRef();
   }
   if (shown) {
-    const bool rewarded = shown->kind == host::AdKind::Rewarded || shown->kind == host::AdKind::RewardedInterstitial;
+    const bool rewarded =
+        shown->kind == host::AdKind::Rewarded || shown->kind == host::AdKind::RewardedInterstitial;
     // Bounded before the cast: a countdown past the range of int would be undefined.
     const int left = static_cast<int>(std::ceil(std::clamp(network_->SecondsLeft(), 0.0, 86400.0)));
     if (eng::Text* title = title_.get()) title->text = Title(shown->kind);
@@ -123,7 +127,8 @@ void AdOverlay::Sync() {
         countdown->text = rewarded ? "Reward earned" : "";
       }
     }
-    if (eng::Text* label = closeLabel_.get()) label->text = rewarded && left > 0 ? "Close (no reward)" : "Close";
+    if (eng::Text* label = closeLabel_.get())
+      label->text = rewarded && left > 0 ? "Close (no reward)" : "Close";
   }
   const bool bannerShowing = network_->IsAnyViewShowing(host::AdKind::Banner);
   if (bannerShowing && !banner_) BuildBanner();

@@ -42,8 +42,8 @@ class AdOverlay : public eng::ComponentOf<AdOverlay> {
   void Sync();
 
   SimulatedAdNetwork* network_ = nullptr;  // not owned; outlives the component
-  eng::ObjectRef panel_;   // the full-screen ad's canvas, while one is shown
-  eng::ObjectRef banner_;  // the banner's canvas, while it is shown
+  eng::ObjectRef panel_;                   // the full-screen ad's canvas, while one is shown
+  eng::ObjectRef banner_;                  // the banner's canvas, while it is shown
   eng::Ref<eng::Text> title_;
   eng::Ref<eng::Text> countdown_;
   eng::Ref<eng::Text> closeLabel_;

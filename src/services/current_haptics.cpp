@@ -11,6 +11,8 @@ Haptics& CurrentHaptics() {
   return g_haptics ? *g_haptics : fallback;
 }
 
-void SetCurrentHaptics(Haptics* haptics) { g_haptics = haptics; }
+void SetCurrentHaptics(Haptics* haptics) {
+  g_haptics = haptics;
+}
 
 }  // namespace host

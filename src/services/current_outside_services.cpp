@@ -24,30 +24,40 @@ AdMediation& CurrentAdMediation() {
   static services::SimulatedAdNetwork fallback;
   return g_mediation ? *g_mediation : fallback;
 }
-void SetCurrentAdMediation(AdMediation* mediation) { g_mediation = mediation; }
+void SetCurrentAdMediation(AdMediation* mediation) {
+  g_mediation = mediation;
+}
 
 Attribution& CurrentAttribution() {
   static services::RecordingAttribution fallback;
   return g_attribution ? *g_attribution : fallback;
 }
-void SetCurrentAttribution(Attribution* attribution) { g_attribution = attribution; }
+void SetCurrentAttribution(Attribution* attribution) {
+  g_attribution = attribution;
+}
 
 Analytics& CurrentAnalytics() {
   static services::RecordingAnalytics fallback;
   return g_analytics ? *g_analytics : fallback;
 }
-void SetCurrentAnalytics(Analytics* analytics) { g_analytics = analytics; }
+void SetCurrentAnalytics(Analytics* analytics) {
+  g_analytics = analytics;
+}
 
 PushMessaging& CurrentPushMessaging() {
   static services::LocalPushMessaging fallback;
   return g_push ? *g_push : fallback;
 }
-void SetCurrentPushMessaging(PushMessaging* messaging) { g_push = messaging; }
+void SetCurrentPushMessaging(PushMessaging* messaging) {
+  g_push = messaging;
+}
 
 SocialClient& CurrentSocialClient() {
   static services::MemorySocialClient fallback;
   return g_social ? *g_social : fallback;
 }
-void SetCurrentSocialClient(SocialClient* client) { g_social = client; }
+void SetCurrentSocialClient(SocialClient* client) {
+  g_social = client;
+}
 
 }  // namespace host

@@ -11,6 +11,8 @@ Reachability& CurrentReachability() {
   return g_reachability ? *g_reachability : fallback;
 }
 
-void SetCurrentReachability(Reachability* reachability) { g_reachability = reachability; }
+void SetCurrentReachability(Reachability* reachability) {
+  g_reachability = reachability;
+}
 
 }  // namespace host

@@ -11,6 +11,8 @@ StoreReview& CurrentStoreReview() {
   return g_review ? *g_review : fallback;
 }
 
-void SetCurrentStoreReview(StoreReview* review) { g_review = review; }
+void SetCurrentStoreReview(StoreReview* review) {
+  g_review = review;
+}
 
 }  // namespace host

@@ -11,6 +11,8 @@ UrlOpener& CurrentUrlOpener() {
   return g_opener ? *g_opener : fallback;
 }
 
-void SetCurrentUrlOpener(UrlOpener* opener) { g_opener = opener; }
+void SetCurrentUrlOpener(UrlOpener* opener) {
+  g_opener = opener;
+}
 
 }  // namespace host

@@ -47,7 +47,8 @@ JsonLinesFile::JsonLinesFile(std::string path) : path_(std::move(path)) {
   const int fd = open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   // A FIFO without a reader refuses a non-blocking writer with ENXIO.
   if (fd < 0 && errno == ENXIO) {
-    eng::LogWarning("service record: " + eng::QuoteForLog(path_, 400) + " is not a regular file; records go to the log only");
+    eng::LogWarning("service record: " + eng::QuoteForLog(path_, 400) +
+                    " is not a regular file; records go to the log only");
     return;
   }
   if (fd < 0) {

@@ -1,8 +1,8 @@
 // host::JsonNode over nlohmann-json. The text is bounded (size, then nesting depth by a linear
 // scan that skips strings) before nlohmann's parser sees it, and parsed without exceptions.
-#include <nlohmann/json.hpp>
-
 #include "host/json_reader.h"
+
+#include <nlohmann/json.hpp>
 
 namespace host {
 
@@ -38,7 +38,8 @@ int NestingDepth(std::string_view text, int limit) {
 JsonNode JsonNode::Parse(std::string_view text) {
   JsonNode node;
   if (text.size() > kMaxBytes || NestingDepth(text, kMaxDepth) < 0) return node;
-  auto document = std::make_shared<nlohmann::json>(nlohmann::json::parse(text.begin(), text.end(), nullptr, false));
+  auto document =
+      std::make_shared<nlohmann::json>(nlohmann::json::parse(text.begin(), text.end(), nullptr, false));
   if (document->is_discarded()) return node;
   node.node_ = document.get();
   node.document_ = std::move(document);
@@ -46,8 +47,12 @@ JsonNode JsonNode::Parse(std::string_view text) {
   return node;
 }
 
-bool JsonNode::IsArray() const { return node_ && node_->is_array(); }
-bool JsonNode::IsObject() const { return node_ && node_->is_object(); }
+bool JsonNode::IsArray() const {
+  return node_ && node_->is_array();
+}
+bool JsonNode::IsObject() const {
+  return node_ && node_->is_object();
+}
 
 JsonNode JsonNode::operator[](std::string_view key) const {
   JsonNode child;

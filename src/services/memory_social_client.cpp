@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/log.h"
 #include "social/uri_params.h"
@@ -46,7 +45,9 @@ size_t Limit(const std::map<std::string, std::string>& parameters) {
 }
 
 json FriendJson(const SocialFriend& f) {
-  return {{"id", f.id}, {"name", f.name}, {"picture", {{"data", {{"url", f.pictureUrl}, {"width", 40}, {"height", 40}}}}}};
+  return {{"id", f.id},
+          {"name", f.name},
+          {"picture", {{"data", {{"url", f.pictureUrl}, {"width", 40}, {"height", 40}}}}}};
 }
 
 host::GraphResult Ok(const json& body) {
@@ -69,7 +70,8 @@ SocialGraph SocialGraph::Default() {
                    {"100000000000003", "Bao", "https://graph.local/100000000000003/picture.png"}};
   for (int i = 0; i < 7; ++i) {
     const std::string n = std::to_string(i + 1);
-    graph.invitableFriends.push_back({"AVl" + n + "xQ", "Friend " + n, "https://graph.local/invitable/" + n + ".png"});
+    graph.invitableFriends.push_back(
+        {"AVl" + n + "xQ", "Friend " + n, "https://graph.local/invitable/" + n + ".png"});
   }
   return graph;
 }
@@ -77,7 +79,9 @@ SocialGraph SocialGraph::Default() {
 MemorySocialClient::MemorySocialClient(SocialGraph graph)
     : graph_(std::move(graph)), mainThread_(std::this_thread::get_id()) {}
 
-void MemorySocialClient::Queue(std::function<void()> deliver) { queue_.push_back(std::move(deliver)); }
+void MemorySocialClient::Queue(std::function<void()> deliver) {
+  queue_.push_back(std::move(deliver));
+}
 
 void MemorySocialClient::Pump() {
   if (std::this_thread::get_id() != mainThread_) {
@@ -113,9 +117,10 @@ void MemorySocialClient::LogInWithReadPermissions(const std::vector<std::string>
     } else {
       host::AccessToken token = token_.value_or(host::AccessToken{graph_.userId, {}});
       for (const std::string& p : permissions) {
-        const bool denied =
-            std::find(graph_.deniedPermissions.begin(), graph_.deniedPermissions.end(), p) != graph_.deniedPermissions.end();
-        if (!denied && std::find(token.permissions.begin(), token.permissions.end(), p) == token.permissions.end()) {
+        const bool denied = std::find(graph_.deniedPermissions.begin(), graph_.deniedPermissions.end(), p) !=
+                            graph_.deniedPermissions.end();
+        if (!denied &&
+            std::find(token.permissions.begin(), token.permissions.end(), p) == token.permissions.end()) {
           token.permissions.push_back(p);
         }
       }
@@ -127,7 +132,9 @@ void MemorySocialClient::LogInWithReadPermissions(const std::vector<std::string>
   });
 }
 
-void MemorySocialClient::LogOut() { token_.reset(); }
+void MemorySocialClient::LogOut() {
+  token_.reset();
+}
 
 void MemorySocialClient::AppRequest(const host::AppRequestParams& params,
                                     std::function<void(const host::AppRequestResult&)> callback) {
@@ -189,13 +196,15 @@ host::GraphResult MemorySocialClient::Answer(const std::string& query, host::Htt
   for (const auto& [prefix, scripted] : scripted_) {
     if (query.compare(0, prefix.size(), prefix) == 0) return scripted;
   }
-  if (!token_) return Fail("An active access token must be used to query information about the current user.");
+  if (!token_)
+    return Fail("An active access token must be used to query information about the current user.");
   std::map<std::string, std::string> parameters;
   const std::string path = SplitQuery(query, parameters);
 
   if (method == host::HttpMethod::DELETE) {
-    auto found = std::find_if(graph_.appRequests.begin(), graph_.appRequests.end(),
-                              [&](const SocialAppRequest& r) { return r.id == UriParams::UnescapeDataString(path); });
+    auto found =
+        std::find_if(graph_.appRequests.begin(), graph_.appRequests.end(),
+                     [&](const SocialAppRequest& r) { return r.id == UriParams::UnescapeDataString(path); });
     if (found == graph_.appRequests.end()) return Fail("(#100) Unsupported delete request.");
     graph_.appRequests.erase(found);
     return Ok({{"success", true}});
@@ -203,7 +212,8 @@ host::GraphResult MemorySocialClient::Answer(const std::string& query, host::Htt
   if (path == "me/friends") {
     json data = json::array();
     const size_t limit = Limit(parameters);
-    for (size_t i = 0; i < graph_.friends.size() && i < limit; ++i) data.push_back(FriendJson(graph_.friends[i]));
+    for (size_t i = 0; i < graph_.friends.size() && i < limit; ++i)
+      data.push_back(FriendJson(graph_.friends[i]));
     return Ok({{"data", data}, {"summary", {{"total_count", graph_.friends.size()}}}});
   }
   if (path == "me/invitable_friends") {
@@ -216,21 +226,25 @@ host::GraphResult MemorySocialClient::Answer(const std::string& query, host::Htt
           cursor.size() > 10) {
         return Fail("(#100) Invalid cursor.");
       }
-      start = std::min(static_cast<size_t>(std::strtoul(cursor.c_str() + 1, nullptr, 10)), graph_.invitableFriends.size());
+      start = std::min(static_cast<size_t>(std::strtoul(cursor.c_str() + 1, nullptr, 10)),
+                       graph_.invitableFriends.size());
     }
     const size_t limit = Limit(parameters);
     const size_t end = std::min(start + limit, graph_.invitableFriends.size());
     json data = json::array();
     for (size_t i = start; i < end; ++i) data.push_back(FriendJson(graph_.invitableFriends[i]));
-    json paging = {{"cursors", {{"before", "c" + std::to_string(start)}, {"after", "c" + std::to_string(end)}}}};
+    json paging = {
+        {"cursors", {{"before", "c" + std::to_string(start)}, {"after", "c" + std::to_string(end)}}}};
     if (end < graph_.invitableFriends.size()) {
-      paging["next"] = "https://graph.local/me/invitable_friends?limit=" + std::to_string(limit) + "&after=c" +
-                       std::to_string(end);
+      paging["next"] = "https://graph.local/me/invitable_friends?limit=" + std::to_string(limit) +
+                       "&after=c" + std::to_string(end);
     }
     return Ok({{"data", data}, {"paging", paging}});
   }
   if (path == "me" || path == "me/") {
-    return Ok({{"id", graph_.userId}, {"name", graph_.userName}, {"picture", {{"data", {{"url", graph_.pictureUrl}}}}}});
+    return Ok({{"id", graph_.userId},
+               {"name", graph_.userName},
+               {"picture", {{"data", {{"url", graph_.pictureUrl}}}}}});
   }
   if (path.compare(0, 9, "me/likes/") == 0) {
     const std::string page = path.substr(9);
@@ -243,7 +257,9 @@ host::GraphResult MemorySocialClient::Answer(const std::string& query, host::Htt
   if (path == "me/apprequests") {
     json data = json::array();
     for (const SocialAppRequest& r : graph_.appRequests) {
-      data.push_back({{"id", r.id}, {"created_time", r.createdTime}, {"data", r.data},
+      data.push_back({{"id", r.id},
+                      {"created_time", r.createdTime},
+                      {"data", r.data},
                       {"from", {{"id", r.fromId}, {"name", r.fromName}}}});
     }
     return Ok({{"data", data}});

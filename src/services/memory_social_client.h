@@ -47,7 +47,7 @@ struct SocialGraph {
   std::vector<SocialFriend> invitableFriends;
   std::vector<SocialAppRequest> appRequests;
   std::vector<std::string> likedPages;
-  std::string appLinkUrl;                   // "" : the game was not opened from a link
+  std::string appLinkUrl;                      // "" : the game was not opened from a link
   std::vector<std::string> deniedPermissions;  // asked for but never granted
   // Outcomes of the player's dialogs.
   std::string loginError;
@@ -75,8 +75,9 @@ class MemorySocialClient : public host::SocialClient {
                   std::function<void(const host::AppRequestResult&)> callback) override;
   void GetAppLink(std::function<void(const host::AppLinkResult&)> callback) override;
   void SetShareDialogMode(host::ShareDialogMode mode) override { shareMode_ = mode; }
-  void ShareLink(const std::string& contentUrl, const std::string& contentTitle, const std::string& contentDescription,
-                 const std::string& photoUrl, std::function<void(const host::ShareResult&)> callback) override;
+  void ShareLink(const std::string& contentUrl, const std::string& contentTitle,
+                 const std::string& contentDescription, const std::string& photoUrl,
+                 std::function<void(const host::ShareResult&)> callback) override;
   void API(const std::string& query, host::HttpMethod method,
            std::function<void(const host::GraphResult&)> callback) override;
 

@@ -7,14 +7,22 @@
 namespace host {
 const char* DependencyStatusName(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdaterequired:
+      return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableUpdating:
+      return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
   }
   return "?";
 }
@@ -23,7 +31,9 @@ const char* DependencyStatusName(DependencyStatus status) {
 namespace services {
 
 RecordingAnalytics::RecordingAnalytics(host::DependencyStatus status, std::shared_ptr<JsonLinesFile> file)
-    : status_(status), file_(std::move(file)), app_(std::make_shared<host::AnalyticsApp>(host::AnalyticsApp{"[DEFAULT]"})) {}
+    : status_(status),
+      file_(std::move(file)),
+      app_(std::make_shared<host::AnalyticsApp>(host::AnalyticsApp{"[DEFAULT]"})) {}
 
 void RecordingAnalytics::Record(nlohmann::json record) {
   record["service"] = "analytics";

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content_file.h"
 #include "engine/log.h"
@@ -61,32 +60,36 @@ class Reader {
       }
     }
   }
-  void Number(const json* section, const char* section_name, const char* field, NumberRange range, double& out) {
+  void Number(const json* section, const char* section_name, const char* field, NumberRange range,
+              double& out) {
     if (const json* v = Field(section, field)) {
       if (!v->is_number()) {
         Warn(std::string(section_name) + "." + field, "is not a number");
         return;
       }
       const double value = v->get<double>();
-      const double clamped = std::isnan(value) ? range.lowest : std::clamp(value, range.lowest, range.highest);
+      const double clamped =
+          std::isnan(value) ? range.lowest : std::clamp(value, range.lowest, range.highest);
       if (clamped != value) {
         eng::LogWarning("services config " + source_ + ": " + section_name + "." + field + " lies outside " +
-                        ShowNumber(range.lowest) + " to " + ShowNumber(range.highest) + "; using " + ShowNumber(clamped));
+                        ShowNumber(range.lowest) + " to " + ShowNumber(range.highest) + "; using " +
+                        ShowNumber(clamped));
       }
       out = clamped;
     }
   }
   // Names every field of `section` that this build does not read: a misspelt field would
   // otherwise keep its default without a word.
-  void Known(const json* section, const std::string& section_name, std::initializer_list<const char*> fields) {
+  void Known(const json* section, const std::string& section_name,
+             std::initializer_list<const char*> fields) {
     if (!section) return;
     for (auto it = section->begin(); it != section->end(); ++it) {
       bool known = false;
       for (const char* field : fields) known = known || it.key() == field;
       if (!known) {
         eng::LogWarning("services config " + source_ + ": unknown field " +
-                        (section_name.empty() ? std::string() : section_name + ".") + eng::QuoteForLog(it.key(), 80) +
-                        " is ignored");
+                        (section_name.empty() ? std::string() : section_name + ".") +
+                        eng::QuoteForLog(it.key(), 80) + " is ignored");
       }
     }
   }
@@ -103,8 +106,8 @@ class Reader {
     std::string name = out;
     Text(section, section_name, "backend", name);
     if (name != known) {
-      Warn(std::string(section_name) + ".backend", std::string("names no implementation of this build; using \"") +
-                                                        known + "\"");
+      Warn(std::string(section_name) + ".backend",
+           std::string("names no implementation of this build; using \"") + known + "\"");
       name = known;
     }
     out = name;
@@ -156,14 +159,17 @@ ServicesConfig ParseServicesConfig(const std::string& text, const std::string& s
   }
   const auto version = root.find("version");
   if (version == root.end()) {
-    eng::LogWarning("services config " + source + ": no \"version\"; read as version " + std::to_string(kConfigVersion));
+    eng::LogWarning("services config " + source + ": no \"version\"; read as version " +
+                    std::to_string(kConfigVersion));
   } else if (!version->is_number_integer() || version->get<int64_t>() != kConfigVersion) {
     eng::LogWarning("services config " + source + ": version " + levels::ShowJsonValue(*version) +
-                    " is not one this build reads (" + std::to_string(kConfigVersion) + "); using the defaults");
+                    " is not one this build reads (" + std::to_string(kConfigVersion) +
+                    "); using the defaults");
     return config;
   }
   Reader r(root, source);
-  r.Known(&root, "", {"version", "mediation", "attribution", "analytics", "push", "social", "store", "record"});
+  r.Known(&root, "",
+          {"version", "mediation", "attribution", "analytics", "push", "social", "store", "record"});
   host::ServiceSettings& s = config.settings;
 
   const json* mediation = r.Section("mediation");
@@ -179,11 +185,13 @@ ServicesConfig ParseServicesConfig(const std::string& text, const std::string& s
   r.Text(mediation, "mediation", "mrecAdUnitId", s.mrecAdUnitId);
   if (mediation) {
     auto simulated = mediation->find("simulated");
-    if (simulated != mediation->end() && !simulated->is_object()) r.Warn("mediation.simulated", "is not an object");
+    if (simulated != mediation->end() && !simulated->is_object())
+      r.Warn("mediation.simulated", "is not an object");
     if (simulated != mediation->end() && simulated->is_object()) {
       const json* sim = &*simulated;
       r.Known(sim, "mediation.simulated",
-              {"seed", "loadScript", "failureRate", "loadDelaySeconds", "initDelaySeconds", "adSeconds", "autoClose"});
+              {"seed", "loadScript", "failureRate", "loadDelaySeconds", "initDelaySeconds", "adSeconds",
+               "autoClose"});
       SimulatedAdNetworkOptions& o = config.simulatedAds;
       double seed = o.seed;
       r.Number(sim, "mediation.simulated", "seed", kSeedRange, seed);
@@ -207,7 +215,8 @@ ServicesConfig ParseServicesConfig(const std::string& text, const std::string& s
   r.Backend(analytics, "analytics", "recording", config.analytics);
   std::string status = host::DependencyStatusName(config.analyticsStatus);
   r.Text(analytics, "analytics", "dependencyStatus", status);
-  if (!StatusFromName(status, config.analyticsStatus)) r.Warn("analytics.dependencyStatus", "names no status");
+  if (!StatusFromName(status, config.analyticsStatus))
+    r.Warn("analytics.dependencyStatus", "names no status");
 
   const json* push = r.Section("push");
   r.Known(push, "push", {"backend"});

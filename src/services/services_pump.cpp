@@ -1,7 +1,6 @@
 #include "services/services_pump.h"
 
 #include "engine/world.h"
-
 #include "services/local_push_messaging.h"
 #include "services/memory_social_client.h"
 

@@ -32,11 +32,16 @@ bool IsRewarded(host::AdKind kind) {
 
 const char* AdKindName(host::AdKind kind) {
   switch (kind) {
-    case host::AdKind::Interstitial: return "interstitial";
-    case host::AdKind::Rewarded: return "rewarded";
-    case host::AdKind::RewardedInterstitial: return "rewarded interstitial";
-    case host::AdKind::Banner: return "banner";
-    case host::AdKind::MRec: return "medium rectangle";
+    case host::AdKind::Interstitial:
+      return "interstitial";
+    case host::AdKind::Rewarded:
+      return "rewarded";
+    case host::AdKind::RewardedInterstitial:
+      return "rewarded interstitial";
+    case host::AdKind::Banner:
+      return "banner";
+    case host::AdKind::MRec:
+      return "medium rectangle";
   }
   return "?";
 }
@@ -79,7 +84,8 @@ void SimulatedAdNetwork::Emit(host::AdKind kind, const std::function<void(const 
   eventsDelivered_++;
   if (std::this_thread::get_id() != mainThread_) {
     offMainThread_++;
-    eng::LogError(std::string("simulated ads: a ") + AdKindName(kind) + " event was delivered off the main thread");
+    eng::LogError(std::string("simulated ads: a ") + AdKindName(kind) +
+                  " event was delivered off the main thread");
   }
   auto found = subscriptions_.find(kind);
   if (found == subscriptions_.end()) return;
@@ -88,9 +94,15 @@ void SimulatedAdNetwork::Emit(host::AdKind kind, const std::function<void(const 
   for (const host::AdEvents& events : subscribed) call(events);
 }
 
-void SimulatedAdNetwork::SetOnInitialized(std::function<void()> handler) { onInitialized_ = std::move(handler); }
-void SimulatedAdNetwork::SetUserId(std::string_view userId) { userId_ = userId; }
-void SimulatedAdNetwork::SetSdkKey(std::string_view sdkKey) { sdkKey_ = sdkKey; }
+void SimulatedAdNetwork::SetOnInitialized(std::function<void()> handler) {
+  onInitialized_ = std::move(handler);
+}
+void SimulatedAdNetwork::SetUserId(std::string_view userId) {
+  userId_ = userId;
+}
+void SimulatedAdNetwork::SetSdkKey(std::string_view sdkKey) {
+  sdkKey_ = sdkKey;
+}
 
 void SimulatedAdNetwork::Initialize() {
   if (sdkKey_.empty()) eng::LogWarning("simulated ads: initialising without an SDK key");
@@ -134,7 +146,8 @@ void SimulatedAdNetwork::Load(host::AdKind kind, std::string_view adUnitId) {
       });
     } else {
       loadsFailed_++;
-      const host::AdError error = valid ? host::AdError{kNoFill, "No fill"} : host::AdError{kInvalidUnit, "Invalid ad unit"};
+      const host::AdError error =
+          valid ? host::AdError{kNoFill, "No fill"} : host::AdError{kInvalidUnit, "Invalid ad unit"};
       eng::LogInfo(std::string("simulated ads: ") + AdKindName(kind) + " load failed at " + At(now_) +
                    " s (code " + std::to_string(error.code) + ")");
       Emit(kind, [&](const host::AdEvents& e) {
@@ -154,7 +167,8 @@ void SimulatedAdNetwork::Show(host::AdKind kind, std::string_view adUnitId, std:
   const std::string unit(adUnitId);
   const host::AdInfo info{unit, std::string(placement)};
   if (!IsFullScreen(kind)) {
-    eng::LogWarning(std::string("simulated ads: a ") + AdKindName(kind) + " is a view; it is shown with ShowView");
+    eng::LogWarning(std::string("simulated ads: a ") + AdKindName(kind) +
+                    " is a view; it is shown with ShowView");
     return;
   }
   host::AdError error;
@@ -222,7 +236,9 @@ void SimulatedAdNetwork::Pump(double now) {
       Queue(0.0, [this, ad] {
         Emit(ad.kind, [&](const host::AdEvents& e) {
           // The label and amount are the network's own; the game grants its fixed reward.
-          if (e.receivedReward) e.receivedReward(ad.adUnitId, host::AdReward{"coins", 10}, host::AdInfo{ad.adUnitId, ad.placement});
+          if (e.receivedReward)
+            e.receivedReward(ad.adUnitId, host::AdReward{"coins", 10},
+                             host::AdInfo{ad.adUnitId, ad.placement});
         });
       });
     }
@@ -230,7 +246,8 @@ void SimulatedAdNetwork::Pump(double now) {
   }
   // Due events in the order queued; events queued while delivering wait for the next pump.
   std::vector<Pending> due;
-  auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now_; });
+  auto split =
+      std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now_; });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
   pending_.erase(split, pending_.end());
   std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
@@ -239,12 +256,14 @@ void SimulatedAdNetwork::Pump(double now) {
   for (Pending& p : due) p.deliver();
 }
 
-void SimulatedAdNetwork::CreateView(host::AdKind kind, std::string_view adUnitId, host::AdViewPosition position) {
+void SimulatedAdNetwork::CreateView(host::AdKind kind, std::string_view adUnitId,
+                                    host::AdViewPosition position) {
   View& view = views_[Key(kind, adUnitId)];
   view.position = position;
 }
 
-void SimulatedAdNetwork::SetViewBackgroundColor(host::AdKind kind, std::string_view adUnitId, host::AdColor color) {
+void SimulatedAdNetwork::SetViewBackgroundColor(host::AdKind kind, std::string_view adUnitId,
+                                                host::AdColor color) {
   auto found = views_.find(Key(kind, adUnitId));
   if (found != views_.end()) found->second.background = color;
 }
@@ -263,7 +282,8 @@ void SimulatedAdNetwork::HideView(host::AdKind kind, std::string_view adUnitId) 
   if (found != views_.end()) found->second.showing = false;
 }
 
-const SimulatedAdNetwork::View* SimulatedAdNetwork::FindView(host::AdKind kind, std::string_view adUnitId) const {
+const SimulatedAdNetwork::View* SimulatedAdNetwork::FindView(host::AdKind kind,
+                                                             std::string_view adUnitId) const {
   auto found = views_.find(Key(kind, adUnitId));
   return found == views_.end() ? nullptr : &found->second;
 }

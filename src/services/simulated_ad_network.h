@@ -36,9 +36,9 @@
 namespace services {
 
 struct SimulatedAdNetworkOptions {
-  uint32_t seed = 1;             // for failureRate
-  std::string loadScript;        // 'S' / 'F' per load, cycled; empty: failureRate decides
-  double failureRate = 0.0;      // 0..1, used without a script
+  uint32_t seed = 1;              // for failureRate
+  std::string loadScript;         // 'S' / 'F' per load, cycled; empty: failureRate decides
+  double failureRate = 0.0;       // 0..1, used without a script
   double loadDelaySeconds = 1.0;  // game time from a load request to its result
   double initDelaySeconds = 0.2;  // from Initialize to the initialised event
   double adSeconds = 5.0;         // countdown of a shown full-screen ad

@@ -30,7 +30,8 @@ std::string ReadEntry(const nlohmann::json& value, const std::string& path, bool
       continue;
     }
     const nlohmann::json& text = value.at(t.key);
-    if (!text.is_string() || text.get_ref<const std::string&>().empty()) return path + "." + t.key + ": not a text";
+    if (!text.is_string() || text.get_ref<const std::string&>().empty())
+      return path + "." + t.key + ": not a text";
     *t.field = text.get<std::string>();
   }
   const struct {
@@ -42,7 +43,8 @@ std::string ReadEntry(const nlohmann::json& value, const std::string& path, bool
     const nlohmann::json& list = value.at(l.key);
     if (!list.is_array()) return path + "." + l.key + ": not a list";
     for (const nlohmann::json& item : list) {
-      if (!item.is_string() || item.get_ref<const std::string&>().empty()) return path + "." + l.key + ": not a list of texts";
+      if (!item.is_string() || item.get_ref<const std::string&>().empty())
+        return path + "." + l.key + ": not a list of texts";
       l.list->push_back(item.get<std::string>());
     }
   }
@@ -85,7 +87,8 @@ ReadResult ParseCredits(const nlohmann::json& document) {
     if (!result.ok()) return result;
     for (const Entry& earlier : result.list.components) {
       if (earlier.id == entry.id) {
-        result.error = "components[" + std::to_string(i) + "].id: " + eng::QuoteForLog(entry.id) + " given twice";
+        result.error =
+            "components[" + std::to_string(i) + "].id: " + eng::QuoteForLog(entry.id) + " given twice";
         return result;
       }
     }

@@ -9,29 +9,28 @@
 //   for (const credits::Entry& e : read.list.components) Show(e.name, e.licence);
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace credits {
 
 inline constexpr size_t kMaxCreditsFileBytes = 256u << 10;
 
 struct Entry {
-  std::string id;           // "noto-emoji"
-  std::string name;         // "Noto Emoji"
-  std::string kind;         // "picture set", "icon set", "font", "sound font", "library", "runtime"
+  std::string id;    // "noto-emoji"
+  std::string name;  // "Noto Emoji"
+  std::string kind;  // "picture set", "icon set", "font", "sound font", "library", "runtime"
   std::string author;
-  std::string origin;       // where our copy came from: "npm @iconify-json/noto 1.2.9"
-  std::string licence;      // an SPDX expression
-  std::string licenceFile;  // the full text, relative to the source tree
-  std::string use;          // what the game does with it
-  std::string changes;      // what was changed, "" for the project itself
+  std::string origin;                // where our copy came from: "npm @iconify-json/noto 1.2.9"
+  std::string licence;               // an SPDX expression
+  std::string licenceFile;           // the full text, relative to the source tree
+  std::string use;                   // what the game does with it
+  std::string changes;               // what was changed, "" for the project itself
   std::vector<std::string> files;    // shipped files it accounts for (globs from the source tree)
   std::vector<std::string> headers;  // single-file library headers compiled in
-  bool desktop = false;     // compiled into or linked by the desktop game
-  bool web = false;         // part of the web page
+  bool desktop = false;              // compiled into or linked by the desktop game
+  bool web = false;                  // part of the web page
 };
 
 struct List {

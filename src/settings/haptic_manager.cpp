@@ -8,10 +8,18 @@ void HapticManager::Start() {
   host::CurrentHaptics().SetActive(_hapticEnable);
 }
 
-void HapticManager::HapticLight() { host::CurrentHaptics().Play(host::HapticPattern::LightImpact); }
-void HapticManager::HapticMedium() { host::CurrentHaptics().Play(host::HapticPattern::MediumImpact); }
-void HapticManager::HapticFailure() { host::CurrentHaptics().Play(host::HapticPattern::Failure); }
-void HapticManager::HapticSuccess() { host::CurrentHaptics().Play(host::HapticPattern::Warning); }
+void HapticManager::HapticLight() {
+  host::CurrentHaptics().Play(host::HapticPattern::LightImpact);
+}
+void HapticManager::HapticMedium() {
+  host::CurrentHaptics().Play(host::HapticPattern::MediumImpact);
+}
+void HapticManager::HapticFailure() {
+  host::CurrentHaptics().Play(host::HapticPattern::Failure);
+}
+void HapticManager::HapticSuccess() {
+  host::CurrentHaptics().Play(host::HapticPattern::Warning);
+}
 
 void HapticManager::HapticToggle() {
   _hapticEnable = !_hapticEnable;

@@ -1,7 +1,6 @@
 #include "settings/music_manager.h"
 
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio_loader.h"
@@ -15,7 +14,9 @@
 
 eng::Ref<eng::AudioSource> MusicManager::_audioSrc;
 
-eng::AudioSource* MusicManager::AudioSrc() { return _audioSrc.get(); }
+eng::AudioSource* MusicManager::AudioSrc() {
+  return _audioSrc.get();
+}
 
 void MusicManager::AdoptClip(const std::string& path, eng::AudioClipPtr clip) {
   _adoptedPath = path;
@@ -112,12 +113,13 @@ std::vector<std::string> MusicManager::ReadTrackList(const std::string& contentR
   const std::string listPath = dir + "/tracks.json";
   std::vector<std::string> paths;
   const levels::JsonDocument doc = levels::ReadJsonFile(listPath, MAX_TRACK_LIST_BYTES);
-  const std::string why = !doc.ok()                ? doc.error
+  const std::string why = !doc.ok()               ? doc.error
                           : !doc.value.is_array() ? "not a JSON array of tracks"
                           : doc.value.empty()     ? "names no tracks"
                                                   : "";
   if (!why.empty()) {
-    eng::LogWarning("music: track list " + eng::QuoteForLog(listPath) + ": " + why + "; the default tracks stand in");
+    eng::LogWarning("music: track list " + eng::QuoteForLog(listPath) + ": " + why +
+                    "; the default tracks stand in");
     char name[32];  // "track" and any int
     for (int i = 0; i < DEFAULT_TRACK_COUNT; ++i) {
       std::snprintf(name, sizeof name, "track%02d.ogg", i);
@@ -127,19 +129,21 @@ std::vector<std::string> MusicManager::ReadTrackList(const std::string& contentR
   }
   const nlohmann::json& list = doc.value;
   if (list.size() > MAX_TRACKS) {
-    eng::LogWarning("music: track list " + eng::QuoteForLog(listPath) + " names " + std::to_string(list.size()) +
-                    " tracks; the first " + std::to_string(MAX_TRACKS) + " are kept");
+    eng::LogWarning("music: track list " + eng::QuoteForLog(listPath) + " names " +
+                    std::to_string(list.size()) + " tracks; the first " + std::to_string(MAX_TRACKS) +
+                    " are kept");
   }
   for (size_t i = 0; i < list.size() && i < MAX_TRACKS; ++i) {
     const nlohmann::json& entry = list[i];
     const nlohmann::json* file = entry.is_object() && entry.contains("file") ? &entry["file"] : nullptr;
     const std::string name = file && file->is_string() ? file->get<std::string>() : std::string();
     // A plain file name inside the music folder: nothing in the list can point elsewhere.
-    const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-                       name != "." && name != "..";
+    const bool plain = !name.empty() && name.find('/') == std::string::npos &&
+                       name.find('\\') == std::string::npos && name != "." && name != "..";
     if (!plain) {
       // Kept as an empty entry, so the tracks after it keep their indices.
-      eng::LogWarning("music: " + eng::QuoteForLog(listPath) + " entry " + std::to_string(i) + " has no plain \"file\" name; it plays nothing");
+      eng::LogWarning("music: " + eng::QuoteForLog(listPath) + " entry " + std::to_string(i) +
+                      " has no plain \"file\" name; it plays nothing");
       paths.emplace_back();
       continue;
     }

@@ -28,7 +28,8 @@ std::string ReadableLicence(std::string licence) {
   return licence;
 }
 
-void Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size, glm::vec4 color) {
+void Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size,
+          glm::vec4 color) {
   eng::GameObject& line = ui::Child(panel, name);
   ui::Place(line, {0.5f, 1.0f}, {0.0f, y}, {kTextWidth, size * 1.3f});
   ui::AddText(line, text, size, color, eng::TextAlign::Left);
@@ -42,22 +43,26 @@ void FillLines(eng::GameObject& panel, const std::string& creditsFile) {
     Line(panel, "Project", "Creasely is free software under Apache-2.0.", y, 40.0f, ui::kInk);
   } else {
     const credits::Entry& project = read.list.project;
-    Line(panel, "Project", project.name + " is free software under " + project.licence + ".", y, 40.0f, ui::kInk);
+    Line(panel, "Project", project.name + " is free software under " + project.licence + ".", y, 40.0f,
+         ui::kInk);
     y -= kRowStep;
     Line(panel, "Made with", "Made with these works, thanks to their authors:", y, 34.0f, ui::kSoftInk);
     for (const credits::Entry& entry : read.list.components) {
       y -= kRowStep;
-      Line(panel, "Credit " + entry.id, ShortName(entry.name) + " \xC2\xB7 " + entry.kind, y + 18.0f, 34.0f, ui::kInk);
+      Line(panel, "Credit " + entry.id, ShortName(entry.name) + " \xC2\xB7 " + entry.kind, y + 18.0f, 34.0f,
+           ui::kInk);
       Line(panel, "Licence " + entry.id, ReadableLicence(entry.licence), y - 22.0f, 30.0f, ui::kSoftInk);
     }
   }
-  Line(panel, "Where", "Licence texts: share/doc/creasely and\nshare/creasely/credits, or licences/ on the web.",
+  Line(panel, "Where",
+       "Licence texts: share/doc/creasely and\nshare/creasely/credits, or licences/ on the web.",
        -kPanelSize.y + 150.0f, 30.0f, ui::kSoftInk);
 }
 
 }  // namespace
 
-PopupCredits& BuildPopupCredits(eng::GameObject& canvas, const ui::Textures& textures, const std::string& contentRoot) {
+PopupCredits& BuildPopupCredits(eng::GameObject& canvas, const ui::Textures& textures,
+                                const std::string& contentRoot) {
   eng::GameObject& popup = ui::Popup(canvas, "Popup Credits", textures, kPanelSize, "Credits");
   PopupCredits& credits = popup.AddComponent<PopupCredits>();
   credits.creditsFile = contentRoot + "/credits/credits.json";
@@ -71,4 +76,6 @@ void PopupCredits::Open() {
   gameObject().SetActive(true);
 }
 
-void PopupCredits::Close() { gameObject().SetActive(false); }
+void PopupCredits::Close() {
+  gameObject().SetActive(false);
+}

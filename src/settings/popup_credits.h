@@ -32,4 +32,5 @@ class PopupCredits : public eng::ComponentOf<PopupCredits> {
   bool _filled = false;
 };
 
-PopupCredits& BuildPopupCredits(eng::GameObject& canvas, const ui::Textures& textures, const std::string& contentRoot);
+PopupCredits& BuildPopupCredits(eng::GameObject& canvas, const ui::Textures& textures,
+                                const std::string& contentRoot);

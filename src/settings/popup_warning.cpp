@@ -7,7 +7,8 @@
 #include "locale/language.h"
 
 PopupWarning& BuildPopupWarning(eng::GameObject& canvas, const ui::Textures& textures) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Warning", textures, {900.0f, 560.0f}, Tr(TextKey::WarningTitle));
+  eng::GameObject& popup =
+      ui::Popup(canvas, "Popup Warning", textures, {900.0f, 560.0f}, Tr(TextKey::WarningTitle));
   eng::GameObject& panel = ui::PanelOf(popup);
   PopupWarning& warning = popup.AddComponent<PopupWarning>();
   warning.warningText = ui::PopupBody(panel, "", -250.0f, 800.0f);
@@ -20,4 +21,6 @@ void PopupWarning::SetWarningText(const std::string& text) {
   if (eng::Text* line = warningText.get()) line->text = text;
 }
 
-void PopupWarning::Close() { gameObject().SetActive(false); }
+void PopupWarning::Close() {
+  gameObject().SetActive(false);
+}

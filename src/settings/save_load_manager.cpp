@@ -29,25 +29,53 @@ int DefaultStatus(int index) {
   return static_cast<int>(index == 0 ? ItemStatus::Selected : ItemStatus::Unknown);
 }
 
-bool LoadFlag(const char* key) { return eng::CurrentPreferences().GetInt(key, FLAG_ON) == FLAG_ON; }
-void SaveFlag(const char* key, bool on) { eng::CurrentPreferences().SetInt(key, on ? FLAG_ON : FLAG_OFF); }
+bool LoadFlag(const char* key) {
+  return eng::CurrentPreferences().GetInt(key, FLAG_ON) == FLAG_ON;
+}
+void SaveFlag(const char* key, bool on) {
+  eng::CurrentPreferences().SetInt(key, on ? FLAG_ON : FLAG_OFF);
+}
 
-int LoadInt(std::string_view key, int defaultValue) { return eng::CurrentPreferences().GetInt(key, defaultValue); }
-void SaveInt(std::string_view key, int value) { eng::CurrentPreferences().SetInt(key, value); }
+int LoadInt(std::string_view key, int defaultValue) {
+  return eng::CurrentPreferences().GetInt(key, defaultValue);
+}
+void SaveInt(std::string_view key, int value) {
+  eng::CurrentPreferences().SetInt(key, value);
+}
 }  // namespace
 
-int SaveLoadManager::LoadCurrentLevel() { return LoadInt(CURRENT_LEVEL_KEY, FIRST_LEVEL); }
-void SaveLoadManager::SaveCurrentLevel(int level) { SaveInt(CURRENT_LEVEL_KEY, level); }
+int SaveLoadManager::LoadCurrentLevel() {
+  return LoadInt(CURRENT_LEVEL_KEY, FIRST_LEVEL);
+}
+void SaveLoadManager::SaveCurrentLevel(int level) {
+  SaveInt(CURRENT_LEVEL_KEY, level);
+}
 
-bool SaveLoadManager::LoadHapticEnable() { return LoadFlag(HAPTIC_ENABLE_KEY); }
-void SaveLoadManager::SaveHapticEnable(bool enable) { SaveFlag(HAPTIC_ENABLE_KEY, enable); }
-bool SaveLoadManager::LoadMusicEnable() { return LoadFlag(MUSIC_ENABLE_KEY); }
-void SaveLoadManager::SaveMusicEnable(bool enable) { SaveFlag(MUSIC_ENABLE_KEY, enable); }
-bool SaveLoadManager::LoadSoundEnable() { return LoadFlag(SOUND_ENABLE_KEY); }
-void SaveLoadManager::SaveSoundEnable(bool enable) { SaveFlag(SOUND_ENABLE_KEY, enable); }
+bool SaveLoadManager::LoadHapticEnable() {
+  return LoadFlag(HAPTIC_ENABLE_KEY);
+}
+void SaveLoadManager::SaveHapticEnable(bool enable) {
+  SaveFlag(HAPTIC_ENABLE_KEY, enable);
+}
+bool SaveLoadManager::LoadMusicEnable() {
+  return LoadFlag(MUSIC_ENABLE_KEY);
+}
+void SaveLoadManager::SaveMusicEnable(bool enable) {
+  SaveFlag(MUSIC_ENABLE_KEY, enable);
+}
+bool SaveLoadManager::LoadSoundEnable() {
+  return LoadFlag(SOUND_ENABLE_KEY);
+}
+void SaveLoadManager::SaveSoundEnable(bool enable) {
+  SaveFlag(SOUND_ENABLE_KEY, enable);
+}
 
-int SaveLoadManager::LoadCurrentTrackIndex() { return LoadInt(CURRENT_TRACK_INDEX_KEY, DEFAULT_INDEX); }
-void SaveLoadManager::SaveCurrentTrackIndex(int index) { SaveInt(CURRENT_TRACK_INDEX_KEY, index); }
+int SaveLoadManager::LoadCurrentTrackIndex() {
+  return LoadInt(CURRENT_TRACK_INDEX_KEY, DEFAULT_INDEX);
+}
+void SaveLoadManager::SaveCurrentTrackIndex(int index) {
+  SaveInt(CURRENT_TRACK_INDEX_KEY, index);
+}
 int SaveLoadManager::LoadTrackStatus(int index) {
   return LoadInt(StatusKey(TRACK_KEY_PREFIX, index), DefaultStatus(index));
 }
@@ -55,8 +83,12 @@ void SaveLoadManager::SaveTrackStatus(int index, int status) {
   SaveInt(StatusKey(TRACK_KEY_PREFIX, index), status);
 }
 
-int SaveLoadManager::LoadCurrentThemesIndex() { return LoadInt(CURRENT_THEMES_INDEX_KEY, DEFAULT_INDEX); }
-void SaveLoadManager::SaveCurrentThemesIndex(int index) { SaveInt(CURRENT_THEMES_INDEX_KEY, index); }
+int SaveLoadManager::LoadCurrentThemesIndex() {
+  return LoadInt(CURRENT_THEMES_INDEX_KEY, DEFAULT_INDEX);
+}
+void SaveLoadManager::SaveCurrentThemesIndex(int index) {
+  SaveInt(CURRENT_THEMES_INDEX_KEY, index);
+}
 int SaveLoadManager::LoadThemesStatus(int index) {
   return LoadInt(StatusKey(THEMES_KEY_PREFIX, index), DefaultStatus(index));
 }

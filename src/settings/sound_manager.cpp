@@ -6,7 +6,9 @@
 
 eng::Ref<eng::AudioSource> SoundManager::_audioSrc;
 
-eng::AudioSource* SoundManager::AudioSrc() { return _audioSrc.get(); }
+eng::AudioSource* SoundManager::AudioSrc() {
+  return _audioSrc.get();
+}
 
 void SoundManager::Start() {
   _soundEnable = SaveLoadManager::LoadSoundEnable();

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/text.h"
 #include "engine/ui.h"
+#include "locale/language.h"
 #include "settings/save_load_manager.h"
 #include "shop/shop_art.h"
 #include "shop/shop_manager.h"
@@ -15,7 +16,6 @@
 #include "shop/shop_ui.h"
 #include "shop/shop_widgets.h"
 #include "shop/track.h"
-#include "locale/language.h"
 
 namespace {
 void SetText(const eng::Ref<eng::Text>& label, const std::string& text) {
@@ -44,7 +44,8 @@ void MusicSidebar::UpdateUnlockedTrack() {
   for (int i = 0; i < count; ++i) {
     if (ShopStore::LoadTrackStatus(i) > static_cast<int>(ItemStatus::Locked)) {
       _unlockedTrackIndexList.push_back(i);
-      if (i == _currentTrackIndex) _currentUnlockedTrackIndex = static_cast<int>(_unlockedTrackIndexList.size()) - 1;
+      if (i == _currentTrackIndex)
+        _currentUnlockedTrackIndex = static_cast<int>(_unlockedTrackIndexList.size()) - 1;
     }
   }
   UpdateTrackText();
@@ -75,9 +76,13 @@ void MusicSidebar::UpdateTrackText() {
   SetText(nextTrackText, nameOf(_unlockedTrackIndexList[static_cast<size_t>(next)]));
 }
 
-void MusicSidebar::NextTrack() { Step(+1); }
+void MusicSidebar::NextTrack() {
+  Step(+1);
+}
 
-void MusicSidebar::PrevTrack() { Step(-1); }
+void MusicSidebar::PrevTrack() {
+  Step(-1);
+}
 
 void MusicSidebar::Step(int direction) {
   const int n = static_cast<int>(_unlockedTrackIndexList.size());
@@ -94,34 +99,42 @@ void MusicSidebar::Step(int direction) {
 }
 
 void MusicSidebar::UpdateSpectrumActive() {
-  if (eng::GameObject* spectrum = musicSpectrum.get()) spectrum->SetActive(SaveLoadManager::LoadMusicEnable());
+  if (eng::GameObject* spectrum = musicSpectrum.get())
+    spectrum->SetActive(SaveLoadManager::LoadMusicEnable());
 }
 
 namespace {
-constexpr float kSidebarBottom = 70.0f;  // clear of the home indicator and rounded corners
+constexpr float kSidebarBottom = 70.0f;            // clear of the home indicator and rounded corners
 constexpr glm::vec2 kSidebarSize{820.0f, 230.0f};  // from the left, leaving the shop button its place
 }  // namespace
 
 void BuildMusicSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   const ShopArt& art = ui.art();
   // The strip and the shop button share one row at the bottom, so the paper keeps the height.
-  eng::GameObject& strip = ui.Panel(*def.canvas, "Music Sidebar", {{0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, kSidebarBottom}, kSidebarSize},
-                                    art.Sprite("shop/strip.png", kSidebarSize), {ui::kPaper.r, ui::kPaper.g, ui::kPaper.b, 0.94f});
+  eng::GameObject& strip = ui.Panel(
+      *def.canvas, "Music Sidebar", {{0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, kSidebarBottom}, kSidebarSize},
+      art.Sprite("shop/strip.png", kSidebarSize), {ui::kPaper.r, ui::kPaper.g, ui::kPaper.b, 0.94f});
   out.sidebarObject = strip;
   MusicSidebar& sidebar = strip.AddComponent<MusicSidebar>();
   out.musicSidebar = sidebar;
 
-  out.prevButton = ui.RoundButton(strip, "Prev", ShopWidgets::At({0.0f, 0.5f}, {90.0f, 0.0f}, {140.0f, 140.0f}),
-                                  "chevron_left", ui::kAccent);
-  out.nextButton = ui.RoundButton(strip, "Next", ShopWidgets::At({1.0f, 0.5f}, {-90.0f, 0.0f}, {140.0f, 140.0f}),
-                                  "chevron_right", ui::kAccent);
-  sidebar.musicSpectrum = ui.Spectrum(strip, "Spectrum", ShopWidgets::At({0.5f, 0.5f}, {-240.0f, 40.0f}, {54.0f, 52.0f}), ui::kAccent);
-  sidebar.currentTrackText = ui.Label(strip, "Current", ShopWidgets::At({0.5f, 0.5f}, {30.0f, 40.0f}, {440.0f, 76.0f}), "", 50.0f);
+  out.prevButton =
+      ui.RoundButton(strip, "Prev", ShopWidgets::At({0.0f, 0.5f}, {90.0f, 0.0f}, {140.0f, 140.0f}),
+                     "chevron_left", ui::kAccent);
+  out.nextButton =
+      ui.RoundButton(strip, "Next", ShopWidgets::At({1.0f, 0.5f}, {-90.0f, 0.0f}, {140.0f, 140.0f}),
+                     "chevron_right", ui::kAccent);
+  sidebar.musicSpectrum = ui.Spectrum(
+      strip, "Spectrum", ShopWidgets::At({0.5f, 0.5f}, {-240.0f, 40.0f}, {54.0f, 52.0f}), ui::kAccent);
+  sidebar.currentTrackText =
+      ui.Label(strip, "Current", ShopWidgets::At({0.5f, 0.5f}, {30.0f, 40.0f}, {440.0f, 76.0f}), "", 50.0f);
   // At least 12 px high on a screen 360 px wide (a third of the canvas).
-  sidebar.prevTrackText = ui.Label(strip, "Previous", ShopWidgets::At({0.5f, 0.5f}, {-135.0f, -52.0f}, {260.0f, 56.0f}), "",
-                                   38.0f, ui::kSoftInk, eng::TextAlign::Left);
-  sidebar.nextTrackText = ui.Label(strip, "Next Name", ShopWidgets::At({0.5f, 0.5f}, {135.0f, -52.0f}, {260.0f, 56.0f}), "",
-                                   38.0f, ui::kSoftInk, eng::TextAlign::Right);
+  sidebar.prevTrackText =
+      ui.Label(strip, "Previous", ShopWidgets::At({0.5f, 0.5f}, {-135.0f, -52.0f}, {260.0f, 56.0f}), "",
+               38.0f, ui::kSoftInk, eng::TextAlign::Left);
+  sidebar.nextTrackText =
+      ui.Label(strip, "Next Name", ShopWidgets::At({0.5f, 0.5f}, {135.0f, -52.0f}, {260.0f, 56.0f}), "",
+               38.0f, ui::kSoftInk, eng::TextAlign::Right);
   eng::Ref<MusicSidebar> sidebarRef(sidebar);
   out.prevButton->AddListener([sidebarRef] {
     if (MusicSidebar* s = sidebarRef.get()) s->PrevTrack();
@@ -130,7 +143,8 @@ void BuildMusicSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
     if (MusicSidebar* s = sidebarRef.get()) s->NextTrack();
   });
 
-  out.shopButton = ui.RoundButton(*def.canvas, "Shop Button",
-                                  ShopWidgets::At({1.0f, 0.0f}, {-110.0f, kSidebarBottom + kSidebarSize.y * 0.5f}, {160.0f, 160.0f}),
-                                  "shop", ui::kAccent);
+  out.shopButton = ui.RoundButton(
+      *def.canvas, "Shop Button",
+      ShopWidgets::At({1.0f, 0.0f}, {-110.0f, kSidebarBottom + kSidebarSize.y * 0.5f}, {160.0f, 160.0f}),
+      "shop", ui::kAccent);
 }

@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "level/game_manager.h"
+#include "locale/language.h"
 #include "settings/item_status.h"
 #include "settings/music_manager.h"
 #include "settings/save_load_manager.h"
@@ -17,7 +18,6 @@
 #include "shop/shop_art.h"
 #include "shop/shop_ui.h"
 #include "shop/shop_widgets.h"
-#include "locale/language.h"
 
 void NewMusicPanel::VisitRefs(eng::RefVisitor& visitor) {
   OfferPanel::VisitRefs(visitor);
@@ -60,7 +60,9 @@ void NewMusicPanel::UnlockTrack() {
   if (MusicSidebar* sidebar = musicSidebar.get()) sidebar->UpdateUnlockedTrack();
 }
 
-void NewMusicPanel::ShowAdsReward() { SelectTrack(1); }
+void NewMusicPanel::ShowAdsReward() {
+  SelectTrack(1);
+}
 
 void NewMusicPanel::SelectTrack(int) {
   eng::LogError("rewarded");
@@ -75,18 +77,26 @@ void BuildNewMusicPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   ui.Panel(panel, "Dim", ShopWidgets::Fill(), nullptr, ui::kBackdrop);
   eng::GameObject& card = ui.Panel(panel, "Card", ShopWidgets::Centre({0, 0}, {920.0f, 1100.0f}),
                                    art.Sprite("shop/dialog.png", {920.0f, 1100.0f}), ui::kPaper);
-  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -110.0f}, {840.0f, 100.0f}), Tr(TextKey::NewTrackTitle), 72.0f);
-  eng::GameObject& disc = ui.Panel(card, "Disc", ShopWidgets::Centre({0.0f, 195.0f}, {260.0f, 260.0f}), art.Sprite("ui/circle.png"), ui::kAccent);
+  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -110.0f}, {840.0f, 100.0f}),
+           Tr(TextKey::NewTrackTitle), 72.0f);
+  eng::GameObject& disc = ui.Panel(card, "Disc", ShopWidgets::Centre({0.0f, 195.0f}, {260.0f, 260.0f}),
+                                   art.Sprite("ui/circle.png"), ui::kAccent);
   ui.Icon(disc, "Note", ShopWidgets::Centre({0, 0}, {150.0f, 150.0f}), "music_note");
   NewMusicPanel& offer = panel.AddComponent<NewMusicPanel>();
-  offer.trackName = ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, 5.0f}, {840.0f, 90.0f}), "", 62.0f);
-  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -85.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody), 38.0f, ui::kSoftInk).wrap = true;
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -230.0f}, {640.0f, 150.0f}), Tr(TextKey::NewTrackAction),
-                                     "lock", ui::kAccent, ui::kWhite, 50.0f);
-  offer.cancelButton = ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -390.0f}, {640.0f, ui::kTouchTarget}), Tr(TextKey::NotNow), "",
-                                     ui::kSoft, ui::kInk, 46.0f);
-  for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) offer.trackNames.push_back(art.trackNames[p + 1]);
-  if (eng::GameObject* managers = def.gameManager) offer.musicManager = managers->GetComponent<MusicManager>();
+  offer.trackName =
+      ui.Label(card, "Track Name", ShopWidgets::Centre({0.0f, 5.0f}, {840.0f, 90.0f}), "", 62.0f);
+  ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -85.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody),
+           38.0f, ui::kSoftInk)
+      .wrap = true;
+  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -230.0f}, {640.0f, 150.0f}),
+                                     Tr(TextKey::NewTrackAction), "lock", ui::kAccent, ui::kWhite, 50.0f);
+  offer.cancelButton =
+      ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -390.0f}, {640.0f, ui::kTouchTarget}),
+                    Tr(TextKey::NotNow), "", ui::kSoft, ui::kInk, 46.0f);
+  for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p)
+    offer.trackNames.push_back(art.trackNames[p + 1]);
+  if (eng::GameObject* managers = def.gameManager)
+    offer.musicManager = managers->GetComponent<MusicManager>();
   offer.musicSidebar = out.musicSidebar;
   // Declining closes the offer; the panel's own listener returns the music to the track in use.
   offer.cancelButton->AddListener([panelRef = eng::ObjectRef(panel)] {

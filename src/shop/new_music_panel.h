@@ -13,9 +13,9 @@
 // is the saved level minus 1; at table position p the offered track is p + 1. Preparing for a
 // level that is not in the table changes nothing, so the panel keeps its previous content.
 //
-// Taking the offer (the unlock button) at once makes the track the one in use (recorded, Selected, the previous one Unlocked), refreshes the
-// sidebar and closes the panel. Declining (the cancel button, which the scene also binds to
-// closing the panel) returns to the track in use; the offered track stays Locked.
+// Taking the offer (the unlock button) at once makes the track the one in use (recorded, Selected, the
+// previous one Unlocked), refreshes the sidebar and closes the panel. Declining (the cancel button, which the
+// scene also binds to closing the panel) returns to the track in use; the offered track stays Locked.
 #pragma once
 
 #include <string>

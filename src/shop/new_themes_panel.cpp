@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "level/game_manager.h"
+#include "locale/language.h"
 #include "settings/item_status.h"
 #include "settings/save_load_manager.h"
 #include "shop/offer_levels.h"
@@ -16,10 +17,10 @@
 #include "shop/shop_manager.h"
 #include "shop/shop_ui.h"
 #include "shop/shop_widgets.h"
-#include "locale/language.h"
 
 namespace {
-void ShowEntry(const eng::Ref<eng::Image>& image, const std::vector<eng::SpritePtr>& list, int p, const char* what) {
+void ShowEntry(const eng::Ref<eng::Image>& image, const std::vector<eng::SpritePtr>& list, int p,
+               const char* what) {
   eng::Image* target = image.get();
   if (!target) return;
   if (p < static_cast<int>(list.size())) {
@@ -52,7 +53,9 @@ void NewThemesPanel::UpdateNewThemes() {
   ShowEntry(newThemesThumbnail, themesThumbnails, p, "thumbnail");
 }
 
-void NewThemesPanel::ShowAdsReward() { SelectThemes(1); }
+void NewThemesPanel::ShowAdsReward() {
+  SelectThemes(1);
+}
 
 void NewThemesPanel::SelectThemes(int) {
   eng::LogError("rewarded");
@@ -66,22 +69,29 @@ void BuildNewThemesPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   NewThemesPanel& offer = panel.AddComponent<NewThemesPanel>();
   // The offered background over the whole screen, as the game would look in it.
   offer.background = ui.PanelImage(panel, "Background", ShopWidgets::Fill(), nullptr, ui::kWhite);
-  eng::GameObject& card = ui.Panel(panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 960.0f}},
-                                   art.Sprite("shop/dialog.png", {960.0f, 960.0f}), {ui::kPaper.r, ui::kPaper.g, ui::kPaper.b, 0.96f});
-  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}), Tr(TextKey::NewThemeTitle), 68.0f);
-  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -205.0f}, {560.0f, 110.0f}), Tr(TextKey::NewThemeBody),
-           38.0f, ui::kSoftInk).wrap = true;
-  eng::GameObject& thumbFrame = ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
-                                         art.Sprite("ui/card.png"), ui::kSoftInk);
+  eng::GameObject& card = ui.Panel(
+      panel, "Card", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {960.0f, 960.0f}},
+      art.Sprite("shop/dialog.png", {960.0f, 960.0f}), {ui::kPaper.r, ui::kPaper.g, ui::kPaper.b, 0.96f});
+  ui.Label(card, "Title", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -100.0f}, {560.0f, 100.0f}),
+           Tr(TextKey::NewThemeTitle), 68.0f);
+  ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -205.0f}, {560.0f, 110.0f}),
+           Tr(TextKey::NewThemeBody), 38.0f, ui::kSoftInk)
+      .wrap = true;
+  eng::GameObject& thumbFrame =
+      ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
+               art.Sprite("ui/card.png"), ui::kSoftInk);
   eng::Image& thumb = ui.PanelImage(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr);
   thumb.preserveAspect = true;
   offer.newThemesThumbnail = thumb;
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 305.0f}, {760.0f, 150.0f}), Tr(TextKey::NewThemeAction),
-                                     "lock", ui::kAccent, ui::kWhite, 50.0f);
-  out.themesOfferClose = ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 135.0f}, {760.0f, ui::kTouchTarget}), Tr(TextKey::NotNow), "",
-                                       ui::kSoft, ui::kInk, 46.0f);
+  offer.unlockButton =
+      ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 305.0f}, {760.0f, 150.0f}),
+                    Tr(TextKey::NewThemeAction), "lock", ui::kAccent, ui::kWhite, 50.0f);
+  out.themesOfferClose =
+      ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 135.0f}, {760.0f, ui::kTouchTarget}),
+                    Tr(TextKey::NotNow), "", ui::kSoft, ui::kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
-    offer.themesThumbnails.push_back(art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));
+    offer.themesThumbnails.push_back(
+        art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));
     offer.backgrounds.push_back(art.Sprite(ShopArt::ThemePath(static_cast<int>(p) + 1), {1080.0f, 1920.0f}));
   }
   offer.shopManager = out.shopManager;

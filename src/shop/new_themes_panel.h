@@ -34,7 +34,6 @@ struct ShopUiDef;
 
 class NewThemesPanel : public eng::ComponentOf<NewThemesPanel, OfferPanel> {
  public:
-
   eng::Ref<eng::Image> background;
   eng::Ref<eng::Image> newThemesThumbnail;
   std::vector<eng::SpritePtr> themesThumbnails;

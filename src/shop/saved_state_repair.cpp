@@ -26,7 +26,9 @@ struct ItemKind {
   void (*saveIndex)(int);
 };
 
-bool Revealed(int status) { return ShopStore::IsStoredStatus(status) && status != kUnknown; }
+bool Revealed(int status) {
+  return ShopStore::IsStoredStatus(status) && status != kUnknown;
+}
 
 std::string StatusKey(const ItemKind& kind, int index) {
   return kind.keyPrefix + std::to_string(index) + "Status";
@@ -55,7 +57,9 @@ int RepairSelection(const ItemKind& kind, int count) {
   const int index = kind.loadIndex();
   int chosen = -1;
   // Only an item the player unlocked may be in use: a Locked one named by the index was never paid for.
-  if (index >= 0 && index < count && kind.loadStatus(index) >= kUnlocked && kind.loadStatus(index) <= kSelected) chosen = index;
+  if (index >= 0 && index < count && kind.loadStatus(index) >= kUnlocked &&
+      kind.loadStatus(index) <= kSelected)
+    chosen = index;
   for (int i = 0; i < count && chosen < 0; ++i) {
     if (kind.loadStatus(i) == kSelected) chosen = i;
   }

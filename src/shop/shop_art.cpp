@@ -1,7 +1,6 @@
 #include "shop/shop_art.h"
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content_source.h"
@@ -16,8 +15,8 @@ std::vector<std::string> ReadNames(const std::string& file) {
   const levels::JsonDocument doc = levels::ReadJsonFile(file, ShopArt::MAX_NAMES_FILE_BYTES);
   if (doc.error == "no such file") return names;
   if (!doc.ok() || !doc.value.is_array()) {
-    eng::LogWarning("shop: " + eng::QuoteForLog(file) + ": " + (doc.ok() ? std::string("not a JSON array") : doc.error) +
-                    "; default names are shown");
+    eng::LogWarning("shop: " + eng::QuoteForLog(file) + ": " +
+                    (doc.ok() ? std::string("not a JSON array") : doc.error) + "; default names are shown");
     return names;
   }
   const nlohmann::json& list = doc.value;
@@ -57,7 +56,9 @@ bool ShopArt::Exists(const std::string& path) const {
 
 eng::SpritePtr ShopArt::Sprite(const std::string& path, glm::vec2 size) const {
   if (!Exists(path)) {
-    if (reported_.insert(path).second) eng::LogWarning("shop: no " + eng::QuoteForLog(path) + " under " + eng::QuoteForLog(contentDir_, 400) + "; drawn plain");
+    if (reported_.insert(path).second)
+      eng::LogWarning("shop: no " + eng::QuoteForLog(path) + " under " + eng::QuoteForLog(contentDir_, 400) +
+                      "; drawn plain");
     return nullptr;
   }
   return eng::MakeRectSprite(path, size, path);

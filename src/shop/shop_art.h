@@ -7,16 +7,15 @@
 // Paths are relative to the content folder, as the renderer takes them. A file that is not
 // there gives no sprite, so the widget draws as a plain colour (or, for an icon, not at all),
 // with one warning per file. With an empty content folder (content served from elsewhere, as
-// on the web) every file is taken to exist and the default names are shown. Track names come from music/tracks.json ([{"file", "name"}]) and
-// theme names from themes/themes.json ([{"name"}]); a missing or malformed list, or an entry
-// without a name, falls back to "Track <n>" / "Theme <n>" (n counted from 1).
+// on the web) every file is taken to exist and the default names are shown. Track names come from
+// music/tracks.json ([{"file", "name"}]) and theme names from themes/themes.json ([{"name"}]); a missing or
+// malformed list, or an entry without a name, falls back to "Track <n>" / "Theme <n>" (n counted from 1).
 #pragma once
 
+#include <glm/glm.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/sprite.h"
 

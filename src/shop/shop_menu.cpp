@@ -18,8 +18,16 @@ void ShopMenu::OnEnable() {
   }
   if (eng::GameObject* b = box.get()) {
     b->transform().SetLocalPosition({static_cast<float>(-w), static_cast<float>(-h), 0.0f});
-    world().tweens().MoveLocalX(*b, 0.0f, SLIDE_SECONDS).SetDelay(SLIDE_DELAY_SECONDS).SetEase(eng::CalmEase(eng::Ease::OutExpo));
-    world().tweens().MoveLocalY(*b, 0.0f, SLIDE_SECONDS).SetDelay(SLIDE_DELAY_SECONDS).SetEase(eng::CalmEase(eng::Ease::OutExpo));
+    world()
+        .tweens()
+        .MoveLocalX(*b, 0.0f, SLIDE_SECONDS)
+        .SetDelay(SLIDE_DELAY_SECONDS)
+        .SetEase(eng::CalmEase(eng::Ease::OutExpo));
+    world()
+        .tweens()
+        .MoveLocalY(*b, 0.0f, SLIDE_SECONDS)
+        .SetDelay(SLIDE_DELAY_SECONDS)
+        .SetEase(eng::CalmEase(eng::Ease::OutExpo));
   }
 }
 
@@ -30,8 +38,11 @@ void ShopMenu::CloseDialog() {
   if (eng::GameObject* b = box.get()) {
     const float x = static_cast<float>(-w);
     const float y = static_cast<float>(-(h / 2));
-    world().tweens().Move(*b, {x, y}, SLIDE_SECONDS).SetEase(eng::CalmEase(eng::Ease::OutExpo)).OnComplete(
-        [menu = eng::Ref<ShopMenu>(this)] {
+    world()
+        .tweens()
+        .Move(*b, {x, y}, SLIDE_SECONDS)
+        .SetEase(eng::CalmEase(eng::Ease::OutExpo))
+        .OnComplete([menu = eng::Ref<ShopMenu>(this)] {
           if (ShopMenu* m = menu.get()) m->OnComplete();
         });
   } else {
@@ -39,4 +50,6 @@ void ShopMenu::CloseDialog() {
   }
 }
 
-void ShopMenu::OnComplete() { gameObject().SetActive(false); }
+void ShopMenu::OnComplete() {
+  gameObject().SetActive(false);
+}

@@ -29,7 +29,8 @@ bool ShopStore::IsStoredStatus(int status) {
 int ShopStore::SafeStatus(int status, const std::string& key) {
   if (IsStoredStatus(status)) return status;
   if (FirstReport(key, status)) {
-    eng::LogWarning("shop: stored " + key + " = " + std::to_string(status) + " is not a status; shown as unknown");
+    eng::LogWarning("shop: stored " + key + " = " + std::to_string(status) +
+                    " is not a status; shown as unknown");
   }
   return static_cast<int>(ItemStatus::Unknown);
 }
@@ -59,4 +60,6 @@ int ShopStore::LoadCurrentThemesIndex(int count) {
   return SafeIndex(SaveLoadManager::LoadCurrentThemesIndex(), count, "CurrentThemesIndex");
 }
 
-void ShopStore::ForgetWarnings() { Warned().clear(); }
+void ShopStore::ForgetWarnings() {
+  Warned().clear();
+}

@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "locale/language.h"
 #include "shop/music_sidebar.h"
 #include "shop/new_music_panel.h"
 #include "shop/new_themes_panel.h"
@@ -19,7 +20,6 @@
 #include "shop/themes.h"
 #include "shop/themes_manager.h"
 #include "shop/track.h"
-#include "locale/language.h"
 
 namespace {
 
@@ -37,14 +37,19 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   out.dialog = dialog;
   eng::GameObject& dim = ui.Panel(dialog, "Dim", ShopWidgets::Fill(), nullptr, ui::kBackdrop);
   auto& dimGroup = dim.AddComponent<eng::CanvasGroup>();
-  eng::GameObject& box = ui.Panel(dialog, "Box", ShopWidgets::Centre({0, 0}, kBoxSize), art.Sprite("shop/dialog.png", kBoxSize), ui::kPaper);
+  eng::GameObject& box = ui.Panel(dialog, "Box", ShopWidgets::Centre({0, 0}, kBoxSize),
+                                  art.Sprite("shop/dialog.png", kBoxSize), ui::kPaper);
 
-  ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 110.0f}), Tr(TextKey::ShopTitle), 80.0f);
-  out.closeButton = ui.RoundButton(box, "Close", ShopWidgets::At({1.0f, 1.0f}, {-105.0f, -92.0f}, {ui::kTouchTarget, ui::kTouchTarget}),
-                                   "close", ui::kSoft, ui::kInk);
-  out.tracksTab = ui.PillButton(box, "Music Tab", ShopWidgets::At({0.5f, 1.0f}, {-235.0f, -240.0f}, {440.0f, ui::kTouchTarget}),
+  ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 110.0f}),
+           Tr(TextKey::ShopTitle), 80.0f);
+  out.closeButton = ui.RoundButton(
+      box, "Close", ShopWidgets::At({1.0f, 1.0f}, {-105.0f, -92.0f}, {ui::kTouchTarget, ui::kTouchTarget}),
+      "close", ui::kSoft, ui::kInk);
+  out.tracksTab = ui.PillButton(box, "Music Tab",
+                                ShopWidgets::At({0.5f, 1.0f}, {-235.0f, -240.0f}, {440.0f, ui::kTouchTarget}),
                                 Tr(TextKey::MusicTab), "music_note", ui::kAccent);
-  out.themesTab = ui.PillButton(box, "Themes Tab", ShopWidgets::At({0.5f, 1.0f}, {235.0f, -240.0f}, {440.0f, ui::kTouchTarget}),
+  out.themesTab = ui.PillButton(box, "Themes Tab",
+                                ShopWidgets::At({0.5f, 1.0f}, {235.0f, -240.0f}, {440.0f, ui::kTouchTarget}),
                                 Tr(TextKey::ThemesTab), "palette", ui::kSoft, ui::kInk);
 
   ShopManager& shop = dialog.AddComponent<ShopManager>();
@@ -60,9 +65,11 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   const Place page{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -330.0f}, {960.0f, 1440.0f}};
   eng::GameObject& tracksPage = ui.Node(box, "Tracks Page", page);
   eng::GameObject& trackCards = ui.Node(tracksPage, "Track Cards", ShopWidgets::Fill());
-  for (int i = 0; i < ShopArt::TRACK_COUNT; ++i) shop.trackList.emplace_back(BuildTrackCard(ui, trackCards, i, shop));
+  for (int i = 0; i < ShopArt::TRACK_COUNT; ++i)
+    shop.trackList.emplace_back(BuildTrackCard(ui, trackCards, i, shop));
   ui.Label(tracksPage, "Hint", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 50.0f}, {470.0f, 150.0f}},
-           Tr(TextKey::TrackEveryLevels, 7), 38.0f, ui::kSoftInk).wrap = true;
+           Tr(TextKey::TrackEveryLevels, 7), 38.0f, ui::kSoftInk)
+      .wrap = true;
 
   eng::GameObject& themesPage = ui.Node(box, "Themes Page", page);
   eng::GameObject& themeCards = ui.Node(themesPage, "Theme Cards", ShopWidgets::Fill());
@@ -92,7 +99,6 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   dialog.SetActive(false);
 }
 
-
 // The sidebar is built before the dialog (so the dialog draws over it) and joined to it here.
 void JoinSidebarToShop(ShopUi& out) {
   out.musicSidebar->shopManager = out.shopManager;
@@ -109,9 +115,6 @@ void JoinSidebarToShop(ShopUi& out) {
   });
 }
 
-
-
-
 }  // namespace
 
 void ShowShopPage(const ShopUi& ui, bool music) {
@@ -120,7 +123,8 @@ void ShowShopPage(const ShopUi& ui, bool music) {
   auto look = [](const eng::Ref<eng::Button>& tab, bool chosen) {
     eng::Button* b = tab.get();
     if (!b) return;
-    if (auto* image = b->gameObject().GetComponent<eng::Image>()) image->color = chosen ? ui::kAccent : ui::kSoft;
+    if (auto* image = b->gameObject().GetComponent<eng::Image>())
+      image->color = chosen ? ui::kAccent : ui::kSoft;
     const glm::vec4 ink = chosen ? ui::kWhite : ui::kInk;
     eng::GameObject* label = b->gameObject().FindChild("Label");
     if (eng::Text* text = label ? label->GetComponent<eng::Text>() : nullptr) text->color = ink;

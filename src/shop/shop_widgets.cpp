@@ -43,7 +43,8 @@ eng::GameObject& ShopWidgets::Panel(eng::GameObject& parent, const std::string& 
 }
 
 eng::Text& ShopWidgets::Label(eng::GameObject& parent, const std::string& name, const Place& place,
-                              const std::string& text, float fontSize, glm::vec4 color, eng::TextAlign align) {
+                              const std::string& text, float fontSize, glm::vec4 color,
+                              eng::TextAlign align) {
   auto& label = Node(parent, name, place).AddComponent<eng::Text>();
   label.text = text;
   label.fontSize = fontSize;
@@ -84,8 +85,8 @@ eng::Button& ShopWidgets::PillButton(eng::GameObject& parent, const std::string&
     // The icon and the label side by side, centred together as well as a one-line text allows.
     const float labelWidth = place.size.x - iconSize - 70.0f;
     Icon(o, "Icon", At({0.0f, 0.5f}, {40.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}), icon, textColor);
-    Label(o, "Label", At({1.0f, 0.5f}, {-(labelWidth * 0.5f + 30.0f), 0.0f}, {labelWidth, place.size.y}), label,
-          fontSize, textColor);
+    Label(o, "Label", At({1.0f, 0.5f}, {-(labelWidth * 0.5f + 30.0f), 0.0f}, {labelWidth, place.size.y}),
+          label, fontSize, textColor);
   }
   return button;
 }
@@ -98,7 +99,9 @@ eng::GameObject& ShopWidgets::Spectrum(eng::GameObject& parent, const std::strin
   const float width = (place.size.x - 3.0f * gap) / 4.0f;
   for (int i = 0; i < 4; ++i) {
     eng::Image& bar = PanelImage(o, "Bar" + std::to_string(i),
-                                 {{0.0f, 0.0f}, {0.5f, 0.0f}, {width * 0.5f + static_cast<float>(i) * (width + gap), 0.0f},
+                                 {{0.0f, 0.0f},
+                                  {0.5f, 0.0f},
+                                  {width * 0.5f + static_cast<float>(i) * (width + gap), 0.0f},
                                   {width, place.size.y}},
                                  nullptr, color);
     bar.raycastTarget = false;

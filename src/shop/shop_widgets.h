@@ -2,17 +2,17 @@
 // button or an icon, in canvas units of the 1080 x 1920 reference screen.
 //
 //   ShopWidgets ui(world, art);
-//   eng::GameObject& card = ui.Panel(parent, "Card", ShopWidgets::Centre({0, 0}, {470, 220}), art.Sprite("shop/track_card.png"));
-//   eng::Button& play = ui.RoundButton(card, "Preview", ShopWidgets::Corner(...), "play", kAccent);
-//   eng::Text& name = ui.Label(card, "Name", ShopWidgets::Centre(...), "Paper Boats", 44);
+//   eng::GameObject& card = ui.Panel(parent, "Card", ShopWidgets::Centre({0, 0}, {470, 220}),
+//   art.Sprite("shop/track_card.png")); eng::Button& play = ui.RoundButton(card, "Preview",
+//   ShopWidgets::Corner(...), "play", kAccent); eng::Text& name = ui.Label(card, "Name",
+//   ShopWidgets::Centre(...), "Paper Boats", 44);
 //
 // Anchors are given as a Place: the anchor point (a fraction of the parent), the pivot, the
 // offset from the anchor and the size. Colours are straight RGBA.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "common/ui_kit.h"
 #include "engine/sprite.h"
@@ -41,20 +41,25 @@ class ShopWidgets {
 
   static Place Centre(glm::vec2 offset, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
   // Centred `offset` away from the anchor point.
-  static Place At(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, {0.5f, 0.5f}, offset, size}; }
-  static Place Fill(glm::vec2 margins = {0.0f, 0.0f}) { return {{0, 0}, {0.5f, 0.5f}, {0, 0}, -margins, true}; }
+  static Place At(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    return {anchor, {0.5f, 0.5f}, offset, size};
+  }
+  static Place Fill(glm::vec2 margins = {0.0f, 0.0f}) {
+    return {{0, 0}, {0.5f, 0.5f}, {0, 0}, -margins, true};
+  }
 
   eng::GameObject& Node(eng::GameObject& parent, const std::string& name, const Place& place);
   // An image of `sprite` (none: a plain rectangle of `color`): its object, or the image itself.
-  eng::Image& PanelImage(eng::GameObject& parent, const std::string& name, const Place& place, eng::SpritePtr sprite,
-                         glm::vec4 color = ui::kWhite);
+  eng::Image& PanelImage(eng::GameObject& parent, const std::string& name, const Place& place,
+                         eng::SpritePtr sprite, glm::vec4 color = ui::kWhite);
   eng::GameObject& Panel(eng::GameObject& parent, const std::string& name, const Place& place,
                          eng::SpritePtr sprite, glm::vec4 color = ui::kWhite);
-  eng::Text& Label(eng::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
-                   float fontSize, glm::vec4 color = ui::kInk, eng::TextAlign align = eng::TextAlign::Center);
+  eng::Text& Label(eng::GameObject& parent, const std::string& name, const Place& place,
+                   const std::string& text, float fontSize, glm::vec4 color = ui::kInk,
+                   eng::TextAlign align = eng::TextAlign::Center);
   // A white icon glyph from ui/icons/<icon>.png, tinted; not a press target.
-  eng::Image& Icon(eng::GameObject& parent, const std::string& name, const Place& place, const std::string& icon,
-                   glm::vec4 tint = ui::kWhite);
+  eng::Image& Icon(eng::GameObject& parent, const std::string& name, const Place& place,
+                   const std::string& icon, glm::vec4 tint = ui::kWhite);
   // A disc with an icon in it.
   eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Place& place,
                            const std::string& icon, glm::vec4 color, glm::vec4 iconTint = ui::kWhite);

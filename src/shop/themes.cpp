@@ -6,12 +6,12 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "locale/language.h"
 #include "settings/save_load_manager.h"
 #include "shop/shop_art.h"
 #include "shop/shop_manager.h"
 #include "shop/shop_store.h"
 #include "shop/shop_widgets.h"
-#include "locale/language.h"
 
 namespace {
 eng::SpritePtr Entry(const std::vector<eng::SpritePtr>& list, int index) {
@@ -26,7 +26,9 @@ void Themes::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(_unlockButton);
 }
 
-int Themes::ThemesIndex() const { return _indexTaken ? _themesIndex : gameObject().GetSiblingIndex(); }
+int Themes::ThemesIndex() const {
+  return _indexTaken ? _themesIndex : gameObject().GetSiblingIndex();
+}
 
 void Themes::Awake() {
   _themesIndex = gameObject().GetSiblingIndex();
@@ -80,7 +82,9 @@ void Themes::SetStatus(ItemStatus status) {
   Draw();
 }
 
-void Themes::Select() { SetStatus(ItemStatus::Selected); }
+void Themes::Select() {
+  SetStatus(ItemStatus::Selected);
+}
 
 void Themes::UnSelect() {
   // The store decides, not the last redraw: another Part may have selected this theme since.
@@ -89,7 +93,9 @@ void Themes::UnSelect() {
   }
 }
 
-void Themes::Unlock() { UnlockThemes(1); }
+void Themes::Unlock() {
+  UnlockThemes(1);
+}
 
 void Themes::UnlockThemes(int) {
   eng::LogError("rewarded");
@@ -102,24 +108,28 @@ constexpr float kThemeCardGap = 25.0f;
 }  // namespace
 
 Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopManager& shop,
-                       const std::vector<eng::SpritePtr>& thumbs, const std::vector<eng::SpritePtr>& grayThumbs) {
+                       const std::vector<eng::SpritePtr>& thumbs,
+                       const std::vector<eng::SpritePtr>& grayThumbs) {
   const ShopArt& art = ui.art();
   const int col = index % 3;
   const int row = index / 3;
   const glm::vec2 offset{static_cast<float>(col - 1) * (kThemeCardSize.x + kThemeCardGap),
                          -kThemeCardSize.y * 0.5f - static_cast<float>(row) * (kThemeCardSize.y + 30.0f)};
-  eng::GameObject& card = ui.Node(parent, "Theme" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, offset, kThemeCardSize));
+  eng::GameObject& card =
+      ui.Node(parent, "Theme" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, offset, kThemeCardSize));
   card.AddComponent<eng::Graphic>();  // the whole card takes the press
   Themes& theme = card.AddComponent<Themes>();
   eng::Button& select = card.AddComponent<eng::Button>();
   ShopWidgets::KeepLookWhenDisabled(select);
   theme._themesButton = select;
 
-  ui.PanelImage(card, "Backdrop", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 24.0f, kThemeCardSize.y - 22.0f}),
+  ui.PanelImage(card, "Backdrop",
+                ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 24.0f, kThemeCardSize.y - 22.0f}),
                 art.Sprite("ui/card.png"), ui::kSoftInk)
       .raycastTarget = false;
-  eng::Image& picture =
-      ui.PanelImage(card, "Picture", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 40.0f, kThemeCardSize.y - 34.0f}), nullptr);
+  eng::Image& picture = ui.PanelImage(
+      card, "Picture", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 40.0f, kThemeCardSize.y - 34.0f}),
+      nullptr);
   picture.preserveAspect = true;
   picture.raycastTarget = false;
   theme._thumbnail = picture;
@@ -135,8 +145,9 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   theme.thumbnails = thumbs;
   theme._thumbnailNoColor = grayThumbs;
 
-  eng::Button& unlock = ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {250.0f, ui::kTouchTarget}},
-                                      Tr(TextKey::Unlock), "lock", ui::kAccent, ui::kWhite, 40.0f);
+  eng::Button& unlock =
+      ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {250.0f, ui::kTouchTarget}},
+                    Tr(TextKey::Unlock), "lock", ui::kAccent, ui::kWhite, 40.0f);
   theme._unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

@@ -37,7 +37,6 @@ class ShopWidgets;
 
 class Themes : public eng::ComponentOf<Themes, ShopCard> {
  public:
-
   eng::SpritePtr container;
   eng::SpritePtr containerDashed;
   eng::SpritePtr containerSelected;
@@ -79,4 +78,5 @@ class Themes : public eng::ComponentOf<Themes, ShopCard> {
 // and unlock controls bound to the shop and to the card; `thumbs` and `grayThumbs` hold one
 // picture per theme.
 Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopManager& shop,
-                       const std::vector<eng::SpritePtr>& thumbs, const std::vector<eng::SpritePtr>& grayThumbs);
+                       const std::vector<eng::SpritePtr>& thumbs,
+                       const std::vector<eng::SpritePtr>& grayThumbs);

@@ -25,7 +25,8 @@ void ThemesManager::Show(int index) {
   if (index < 0 || index >= static_cast<int>(backgrounds.size())) return;
   if (eng::Image* image = background.get()) image->sprite = backgrounds[static_cast<size_t>(index)];
   eng::Text* text = label.get();
-  if (text && index < static_cast<int>(labelColors.size())) text->color = labelColors[static_cast<size_t>(index)];
+  if (text && index < static_cast<int>(labelColors.size()))
+    text->color = labelColors[static_cast<size_t>(index)];
 }
 
 void ThemesManager::ChangeThemes(int index) {
@@ -55,14 +56,17 @@ void BuildThemeBackground(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   auto& canvas = canvasObject.AddComponent<eng::Canvas>();
   canvas.behindWorld = true;
   canvas.sortingOrder = def.backgroundSortingOrder;
-  if (const auto* screen = def.canvas->GetComponent<eng::Canvas>()) canvas.referenceSize = screen->referenceSize;
+  if (const auto* screen = def.canvas->GetComponent<eng::Canvas>())
+    canvas.referenceSize = screen->referenceSize;
   out.backgroundCanvas = canvasObject;
   // Untinted: the theme's picture as it was painted (white, too, when a picture is missing).
-  eng::Image& background = ui.PanelImage(canvasObject, "Background", ShopWidgets::Fill(), nullptr, ui::kWhite);
+  eng::Image& background =
+      ui.PanelImage(canvasObject, "Background", ShopWidgets::Fill(), nullptr, ui::kWhite);
   background.raycastTarget = false;
   out.background = background;
   ThemesManager& themes = def.gameManager->AddComponent<ThemesManager>();
   themes.background = background;
-  for (int i = 0; i < ShopArt::THEME_COUNT; ++i) themes.backgrounds.push_back(ui.art().Sprite(ShopArt::ThemePath(i), {1080.0f, 1920.0f}));
+  for (int i = 0; i < ShopArt::THEME_COUNT; ++i)
+    themes.backgrounds.push_back(ui.art().Sprite(ShopArt::ThemePath(i), {1080.0f, 1920.0f}));
   out.themesManager = themes;
 }

@@ -15,18 +15,17 @@
 // outside the list passed to ChangeThemes is refused with a warning and changes nothing.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
 
-#include <glm/glm.hpp>
-
 namespace eng {
 class Image;
 class Text;
-}
+}  // namespace eng
 
 class ShopWidgets;
 struct ShopUi;

@@ -6,13 +6,13 @@
 #include "engine/image.h"
 #include "engine/text.h"
 #include "engine/ui.h"
+#include "locale/language.h"
 #include "settings/save_load_manager.h"
-#include "shop/shop_art.h"
 #include "shop/music_sidebar.h"
+#include "shop/shop_art.h"
 #include "shop/shop_manager.h"
 #include "shop/shop_store.h"
 #include "shop/shop_widgets.h"
-#include "locale/language.h"
 
 namespace {
 void Show(const eng::ObjectRef& object, bool shown) {
@@ -42,7 +42,9 @@ void Track::TakeIndex() {
   _indexTaken = true;
 }
 
-int Track::TrackIndex() const { return _indexTaken ? _trackIndex : gameObject().GetSiblingIndex(); }
+int Track::TrackIndex() const {
+  return _indexTaken ? _trackIndex : gameObject().GetSiblingIndex();
+}
 
 void Track::Awake() {
   if (!_indexTaken) TakeIndex();
@@ -83,7 +85,8 @@ void Track::UpdateStatus() {
   if (eng::Text* name = trackNameTxt.get()) name->text = known ? trackName : std::string(UNKNOWN_NAME);
   ShowObjectOf(unlockButton, unlockShown);
   ShowObjectOf(previewButton, unlockShown);
-  if (eng::Image* frame = gameObject().GetComponent<eng::Image>()) frame->sprite = frameDashed ? containerDashed : container;
+  if (eng::Image* frame = gameObject().GetComponent<eng::Image>())
+    frame->sprite = frameDashed ? containerDashed : container;
   if (eng::Button* select = trackButton.get()) select->interactable = selectable;
   Show(pin, pinShown);
   if (_status == static_cast<int>(ItemStatus::Locked)) {
@@ -101,19 +104,25 @@ void Track::SetStatus(ItemStatus status, bool store) {
   UpdateStatus();
 }
 
-void Track::Select() { SetStatus(ItemStatus::Selected, true); }
+void Track::Select() {
+  SetStatus(ItemStatus::Selected, true);
+}
 
 void Track::UnSelect() {
   if (_status == static_cast<int>(ItemStatus::Selected)) SetStatus(ItemStatus::Unlocked, true);
 }
 
-void Track::PreviewTrack() { SetStatus(ItemStatus::Previewing, false); }
+void Track::PreviewTrack() {
+  SetStatus(ItemStatus::Previewing, false);
+}
 
 void Track::StopPreviewTrack() {
   if (_status == static_cast<int>(ItemStatus::Previewing)) SetStatus(ItemStatus::Locked, true);
 }
 
-void Track::Unlock() { UnlockTrack(1); }
+void Track::Unlock() {
+  UnlockTrack(1);
+}
 
 void Track::UnlockTrack(int) {
   SetStatus(ItemStatus::Unlocked, true);
@@ -129,10 +138,11 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   const ShopArt& art = ui.art();
   const int col = index % 2;
   const int row = index / 2;
-  const glm::vec2 offset{(static_cast<float>(col) - 0.5f) * (kTrackCardSize.x + 20.0f),
-                         -kTrackCardSize.y * 0.5f - static_cast<float>(row) * (kTrackCardSize.y + kTrackCardGap)};
-  eng::GameObject& card = ui.Panel(parent, "Track" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, offset, kTrackCardSize),
-                                   nullptr);
+  const glm::vec2 offset{
+      (static_cast<float>(col) - 0.5f) * (kTrackCardSize.x + 20.0f),
+      -kTrackCardSize.y * 0.5f - static_cast<float>(row) * (kTrackCardSize.y + kTrackCardGap)};
+  eng::GameObject& card = ui.Panel(parent, "Track" + std::to_string(index),
+                                   ShopWidgets::At({0.5f, 1.0f}, offset, kTrackCardSize), nullptr);
   Track& track = card.AddComponent<Track>();
   track.container = art.Sprite("shop/track_card.png", kTrackCardSize);
   track.containerDashed = art.Sprite("shop/track_card_dashed.png", kTrackCardSize);
@@ -141,29 +151,34 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   ShopWidgets::KeepLookWhenDisabled(select);
   track.trackButton = select;
 
-  ui.Icon(card, "Note", ShopWidgets::At({1.0f, 0.0f}, {-78.0f, 86.0f}, {96.0f, 96.0f}), "music_note", ui::kSoft);
-  track.trackNameTxt = ui.Label(card, "Name", {{0.0f, 1.0f}, {0.0f, 1.0f}, {32.0f, -12.0f}, {410.0f, 52.0f}}, "", 40.0f,
-                                ui::kInk, eng::TextAlign::Left);
+  ui.Icon(card, "Note", ShopWidgets::At({1.0f, 0.0f}, {-78.0f, 86.0f}, {96.0f, 96.0f}), "music_note",
+          ui::kSoft);
+  track.trackNameTxt = ui.Label(card, "Name", {{0.0f, 1.0f}, {0.0f, 1.0f}, {32.0f, -12.0f}, {410.0f, 52.0f}},
+                                "", 40.0f, ui::kInk, eng::TextAlign::Left);
 
-  eng::GameObject& pin = ui.Node(card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {300.0f, ui::kTouchTarget}});
+  eng::GameObject& pin =
+      ui.Node(card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {300.0f, ui::kTouchTarget}});
   eng::Image& disc = ui.PanelImage(pin, "Disc", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {96.0f, 96.0f}},
                                    art.Sprite("ui/circle.png"), ui::kAccent);
   disc.raycastTarget = false;
   ui.Icon(disc.gameObject(), "Check", ShopWidgets::Centre({0, 0}, {64.0f, 64.0f}), "check");
-  ui.Label(pin, "InUse", {{0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {170.0f, 60.0f}}, Tr(TextKey::InUse), 40.0f, ui::kAccent,
-           eng::TextAlign::Left);
+  ui.Label(pin, "InUse", {{0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {170.0f, 60.0f}}, Tr(TextKey::InUse),
+           40.0f, ui::kAccent, eng::TextAlign::Left);
   track.pin = pin;
 
-  eng::Button& preview = ui.RoundButton(card, "Preview", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {ui::kTouchTarget, ui::kTouchTarget}},
-                                        "play", ui::kAccent);
+  eng::Button& preview = ui.RoundButton(
+      card, "Preview", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {ui::kTouchTarget, ui::kTouchTarget}},
+      "play", ui::kAccent);
   track.previewButton = preview;
   track.previewIcon = preview.gameObject().FindChild("Icon");
-  eng::GameObject& spectrum = ui.Spectrum(preview.gameObject(), "Spectrum", ShopWidgets::Centre({0, 0}, {64.0f, 60.0f}), ui::kWhite);
+  eng::GameObject& spectrum =
+      ui.Spectrum(preview.gameObject(), "Spectrum", ShopWidgets::Centre({0, 0}, {64.0f, 60.0f}), ui::kWhite);
   spectrum.SetActive(false);
   track.spectrum = spectrum;
 
-  eng::Button& unlock = ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 12.0f}, {270.0f, ui::kTouchTarget}},
-                                      Tr(TextKey::Unlock), "lock", ui::kAccent, ui::kWhite, 42.0f);
+  eng::Button& unlock =
+      ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 12.0f}, {270.0f, ui::kTouchTarget}},
+                    Tr(TextKey::Unlock), "lock", ui::kAccent, ui::kWhite, 42.0f);
   track.unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

@@ -18,13 +18,15 @@ struct FBManager::InitEvent {
 
 namespace {
 const char* const kFriendsPath = "/me/friends?fields=id,name,picture.width(40).height(40)&limit=100";
-const char* const kInvitablePath = "/me/invitable_friends?fields=id,name,picture.width(40).height(40)&limit=50";
+const char* const kInvitablePath =
+    "/me/invitable_friends?fields=id,name,picture.width(40).height(40)&limit=50";
 const char* const kAvatarPath = "/me/?fields=picture.width(100).height(100),name";
 const char* const kAppRequestsPath = "/me/apprequests?fields=created_time,data,from";
 
 // Calls `method` on the manager if it still exists when the client answers.
 template <class Result>
-std::function<void(const Result&)> Bound(const std::shared_ptr<FBManager*>& self, void (FBManager::*method)(const Result&)) {
+std::function<void(const Result&)> Bound(const std::shared_ptr<FBManager*>& self,
+                                         void (FBManager::*method)(const Result&)) {
   std::weak_ptr<FBManager*> weak = self;
   return [weak, method](const Result& result) {
     if (auto alive = weak.lock()) ((*alive)->*method)(result);
@@ -47,8 +49,12 @@ FBManager::FBManager()
 
 FBManager::~FBManager() = default;
 
-bool FBManager::IsInit() const { return host::CurrentSocialClient().IsInitialized(); }
-bool FBManager::IsLogin() const { return IsInit() && host::CurrentSocialClient().IsLoggedIn(); }
+bool FBManager::IsInit() const {
+  return host::CurrentSocialClient().IsInitialized();
+}
+bool FBManager::IsLogin() const {
+  return IsInit() && host::CurrentSocialClient().IsLoggedIn();
+}
 
 std::optional<std::string> FBManager::UserId() const {
   if (!IsLogin()) return std::nullopt;
@@ -57,8 +63,12 @@ std::optional<std::string> FBManager::UserId() const {
   return token->userId;
 }
 
-std::string FBManager::_nextInvitableFriends() const { return SaveLoadManager::LoadFBNextInvitableFriends(); }
-void FBManager::_nextInvitableFriends(const std::string& cursor) { SaveLoadManager::SaveFBNextInvitableFriends(cursor); }
+std::string FBManager::_nextInvitableFriends() const {
+  return SaveLoadManager::LoadFBNextInvitableFriends();
+}
+void FBManager::_nextInvitableFriends(const std::string& cursor) {
+  SaveLoadManager::SaveFBNextInvitableFriends(cursor);
+}
 
 // --- initialisation, login and logout ------------------------------------------------------
 
@@ -79,7 +89,8 @@ host::Observable<host::Unit> FBManager::InitObservable() {
   std::shared_ptr<InitEvent> event = OnInitSuccess;
   return host::Observable<host::Unit>::FromEvent(
       [event](host::Observer<host::Unit> observer) {
-        return event->handlers.Add([observer](const FacebookWrapper::EventPtr&) { observer.onNext(host::Unit{}); });
+        return event->handlers.Add(
+            [observer](const FacebookWrapper::EventPtr&) { observer.onNext(host::Unit{}); });
       },
       [weak = std::weak_ptr<InitEvent>(event)](size_t token) {
         if (auto alive = weak.lock()) alive->handlers.Remove(token);
@@ -93,12 +104,14 @@ void FBManager::LogInWith(const std::vector<std::string>& permissions,
 
 void FBManager::FirstLogin() {
   if (IsLogin()) return;
-  LogInWith({"public_profile", "email", "gaming_user_picture"}, Bound<host::LoginResult>(_self, &FBManager::HandleLogin));
+  LogInWith({"public_profile", "email", "gaming_user_picture"},
+            Bound<host::LoginResult>(_self, &FBManager::HandleLogin));
 }
 
 host::Observable<std::shared_ptr<const LoginEvent>> FBManager::Login() {
   if (IsLogin()) return host::Observable<std::shared_ptr<const LoginEvent>>::Empty();
-  LogInWith({"public_profile", "email", "gaming_user_picture"}, Bound<host::LoginResult>(_self, &FBManager::HandleLogin));
+  LogInWith({"public_profile", "email", "gaming_user_picture"},
+            Bound<host::LoginResult>(_self, &FBManager::HandleLogin));
   return LoginObservable();
 }
 
@@ -116,7 +129,9 @@ host::Observable<host::Unit> FBManager::LogoutObservable() {
       [](const std::shared_ptr<const LogoutEvent>&) { return host::Unit{}; });
 }
 
-void FBManager::OnLoginFBObservable() { _facebookWrapper->OnEventStream(std::make_shared<LoginFBEvent>()); }
+void FBManager::OnLoginFBObservable() {
+  _facebookWrapper->OnEventStream(std::make_shared<LoginFBEvent>());
+}
 
 void FBManager::Logout() {
   host::CurrentSocialClient().LogOut();
@@ -143,10 +158,13 @@ void FBManager::SendAppRequest(const std::string& dataToSend, std::optional<std:
   params.maxRecipients = 50;
   params.data = dataToSend;
   params.title = "";
-  host::CurrentSocialClient().AppRequest(params, Bound<host::AppRequestResult>(_self, &FBManager::HandleSendInvite));
+  host::CurrentSocialClient().AppRequest(params,
+                                         Bound<host::AppRequestResult>(_self, &FBManager::HandleSendInvite));
 }
 
-void FBManager::SendInvite(const std::string& dataToSend) { SendAppRequest(dataToSend, std::nullopt); }
+void FBManager::SendInvite(const std::string& dataToSend) {
+  SendAppRequest(dataToSend, std::nullopt);
+}
 void FBManager::SendInvite(const std::string& dataToSend, const std::vector<std::string>& to) {
   SendAppRequest(dataToSend, to);
 }
@@ -220,7 +238,8 @@ void FBManager::HandleAppRequest(const host::GraphResult& result) {
       for (size_t i = 0; i < data.Count(); ++i) {
         const host::JsonNode element = data[i];
         // HanldeNode: a request whose data is a non-empty text reaches the list.
-        if (!element["data"].Value().empty() && element["data"].Dump().front() == '"') _listNode->push_back(element);
+        if (!element["data"].Value().empty() && element["data"].Dump().front() == '"')
+          _listNode->push_back(element);
         // Every request is consumed once read.
         const std::string id = element["id"].Value();
         if (id.empty()) {
@@ -243,7 +262,8 @@ void FBManager::HandleAppRequest(const host::GraphResult& result) {
 bool FBManager::CheckPermisssion(const std::string& permToCheck) const {
   std::optional<host::AccessToken> token = host::CurrentSocialClient().CurrentAccessToken();
   if (!token) return false;
-  return std::find(token->permissions.begin(), token->permissions.end(), permToCheck) != token->permissions.end();
+  return std::find(token->permissions.begin(), token->permissions.end(), permToCheck) !=
+         token->permissions.end();
 }
 
 void FBManager::RunFriendsQuery() {
@@ -286,7 +306,8 @@ void FBManager::GetInvitableFriends() {
   const std::string cursor = _nextInvitableFriends();
   std::string path = kInvitablePath;
   if (!cursor.empty()) path += "&after=" + UriParams::EscapeDataString(cursor);
-  host::CurrentSocialClient().API(path, host::HttpMethod::GET, Bound<host::GraphResult>(_self, &FBManager::HandleFriendInvite));
+  host::CurrentSocialClient().API(path, host::HttpMethod::GET,
+                                  Bound<host::GraphResult>(_self, &FBManager::HandleFriendInvite));
 }
 
 void FBManager::HandleFriendInvite(const host::GraphResult& result) {
@@ -295,16 +316,19 @@ void FBManager::HandleFriendInvite(const host::GraphResult& result) {
     _listNode->clear();
     AppendAll(root["data"]);
     const host::JsonNode paging = root["paging"];
-    _nextInvitableFriends(paging["next"].Value().empty() ? std::string() : paging["cursors"]["after"].Value());
+    _nextInvitableFriends(paging["next"].Value().empty() ? std::string()
+                                                         : paging["cursors"]["after"].Value());
     if (GetInvitableFriendsSuccessAction) GetInvitableFriendsSuccessAction(*_listNode);
     return;
   }
   _nextInvitableFriends("");
-  if (GetInvitableFriendsFailAction) GetInvitableFriendsFailAction(result.error.empty() ? MALFORMED_RESPONSE : result.error);
+  if (GetInvitableFriendsFailAction)
+    GetInvitableFriendsFailAction(result.error.empty() ? MALFORMED_RESPONSE : result.error);
 }
 
 void FBManager::GetAvatarLink() {
-  host::CurrentSocialClient().API(kAvatarPath, host::HttpMethod::GET, Bound<host::GraphResult>(_self, &FBManager::HandleAvatarQuery));
+  host::CurrentSocialClient().API(kAvatarPath, host::HttpMethod::GET,
+                                  Bound<host::GraphResult>(_self, &FBManager::HandleAvatarQuery));
 }
 
 void FBManager::HandleAvatarQuery(const host::GraphResult& result) {
@@ -319,7 +343,8 @@ void FBManager::HandleAvatarQuery(const host::GraphResult& result) {
 }
 
 void FBManager::CheckUserLikes() {
-  host::CurrentSocialClient().API("me/likes/" + host::CurrentServiceSettings().likedPageId, host::HttpMethod::GET,
+  host::CurrentSocialClient().API("me/likes/" + host::CurrentServiceSettings().likedPageId,
+                                  host::HttpMethod::GET,
                                   Bound<host::GraphResult>(_self, &FBManager::ShareCallback));
 }
 
@@ -344,8 +369,8 @@ void FBManager::ShareFacebook() {
   host::SocialClient& client = host::CurrentSocialClient();
   const host::ServiceSettings& settings = host::CurrentServiceSettings();
   client.SetShareDialogMode(host::ShareDialogMode::FEED);
-  client.ShareLink(settings.shareLink, settings.shareTitle, "Lets have a great adventure.", settings.sharePicture,
-                   Bound<host::ShareResult>(_self, &FBManager::FeedCallback));
+  client.ShareLink(settings.shareLink, settings.shareTitle, "Lets have a great adventure.",
+                   settings.sharePicture, Bound<host::ShareResult>(_self, &FBManager::FeedCallback));
 }
 
 void FBManager::FeedCallback(const host::ShareResult& result) {

@@ -102,7 +102,8 @@ class FBManager {
   void ShareCallback(const host::GraphResult& result);
   void FeedCallback(const host::ShareResult& result);
 
-  void LogInWith(const std::vector<std::string>& permissions, std::function<void(const host::LoginResult&)> callback);
+  void LogInWith(const std::vector<std::string>& permissions,
+                 std::function<void(const host::LoginResult&)> callback);
   void SendAppRequest(const std::string& dataToSend, std::optional<std::vector<std::string>> to);
   void RunFriendsQuery();
   // Parses a successful response; false (and `node` empty) when it is refused or malformed.

@@ -29,7 +29,8 @@ std::map<std::string, std::string> UriParams::GetParams(std::string_view url) {
     }
     size_t k = j + 1;
     while (k < n && url[k] != '&' && url[k] != '=' && url[k] != '#') ++k;
-    params.emplace(UnescapeDataString(url.substr(i + 1, j - i - 1)), UnescapeDataString(url.substr(j + 1, k - j - 1)));
+    params.emplace(UnescapeDataString(url.substr(i + 1, j - i - 1)),
+                   UnescapeDataString(url.substr(j + 1, k - j - 1)));
     i = k;  // matches do not overlap
   }
   return params;
@@ -58,8 +59,8 @@ std::string UriParams::EscapeDataString(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                            c == '.' || c == '_' || c == '~';
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
     if (unreserved) {
       out += c;
     } else {

@@ -32,7 +32,8 @@ EndSequence WinLevelOne(bool calm) {
     out.pictureOffAfterTwoFrames =
         glm::distance(glm::vec2(clone->transform().position()), LevelFraming::FINISH_POSITION);
   }
-  out.framesToNextLevel = 3 + game.RunUntil([&] { return game.manager() && game.manager()->CurrentLevel() == 2; }, 400);
+  out.framesToNextLevel =
+      3 + game.RunUntil([&] { return game.manager() && game.manager()->CurrentLevel() == 2; }, 400);
   return out;
 }
 

@@ -1,10 +1,11 @@
 // The one composition every entry point calls: what it builds and installs, checked through the
 // render list the headless platform records, as the window or the page would draw it.
-#include <string>
+#include "app/compose_game.h"
 
 #include <gtest/gtest.h>
 
-#include "app/compose_game.h"
+#include <string>
+
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
 #include "engine/render_list.h"

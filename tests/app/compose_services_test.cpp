@@ -6,6 +6,7 @@
 #include "analytics/analytic_manager.h"
 #include "analytics/game_services.h"
 #include "app/game_fixture.h"
+#include "engine/text.h"
 #include "host/ad_mediation.h"
 #include "host/push_messaging.h"
 #include "host/social_client.h"
@@ -14,7 +15,6 @@
 #include "services/local_push_messaging.h"
 #include "services/memory_social_client.h"
 #include "services/simulated_ad_network.h"
-#include "engine/text.h"
 #include "settings/popup_warning.h"
 
 namespace {
@@ -69,14 +69,16 @@ TEST(ComposeServices, TheGameScenesWarningPopupCarriesTheFacadesMessages) {
   game.reachability.SetReachable(false);
   const int queries = network->readinessQueries();
   int rewards = 0;
-  EXPECT_EQ(facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true), RewardAdStatus::NoInternet);
+  EXPECT_EQ(facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true),
+            RewardAdStatus::NoInternet);
   EXPECT_TRUE(popup->gameObject().activeInHierarchy());
   EXPECT_EQ(popup->warningText->text, "No Internet!");
   EXPECT_EQ(network->readinessQueries(), queries);
   popup->Close();
 
   game.reachability.SetReachable(true);
-  EXPECT_EQ(facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true), RewardAdStatus::ShowVideoReward);
+  EXPECT_EQ(facade->ShowAdsReward([&](int32_t) { rewards++; }, "skip_level", true),
+            RewardAdStatus::ShowVideoReward);
   ASSERT_GE(game.RunUntil([&] { return rewards > 0; }, 400), 0);
   network->CloseShownAd();
   game.Run(2);

@@ -1,15 +1,14 @@
 // Where the game looks for its content: an explicit choice wins as it stands, an installed
 // copy is found from the program's own path (so a moved prefix still works), and the source
 // tree is the last resort; a candidate without the shipped levels is passed over.
+#include "app/content_root.h"
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "app/content_root.h"
 
 namespace {
 
@@ -45,17 +44,30 @@ TEST_F(ContentRootTest, ChoosesByTheDocumentedOrder) {
     std::string path;
     std::string from;
   } const cases[] = {
-      {"the option above everything", {"/given", variable, At("prefix/bin/creasely"), At("source/content")}, "/given",
+      {"the option above everything",
+       {"/given", variable, At("prefix/bin/creasely"), At("source/content")},
+       "/given",
        "--content-dir"},
-      {"the variable above the installed copy", {"", variable, At("prefix/bin/creasely"), At("source/content")}, variable,
+      {"the variable above the installed copy",
+       {"", variable, At("prefix/bin/creasely"), At("source/content")},
+       variable,
        app::kContentDirVariable},
-      {"an empty variable counts as unset", {"", empty, At("prefix/bin/creasely"), ""}, At("prefix/share/creasely"),
+      {"an empty variable counts as unset",
+       {"", empty, At("prefix/bin/creasely"), ""},
+       At("prefix/share/creasely"),
        "installed"},
-      {"the installed copy above the source tree", {"", nullptr, At("prefix/bin/creasely"), At("source/content")},
-       At("prefix/share/creasely"), "installed"},
-      {"a copy without levels is passed over", {"", nullptr, At("partial/bin/creasely"), At("source/content")},
-       At("source/content"), "source tree"},
-      {"a program path unknown", {"", nullptr, "", At("source/content")}, At("source/content"), "source tree"},
+      {"the installed copy above the source tree",
+       {"", nullptr, At("prefix/bin/creasely"), At("source/content")},
+       At("prefix/share/creasely"),
+       "installed"},
+      {"a copy without levels is passed over",
+       {"", nullptr, At("partial/bin/creasely"), At("source/content")},
+       At("source/content"),
+       "source tree"},
+      {"a program path unknown",
+       {"", nullptr, "", At("source/content")},
+       At("source/content"),
+       "source tree"},
       {"nothing anywhere", {"", nullptr, At("partial/bin/creasely"), At("no/such/content")}, "", ""},
   };
   for (const Case& c : cases) {

@@ -1,13 +1,12 @@
 // The credits popup: the info button opens it over the game with a line for each work of the
 // shipped credits list, its close control hides it, and a damaged list leaves the game playing
 // with a plain line instead.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/game_fixture.h"
 #include "engine/log.h"
@@ -45,10 +44,12 @@ TEST(CreditsPopup, OpensFromItsButtonNamesEveryWorkAndCloses) {
   ASSERT_TRUE(shipped.ok()) << shipped.error;
   EXPECT_NE(shown.find("Creasely is free software under Apache-2.0"), std::string::npos) << shown;
   EXPECT_NE(shown.find("(MIT OR NCSA), MIT, Apache-2.0 WITH LLVM-exception"), std::string::npos)
-      << "a licence of several parts reads as a list:\n" << shown;
+      << "a licence of several parts reads as a list:\n"
+      << shown;
   for (const credits::Entry& entry : shipped.list.components) {
     const std::string name = entry.name.substr(0, entry.name.find(" ("));
-    EXPECT_NE(shown.find(name + " \xC2\xB7 " + entry.kind + "\n"), std::string::npos) << entry.id << " in\n" << shown;
+    EXPECT_NE(shown.find(name + " \xC2\xB7 " + entry.kind + "\n"), std::string::npos) << entry.id << " in\n"
+                                                                                      << shown;
     const std::string firstTerm = entry.licence.substr(0, entry.licence.find(" AND "));
     EXPECT_NE(shown.find(firstTerm), std::string::npos) << entry.id << " in\n" << shown;
   }
@@ -67,7 +68,8 @@ TEST(CreditsPopup, ADamagedListShowsThePlainLineAndTheGamePlays) {
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "credits");
   for (const auto& entry : std::filesystem::directory_iterator(game_test::kContent)) {
-    if (entry.path().filename() != "credits") std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
+    if (entry.path().filename() != "credits")
+      std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
   }
   std::ofstream(root / "credits" / "credits.json") << R"({"project": {"name": )";
 

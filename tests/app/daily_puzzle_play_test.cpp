@@ -1,9 +1,9 @@
 // The puzzle of the day in the whole game: opened from its button on the game screen, won by
 // real taps, counted in the streak, and left for the main level, whose progress it never
 // touches; a host still fetching what the puzzle needs makes the button wait, not fail.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "../../tools/lib/touch_solution.h"
 #include "app/game_fixture.h"
@@ -73,7 +73,9 @@ TEST(DailyPuzzlePlay, OpensFromItsButtonIsWonCountsTheStreakAndGivesTheMainLevel
     EXPECT_EQ(store.GetInt(DailyStreak::STREAK_KEY, 0), day - kChristmas2026 + 1);
     EXPECT_EQ(Shown(game, "Daily Button"), day == kChristmas2026 ? "Daily \xC2\xB7 1" : "Daily \xC2\xB7 2");
     // After the end sequence the main level is back, as it was.
-    ASSERT_GE(game.RunUntil([&] { return game.manager() && !game.manager()->IsSideLevel() && game.controller(); }, 300), 0);
+    ASSERT_GE(game.RunUntil(
+                  [&] { return game.manager() && !game.manager()->IsSideLevel() && game.controller(); }, 300),
+              0);
     EXPECT_EQ(game.manager()->CurrentLevel(), 4);
     EXPECT_EQ(Shown(game, "Level Label"), "Level 4");
     EXPECT_EQ(store.GetInt("CurrentLevel", 0), 4);
@@ -109,7 +111,8 @@ TEST(DailyPuzzlePlay, AHostStillFetchingMakesTheButtonWaitThenOpens) {
 TEST(DailyPuzzlePlay, AKeptLevelTheReaderRefusesIsMadeAgain) {
   eng::MemoryPreferences store;
   store.SetInt(DailyPuzzleControl::LEVEL_DAY_KEY, kChristmas2026);
-  store.SetString(DailyPuzzleControl::LEVEL_TEXT_KEY, "{\"format\": \"creasely-level\", \"version\": 2, \"parts\": [");
+  store.SetString(DailyPuzzleControl::LEVEL_TEXT_KEY,
+                  "{\"format\": \"creasely-level\", \"version\": 2, \"parts\": [");
   game_test::Game game(store);
   ASSERT_TRUE(game.RunUntilPlaying());
   DailyPuzzleControl* daily = game.Get<DailyPuzzleControl>();
@@ -130,10 +133,9 @@ TEST(DailyStreak, CountsDaysInARow) {
     int streak;  // after the win
     int best;
   } wins[] = {
-      {100, 1, 1}, {100, 1, 1},  // the same day twice counts once
-      {101, 2, 2}, {102, 3, 3},
-      {99, 3, 3},                // a clock set back changes nothing
-      {105, 1, 3},               // days missed: it starts again
+      {100, 1, 1}, {100, 1, 1},              // the same day twice counts once
+      {101, 2, 2}, {102, 3, 3}, {99, 3, 3},  // a clock set back changes nothing
+      {105, 1, 3},                           // days missed: it starts again
       {106, 2, 3},
   };
   for (const auto& w : wins) {

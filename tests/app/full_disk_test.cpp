@@ -2,7 +2,7 @@
 // records must stay whole lines (or be absent), a failed write is one warning per file and play
 // goes on; the store must open cleanly afterwards with what it held. Mounting needs root
 // (CAP_SYS_ADMIN); elsewhere the test is skipped with a note.
-#include <sstream>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,10 +14,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <string>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 #include "engine/log.h"
 #include "platform/sqlite/sqlite_preferences.h"
@@ -35,7 +34,8 @@ struct GameRun {
 
 GameRun RunGame(const fs::path& data) {
   GameRun run;
-  FILE* pipe = ::popen(("'" + kGame + "' --headless --frames 240 --data-dir '" + data.string() + "' 2>&1").c_str(), "r");
+  FILE* pipe = ::popen(
+      ("'" + kGame + "' --headless --frames 240 --data-dir '" + data.string() + "' 2>&1").c_str(), "r");
   if (!pipe) return run;
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
@@ -118,7 +118,8 @@ TEST_F(FullDiskTest, RecordsStayWholeAndTheStoreUnharmed) {
   const GameRun first = RunGame(data);
   ASSERT_EQ(first.status, 0) << first.output;
   {
-    std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open((data / "preferences.sqlite3").string());
+    std::unique_ptr<eng::SqlitePreferences> store =
+        eng::SqlitePreferences::Open((data / "preferences.sqlite3").string());
     store->SetInt("CurrentLevel", 5);
     store->SetInt("Themes1Status", 0);
   }
@@ -138,15 +139,18 @@ TEST_F(FullDiskTest, RecordsStayWholeAndTheStoreUnharmed) {
   const GameRun full = RunGame(data);
   EXPECT_EQ(full.status, 0) << full.output;
   EXPECT_NE(full.output.find("level 5 in play"), std::string::npos) << full.output;
-  EXPECT_EQ(Count(full.output, "could not write to '" + (data / "analytics.jsonl").string()), 1u) << full.output;
-  EXPECT_EQ(Count(full.output, "could not write to '" + (data / "attribution.jsonl").string()), 1u) << full.output;
+  EXPECT_EQ(Count(full.output, "could not write to '" + (data / "analytics.jsonl").string()), 1u)
+      << full.output;
+  EXPECT_EQ(Count(full.output, "could not write to '" + (data / "attribution.jsonl").string()), 1u)
+      << full.output;
   EXPECT_EQ(WholeLines(data / "analytics.jsonl"), paddedAnalytics);
   EXPECT_EQ(WholeLines(data / "attribution.jsonl"), paddedAttribution);
 
   Free();
   {
     eng::LogCapture log;
-    std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open((data / "preferences.sqlite3").string());
+    std::unique_ptr<eng::SqlitePreferences> store =
+        eng::SqlitePreferences::Open((data / "preferences.sqlite3").string());
     EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("CurrentLevel", 1), 5);

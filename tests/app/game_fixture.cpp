@@ -18,7 +18,8 @@ std::optional<glm::vec2> Game::ExposedPoint(const Part& part) const {
     for (int j = 1; j < kSteps; ++j) {
       const glm::vec2 p{box.min.x + (box.max.x - box.min.x) * static_cast<float>(i) / kSteps,
                         box.min.y + (box.max.y - box.min.y) * static_cast<float>(j) / kSteps};
-      if (!area->ContainsWorldPoint(p) || world_.ui().IsPointerOverUI(world_.camera().WorldToScreen(p))) continue;
+      if (!area->ContainsWorldPoint(p) || world_.ui().IsPointerOverUI(world_.camera().WorldToScreen(p)))
+        continue;
       bool covered = false;
       for (const eng::PolygonHitArea* other : world_.FindObjectsOfType<eng::PolygonHitArea>()) {
         if (other == area || !other->ContainsWorldPoint(p)) continue;
@@ -41,7 +42,8 @@ std::string Game::TapPart(const Part& part) {
     const glm::vec2 middle = (area->WorldBounds().min + area->WorldBounds().max) * 0.5f;
     const std::vector<eng::Graphic*> hits = world_.ui().RaycastAll(world_.camera().WorldToScreen(middle));
     return "no point of the part is uncovered" +
-           (hits.empty() ? std::string() : " (under the widget \"" + hits.back()->gameObject().name() + "\")");
+           (hits.empty() ? std::string()
+                         : " (under the widget \"" + hits.back()->gameObject().name() + "\")");
   }
   platform_.TapNow(world_.camera().WorldToScreen(*point));
   platform_.StepFrame();
@@ -86,8 +88,8 @@ bool Game::DeclineOffers() {
     const Part* part = c->partList.at(static_cast<size_t>(index)).get();
     const std::string failed = part ? TapPart(*part) : "no such part";
     if (!failed.empty()) {
-      return ::testing::AssertionFailure() << "level " << m->CurrentLevel() << ": the press on part " << index << ": "
-                                           << failed;
+      return ::testing::AssertionFailure()
+             << "level " << m->CurrentLevel() << ": the press on part " << index << ": " << failed;
     }
   }
   return ::testing::AssertionSuccess();

@@ -3,13 +3,13 @@
 // frame through real presses and keys.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/compose_game.h"
 #include "engine/button.h"
@@ -108,7 +108,8 @@ class Game {
   // A real tap on a button's centre, delivered by the next frame.
   void Tap(const eng::Button& button) {
     const eng::Canvas* canvas = nullptr;
-    for (const eng::GameObject* o = &button.gameObject(); o && !canvas; o = o->parent()) canvas = o->GetComponent<eng::Canvas>();
+    for (const eng::GameObject* o = &button.gameObject(); o && !canvas; o = o->parent())
+      canvas = o->GetComponent<eng::Canvas>();
     const glm::vec2 centre = button.gameObject().GetComponent<eng::RectTransform>()->CanvasRect().center();
     platform_.TapNow(world_.ui().CanvasToScreen(*canvas, centre));
     platform_.StepFrame();

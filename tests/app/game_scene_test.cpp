@@ -46,7 +46,6 @@ TEST(GameScene, TheSkipControlOpensItsPopupWhoseConfirmSkipsTheLevel) {
 
 }  // namespace
 
-
 namespace {
 
 TEST(GameScene, TheManagersHoldTheShippedSoundsAndMusicAndTheButtonsSwitchThem) {

@@ -1,13 +1,12 @@
 // `creasely --headless` as a player's script would run it: the level it is given, played with
 // scripted presses, the saved state in the data folder it is given, and a failing exit for a
 // level that cannot be opened.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,10 +37,12 @@ TEST(HeadlessRun, PlaysTheGivenLevelWithTheGivenDataFolder) {
     const char* name;
     std::string presses;
     const char* shown;
-  } const cases[] = {{"left alone", "", "level in play"}, {"the flap pressed", "--press 1,0@5", "level passed"}};
+  } const cases[] = {{"left alone", "", "level in play"},
+                     {"the flap pressed", "--press 1,0@5", "level passed"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const GameRun run = RunGame("--level '" + kLevel + "' --data-dir '" + data.string() + "' --frames 90 " + c.presses);
+    const GameRun run =
+        RunGame("--level '" + kLevel + "' --data-dir '" + data.string() + "' --frames 90 " + c.presses);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
   }
@@ -54,9 +55,11 @@ TEST(HeadlessRun, ALevelThatCannotBeOpenedFailsTheRun) {
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.output.find("level.json"), std::string::npos) << missing.output;
   // It says what it does: it stops, and shows nothing instead.
-  EXPECT_NE(missing.output.find("no level to play: the headless run stops"), std::string::npos) << missing.output;
+  EXPECT_NE(missing.output.find("no level to play: the headless run stops"), std::string::npos)
+      << missing.output;
   EXPECT_EQ(missing.output.find("sample sheet"), std::string::npos) << missing.output;
-  const GameRun malformed = RunGame("--level '" + std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/bad/malformed.json'");
+  const GameRun malformed =
+      RunGame("--level '" + std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/bad/malformed.json'");
   EXPECT_NE(malformed.status, 0);
 }
 

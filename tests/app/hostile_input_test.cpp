@@ -1,8 +1,9 @@
 // Outside input that once hung, slowed, crashed or fooled the game or its tools, each with what
 // the game now says about it. One row per input: what it is, how it reaches the code, the line
 // (or refusal) expected.
-#include <sstream>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include "../../tools/lib/rgba_image.h"
 #include "engine/audio_loader.h"
@@ -31,7 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // One folder per process: CTest runs the rows side by side.
-const fs::path kScratch = fs::temp_directory_path() / ("creasely_hostile_input_" + std::to_string(::getpid()));
+const fs::path kScratch =
+    fs::temp_directory_path() / ("creasely_hostile_input_" + std::to_string(::getpid()));
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,7 +55,8 @@ uint32_t Crc(const std::string& bytes) {
 }
 
 std::string Be32(uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
 }
 
 std::string Chunk(const std::string& type, const std::string& body) {
@@ -95,18 +96,20 @@ std::string ShippedOggWith(int channels, uint32_t rate) {
 std::string WavAt(uint32_t rate, uint16_t channels) {
   auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
   auto le32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
   };
   const std::string samples(400, '\0');
-  const std::string fmt = le16(1) + le16(channels) + le32(rate) + le32(rate * 2u * channels) + le16(2 * channels) + le16(16);
+  const std::string fmt =
+      le16(1) + le16(channels) + le32(rate) + le32(rate * 2u * channels) + le16(2 * channels) + le16(16);
   const std::string body = "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(400) + samples;
   return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
 }
 
 std::string AudioSays(const std::string& bytes) {
   eng::LogCapture log;
-  const eng::AudioClipPtr clip = eng::LoadAudioClipFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                              bytes.size(), "hostile", eng::AudioLoad::Decode);
+  const eng::AudioClipPtr clip = eng::LoadAudioClipFromMemory(
+      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "hostile", eng::AudioLoad::Decode);
   return clip ? std::string("accepted") : log.lines().empty() ? std::string() : log.lines().front().text;
 }
 
@@ -168,12 +171,13 @@ const HostileInput kInputs[] = {
     {"ServicesWithASecondRecordObject",
      [] {
        services::ServicesConfig config;
-       const std::string said =
-           ConfigSays(R"({"version": 1, "record": {"toFiles": true}, "record": {"toFiles": false}})", &config);
+       const std::string said = ConfigSays(
+           R"({"version": 1, "record": {"toFiles": true}, "record": {"toFiles": false}})", &config);
        return config.recordToFiles ? said : "records turned off";
      },
      "duplicate key 'record'"},
-    {"ServicesWithAnUnknownField", [] { return ConfigSays(R"({"version": 1, "recrod": {"toFiles": false}})"); },
+    {"ServicesWithAnUnknownField",
+     [] { return ConfigSays(R"({"version": 1, "recrod": {"toFiles": false}})"); },
      "unknown field 'recrod' is ignored"},
     {"ServicesWithAnUnknownSimulatedField",
      [] { return ConfigSays(R"({"version": 1, "mediation": {"simulated": {"adSecond": 2}}})"); },
@@ -183,7 +187,8 @@ const HostileInput kInputs[] = {
     {"ServicesWithAnAdOfTenBillionSeconds",
      [] {
        services::ServicesConfig config;
-       const std::string said = ConfigSays(R"({"version": 1, "mediation": {"simulated": {"adSeconds": 1e10}}})", &config);
+       const std::string said =
+           ConfigSays(R"({"version": 1, "mediation": {"simulated": {"adSeconds": 1e10}}})", &config);
        return config.simulatedAds.adSeconds == 300.0 ? said : "not clamped";
      },
      "mediation.simulated.adSeconds lies outside 0 to 300; using 300"},
@@ -218,7 +223,8 @@ const HostileInput kInputs[] = {
     {"ToolPictureOf16384Squared",
      [] {
        const fs::path root = kScratch / "content";
-       WriteAll(root / "pictures" / "huge.png", kPngSignature + Ihdr(16384, 16384) + Chunk("IDAT", "x") + Chunk("IEND", ""));
+       WriteAll(root / "pictures" / "huge.png",
+                kPngSignature + Ihdr(16384, 16384) + Chunk("IDAT", "x") + Chunk("IEND", ""));
        std::string error;
        level_tools::LoadRgbaImage(root, "pictures/huge.png", error);
        return error;
@@ -263,10 +269,13 @@ TEST_F(HostileInputTest, ARecordLineTornByAnEarlierRunIsEndedBeforeTheNextRecord
     records.Append({{"call", "stop"}});
   }
   EXPECT_EQ(ReadAll(file),
-            "{\"call\":\"event\",\"seq\":1}\n{\"call\":\"ev\n{\"call\":\"start\",\"seq\":1}\n{\"call\":\"stop\",\"seq\":2}\n");
+            "{\"call\":\"event\",\"seq\":1}\n{\"call\":\"ev\n{\"call\":\"start\",\"seq\":1}\n{\"call\":"
+            "\"stop\",\"seq\":2}\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HostileInputTest, testing::ValuesIn(kInputs),
-                         [](const testing::TestParamInfo<HostileInput>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<HostileInput>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace

@@ -1,10 +1,10 @@
 // A level at rest is idle: composed as the game composes it, every shipped level stops all
 // per-frame work within a few frames of the last motion (no render list built, nothing drawn),
 // and a press wakes it for as long as the fold moves.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/compose_game.h"
 #include "engine/hit_area.h"

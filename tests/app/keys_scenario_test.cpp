@@ -118,7 +118,8 @@ TEST(KeysScenario, EightLevelsTheRatingAndAnOfferByKeysAlone) {
     }
     ASSERT_TRUE(PlayLevelByKeys(game));
     EXPECT_TRUE(game.world().keyFocus().visible()) << "the focus shows while keys play";
-    ASSERT_GE(game.RunUntil([&] { return game.manager() && game.manager()->CurrentLevel() == level + 1; }, 200), 0);
+    ASSERT_GE(
+        game.RunUntil([&] { return game.manager() && game.manager()->CurrentLevel() == level + 1; }, 200), 0);
     game.Run(1);
     NewMusicPanel* offer = game.Get<NewMusicPanel>();
     ASSERT_NE(offer, nullptr);

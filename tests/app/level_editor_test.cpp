@@ -2,17 +2,18 @@
 // document that makes the sheet again), My levels in the store (damaged entries refused), and
 // the editor in the whole game, driven as a player would: cut, order, verdict, test-play to a
 // win, save, reopen from My levels, share and delete, with the main levels' progress untouched.
-#include <string>
-#include <vector>
+#include "editor/level_editor.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "../../tools/lib/touch_solution.h"
 #include "app/game_fixture.h"
 #include "app/link_game.h"
 #include "common/ui_kit.h"
 #include "editor/editor_screen.h"
-#include "editor/level_editor.h"
 #include "editor/my_levels.h"
 #include "engine/button.h"
 #include "engine/memory_preferences.h"
@@ -99,7 +100,8 @@ TEST(LevelEditor, AFlapOfAFlapMustFoldFirstAndATapPutsItThere) {
   ASSERT_EQ(editor.FlapCount(), 2);
   EXPECT_EQ(editor.Parts()[2].parent, 1);
   EXPECT_FALSE(editor.Verdict().savable);
-  EXPECT_NE(editor.Verdict().problem.find("folds before its own flap"), std::string::npos) << editor.Verdict().problem;
+  EXPECT_NE(editor.Verdict().problem.find("folds before its own flap"), std::string::npos)
+      << editor.Verdict().problem;
   editor.TapFlap(1);  // 1 -> 2, and the other flap takes its place
   EXPECT_EQ(editor.Parts()[1].order, 2);
   EXPECT_EQ(editor.Parts()[2].order, 1);
@@ -114,7 +116,8 @@ TEST(LevelEditor, TheCheckNamesTheRuleThatFailsAndWhere) {
   LevelEditor editor = Cut({{{-3, 2.0}, {3, 2.0}}, {{-3, -2.6}, {3, -2.6}}}, "sun");
   EXPECT_TRUE(editor.Verdict().winnable);
   EXPECT_FALSE(editor.Verdict().savable);
-  EXPECT_NE(editor.Verdict().problem.find("part 'p2': a scrap of the picture"), std::string::npos) << editor.Verdict().problem;
+  EXPECT_NE(editor.Verdict().problem.find("part 'p2': a scrap of the picture"), std::string::npos)
+      << editor.Verdict().problem;
   // Two strips leave too little of the sheet for the picture.
   LevelEditor small = Cut({{{-3, 1.6}, {3, 1.6}}, {{-3, -1.6}, {3, -1.6}}});
   EXPECT_NE(small.Verdict().problem.find("does not fit the base"), std::string::npos);
@@ -138,10 +141,16 @@ TEST(LevelEditor, ADocumentMakesTheSameSheetAgainAndABadOneIsRefused) {
     editor::EditorDocument document;
   } cases[] = {
       {"unknown picture", damaged([](auto& d) { d.picture = "../levels/lv1"; })},
-      {"a cut off the paper", damaged([](auto& d) { d.cuts[1] = {9, 9, 9.5, 9.5}; })},
+      {"a cut off the paper", damaged([](auto& d) {
+         d.cuts[1] = {9, 9, 9.5, 9.5};
+       })},
       {"a cut that is not a number", damaged([](auto& d) { d.cuts[0].x = std::nan(""); })},
-      {"an order twice", damaged([](auto& d) { d.orders = {0, 1, 1}; })},
-      {"an order missing", damaged([](auto& d) { d.orders = {0, 1}; })},
+      {"an order twice", damaged([](auto& d) {
+         d.orders = {0, 1, 1};
+       })},
+      {"an order missing", damaged([](auto& d) {
+         d.orders = {0, 1};
+       })},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,7 +193,8 @@ TEST(MyLevels, DamagedEntriesAreRefusedWithALineAndTheRestStay) {
   // The refused entry keeps its place (nothing stored is thrown away); a full list takes no
   // more, and a known id is replaced in place.
   int saved = 0;
-  while (saved <= MyLevels::kMaxLevels && MyLevels::Save(0, made.Document(), made.LevelText(), error) != 0) ++saved;
+  while (saved <= MyLevels::kMaxLevels && MyLevels::Save(0, made.Document(), made.LevelText(), error) != 0)
+    ++saved;
   EXPECT_EQ(saved, MyLevels::kMaxLevels - 2);
   EXPECT_NE(error.find("at most"), std::string::npos);
   EXPECT_EQ(MyLevels::Save(good, made.Document(), made.LevelText(), error), good);
@@ -223,7 +233,8 @@ class EditorInTheGame : public ::testing::Test {
     ASSERT_NE(controller, nullptr);
     game->Run(1);
     for (int index : solved.presses) {
-      ASSERT_EQ(game->TapPart(*controller->partList.at(static_cast<size_t>(index)).get()), "") << "part " << index;
+      ASSERT_EQ(game->TapPart(*controller->partList.at(static_cast<size_t>(index)).get()), "")
+          << "part " << index;
     }
     game->Run(1);  // the win test runs in the frame after the last fold
     EXPECT_TRUE(controller->IsPassed());
@@ -333,10 +344,12 @@ TEST_F(EditorInTheGame, ALinkTheEditorMakesOpensAndWinsInTheHeadlessGame) {
   }
   std::string presses;
   for (const link_test::Tap& tap : taps) {
-    presses += " --press " + std::to_string(tap.world.x) + "," + std::to_string(tap.world.y) + "@" + std::to_string(tap.frame);
+    presses += " --press " + std::to_string(tap.world.x) + "," + std::to_string(tap.world.y) + "@" +
+               std::to_string(tap.frame);
   }
-  const std::string command = "'" + std::string(CREASELY_BINARY_DIR) + "/creasely' --headless --open '" + made +
-                              "' --frames " + std::to_string(taps.back().frame + 60) + presses + " 2>&1";
+  const std::string command = "'" + std::string(CREASELY_BINARY_DIR) + "/creasely' --headless --open '" +
+                              made + "' --frames " + std::to_string(taps.back().frame + 60) + presses +
+                              " 2>&1";
   std::string output;
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);

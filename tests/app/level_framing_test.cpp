@@ -5,6 +5,10 @@
 // free area, and the finished picture lands in the middle of the area it is framed in (below the
 // top controls, over the bottom buttons) as large as the screen allows. Sizes and edges are
 // measured on the render list the frame really drew.
+#include "level/level_framing.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,14 +16,11 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "../../tools/lib/touch_solution.h"
 #include "../../tools/lib/drawn_paper.h"
+#include "../../tools/lib/touch_solution.h"
 #include "app/game_fixture.h"
 #include "fold/fold_group.h"
 #include "level/level_file.h"
-#include "level/level_framing.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ struct ScreenSize {
 
 // Phones in CSS pixels, the smallest and two common tall ones. The desktop window (540 x 960)
 // is 360 x 640 scaled by 1.5, framed alike.
-void PrintTo(const ScreenSize& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
+void PrintTo(const ScreenSize& screen, std::ostream* out) {
+  *out << screen.width << "x" << screen.height;
+}
 
 constexpr ScreenSize kScreens[] = {{"phone_390x844", 390, 844, 0.65f, 0.70f},
                                    {"phone_360x640", 360, 640, 0.60f, 0.70f},
@@ -43,8 +46,8 @@ constexpr ScreenSize kScreens[] = {{"phone_390x844", 390, 844, 0.65f, 0.70f},
 
 struct LevelFigures {
   int level = 0;
-  float share = 0.0f;       // the solved picture's width over the screen's, at the framing that shows it
-  float leastEdge = 1.0f;   // the least drawn share of an edge line, paper at rest or picture
+  float share = 0.0f;      // the solved picture's width over the screen's, at the framing that shows it
+  float leastEdge = 1.0f;  // the least drawn share of an edge line, paper at rest or picture
 };
 
 // The least drawn share of the edge lines of every part, as the last frame drew them.
@@ -53,7 +56,8 @@ float LeastPaperEdge(game_test::Game& game, const GameController& controller) {
   float least = 1.0f;
   for (const eng::Ref<Part>& ref : controller.partList) {
     const auto* rend = ref ? ref->gameObject().GetComponent<eng::SpriteRenderer>() : nullptr;
-    const eng::WorldDraw* draw = rend ? level_tools::FindDraw(list, rend->sprite.get(), rend->transform().position()) : nullptr;
+    const eng::WorldDraw* draw =
+        rend ? level_tools::FindDraw(list, rend->sprite.get(), rend->transform().position()) : nullptr;
     if (!draw) continue;
     for (float share : level_tools::EdgeDrawnShares(list, *draw)) least = std::min(least, share);
   }
@@ -84,7 +88,8 @@ std::string PartOutside(game_test::Game& game, const GameController& controller,
     const auto* area = part ? part->gameObject().GetComponent<eng::PolygonHitArea>() : nullptr;
     if (!area) continue;
     const eng::Bounds b = area->WorldBounds();
-    for (glm::vec2 corner : {glm::vec2(b.min), glm::vec2(b.max), glm::vec2(b.min.x, b.max.y), glm::vec2(b.max.x, b.min.y)}) {
+    for (glm::vec2 corner :
+         {glm::vec2(b.min), glm::vec2(b.max), glm::vec2(b.min.x, b.max.y), glm::vec2(b.max.x, b.min.y)}) {
       if (!Inside(free, camera.WorldToScreen(corner))) return "part " + std::to_string(i);
     }
   }
@@ -123,7 +128,9 @@ TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
     const eng::Rect free = framing->FreeScreenRect();
     const eng::Camera& camera = game.world().camera();
     // A player looks before pressing: the camera has settled on the paper as it lies.
-    auto settle = [&] { ASSERT_GE(game.RunUntil([&] { return framing->IsSettled(); }, 120), 0) << "the camera never settles"; };
+    auto settle = [&] {
+      ASSERT_GE(game.RunUntil([&] { return framing->IsSettled(); }, 120), 0) << "the camera never settles";
+    };
     settle();
     ASSERT_FALSE(framing->reach().empty);
     EXPECT_TRUE(Inside(free, camera.WorldToScreen(framing->reach().min)));
@@ -132,14 +139,15 @@ TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
     for (float fx : {0.0f, 0.5f, 1.0f}) {
       for (float fy : {0.0f, 0.5f, 1.0f}) {
         const glm::vec2 p = free.min + free.size() * glm::vec2(fx, fy);
-        EXPECT_FALSE(game.world().ui().IsPointerOverUI(p)) << "a control over the free area at " << p.x << ", " << p.y;
+        EXPECT_FALSE(game.world().ui().IsPointerOverUI(p))
+            << "a control over the free area at " << p.x << ", " << p.y;
       }
     }
     EXPECT_EQ(PartOutside(game, controller, free), "") << "at rest";
     level.leastEdge = LeastPaperEdge(game, controller);
 
-    const levels::LevelLoadResult loaded =
-        levels::LoadLevelFile(game_test::kContent + "/levels/lv" + std::to_string(manager.TemplateNumber()) + ".json");
+    const levels::LevelLoadResult loaded = levels::LoadLevelFile(
+        game_test::kContent + "/levels/lv" + std::to_string(manager.TemplateNumber()) + ".json");
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     const level_tools::TouchSolution solved = level_tools::SolveByTouch(*loaded.level);
     ASSERT_TRUE(solved.found) << "no winning order can be played by touch";
@@ -162,7 +170,8 @@ TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
       const int frames = game.RunUntil(
           [&] {
             if (outside.empty()) outside = PartOutside(game, controller, free);
-            moved = moved || camera.center != atPress.center || camera.UnitsPerPixel() != atPress.UnitsPerPixel();
+            moved =
+                moved || camera.center != atPress.center || camera.UnitsPerPixel() != atPress.UnitsPerPixel();
             return controller.IsCoroutineAllow();
           },
           600);
@@ -188,18 +197,21 @@ TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
     const eng::RenderList& list = game.platform().lastPresented();
     const auto* cloneSprite = clone->GetComponent<eng::SpriteRenderer>();
     ASSERT_NE(cloneSprite, nullptr);
-    const eng::WorldDraw* picture = level_tools::FindDraw(list, cloneSprite->sprite.get(), clone->transform().position());
+    const eng::WorldDraw* picture =
+        level_tools::FindDraw(list, cloneSprite->sprite.get(), clone->transform().position());
     ASSERT_NE(picture, nullptr) << "the picture is not drawn";
     const eng::Rect box = level_tools::DrawnBounds(list, *picture);
     EXPECT_NEAR(box.center().x, finishFree.center().x, 2.0f);
     EXPECT_NEAR(box.center().y, finishFree.center().y, 2.0f);
     // The solved picture at the framing that shows it: the copy as drawn, without its growth.
-    level.share = box.size().x / static_cast<float>(screen.width) * solvedScale / clone->transform().lossyScale().x;
+    level.share =
+        box.size().x / static_cast<float>(screen.width) * solvedScale / clone->transform().lossyScale().x;
     EXPECT_TRUE(Inside(finishFree, box.min) && Inside(finishFree, box.max))
-        << "the picture is not clear of the controls: drawn " << box.min.x << ", " << box.min.y << " to " << box.max.x << ", "
-        << box.max.y << " in " << finishFree.min.x << ", " << finishFree.min.y << " to " << finishFree.max.x << ", "
-        << finishFree.max.y;
-    for (float edge : level_tools::EdgeDrawnShares(list, *picture)) level.leastEdge = std::min(level.leastEdge, edge);
+        << "the picture is not clear of the controls: drawn " << box.min.x << ", " << box.min.y << " to "
+        << box.max.x << ", " << box.max.y << " in " << finishFree.min.x << ", " << finishFree.min.y << " to "
+        << finishFree.max.x << ", " << finishFree.max.y;
+    for (float edge : level_tools::EdgeDrawnShares(list, *picture))
+      level.leastEdge = std::min(level.leastEdge, edge);
     figures.push_back(level);
   }
 
@@ -214,16 +226,22 @@ TEST_P(LevelFramingOnScreen, EveryLevelIsPlayedByTouchInsideTheFreeArea) {
     undrawn += f.leastEdge <= 0.0f ? 1 : 0;
   }
   const float median = Median(shares);
-  std::printf("%s: picture %.0f%% of the width at least (level %d), median %.0f%%; edges: least drawn %.0f%%, median of "
-              "each level's least %.0f%%, %d levels with an edge under half drawn, %d with one not drawn\n",
-              screen.name, 100.0f * smallest->share, smallest->level, 100.0f * median,
-              100.0f * *std::min_element(edges.begin(), edges.end()), 100.0f * Median(edges), halfDrawn, undrawn);
-  for (const LevelFigures& f : figures) EXPECT_GE(f.share, screen.leastShare) << "the picture of level " << f.level << " is small";
+  std::printf(
+      "%s: picture %.0f%% of the width at least (level %d), median %.0f%%; edges: least drawn %.0f%%, median "
+      "of "
+      "each level's least %.0f%%, %d levels with an edge under half drawn, %d with one not drawn\n",
+      screen.name, 100.0f * smallest->share, smallest->level, 100.0f * median,
+      100.0f * *std::min_element(edges.begin(), edges.end()), 100.0f * Median(edges), halfDrawn, undrawn);
+  for (const LevelFigures& f : figures)
+    EXPECT_GE(f.share, screen.leastShare) << "the picture of level " << f.level << " is small";
   EXPECT_GE(median, screen.medianShare);
-  for (const LevelFigures& f : figures) EXPECT_GE(f.leastEdge, 0.99f) << "an edge line drops out on level " << f.level;
+  for (const LevelFigures& f : figures)
+    EXPECT_GE(f.leastEdge, 0.99f) << "an edge line drops out on level " << f.level;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelFramingOnScreen, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<ScreenSize>& shown) { return std::string(shown.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenSize>& shown) {
+                           return std::string(shown.param.name);
+                         });
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The "Level N" label stands on the theme's background picture: on every theme it must read
 // against the picture where it is drawn (the picture's average under the label's box, at the
 // contrast large text needs).
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/game_fixture.h"
 #include "engine/text.h"
@@ -15,8 +15,12 @@
 
 namespace {
 
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double Luminance(glm::dvec3 rgb) { return 0.2126 * Linear(rgb.r) + 0.7152 * Linear(rgb.g) + 0.0722 * Linear(rgb.b); }
+double Linear(double c) {
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double Luminance(glm::dvec3 rgb) {
+  return 0.2126 * Linear(rgb.r) + 0.7152 * Linear(rgb.g) + 0.0722 * Linear(rgb.b);
+}
 double Contrast(glm::dvec3 a, glm::dvec3 b) {
   const double la = Luminance(a), lb = Luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -35,7 +39,8 @@ glm::dvec3 AverageUnder(const std::string& path, const eng::Rect& box, glm::vec2
   const int y1 = std::clamp(static_cast<int>(box.max.y / screen.y * static_cast<float>(h)), y0 + 1, h);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const stbi_uc* p = pixels + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+      const stbi_uc* p =
+          pixels + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
       sum += glm::dvec3(p[0], p[1], p[2]) / 255.0;
       ++count;
     }
@@ -63,10 +68,13 @@ TEST(LevelLabelOnTheme, ReadsAgainstEveryThemesBackground) {
     const eng::Text* label = labelObject->GetComponentInChildren<eng::Text>(true);
     ASSERT_NE(label, nullptr);
     const eng::Canvas* canvas = nullptr;
-    for (const eng::GameObject* o = labelObject; o && !canvas; o = o->parent()) canvas = o->GetComponent<eng::Canvas>();
+    for (const eng::GameObject* o = labelObject; o && !canvas; o = o->parent())
+      canvas = o->GetComponent<eng::Canvas>();
     ASSERT_NE(canvas, nullptr);
-    const eng::Rect box = game.world().ui().CanvasToScreen(*canvas, labelObject->GetComponent<eng::RectTransform>()->CanvasRect());
-    const glm::vec2 screen(static_cast<float>(game.world().camera().screenWidth), static_cast<float>(game.world().camera().screenHeight));
+    const eng::Rect box = game.world().ui().CanvasToScreen(
+        *canvas, labelObject->GetComponent<eng::RectTransform>()->CanvasRect());
+    const glm::vec2 screen(static_cast<float>(game.world().camera().screenWidth),
+                           static_cast<float>(game.world().camera().screenHeight));
     const glm::dvec3 under =
         AverageUnder(game_test::kContent + "/themes/theme" + std::to_string(theme) + ".png", box, screen);
     ASSERT_GE(under.r, 0.0) << "the theme's picture cannot be read";

@@ -10,11 +10,11 @@
 
 namespace {
 
+using link_test::kSheet;
 using link_test::LinkGame;
+using link_test::PlayBySolution;
 using link_test::ReadText;
 using link_test::Tap;
-using link_test::kSheet;
-using link_test::PlayBySolution;
 
 TEST(LevelLinkPlay, ALinkOpensAndIsWonThroughTaps) {
   const std::string text = ReadText(kSheet);
@@ -36,7 +36,8 @@ TEST(LevelLinkPlay, OverTheWholeGameTheLinkIsPlayedAndTheSavedLevelComesBack) {
   ASSERT_TRUE(opened.ok()) << opened.error;
   eng::MemoryPreferences store;
   store.SetInt("CurrentLevel", 3);
-  game_test::Game game(store, game_test::kContent, [&](app::GameComposition& c) { c.levelLink = levels::MakeLevelLink(text); });
+  game_test::Game game(store, game_test::kContent,
+                       [&](app::GameComposition& c) { c.levelLink = levels::MakeLevelLink(text); });
   ASSERT_GE(game.RunUntil([&] { return game.manager() && game.manager()->IsSideLevel(); }, 300), 0);
   const auto label = [&] {
     const eng::GameObject* object = game.Find("Level Label");

@@ -1,11 +1,10 @@
 // `creasely --headless --open LINK`, as a player's handler would start it: the link's level
 // opens and is won by the same taps a player makes; a damaged link fails the run with its
 // reason.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 #include "app/link_game.h"
 
@@ -32,7 +31,8 @@ TEST(LevelLinkRun, TheGameOpensALinkFromItsCommandLineAndWinsIt) {
     ASSERT_TRUE(link.game().IsPassed());
   }
   auto run = [&](const std::string& arguments) {
-    const std::string command = "'" + std::string(CREASELY_BINARY_DIR) + "/creasely' --headless " + arguments + " 2>&1";
+    const std::string command =
+        "'" + std::string(CREASELY_BINARY_DIR) + "/creasely' --headless " + arguments + " 2>&1";
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return output;
@@ -43,7 +43,8 @@ TEST(LevelLinkRun, TheGameOpensALinkFromItsCommandLineAndWinsIt) {
   };
   std::string presses;
   for (const Tap& tap : taps) {
-    presses += " --press " + std::to_string(tap.world.x) + "," + std::to_string(tap.world.y) + "@" + std::to_string(tap.frame);
+    presses += " --press " + std::to_string(tap.world.x) + "," + std::to_string(tap.world.y) + "@" +
+               std::to_string(tap.frame);
   }
   const long frames = taps.back().frame + 60;
   const std::string won = run("--open '" + made + "' --frames " + std::to_string(frames) + presses);

@@ -1,11 +1,11 @@
 // The changes that span several saved keys reach the store as one commit: a kill between two
 // of its writes could otherwise leave two items selected, none, or a reveal lost behind the
 // saved level. A store that logs what each commit held shows what a kill could split.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/game_fixture.h"
 #include "shop/shop_manager.h"
@@ -18,7 +18,9 @@ class CommitLog final : public eng::Preferences {
   using Commit = std::map<std::string, int32_t>;
 
   int32_t GetInt(std::string_view key, int32_t d) const override { return store_.GetInt(key, d); }
-  std::string GetString(std::string_view key, std::string_view d) const override { return store_.GetString(key, d); }
+  std::string GetString(std::string_view key, std::string_view d) const override {
+    return store_.GetString(key, d);
+  }
   bool HasKey(std::string_view key) const override { return store_.HasKey(key); }
   void SetInt(std::string_view key, int32_t value) override {
     store_.SetInt(key, value);
@@ -66,7 +68,8 @@ TEST_F(SavedTogetherTest, LeavingAnOfferLevelSavesTheNextLevelWithItsReveal) {
   ASSERT_GE(game.RunUntil([&] { return game.manager() && game.manager()->CurrentLevel() == 8; }), 0);
   const CommitLog::Commit commit = prefs_.CommitOf("CurrentLevel", 8);
   ASSERT_FALSE(commit.empty());
-  EXPECT_EQ(commit.count("Track1Status"), 1u) << "the track offered at level 7 is revealed in the same commit";
+  EXPECT_EQ(commit.count("Track1Status"), 1u)
+      << "the track offered at level 7 is revealed in the same commit";
   EXPECT_EQ(prefs_.GetInt("Track1Status", -1), 0);
 }
 
@@ -88,8 +91,10 @@ TEST_F(SavedTogetherTest, ASelectionMovesItsStatusesAndIndexInOneCommit) {
     const char* newKey;
     const char* oldKey;
   } const moves[] = {
-      {"theme 1 -> 3", [&] { shop->SelectTheme(3); }, "CurrentThemesIndex", 3, "Themes3Status", "Themes1Status"},
-      {"theme 3 -> 1", [&] { shop->SelectTheme(1); }, "CurrentThemesIndex", 1, "Themes1Status", "Themes3Status"},
+      {"theme 1 -> 3", [&] { shop->SelectTheme(3); }, "CurrentThemesIndex", 3, "Themes3Status",
+       "Themes1Status"},
+      {"theme 3 -> 1", [&] { shop->SelectTheme(1); }, "CurrentThemesIndex", 1, "Themes1Status",
+       "Themes3Status"},
       {"track 1 -> 4", [&] { shop->SelectTrack(4); }, "CurrentTrackIndex", 4, "Track4Status", "Track1Status"},
       {"track 4 -> 1", [&] { shop->SelectTrack(1); }, "CurrentTrackIndex", 1, "Track1Status", "Track4Status"},
   };

@@ -1,27 +1,27 @@
 // A fresh install played as a player would: levels 1 to 8 by real presses from the solver's
 // winning sequences, the rating popup answered with four stars at level 6, and then a new
 // process of the game that starts on level 9 from the same data folder.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "app/game_fixture.h"
 #include "engine/image.h"
 #include "host/store_review.h"
 #include "level/popup_rate.h"
-#include "shop/new_music_panel.h"
 #include "platform/headless/data_dir.h"
 #include "platform/sqlite/sqlite_preferences.h"
+#include "shop/new_music_panel.h"
 
 namespace {
 
 std::string RunGame(const std::string& arguments) {
   std::string output;
-  const std::string command = "'" + std::string(CREASELY_BINARY_DIR) + "/creasely' --headless " + arguments + " 2>&1";
+  const std::string command =
+      "'" + std::string(CREASELY_BINARY_DIR) + "/creasely' --headless " + arguments + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return output;
   char buffer[512];
@@ -36,7 +36,8 @@ TEST(Scenario, AFreshInstallPlaysEightLevelsRatesAtSixAndResumesOnNine) {
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   {
-    std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
+    std::unique_ptr<eng::SqlitePreferences> store =
+        eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
     ASSERT_NE(store, nullptr);
     game_test::Game game(*store);
     ASSERT_TRUE(game.RunUntilPlaying());
@@ -46,7 +47,8 @@ TEST(Scenario, AFreshInstallPlaysEightLevelsRatesAtSixAndResumesOnNine) {
       SCOPED_TRACE("level " + std::to_string(level));
       ASSERT_EQ(game.CurrentLevel(), level);
       EXPECT_EQ(store->GetInt("CurrentLevel", -1), level);
-      EXPECT_EQ(rate->gameObject().activeSelf(), level == 6) << "the rating popup opens on arriving at 6 only";
+      EXPECT_EQ(rate->gameObject().activeSelf(), level == 6)
+          << "the rating popup opens on arriving at 6 only";
       if (level == 6) {
         // Four stars, then the confirm control: the store page opens through the stand-in.
         eng::GameObject& panel = *rate->gameObject().FindChild("Panel");

@@ -7,21 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/game_fixture.h"
 #include "engine/log.h"
+#include "engine/text.h"
 #include "host/ad_mediation.h"
 #include "host/service_settings.h"
 #include "host/social_client.h"
-#include "engine/text.h"
 #include "level/popup_rate.h"
 #include "sdk/services/ad_manager.h"
 #include "sdk/services/max_mediation_controller.h"
@@ -98,7 +97,8 @@ std::map<std::string, std::vector<double>> CheckRetrySchedule(const eng::LogCapt
   for (const auto& [name, kind] : kinds) {
     for (const auto& [failedAt, wait] : kind.expected) {
       bool found = false;
-      for (double t : kind.requests) found = found || (t >= failedAt + wait - 1e-3 && t <= failedAt + wait + kFrame + 1e-3);
+      for (double t : kind.requests)
+        found = found || (t >= failedAt + wait - 1e-3 && t <= failedAt + wait + kFrame + 1e-3);
       // A retry still pending when the run ended is not a miss.
       const bool pending = failedAt + wait > kind.requests.back() && failedAt + wait > failedAt;
       EXPECT_TRUE(found || pending) << name << ": no load " << wait << " s after the failure at " << failedAt;
@@ -175,9 +175,11 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
   size_t retries = 0;
   for (const auto& [name, waits] : checked) retries += waits.size();
   EXPECT_GE(retries, static_cast<size_t>(network->loadsFailed()) - 2);
-  std::printf("%d levels: %d loads, %d failed, %zu retries checked, %d videos, %d without, %d interstitials, %d events\n",
-              kLevels, network->loadsRequested(), network->loadsFailed(), retries, videos, noVideo, interstitials,
-              network->eventsDelivered());
+  std::printf(
+      "%d levels: %d loads, %d failed, %zu retries checked, %d videos, %d without, %d interstitials, %d "
+      "events\n",
+      kLevels, network->loadsRequested(), network->loadsFailed(), retries, videos, noVideo, interstitials,
+      network->eventsDelivered());
   EXPECT_EQ(network->offMainThreadEvents(), 0);
   EXPECT_EQ(social->offMainThreadCallbacks(), 0);
   EXPECT_GT(network->eventsDelivered(), 100);
@@ -194,7 +196,8 @@ TEST(ServicesRun, FiftyLevelsWithAFlakyAdNetwork) {
     EXPECT_EQ(attribution[i].value("seq", 0L), static_cast<long>(i + 1));
     EXPECT_EQ(attribution[i].value("service", ""), "attribution");
     if (attribution[i].value("call", "") == "event") events++;
-    EXPECT_EQ(attribution[i].dump().find(host::CurrentServiceSettings().attributionDevKey), std::string::npos);
+    EXPECT_EQ(attribution[i].dump().find(host::CurrentServiceSettings().attributionDevKey),
+              std::string::npos);
   }
   EXPECT_EQ(events, static_cast<int>(recording->events().size()));
   EXPECT_EQ(events, 2 * interstitials + 0) << "an impression and a click per interstitial";

@@ -1,7 +1,8 @@
 // A fresh install played through the shop's offers by real presses on the composed game: levels
 // 1 to 22 by their solutions, the track offer at 7 taken at once by its unlock control, the one
-// at 14 declined, the theme offer at 21 taken; then the shop opened, a track previewed and selected, the sidebar stepped. A second run on the same saved store
-// resumes on level 23 with the same track, theme and statuses.
+// at 14 declined, the theme offer at 21 taken; then the shop opened, a track previewed and selected, the
+// sidebar stepped. A second run on the same saved store resumes on level 23 with the same track, theme and
+// statuses.
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,7 +26,8 @@ using game_test::Game;
 
 std::vector<int> Statuses(eng::Preferences& prefs, const char* prefix, int count) {
   std::vector<int> s;
-  for (int i = 0; i < count; ++i) s.push_back(prefs.GetInt(prefix + std::to_string(i) + "Status", i == 0 ? 2 : -1));
+  for (int i = 0; i < count; ++i)
+    s.push_back(prefs.GetInt(prefix + std::to_string(i) + "Status", i == 0 ? 2 : -1));
   return s;
 }
 
@@ -100,7 +102,7 @@ TEST_F(ShopScenario, FreshInstallToLevel23ThroughTheOffersAndTheShop) {
       EXPECT_EQ(themesOffer->gameObject().activeSelf(), level == 21);
       if (level == 7) {
         EXPECT_EQ(prefs->GetInt("Track1Status", -1), 0);  // revealed before anything is chosen
-        game.Tap(*musicOffer->unlockButton);  // taken at once, no video first
+        game.Tap(*musicOffer->unlockButton);              // taken at once, no video first
         EXPECT_FALSE(musicOffer->gameObject().activeSelf());
         EXPECT_EQ(prefs->GetInt("CurrentTrackIndex", 0), 1);
         EXPECT_EQ(Statuses(*prefs, "Track", 3), (std::vector<int>{1, 2, -1}));

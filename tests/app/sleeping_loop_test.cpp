@@ -52,7 +52,9 @@ int BackgroundIndex(const Game& game) {
   return background ? background->CurrentBackgroundIndex() : -1;
 }
 
-bool ActiveSelf(const eng::Component* c) { return c && c->gameObject().activeSelf(); }
+bool ActiveSelf(const eng::Component* c) {
+  return c && c->gameObject().activeSelf();
+}
 
 // Runs the sleeping loop without input until `done`, which it must reach without ever waiting
 // for an event (a real loop would block there for good); then the game must come to rest.
@@ -76,24 +78,28 @@ bool InPlay(Game& game, int level) {
 
 struct Flow {
   const char* name;
-  int level;                                          // the saved level the game starts on
-  std::function<void(eng::Preferences&)> saved;       // more saved state, or null
+  int level;                                     // the saved level the game starts on
+  std::function<void(eng::Preferences&)> saved;  // more saved state, or null
   std::function<Check(Game&, eng::Preferences&)> play;
 };
-void PrintTo(const Flow& flow, std::ostream* os) { *os << flow.name; }
+void PrintTo(const Flow& flow, std::ostream* os) {
+  *os << flow.name;
+}
 
 // Leaves the level in play by the space key and waits for the next one.
 Check MoveOnByKey(Game& game) {
   const int level = game.CurrentLevel();
   game.Key(eng::Key::Space);
-  return PlaysToItsEnd(game, [&] { return InPlay(game, level + 1); }, "the next level");
+  return PlaysToItsEnd(
+      game, [&] { return InPlay(game, level + 1); }, "the next level");
 }
 
 Check OpenShop(Game& game) {
   const eng::GameObject* button = game.Find("Shop Button");
   Check tapped = TapOn(game, button ? button->GetComponent<eng::Button>() : nullptr, "shop button");
   if (!tapped) return tapped;
-  return PlaysToItsEnd(game, [&] { return ActiveSelf(game.Get<ShopManager>()); }, "the shop opening");
+  return PlaysToItsEnd(
+      game, [&] { return ActiveSelf(game.Get<ShopManager>()); }, "the shop opening");
 }
 
 // Arrives at level 6, where the rating popup opens, and answers it by `control`.
@@ -104,10 +110,12 @@ Check AnswerRating(Game& game, const char* control, size_t storeVisits) {
   if (!popup) return ::testing::AssertionFailure() << "no rating popup on arriving at level 6";
   Check tapped = TapUnder(game, popup, control);
   if (!tapped) return tapped;
-  Check closed = PlaysToItsEnd(game, [&] { return !popup->activeInHierarchy(); }, "the popup closing");
+  Check closed = PlaysToItsEnd(
+      game, [&] { return !popup->activeInHierarchy(); }, "the popup closing");
   if (!closed) return closed;
   const std::vector<std::string> expected(storeVisits, host::StorePageAddress());
-  if (game.opener.opened() != expected) return ::testing::AssertionFailure() << game.opener.opened().size() << " addresses opened";
+  if (game.opener.opened() != expected)
+    return ::testing::AssertionFailure() << game.opener.opened().size() << " addresses opened";
   return ::testing::AssertionSuccess();
 }
 
@@ -116,8 +124,10 @@ const Flow kFlows[] = {
      [](Game& game, eng::Preferences& prefs) -> Check {
        Check played = game.PlaySolution();
        if (!played) return played;
-       Check ended = PlaysToItsEnd(game, [&] { return InPlay(game, 2); }, "level 2 after the win");
-       if (ended && prefs.GetInt("CurrentLevel", 0) != 2) return ::testing::AssertionFailure() << "level 2 not saved";
+       Check ended = PlaysToItsEnd(
+           game, [&] { return InPlay(game, 2); }, "level 2 after the win");
+       if (ended && prefs.GetInt("CurrentLevel", 0) != 2)
+         return ::testing::AssertionFailure() << "level 2 not saved";
        return ended;
      }},
     {"TheSpaceKey", 1, nullptr, [](Game& game, eng::Preferences&) { return MoveOnByKey(game); }},
@@ -130,7 +140,8 @@ const Flow kFlows[] = {
        if (!popup) return ::testing::AssertionFailure() << "the skip popup did not open";
        tapped = TapUnder(game, popup, "Confirm");
        if (!tapped) return tapped;
-       return PlaysToItsEnd(game, [&] { return InPlay(game, 2) && !popup->activeInHierarchy(); }, "level 2 after the skip");
+       return PlaysToItsEnd(
+           game, [&] { return InPlay(game, 2) && !popup->activeInHierarchy(); }, "level 2 after the skip");
      }},
     {"AnOfferTaken", 7, nullptr,
      [](Game& game, eng::Preferences& prefs) -> Check {
@@ -165,8 +176,10 @@ const Flow kFlows[] = {
            "the offer closed, theme 1 left locked");
      }},
     // The untouched stars read five: "Rate" opens the store page, the close control nothing.
-    {"TheRatingPopupClosed", 5, nullptr, [](Game& game, eng::Preferences&) { return AnswerRating(game, "Close", 0); }},
-    {"TheRatingPopupRated", 5, nullptr, [](Game& game, eng::Preferences&) { return AnswerRating(game, "Confirm", 1); }},
+    {"TheRatingPopupClosed", 5, nullptr,
+     [](Game& game, eng::Preferences&) { return AnswerRating(game, "Close", 0); }},
+    {"TheRatingPopupRated", 5, nullptr,
+     [](Game& game, eng::Preferences&) { return AnswerRating(game, "Confirm", 1); }},
     {"AShopUnlock", 2,
      [](eng::Preferences& prefs) {
        prefs.SetInt("Track1Status", static_cast<int>(ItemStatus::Locked));
@@ -184,8 +197,8 @@ const Flow kFlows[] = {
        Check unlocked = PlaysToItsEnd(
            game,
            [&] {
-             return card->Status() == static_cast<int>(ItemStatus::Unlocked) && prefs.GetInt("Track1Status", -1) == 1 &&
-                    SidebarTracks(game) == std::vector<int>{0, 1};
+             return card->Status() == static_cast<int>(ItemStatus::Unlocked) &&
+                    prefs.GetInt("Track1Status", -1) == 1 && SidebarTracks(game) == std::vector<int>{0, 1};
            },
            "track 1 unlocked and in the sidebar");
        if (!unlocked) return unlocked;
@@ -194,15 +207,20 @@ const Flow kFlows[] = {
        game.reachability.SetReachable(false);
        second->Unlock();
        return PlaysToItsEnd(
-           game, [&] { return SidebarTracks(game) == std::vector<int>{0, 1, 2}; },
+           game,
+           [&] {
+             return SidebarTracks(game) == std::vector<int>{0, 1, 2};
+           },
            "track 2 unlocked offline");
      }},
-    {"AThemeChange", 2, [](eng::Preferences& prefs) { prefs.SetInt("Themes1Status", static_cast<int>(ItemStatus::Unlocked)); },
+    {"AThemeChange", 2,
+     [](eng::Preferences& prefs) { prefs.SetInt("Themes1Status", static_cast<int>(ItemStatus::Unlocked)); },
      [](Game& game, eng::Preferences& prefs) -> Check {
        Check opened = OpenShop(game);
        if (!opened) return opened;
        ShopManager* shop = game.Get<ShopManager>();
-       if (!shop || shop->themesList.size() < 2 || !shop->themesList[1]) return ::testing::AssertionFailure() << "no theme cards";
+       if (!shop || shop->themesList.size() < 2 || !shop->themesList[1])
+         return ::testing::AssertionFailure() << "no theme cards";
        Check tapped = TapUnder(game, &shop->gameObject(), "Themes Tab");
        if (!tapped) return tapped;
        tapped = TapOn(game, shop->themesList[1]->gameObject().GetComponent<eng::Button>(), "theme card");
@@ -230,13 +248,16 @@ TEST_P(SleepingLoop, PlaysToItsEndWithoutInput) {
   Game game(prefs);
   game.platform().SleepAsTold(true);
   // Starting is a flow too: the splash loads the game scene with no input.
-  ASSERT_TRUE(PlaysToItsEnd(game, [&] { return InPlay(game, flow.level); }, "the level in play at start"));
+  ASSERT_TRUE(PlaysToItsEnd(
+      game, [&] { return InPlay(game, flow.level); }, "the level in play at start"));
   EXPECT_TRUE(flow.play(game, prefs));
 }
 
-INSTANTIATE_TEST_SUITE_P(Flows, SleepingLoop, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kFlows)),
+INSTANTIATE_TEST_SUITE_P(Flows, SleepingLoop,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kFlows)),
                          [](const ::testing::TestParamInfo<std::tuple<bool, Flow>>& param) {
-                           return std::string(std::get<1>(param.param).name) + (std::get<0>(param.param) ? "_SoundOn" : "_SoundOff");
+                           return std::string(std::get<1>(param.param).name) +
+                                  (std::get<0>(param.param) ? "_SoundOn" : "_SoundOff");
                          });
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(WholeGameIdle, AtRestItBuildsAndDrawsNothingAndSleepsUntilTheServicesAreD
     if (!world.IsIdle()) ++awake;
   }
   ASSERT_LT(frames, 1200) << "the services never stopped waiting on time";
-  EXPECT_LE(awake, frames / 4) << "the services' waits kept the world awake for " << awake << " of " << frames << " frames";
+  EXPECT_LE(awake, frames / 4) << "the services' waits kept the world awake for " << awake << " of " << frames
+                               << " frames";
   ASSERT_GE(FramesUntilIdle(game, kFramesToRest), 0);
 
   const uint64_t built = game.platform().driver().listsBuilt();
@@ -105,7 +106,9 @@ TEST_F(WholeGameIdle, WithMusicTheBarsStepAtABoundedRateAndTheLoopSleepsBetween)
   const SpectrumIndicator* spectrum = world.FindObjectOfType<SpectrumIndicator>();
   ASSERT_NE(spectrum, nullptr);
   // Let the services' first loads end, so that only the music is left.
-  ASSERT_GE(game.RunUntil([&] { return world.SecondsUntilDue() == std::numeric_limits<double>::infinity(); }, 1200), 0);
+  ASSERT_GE(
+      game.RunUntil([&] { return world.SecondsUntilDue() == std::numeric_limits<double>::infinity(); }, 1200),
+      0);
 
   // An audio callback pulls every frame, as the desktop's does.
   std::vector<float> out(2 * 800);
@@ -126,7 +129,8 @@ TEST_F(WholeGameIdle, WithMusicTheBarsStepAtABoundedRateAndTheLoopSleepsBetween)
   }
   EXPECT_GT(spectrum->BarScale(0), SpectrumIndicator::REST_SCALE) << "the bars follow the music";
   const double steps = kFrames / 60.0 * SpectrumIndicator::STEPS_PER_SECOND;
-  EXPECT_LE(game.platform().framesPresented() - drawn, static_cast<uint64_t>(steps) + 2) << "drawn once a step at most";
+  EXPECT_LE(game.platform().framesPresented() - drawn, static_cast<uint64_t>(steps) + 2)
+      << "drawn once a step at most";
   EXPECT_GE(idleFrames, kFrames / 3) << "the loop may sleep between the bars' steps";
   EXPECT_GT(sleeps, 0);
 }

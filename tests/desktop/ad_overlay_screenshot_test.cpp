@@ -1,9 +1,9 @@
 // The simulated network's ad as the player sees it: a rewarded video on screen, drawn by the
 // real renderer offscreen, written to build/ad_overlay.png for a look.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "desktop/gl_test_support.h"
 #include "engine/render_list.h"

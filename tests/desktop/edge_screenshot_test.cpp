@@ -4,14 +4,14 @@
 // part that no other part covers. Along each line the line shows against its own paper, and where
 // the background lies beyond it, paper and background are told apart by at least 3:1 (the line,
 // its rim of paper or the paper beside it).
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/game_fixture.h"
 #include "desktop/gl_test_support.h"
@@ -54,17 +54,18 @@ struct Screen {
 };
 
 struct EdgeFigures {
-  int samples = 0;            // points along visible edge lines
-  int drawn = 0;              // of them, where the line shows against its paper
-  int besideBackground = 0;   // points whose outer side is the background
-  int readable = 0;           // of them, where paper and background differ by 3:1 at the edge
-  double leastBackground = 1e9;  // the least contrast there of paper or line with the background
+  int samples = 0;                // points along visible edge lines
+  int drawn = 0;                  // of them, where the line shows against its paper
+  int besideBackground = 0;       // points whose outer side is the background
+  int readable = 0;               // of them, where paper and background differ by 3:1 at the edge
+  double leastBackground = 1e9;   // the least contrast there of paper or line with the background
   glm::vec2 worstAt{0.0f};        // screen pixel of that background
   std::vector<glm::ivec3> lines;  // the pixel on each point's line
 };
 
 bool Covered(const std::vector<const eng::PolygonHitArea*>& above, glm::vec2 world) {
-  return std::any_of(above.begin(), above.end(), [&](const eng::PolygonHitArea* a) { return a->ContainsWorldPoint(world); });
+  return std::any_of(above.begin(), above.end(),
+                     [&](const eng::PolygonHitArea* a) { return a->ContainsWorldPoint(world); });
 }
 
 EdgeFigures MeasureEdges(game_test::Game& game, const Pixels& pixels) {
@@ -74,7 +75,8 @@ EdgeFigures MeasureEdges(game_test::Game& game, const Pixels& pixels) {
   std::vector<const eng::SpriteRenderer*> parts;
   if (const GameController* controller = game.controller()) {
     for (const eng::Ref<Part>& ref : controller->partList) {
-      if (const Part* part = ref.get()) parts.push_back(part->gameObject().GetComponent<eng::SpriteRenderer>());
+      if (const Part* part = ref.get())
+        parts.push_back(part->gameObject().GetComponent<eng::SpriteRenderer>());
     }
   }
   for (const eng::SpriteRenderer* part : parts) {
@@ -88,7 +90,8 @@ EdgeFigures MeasureEdges(game_test::Game& game, const Pixels& pixels) {
     std::vector<eng::EdgeQuad> quads;
     eng::BuildEdgeQuads(*part->sprite, part->transform().WorldMatrix(), upp, quads);
     for (const eng::EdgeQuad& q : quads) {
-      const glm::vec2 a = 0.5f * glm::vec2(q.core[0] + q.core[3]), b = 0.5f * glm::vec2(q.core[1] + q.core[2]);
+      const glm::vec2 a = 0.5f * glm::vec2(q.core[0] + q.core[3]),
+                      b = 0.5f * glm::vec2(q.core[1] + q.core[2]);
       // A paper's edge line keeps its outer side (core corners 0 and 1) and widens inwards.
       const glm::vec2 inwardCore = glm::vec2(q.core[3] - q.core[0]);
       const float length = glm::length(b - a) / upp;
@@ -105,7 +108,8 @@ EdgeFigures MeasureEdges(game_test::Game& game, const Pixels& pixels) {
         // Where the part is narrower than its two lines and their rims (an acute tip), its
         // lines meet and no paper is left between them to look at.
         if (!own->ContainsWorldPoint(inner + across * (coreWidth + (kMinRimPixels + 1.0f) * upp))) continue;
-        const glm::vec2 sMid = camera.WorldToScreen(mid), sInner = camera.WorldToScreen(inner), sOuter = camera.WorldToScreen(outer);
+        const glm::vec2 sMid = camera.WorldToScreen(mid), sInner = camera.WorldToScreen(inner),
+                        sOuter = camera.WorldToScreen(outer);
         if (!pixels.Has(sInner) || !pixels.Has(sOuter) || !pixels.Has(sMid)) continue;
         // The line: the pixel on its middle (the core is at least 1.5 pixels wide).
         const glm::ivec3 line = pixels.At(sMid);
@@ -130,7 +134,8 @@ EdgeFigures MeasureEdges(game_test::Game& game, const Pixels& pixels) {
   }
   // Drawn: the pixel shows the edge colour (one colour per level: the median of them all).
   std::vector<glm::ivec3> sorted = figures.lines;
-  std::sort(sorted.begin(), sorted.end(), [](glm::ivec3 x, glm::ivec3 y) { return Luminance(x) < Luminance(y); });
+  std::sort(sorted.begin(), sorted.end(),
+            [](glm::ivec3 x, glm::ivec3 y) { return Luminance(x) < Luminance(y); });
   const glm::ivec3 colour = sorted.empty() ? glm::ivec3(0) : sorted[sorted.size() / 2];
   for (const glm::ivec3& c : figures.lines) figures.drawn += gltest::Near(c, colour, 24) ? 1 : 0;
   return figures;
@@ -141,13 +146,15 @@ TEST(EdgeScreenshots, EveryVisibleEdgeIsDrawnAndReadsAgainstTheBackground) {
   const Screen screens[] = {{"360x640", 360, 640}, {"390x844", 390, 844}, {"360x640 at ratio 3", 1080, 1920}};
   const int levels[] = {41, 135, 171};
   for (const Screen& screen : screens) {
-    std::unique_ptr<eng::OffscreenGlContext> gl = eng::OffscreenGlContext::Create(screen.width, screen.height);
+    std::unique_ptr<eng::OffscreenGlContext> gl =
+        eng::OffscreenGlContext::Create(screen.width, screen.height);
     if (!gl) GTEST_SKIP() << "no offscreen GLES 3 context on this machine";
     std::unique_ptr<eng::Renderer> renderer = eng::Renderer::Create(content);
     ASSERT_NE(renderer, nullptr);
     for (int theme = 0; theme < 6; ++theme) {
       for (int level : levels) {
-        SCOPED_TRACE(std::string(screen.name) + ", theme " + std::to_string(theme) + ", level " + std::to_string(level));
+        SCOPED_TRACE(std::string(screen.name) + ", theme " + std::to_string(theme) + ", level " +
+                     std::to_string(level));
         eng::MemoryPreferences store;
         store.SetInt("CurrentLevel", level);
         store.SetInt("CurrentThemesIndex", theme);
@@ -167,14 +174,18 @@ TEST(EdgeScreenshots, EveryVisibleEdgeIsDrawnAndReadsAgainstTheBackground) {
         const Pixels pixels{screen.width, screen.height, eng::ReadPixels(screen.width, screen.height)};
         const EdgeFigures f = MeasureEdges(game, pixels);
         ASSERT_GT(f.samples, 50) << "edges to look at";
-        EXPECT_GE(f.drawn, f.samples * 99 / 100) << "edge line drawn at " << f.drawn << " of " << f.samples << " points";
+        EXPECT_GE(f.drawn, f.samples * 99 / 100)
+            << "edge line drawn at " << f.drawn << " of " << f.samples << " points";
         // Where lines of several parts meet at a shallow angle on a dark theme, a few points
         // come out below 3:1 (measured at most 0.6 % of them); everywhere else the edge reads.
         EXPECT_GE(f.readable, f.besideBackground * 99 / 100)
-            << "the paper's edge reads against the background at " << f.readable << " of " << f.besideBackground
-            << " points, least " << f.leastBackground << ":1 at " << f.worstAt.x << ", " << f.worstAt.y;
-        std::printf("%s theme %d level %d: drawn %d of %d, beside the background %d, reading at 3:1 %d, least contrast %.2f\n", screen.name,
-                    theme, level, f.drawn, f.samples, f.besideBackground, f.readable, f.leastBackground);
+            << "the paper's edge reads against the background at " << f.readable << " of "
+            << f.besideBackground << " points, least " << f.leastBackground << ":1 at " << f.worstAt.x << ", "
+            << f.worstAt.y;
+        std::printf(
+            "%s theme %d level %d: drawn %d of %d, beside the background %d, reading at 3:1 %d, least "
+            "contrast %.2f\n",
+            screen.name, theme, level, f.drawn, f.samples, f.besideBackground, f.readable, f.leastBackground);
       }
     }
   }

@@ -3,6 +3,8 @@
 // fixtures/game_screens.txt, and the PNG is probed where the screen must show something. With
 // CREASELY_KEEP_SCREENSHOTS=DIR the shots are kept there (scripts/game-screenshots.sh writes
 // docs/screenshots this way).
+#include <gtest/gtest.h>
+#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +14,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "desktop/gl_test_support.h"
 #include "level/game_manager.h"
@@ -66,7 +65,8 @@ constexpr Level1Camera kInPlay{0.019470f, 0.86100f};
 constexpr Level1Camera kWon{0.009954f, 1.09225f};
 
 glm::ivec2 Level1(float x, float y, Level1Camera camera = kInPlay) {
-  return {static_cast<int>(270.0f + x / camera.unitsPerPixel), static_cast<int>(480.0f - (y - camera.centreY) / camera.unitsPerPixel)};
+  return {static_cast<int>(270.0f + x / camera.unitsPerPixel),
+          static_cast<int>(480.0f - (y - camera.centreY) / camera.unitsPerPixel)};
 }
 
 // A canvas point (1080 wide, origin bottom left) as a window pixel.
@@ -118,10 +118,12 @@ class GameScreens : public ::testing::Test {
       store->SetInt("CurrentLevel", shot.savedLevel);
       // A player this far has been offered every track and theme of the levels behind.
       for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) {
-        if (GameManager::unlockMusicLevels[p] < shot.savedLevel) store->SetInt("Track" + std::to_string(p + 1) + "Status", 0);
+        if (GameManager::unlockMusicLevels[p] < shot.savedLevel)
+          store->SetInt("Track" + std::to_string(p + 1) + "Status", 0);
       }
       for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
-        if (GameManager::unlockThemesLevels[p] < shot.savedLevel) store->SetInt("Themes" + std::to_string(p + 1) + "Status", 0);
+        if (GameManager::unlockThemesLevels[p] < shot.savedLevel)
+          store->SetInt("Themes" + std::to_string(p + 1) + "Status", 0);
       }
     }
     const std::string png = (dir_ / (name + ".png")).string();
@@ -129,7 +131,8 @@ class GameScreens : public ::testing::Test {
     std::ostringstream command;
     command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
             << shot.frames << " --data-dir '" << data.string() << "' ";
-    if (shot.arguments.find("--size") == std::string::npos) command << "--size " << kWidth << "x" << kHeight << " ";
+    if (shot.arguments.find("--size") == std::string::npos)
+      command << "--size " << kWidth << "x" << kHeight << " ";
     command << shot.arguments << " >'" << log << "' 2>&1";
     int status = std::system(command.str().c_str());
     if (status != 0) status = std::system(command.str().c_str());  // another display number
@@ -147,7 +150,8 @@ class GameScreens : public ::testing::Test {
       ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
       return {};
     }
-    image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    image.rgba.assign(pixels,
+                      pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     stbi_image_free(pixels);
     if (const char* keep = std::getenv("CREASELY_KEEP_SCREENSHOTS")) {
       std::filesystem::create_directories(keep);
@@ -163,8 +167,8 @@ class GameScreens : public ::testing::Test {
 };
 
 const glm::ivec3 kSplashBackdrop{245, 240, 230};
-const glm::ivec3 kPaper{214, 228, 247};   // level 1's plain paper (its flap's back)
-const glm::ivec3 kAccent{250, 140, 82};   // filled dots, the main action
+const glm::ivec3 kPaper{214, 228, 247};  // level 1's plain paper (its flap's back)
+const glm::ivec3 kAccent{250, 140, 82};  // filled dots, the main action
 const glm::ivec3 kStar{252, 194, 46};
 const glm::ivec3 kWhite{255, 255, 255};
 
@@ -191,7 +195,8 @@ TEST_F(GameScreens, ALevelInPlayShowsTheWholeScreen) {
     EXPECT_GT(CountUnlike(image, Canvas(x - 40, 1745), Canvas(x + 40, 1665), kWhite, 60), 150) << "the icon";
   }
   // "Level 1" in dark type under them.
-  EXPECT_GT(CountUnlike(image, Canvas(340, 1610), Canvas(740, 1520), image.At(Canvas(300, 1564).x, Canvas(300, 1564).y)),
+  EXPECT_GT(CountUnlike(image, Canvas(340, 1610), Canvas(740, 1520),
+                        image.At(Canvas(300, 1564).x, Canvas(300, 1564).y)),
             600);
   // The progress bar: the first dot filled, the second an outline (its middle shows the bar).
   const glm::ivec2 first = Canvas(92, 1446), second = Canvas(132, 1446);
@@ -278,16 +283,21 @@ TEST_F(GameScreens, LargeLevelsOnPhonesStayClearOfTheTopControls) {
     const Image image = Shoot(shot.name);
     if (image.empty()) continue;
     // Canvas units from the top (the controls hang from the top edge) to window pixels.
-    const float s = std::min(static_cast<float>(image.width) / 1080.0f, static_cast<float>(image.height) / 1920.0f);
-    const auto px = [s](float x, float yFromTop) { return glm::ivec2(static_cast<int>(x * s), static_cast<int>(yFromTop * s)); };
+    const float s =
+        std::min(static_cast<float>(image.width) / 1080.0f, static_cast<float>(image.height) / 1920.0f);
+    const auto px = [s](float x, float yFromTop) {
+      return glm::ivec2(static_cast<int>(x * s), static_cast<int>(yFromTop * s));
+    };
     // The strip between the lowest control and the free area (40 further down), across the
     // whole width; and the side margins beside every top control.
     const float end = shot.controlsEnd;
-    EXPECT_EQ(CountPaperLike(image, px(0, end + 4), px(1080, end + 36)), 0) << "paper just under the top controls";
+    EXPECT_EQ(CountPaperLike(image, px(0, end + 4), px(1080, end + 36)), 0)
+        << "paper just under the top controls";
     EXPECT_EQ(CountPaperLike(image, px(0, 0), px(40, end + 36)), 0) << "paper left of the top controls";
     EXPECT_EQ(CountPaperLike(image, px(1040, 0), px(1080, end + 36)), 0) << "paper right of the top controls";
     // The level is there, below: its edges and printed faces.
-    EXPECT_GT(CountPaperLike(image, px(40, end + 60), px(1040, 1100)), image.width * 3) << "the level in play";
+    EXPECT_GT(CountPaperLike(image, px(40, end + 60), px(1040, 1100)), image.width * 3)
+        << "the level in play";
   }
 }
 

@@ -4,11 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <glm/glm.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/camera.h"
 

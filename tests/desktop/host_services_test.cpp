@@ -1,7 +1,6 @@
 // Desktop host services: reachability from the interface list, and the address opener's
 // argument list.
 #include <gtest/gtest.h>
-
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -26,7 +25,7 @@ namespace {
 
 struct Interface {
   unsigned flags;
-  int family;             // AF_INET, AF_INET6 or 0 for no address
+  int family;              // AF_INET, AF_INET6 or 0 for no address
   bool linkLocal = false;  // IPv6 fe80::
 };
 
@@ -143,7 +142,8 @@ TEST(SystemUrlOpenerTest, ManyAddressesGrowNeitherThreadsNorProcessesWithoutBoun
   EXPECT_EQ(log.Count(eng::LogLevel::Warning, "openers are still running"), 50 - opened);
 
   // Finished openers are reaped, and the next address opens again.
-  for (int i = 0; i < 100 && urls.OpenersRunning() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && urls.OpenersRunning() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(urls.OpenersRunning(), 0u);
   EXPECT_TRUE(urls.OpenUrl("https://example.com/again"));
   std::filesystem::remove_all(dir);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <set>
 
-#include "../../tools/lib/level_render_list.h"
 #include "../../tools/lib/level_model.h"
+#include "../../tools/lib/level_render_list.h"
 #include "../../tools/lib/level_solver.h"
 #include "../../tools/lib/polygon_math.h"
 #include "platform/desktop/offscreen_gl_context.h"
@@ -31,13 +31,15 @@ TEST(SolvedLevels, InternalEdgesMatchTheImageInTheGameRenderer) {
   constexpr int kTolerance = 8;  // per channel
   for (int n = 1; n <= 200; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    const levels::LevelLoadResult loaded = levels::LoadLevelFile(kContent / "levels" / ("lv" + std::to_string(n) + ".json"));
+    const levels::LevelLoadResult loaded =
+        levels::LoadLevelFile(kContent / "levels" / ("lv" + std::to_string(n) + ".json"));
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     const levels::LevelFile& level = *loaded.level;
     const level_tools::SolveResult solved = level_tools::SolveLevel(level_tools::MakeLevelDef(level));
     ASSERT_FALSE(solved.winningGroups.empty());
     gl->Bind();
-    renderer->Draw(level_tools::PaperRenderList(level, solved.winningGroups, -1, camera, background), kWidth, kHeight);
+    renderer->Draw(level_tools::PaperRenderList(level, solved.winningGroups, -1, camera, background), kWidth,
+                   kHeight);
     const std::vector<uint8_t> paper = eng::ReadPixels(kWidth, kHeight);
     renderer->Draw(level_tools::ImageRenderList(level, camera, background), kWidth, kHeight);
     const std::vector<uint8_t> image = eng::ReadPixels(kWidth, kHeight);
@@ -45,9 +47,12 @@ TEST(SolvedLevels, InternalEdgesMatchTheImageInTheGameRenderer) {
     // The solved outlines of the parts, and their edges that lie inside the sheet.
     std::vector<level_tools::Motion> motions(level.parts.size());
     for (int g : solved.winningGroups) {
-      const levels::LineDef& line = level.lines[static_cast<size_t>(level.groups[static_cast<size_t>(g)].line)];
-      const level_tools::Motion flip = level_tools::ReflectionOver({glm::dvec2(line.from), glm::dvec2(line.to)});
-      for (int p : level.groups[static_cast<size_t>(g)].parts) motions[static_cast<size_t>(p)] = motions[static_cast<size_t>(p)].Then(flip);
+      const levels::LineDef& line =
+          level.lines[static_cast<size_t>(level.groups[static_cast<size_t>(g)].line)];
+      const level_tools::Motion flip =
+          level_tools::ReflectionOver({glm::dvec2(line.from), glm::dvec2(line.to)});
+      for (int p : level.groups[static_cast<size_t>(g)].parts)
+        motions[static_cast<size_t>(p)] = motions[static_cast<size_t>(p)].Then(flip);
     }
     std::vector<level_tools::Polygon> folded;
     for (size_t p = 0; p < level.parts.size(); ++p) {
@@ -79,7 +84,8 @@ TEST(SolvedLevels, InternalEdgesMatchTheImageInTheGameRenderer) {
             for (int ox = -1; ox <= 1; ++ox) {
               const size_t k = (static_cast<size_t>(y + oy) * kWidth + static_cast<size_t>(x + ox)) * 4;
               int here = 0;
-              for (int c = 0; c < 3; ++c) here = std::max(here, std::abs(int(paper[k + c]) - int(image[k + c])));
+              for (int c = 0; c < 3; ++c)
+                here = std::max(here, std::abs(int(paper[k + c]) - int(image[k + c])));
               if (here > kTolerance) differing.insert(k);
               if (here > worst) worst = here, worstAt = q;
             }
@@ -92,8 +98,9 @@ TEST(SolvedLevels, InternalEdgesMatchTheImageInTheGameRenderer) {
     // A seam is a run of differing pixels along the edge. Where one part's edge line ends at
     // another's, the two square ends may differ from the Image's one line in a pixel or two, at
     // either end of the internal edge.
-    EXPECT_LE(differing.size(), 4u) << "a seam: the solved paper differs from the Image along an internal edge in "
-                                    << differing.size() << " pixels, worst by " << worst << " at (" << worstAt.x << ", " << worstAt.y << ")";
+    EXPECT_LE(differing.size(), 4u)
+        << "a seam: the solved paper differs from the Image along an internal edge in " << differing.size()
+        << " pixels, worst by " << worst << " at (" << worstAt.x << ", " << worstAt.y << ")";
   }
 }
 

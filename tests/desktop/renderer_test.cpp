@@ -1,18 +1,19 @@
 // The shared renderer drawing hand-made render lists into an offscreen GLES 3 context; the
 // pixels read back are checked at chosen places.
+#include "platform/gl/renderer.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <glm/gtc/matrix_transform.hpp>
-#include <stb_image.h>
-#include <stb_image_write.h>
 
 #include "desktop/gl_test_support.h"
 #include "engine/font_atlas.h"
@@ -20,7 +21,6 @@
 #include "engine/render_list.h"
 #include "platform/desktop/offscreen_gl_context.h"
 #include "platform/gl/draw_batch.h"
-#include "platform/gl/renderer.h"
 #include "platform/gl/screenshot.h"
 
 namespace {
@@ -70,7 +70,8 @@ class RendererTest : public ::testing::Test {
   void TearDown() override { renderer_.reset(); }
 
   eng::WorldDraw& AddSprite(glm::vec2 center, glm::vec2 size, glm::vec4 color, std::string texture = "",
-                            eng::MaskInteraction mask = eng::MaskInteraction::None, eng::SortKey sort = {2, 0}) {
+                            eng::MaskInteraction mask = eng::MaskInteraction::None,
+                            eng::SortKey sort = {2, 0}) {
     eng::WorldDraw d;
     d.sprite = eng::MakeRectSprite(std::move(texture), size);
     d.model = glm::translate(glm::mat4(1.0f), glm::vec3(center, 0.0f));
@@ -99,7 +100,9 @@ class RendererTest : public ::testing::Test {
     return Image{kWidth, kHeight, eng::ReadPixels(kWidth, kHeight)};
   }
 
-  glm::ivec3 At(const Image& image, glm::vec2 world) const { return gltest::WorldPixel(image, world, camera_); }
+  glm::ivec3 At(const Image& image, glm::vec2 world) const {
+    return gltest::WorldPixel(image, world, camera_);
+  }
 
   static eng::OffscreenGlContext* gl_;
   static std::filesystem::path* dir_;
@@ -111,11 +114,11 @@ class RendererTest : public ::testing::Test {
 eng::OffscreenGlContext* RendererTest::gl_ = nullptr;
 std::filesystem::path* RendererTest::dir_ = nullptr;
 
-#define EXPECT_COLOR(image, world, want)                                                         \
-  do {                                                                                           \
-    const glm::ivec3 got_ = At(image, world);                                                    \
-    EXPECT_TRUE(Near(got_, want)) << "at (" << (world).x << ", " << (world).y << "): got "       \
-                                  << Describe(got_) << ", want " << Describe(want);              \
+#define EXPECT_COLOR(image, world, want)                                                                     \
+  do {                                                                                                       \
+    const glm::ivec3 got_ = At(image, world);                                                                \
+    EXPECT_TRUE(Near(got_, want)) << "at (" << (world).x << ", " << (world).y << "): got " << Describe(got_) \
+                                  << ", want " << Describe(want);                                            \
   } while (0)
 
 TEST_F(RendererTest, LaterItemsInTheListCoverEarlierOnesAndTintsMultiply) {
@@ -225,8 +228,8 @@ TEST_F(RendererTest, MaskedItemsGetTheMasksWhoseRangeHoldsThemInAnyListOrder) {
     list_.masks.clear();
     const int masks = next(6);
     for (int m = 0; m < masks; ++m) {
-      eng::MaskDraw& mask = AddMask({100.0f * static_cast<float>(m), 0.0f}, {0.5f, 0.5f}, {1 + next(3), next(4)},
-                                    {1 + next(3), next(4)});
+      eng::MaskDraw& mask = AddMask({100.0f * static_cast<float>(m), 0.0f}, {0.5f, 0.5f},
+                                    {1 + next(3), next(4)}, {1 + next(3), next(4)});
       mask.isCustomRangeActive = next(3) != 0;
       mask.layer = 1 + next(3);
     }
@@ -325,9 +328,11 @@ TEST_F(RendererTest, ARegionRedrawGivesThePixelsOfAWholeRedraw) {
     list_.ui.push_back(b);
   }
   gl_->Bind();
-  EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::Whole);  // nothing drawn before
+  EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true),
+            eng::Damage::Kind::Whole);  // nothing drawn before
   const Image first{kWidth, kHeight, eng::ReadPixels(kWidth, kHeight)};
-  for (int bar = 0; bar < 4; ++bar) list_.ui[2 + static_cast<size_t>(bar)].rect.min.y = 400.0f - 7.5f * (bar + 1);
+  for (int bar = 0; bar < 4; ++bar)
+    list_.ui[2 + static_cast<size_t>(bar)].rect.min.y = 400.0f - 7.5f * (bar + 1);
   list_.ui[3].color.a = 0.5f;
   gl_->Bind();
   EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::Region);
@@ -384,8 +389,8 @@ TEST_F(RendererTest, MissingTexturesShowMagentaAndAreReportedOnce) {
 TEST_F(RendererTest, TexturesThatMustNotBeDecodedShowMagenta) {
   const std::string fifo = (*dir_ / "fifo.png").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::filesystem::copy_file(CREASELY_SOURCE_DIR "/tests/fixtures/pictures/huge_16384.png", *dir_ / "huge.png",
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(CREASELY_SOURCE_DIR "/tests/fixtures/pictures/huge_16384.png",
+                             *dir_ / "huge.png", std::filesystem::copy_options::overwrite_existing);
   eng::LogCapture log;
   AddSprite({-1.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), "fifo.png");
   AddSprite({1.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), "huge.png");

@@ -1,5 +1,7 @@
 // The game's real window under Xvfb: `creasely --screenshot` runs as a child process and the
 // PNG it writes is checked at chosen places against the colours the scene should show there.
+#include <gtest/gtest.h>
+#include <stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,9 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/sample_scene.h"
 #include "desktop/gl_test_support.h"
@@ -65,8 +64,9 @@ class ScreenshotTest : public ::testing::Test {
     const std::string png = (dir_ / (name + ".png")).string();
     const std::string log = (dir_ / (name + ".log")).string();
     std::ostringstream command;
-    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames " << frames
-            << " --size " << kWindowWidth << "x" << kWindowHeight << " " << arguments << " >'" << log << "' 2>&1";
+    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
+            << frames << " --size " << kWindowWidth << "x" << kWindowHeight << " " << arguments << " >'"
+            << log << "' 2>&1";
     // A parallel test may take the display number xvfb-run picked; a second try gets another.
     int status = std::system(command.str().c_str());
     if (status != 0) status = std::system(command.str().c_str());
@@ -83,7 +83,8 @@ class ScreenshotTest : public ::testing::Test {
       ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
       return {};
     }
-    image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    image.rgba.assign(pixels,
+                      pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     stbi_image_free(pixels);
     EXPECT_EQ(image.width, kWindowWidth);
     EXPECT_EQ(image.height, kWindowHeight);
@@ -140,14 +141,27 @@ TEST_F(ScreenshotTest, AFixtureLevelAtRestWhileTurningAndFolded) {
   const std::vector<Case> cases = {
       {"rest", 2, false, {{{-0.5f, 0.3f}, kBase}, {{1.0f, 0.3f}, kFlapBack}, {{2.0f, 0.3f}, kClear}}, true},
       // 60°: the flap spans x 0.5 to 1.0, shaded while it rises.
-      {"rising", 5, true, {{{0.75f, 0.3f}, kFlapShaded}, {{1.25f, 0.3f}, kClear}, {{-0.5f, 0.3f}, kBase}}, true},
+      {"rising",
+       5,
+       true,
+       {{{0.75f, 0.3f}, kFlapShaded}, {{1.25f, 0.3f}, kClear}, {{-0.5f, 0.3f}, kBase}},
+       true},
       // 120°: past edge-on, the printed face shows, unshaded, above the base it now covers.
-      {"past half way", 9, true, {{{0.25f, 0.3f}, kFlapFront}, {{-0.25f, 0.3f}, kBase}, {{1.0f, 0.3f}, kClear}}, true},
-      {"folded", 20, true, {{{0.0f, 0.3f}, kFlapFront}, {{-1.0f, 0.3f}, kBase}, {{1.0f, 0.3f}, kClear}}, false},
+      {"past half way",
+       9,
+       true,
+       {{{0.25f, 0.3f}, kFlapFront}, {{-0.25f, 0.3f}, kBase}, {{1.0f, 0.3f}, kClear}},
+       true},
+      {"folded",
+       20,
+       true,
+       {{{0.0f, 0.3f}, kFlapFront}, {{-1.0f, 0.3f}, kBase}, {{1.0f, 0.3f}, kClear}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string arguments = std::string("--level '") + kLevel + "'" + (c.pressed ? " --press 1,0@2" : "");
+    const std::string arguments =
+        std::string("--level '") + kLevel + "'" + (c.pressed ? " --press 1,0@2" : "");
     const Image image = Shoot(c.name, arguments, c.frames);
     if (image.empty()) continue;
     ExpectColors(image, c.expected);
@@ -187,7 +201,8 @@ TEST_F(ScreenshotTest, TheSampleSheetShowsAMaskedPictureAndUiOverThePaper) {
   const glm::ivec3 buttonFace = image.At(buttonMin.x + 8, buttonMin.y + 8);
   EXPECT_TRUE(Near(buttonFace, {250, 250, 250})) << Describe(buttonFace);
   const glm::ivec3 besideButton = image.At(buttonMin.x - 8, buttonMin.y + 8);
-  EXPECT_TRUE(Near(besideButton, Rgb(kBaseColor))) << "the paper around the button: " << Describe(besideButton);
+  EXPECT_TRUE(Near(besideButton, Rgb(kBaseColor)))
+      << "the paper around the button: " << Describe(besideButton);
 }
 
 TEST_F(ScreenshotTest, BadArgumentsAreRefusedWithAMessage) {
@@ -203,7 +218,9 @@ TEST_F(ScreenshotTest, BadArgumentsAreRefusedWithAMessage) {
   const std::string output = read.str();
   EXPECT_NE(output.find("level.json"), std::string::npos) << output;
   EXPECT_TRUE(std::filesystem::exists(png));
-  EXPECT_NE(std::system((std::string("'") + CREASELY_BINARY_DIR + "/creasely' --press 1,2 >/dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system(
+                (std::string("'") + CREASELY_BINARY_DIR + "/creasely' --press 1,2 >/dev/null 2>&1").c_str()),
+            0);
 }
 
 }  // namespace

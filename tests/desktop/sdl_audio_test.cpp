@@ -1,5 +1,8 @@
 // The SDL audio output with SDL's dummy driver: the device pulls frames from the mixer on its own
 // thread, and a driver that cannot start leaves the game silent with a warning.
+#include "platform/desktop/sdl_audio.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,11 +10,8 @@
 #include <memory>
 #include <thread>
 
-#include <SDL.h>
-
 #include "engine/audio_mixer.h"
 #include "engine/log.h"
-#include "platform/desktop/sdl_audio.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // SDL events into the engine's pointer and keys: drawable pixels on high-DPI windows, touch as
 // the same pointer, and the mouse copies SDL makes of touches left out.
+#include "platform/desktop/sdl_input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
-#include "platform/desktop/sdl_input.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ TEST(SdlInputTest, PressesLandOnDrawablePixels) {
   };
   const Case cases[] = {
       {"mouse, 1:1", {{540, 960}, {540, 960}}, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), {100.0f, 200.0f}},
-      {"mouse, high DPI", {{540, 960}, {1080, 1920}}, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), {200.0f, 400.0f}},
+      {"mouse, high DPI",
+       {{540, 960}, {1080, 1920}},
+       MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200),
+       {200.0f, 400.0f}},
       {"touch, high DPI", {{540, 960}, {1080, 1920}}, Finger(SDL_FINGERDOWN, 0.25f, 0.5f), {270.0f, 960.0f}},
   };
   for (const Case& c : cases) {
@@ -94,9 +98,10 @@ TEST(SdlInputTest, ShiftTabStepsBackAndAControllerPlaysAsKeys) {
   const struct {
     SDL_GameControllerButton button;
     eng::Key key;
-  } cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, eng::Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, eng::Key::Right},
-               {SDL_CONTROLLER_BUTTON_DPAD_UP, eng::Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, eng::Key::Down},
-               {SDL_CONTROLLER_BUTTON_A, eng::Key::Enter},         {SDL_CONTROLLER_BUTTON_B, eng::Key::Escape}};
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, eng::Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, eng::Key::Right},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, eng::Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, eng::Key::Down},
+      {SDL_CONTROLLER_BUTTON_A, eng::Key::Enter},        {SDL_CONTROLLER_BUTTON_B, eng::Key::Escape}};
   for (const auto& c : cases) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERBUTTONDOWN;

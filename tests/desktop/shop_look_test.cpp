@@ -93,8 +93,10 @@ TEST_F(ShopLook, ShopOnTracksAndOnThemes) {
   ui_.shopManager->PreviewTrack(2);
   Frame();
   gltest::Image tracks = Draw("render_shop_tracks");
-  EXPECT_TRUE(Near(At(tracks, ui_.tracksTab->gameObject()), kAccent)) << Describe(At(tracks, ui_.tracksTab->gameObject()));
-  EXPECT_TRUE(Near(At(tracks, *TrackCard(2).previewButton->gameObject().parent()->FindChild("Preview")), kAccent));
+  EXPECT_TRUE(Near(At(tracks, ui_.tracksTab->gameObject()), kAccent))
+      << Describe(At(tracks, ui_.tracksTab->gameObject()));
+  EXPECT_TRUE(
+      Near(At(tracks, *TrackCard(2).previewButton->gameObject().parent()->FindChild("Preview")), kAccent));
   // The box's paper just under its title, and a white unlocked card.
   const eng::Rect box = ui_.shopMenu->box->GetComponent<eng::RectTransform>()->CanvasRect();
   EXPECT_TRUE(Near(AtCanvas(tracks, {box.min.x + 30.0f, box.max.y - 70.0f}), kPaper))
@@ -118,7 +120,8 @@ TEST_F(ShopLook, TrackOffer) {
   Frame(2);
   gltest::Image image = Draw("offer_track");
   EXPECT_TRUE(Near(At(image, ui_.musicOffer->unlockButton->gameObject()), kAccent));
-  const eng::Rect card = ui_.musicOffer->gameObject().FindChild("Card")->GetComponent<eng::RectTransform>()->CanvasRect();
+  const eng::Rect card =
+      ui_.musicOffer->gameObject().FindChild("Card")->GetComponent<eng::RectTransform>()->CanvasRect();
   EXPECT_TRUE(Near(AtCanvas(image, {card.min.x + 40.0f, card.center().y}), kPaper));
   // Outside the card the screen is dimmed.
   const glm::ivec3 dim = AtCanvas(image, {20.0f, 1900.0f});

@@ -3,6 +3,8 @@
 // screen in each of the six themes shows that theme's picture behind the paper; a press on the
 // shop button opens the dialog on the tracks, a press on its tab shows the themes.
 // With CREASELY_SHOTS_DIR set the pictures are also copied there (docs/shop/ holds them).
+#include <gtest/gtest.h>
+#include <stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,9 +13,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "desktop/gl_test_support.h"
 #include "engine/camera.h"
@@ -42,7 +41,8 @@ Image LoadPng(const std::string& path) {
   int channels = 0;
   stbi_uc* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
   if (!pixels) return {};
-  image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+  image.rgba.assign(pixels,
+                    pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
   stbi_image_free(pixels);
   return image;
 }
@@ -53,7 +53,8 @@ glm::vec2 WindowAtCanvas(glm::vec2 canvas) {
 }
 
 glm::ivec3 AtCanvas(const Image& image, glm::vec2 canvas) {
-  return image.At(static_cast<int>(canvas.x * kCanvasScale), kH - 1 - static_cast<int>(canvas.y * kCanvasScale));
+  return image.At(static_cast<int>(canvas.x * kCanvasScale),
+                  kH - 1 - static_cast<int>(canvas.y * kCanvasScale));
 }
 
 class ShopScreenshot : public ::testing::Test {
@@ -79,14 +80,15 @@ class ShopScreenshot : public ::testing::Test {
               const std::vector<std::pair<glm::vec2, int>>& presses = {}) {
     const std::filesystem::path data = dir_ / name;
     {
-      std::unique_ptr<eng::SqlitePreferences> store = eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
+      std::unique_ptr<eng::SqlitePreferences> store =
+          eng::SqlitePreferences::Open(eng::PreferencesFilePath(data.string()));
       for (const auto& [key, value] : saved) store->SetInt(key, value);
     }
     const std::string png = (dir_ / (name + ".png")).string();
     const std::string log = (dir_ / (name + ".log")).string();
     std::ostringstream command;
-    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames " << frames
-            << " --size " << kW << "x" << kH << " --data-dir '" << data.string() << "'";
+    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
+            << frames << " --size " << kW << "x" << kH << " --data-dir '" << data.string() << "'";
     for (const auto& [canvas, frame] : presses) {
       const glm::vec2 w = WindowAtCanvas(canvas);
       command << " --tap " << w.x << "," << w.y << "@" << frame;
@@ -126,25 +128,30 @@ TEST_F(ShopScreenshot, ScreenInEachThemeShowsItsPicture) {
     std::map<std::string, int> saved{{"CurrentThemesIndex", theme}};
     for (int i = 0; i < 6; ++i) saved["Themes" + std::to_string(i) + "Status"] = i == theme ? 2 : 1;
     const Image shot = Shoot("screen_theme" + std::to_string(theme), saved, kPlaying);
-    const Image picture = LoadPng(std::string(CREASELY_SOURCE_DIR) + "/content/themes/theme" + std::to_string(theme) + ".png");
+    const Image picture =
+        LoadPng(std::string(CREASELY_SOURCE_DIR) + "/content/themes/theme" + std::to_string(theme) + ".png");
     ASSERT_FALSE(shot.empty());
     ASSERT_FALSE(picture.empty());
     // The picture fills the screen behind everything: probe the left edge between the
     // progress bar and the sidebar, where neither paper nor controls lie.
     for (float y : {700.0f, 1100.0f, 1400.0f}) {
       const glm::vec2 p{24.0f, y};
-      const glm::ivec3 want = picture.At(static_cast<int>(p.x / 1080.0f * static_cast<float>(picture.width)),
-                                         static_cast<int>((1920.0f - p.y) / 1920.0f * static_cast<float>(picture.height)));
-      EXPECT_TRUE(Near(AtCanvas(shot, p), want, 14)) << "at y " << y << ": " << Describe(AtCanvas(shot, p)) << " want "
-                                                     << Describe(want);
+      const glm::ivec3 want =
+          picture.At(static_cast<int>(p.x / 1080.0f * static_cast<float>(picture.width)),
+                     static_cast<int>((1920.0f - p.y) / 1920.0f * static_cast<float>(picture.height)));
+      EXPECT_TRUE(Near(AtCanvas(shot, p), want, 14))
+          << "at y " << y << ": " << Describe(AtCanvas(shot, p)) << " want " << Describe(want);
     }
     EXPECT_TRUE(Near(AtCanvas(shot, kShopButton + glm::vec2(-66.0f, 0.0f)), Rgb(ui::kAccent), 10));
   }
 }
 
 TEST_F(ShopScreenshot, ShopOpensOnTracksAndItsTabShowsThemes) {
-  const std::map<std::string, int> saved{{"Track1Status", 2}, {"Track0Status", 1}, {"Track2Status", 0},
-                                         {"CurrentTrackIndex", 1}, {"Themes1Status", 0}};
+  const std::map<std::string, int> saved{{"Track1Status", 2},
+                                         {"Track0Status", 1},
+                                         {"Track2Status", 0},
+                                         {"CurrentTrackIndex", 1},
+                                         {"Themes1Status", 0}};
   const Image tracks = Shoot("shop_tracks", saved, kPlaying + 40, {{kShopButton, kPlaying}});
   ASSERT_FALSE(tracks.empty());
   EXPECT_TRUE(Near(AtCanvas(tracks, kMusicTab + glm::vec2(-200.0f, 0.0f)), Rgb(ui::kAccent), 10))
@@ -156,7 +163,8 @@ TEST_F(ShopScreenshot, ShopOpensOnTracksAndItsTabShowsThemes) {
   const glm::ivec3 dim = AtCanvas(tracks, {540.0f, 20.0f});
   EXPECT_LT(dim.r + dim.g + dim.b, 3 * 150) << Describe(dim);
 
-  const Image themes = Shoot("shop_themes", saved, kPlaying + 50, {{kShopButton, kPlaying}, {kThemesTab, kPlaying + 35}});
+  const Image themes =
+      Shoot("shop_themes", saved, kPlaying + 50, {{kShopButton, kPlaying}, {kThemesTab, kPlaying + 35}});
   ASSERT_FALSE(themes.empty());
   EXPECT_TRUE(Near(AtCanvas(themes, kThemesTab + glm::vec2(-200.0f, 0.0f)), Rgb(ui::kAccent), 10));
   EXPECT_TRUE(Near(AtCanvas(themes, kMusicTab + glm::vec2(-200.0f, 0.0f)), Rgb(ui::kSoft), 10));

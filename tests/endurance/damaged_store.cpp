@@ -15,8 +15,8 @@
 
 #include "endurance/game_player.h"
 #include "endurance/reporting_preferences.h"
-#include "engine/log.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/ui.h"
 #include "fold/game_controller.h"
 #include "level/game_manager.h"
@@ -36,9 +36,9 @@ struct KeyRule {
 };
 
 std::vector<KeyRule> GameKeys() {
-  std::vector<KeyRule> keys = {{"CurrentLevel", false, 1, 400},     {"HapticEnable", false, 0, 1},
-                               {"MusicEnable", false, 0, 1},        {"SoundEnable", false, 0, 1},
-                               {"CurrentTrackIndex", false, 0, 10}, {"CurrentThemesIndex", false, 0, 5},
+  std::vector<KeyRule> keys = {{"CurrentLevel", false, 1, 400},       {"HapticEnable", false, 0, 1},
+                               {"MusicEnable", false, 0, 1},          {"SoundEnable", false, 0, 1},
+                               {"CurrentTrackIndex", false, 0, 10},   {"CurrentThemesIndex", false, 0, 5},
                                {"FBNextInvitableFriends", true, 0, 0}};
   for (int i = 0; i <= 10; ++i) keys.push_back({"Track" + std::to_string(i) + "Status", false, -1, 2});
   for (int i = 0; i <= 5; ++i) keys.push_back({"Themes" + std::to_string(i) + "Status", false, -1, 2});
@@ -72,7 +72,8 @@ std::map<std::string, StoredValue> Readable(const std::string& path) {
   const std::string uri = "file:" + copy + "?immutable=1";
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM preferences", -1, &select, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM preferences", -1, &select, nullptr) ==
+        SQLITE_OK) {
       while (sqlite3_step(select) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         if (!keyText) continue;
@@ -106,7 +107,9 @@ class WriteLog final : public eng::Preferences {
  public:
   explicit WriteLog(eng::Preferences& inner) : inner_(inner) {}
   int32_t GetInt(std::string_view key, int32_t d) const override { return inner_.GetInt(key, d); }
-  std::string GetString(std::string_view key, std::string_view d) const override { return inner_.GetString(key, d); }
+  std::string GetString(std::string_view key, std::string_view d) const override {
+    return inner_.GetString(key, d);
+  }
   bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
   void SetInt(std::string_view key, int32_t value) override {
     written.insert(std::string(key));
@@ -127,7 +130,8 @@ class WriteLog final : public eng::Preferences {
 
 }  // namespace
 
-std::string RunDamagedStore(const std::string& dir, long index, unsigned long long seed, bool saneLevelNumbers) {
+std::string RunDamagedStore(const std::string& dir, long index, unsigned long long seed,
+                            bool saneLevelNumbers) {
   std::mt19937_64 random(seed * 1000003ull + static_cast<unsigned long long>(index));
   auto uniform = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(random); };
   const std::string folder = (fs::path(dir) / std::to_string(index)).string();
@@ -151,9 +155,9 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
   auto damageKey = [&](const KeyRule& k) {
     damaged.insert(k.key);
     const std::string where = " WHERE key = '" + k.key + "'";
-    static const char* const kWrongKinds[] = {"int_value = NULL, text_value = 'seven'", "int_value = 2.5, text_value = NULL",
-                                              "int_value = x'00ff', text_value = NULL",
-                                              "int_value = 1099511627776, text_value = NULL"};
+    static const char* const kWrongKinds[] = {
+        "int_value = NULL, text_value = 'seven'", "int_value = 2.5, text_value = NULL",
+        "int_value = x'00ff', text_value = NULL", "int_value = 1099511627776, text_value = NULL"};
     static const long kOutOfRange[] = {-2147483647L - 1, -1000, -2, 3, 7, 99, 1000, 2147483647L};
     if (k.text || uniform(0, 1) == 0) {
       Exec(path, std::string("UPDATE preferences SET ") +
@@ -169,7 +173,9 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
   std::string bytes = ReadFile(path);
   switch (kind) {
     case 0:  // random bytes anywhere
-      for (long n = uniform(1, 24); n > 0; --n) bytes[static_cast<size_t>(uniform(0, static_cast<long>(bytes.size()) - 1))] = static_cast<char>(uniform(0, 255));
+      for (long n = uniform(1, 24); n > 0; --n)
+        bytes[static_cast<size_t>(uniform(0, static_cast<long>(bytes.size()) - 1))] =
+            static_cast<char>(uniform(0, 255));
       WriteFile(path, bytes);
       break;
     case 1:  // one header field
@@ -201,12 +207,15 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
     written = log.written;
     if (!played && std::getenv("CREASELY_ENDURANCE_VERBOSE")) {
       const GameManager* m = player.manager();
-      std::fprintf(stderr, "  store %ld: level %d (template %d), %llu solution presses, %llu button taps, %llu frames\n",
-                   index, m ? m->CurrentLevel() : -1, m ? m->TemplateNumber() : -1,
-                   static_cast<unsigned long long>(player.counts().solutionPresses),
-                   static_cast<unsigned long long>(player.counts().buttonTaps),
-                   static_cast<unsigned long long>(player.counts().frames));
-      for (const char* name : {"Popup Skip Level", "Popup Rate", "Popup No Internet", "Popup Warning", "Block Panel"}) {
+      std::fprintf(
+          stderr,
+          "  store %ld: level %d (template %d), %llu solution presses, %llu button taps, %llu frames\n",
+          index, m ? m->CurrentLevel() : -1, m ? m->TemplateNumber() : -1,
+          static_cast<unsigned long long>(player.counts().solutionPresses),
+          static_cast<unsigned long long>(player.counts().buttonTaps),
+          static_cast<unsigned long long>(player.counts().frames));
+      for (const char* name :
+           {"Popup Skip Level", "Popup Rate", "Popup No Internet", "Popup Warning", "Block Panel"}) {
         if (player.world().Find(name)) std::fprintf(stderr, "  store %ld: %s is open\n", index, name);
       }
       for (const auto* hit : player.world().ui().RaycastAll({540.0f, 960.0f})) {
@@ -214,12 +223,14 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
       }
       if (const GameController* c = player.controller()) {
         std::fprintf(stderr, "  store %ld: controller allows %d, history %zu of %zu, passed %d\n", index,
-                     c->IsCoroutineAllow() ? 1 : 0, c->HistorySize(), c->foldGroups.size(), c->IsPassed() ? 1 : 0);
+                     c->IsCoroutineAllow() ? 1 : 0, c->HistorySize(), c->foldGroups.size(),
+                     c->IsPassed() ? 1 : 0);
       }
     }
   }
   if (!played && std::getenv("CREASELY_ENDURANCE_VERBOSE")) {
-    for (const eng::LogLine& line : capture.lines()) std::fprintf(stderr, "  store %ld: %s\n", index, line.text.c_str());
+    for (const eng::LogLine& line : capture.lines())
+      std::fprintf(stderr, "  store %ld: %s\n", index, line.text.c_str());
   }
   const bool movedAside = capture.Contains(eng::LogLevel::Warning, "moved it aside");
   std::vector<std::string> unwarned;
@@ -230,7 +241,8 @@ std::string RunDamagedStore(const std::string& dir, long index, unsigned long lo
     }
     // A damaged level number the game replaced is named by what it says about the level.
     if (!named && k == "CurrentLevel") named = capture.Contains(eng::LogLevel::Warning, "saved level");
-    if (!named && k == "CurrentTrackIndex") named = capture.Contains(eng::LogLevel::Warning, "recorded track");
+    if (!named && k == "CurrentTrackIndex")
+      named = capture.Contains(eng::LogLevel::Warning, "recorded track");
     if (!named) unwarned.push_back(k);
   }
 
@@ -277,7 +289,8 @@ void AddDamageResult(long index, const std::string& line, DamageTotals& t) {
   t.movedAside += aside;
   t.damagedKeys += damaged;
   t.lost += lost;
-  for (const std::string& k : lostKeys) std::printf("store %ld (damage %d): lost %s\n", index, kind, k.c_str());
+  for (const std::string& k : lostKeys)
+    std::printf("store %ld (damage %d): lost %s\n", index, kind, k.c_str());
   t.unwarnedKeys += unwarned;
   for (const std::string& k : unwarnedKeys) {
     if (t.unwarnedExamples.find(k) == std::string::npos && t.unwarnedExamples.size() < 400) {
@@ -287,11 +300,13 @@ void AddDamageResult(long index, const std::string& line, DamageTotals& t) {
 }
 
 void PrintDamageTotals(const DamageTotals& t) {
-  std::printf("damaged: %ld stores, %ld crashes, %ld hangs, %ld did not play a level through, %ld readable values lost, "
-              "%ld moved aside as damaged, %ld values of the wrong kind or out of range, %ld of them with no "
-              "warning naming the key%s%s\n",
-              t.stores, t.crashes, t.hangs, t.notPlayed, t.lost, t.movedAside, t.damagedKeys, t.unwarnedKeys,
-              t.unwarnedExamples.empty() ? "" : ": ", t.unwarnedExamples.c_str());
+  std::printf(
+      "damaged: %ld stores, %ld crashes, %ld hangs, %ld did not play a level through, %ld readable values "
+      "lost, "
+      "%ld moved aside as damaged, %ld values of the wrong kind or out of range, %ld of them with no "
+      "warning naming the key%s%s\n",
+      t.stores, t.crashes, t.hangs, t.notPlayed, t.lost, t.movedAside, t.damagedKeys, t.unwarnedKeys,
+      t.unwarnedExamples.empty() ? "" : ": ", t.unwarnedExamples.c_str());
 }
 
 }  // namespace endurance

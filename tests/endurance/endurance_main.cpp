@@ -49,11 +49,13 @@ struct Args {
   long jobs = 4;
   long warmup = 300;
   bool saneLevelNumbers = false;
-  long from = 0;  // the first store of a damaged run (to look at one again)
+  long from = 0;      // the first store of a damaged run (to look at one again)
   bool shop = false;  // kill: a player busy with the shop and the offers
 };
 
-std::string StorePath(const std::string& dir) { return eng::PreferencesFilePath(dir); }
+std::string StorePath(const std::string& dir) {
+  return eng::PreferencesFilePath(dir);
+}
 
 // ---- kill ----------------------------------------------------------------------------------
 
@@ -148,7 +150,8 @@ int RunKill(const Args& args) {
     char buffer[65536];
     while (Clock::now() < deadline) {
       pollfd p{fds[0], POLLIN, 0};
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (poll(&p, 1, static_cast<int>(std::max<long>(1, left))) > 0) {
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;
@@ -158,7 +161,8 @@ int RunKill(const Args& args) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
     ++t.runs;
 
@@ -200,8 +204,8 @@ int RunKill(const Args& args) {
       }
       ++t.lost;
       if (key == "CurrentLevel") ++t.lostLevels;
-      std::printf("run %ld: lost %s: reported saved %s, the store holds %s\n", run, key.c_str(), value.Show().c_str(),
-                  now.Show().c_str());
+      std::printf("run %ld: lost %s: reported saved %s, the store holds %s\n", run, key.c_str(),
+                  value.Show().c_str(), now.Show().c_str());
       value = now;
     }
     for (const auto& [key, value] : inFlight) {
@@ -222,12 +226,14 @@ int RunKill(const Args& args) {
       ++t.restarts;
     }
   }
-  std::printf("kill: %ld runs killed at random moments, %ld saves reported, %ld values checked after restarts, "
-              "%ld lost, %ld unclean opens, %ld wrong resumes, %ld runs killed before play\n",
-              t.runs, t.saves, t.checked, t.lost, t.uncleanOpens, t.wrongResume, t.neverPlayed);
-  std::printf("kill: %ld saved states checked: %ld with two or no Selected, %ld with the index disagreeing, "
-              "%ld lost reveals, %ld lost levels (%ld fresh games)\n",
-              t.statesChecked, t.faults.selections, t.faults.indices, t.faults.reveals, t.lostLevels, t.restarts);
+  std::printf(
+      "kill: %ld runs killed at random moments, %ld saves reported, %ld values checked after restarts, "
+      "%ld lost, %ld unclean opens, %ld wrong resumes, %ld runs killed before play\n",
+      t.runs, t.saves, t.checked, t.lost, t.uncleanOpens, t.wrongResume, t.neverPlayed);
+  std::printf(
+      "kill: %ld saved states checked: %ld with two or no Selected, %ld with the index disagreeing, "
+      "%ld lost reveals, %ld lost levels (%ld fresh games)\n",
+      t.statesChecked, t.faults.selections, t.faults.indices, t.faults.reveals, t.lostLevels, t.restarts);
   const bool whole = t.faults.selections == 0 && t.faults.indices == 0 && t.faults.reveals == 0;
   return t.lost == 0 && t.uncleanOpens == 0 && t.wrongResume == 0 && whole ? 0 : 1;
 }
@@ -263,7 +269,8 @@ int RunDamaged(const Args& args) {
       }
       if (child == 0) {
         close(fds[0]);
-        const std::string line = endurance::RunDamagedStore(args.dir, next, args.seed, args.saneLevelNumbers) + "\n";
+        const std::string line =
+            endurance::RunDamagedStore(args.dir, next, args.seed, args.saneLevelNumbers) + "\n";
         const ssize_t written = write(fds[1], line.data(), line.size());
         _exit(written == static_cast<ssize_t>(line.size()) ? 0 : 4);
       }
@@ -275,7 +282,8 @@ int RunDamaged(const Args& args) {
     for (size_t i = 0; i < running.size();) {
       Running& r = running[i];
       char buffer[4096];
-      for (ssize_t n; (n = read(r.fd, buffer, sizeof buffer)) > 0;) r.text.append(buffer, static_cast<size_t>(n));
+      for (ssize_t n; (n = read(r.fd, buffer, sizeof buffer)) > 0;)
+        r.text.append(buffer, static_cast<size_t>(n));
       int status = 0;
       const pid_t done = waitpid(r.pid, &status, WNOHANG);
       if (done == 0 && Clock::now() - r.started < kHang) {
@@ -286,17 +294,20 @@ int RunDamaged(const Args& args) {
         kill(r.pid, SIGKILL);
         waitpid(r.pid, &status, 0);
         ++totals.hangs;
-        std::printf("store %ld: hung (killed after %lld s)\n", r.index, static_cast<long long>(kHang.count()));
+        std::printf("store %ld: hung (killed after %lld s)\n", r.index,
+                    static_cast<long long>(kHang.count()));
       } else if (WIFSIGNALED(status)) {
         ++totals.crashes;
         std::printf("store %ld: crashed (signal %d)\n", r.index, WTERMSIG(status));
       } else {
-        for (ssize_t n; (n = read(r.fd, buffer, sizeof buffer)) > 0;) r.text.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(r.fd, buffer, sizeof buffer)) > 0;)
+          r.text.append(buffer, static_cast<size_t>(n));
         endurance::AddDamageResult(r.index, r.text, totals);
       }
       close(r.fd);
       // A store that showed a fault stays for a look.
-      if (r.text.find(" lost 0 ") != std::string::npos) fs::remove_all(fs::path(args.dir) / std::to_string(r.index));
+      if (r.text.find(" lost 0 ") != std::string::npos)
+        fs::remove_all(fs::path(args.dir) / std::to_string(r.index));
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
     usleep(2000);
@@ -327,7 +338,8 @@ int RunSoak(const Args& args) {
     if (!m) continue;
     const int now = m->CurrentLevel();
     if (store->GetInt("CurrentLevel", 1) != now) {
-      if (++mismatches <= 5) std::printf("soak: level %d in play, %d saved\n", now, store->GetInt("CurrentLevel", 1));
+      if (++mismatches <= 5)
+        std::printf("soak: level %d in play, %d saved\n", now, store->GetInt("CurrentLevel", 1));
     }
     if (now != last) {
       last = now;
@@ -343,14 +355,16 @@ int RunSoak(const Args& args) {
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   const endurance::PlayCounts& c = player.counts();
   const long long growth = warm ? static_cast<long long>(end) - static_cast<long long>(warm) : 0;
-  std::printf("soak: %ld levels (to level %d) in %.0f s: %llu actions, %llu solution presses, %llu random presses, "
-              "%llu button taps, %llu space keys, %llu frames; saved level differed from the level in play %ld times; "
-              "resident memory %.1f MB after %ld levels, %.1f MB at the end (growth %lld bytes)\n",
-              levels, last, seconds, static_cast<unsigned long long>(c.actions),
-              static_cast<unsigned long long>(c.solutionPresses), static_cast<unsigned long long>(c.randomPresses),
-              static_cast<unsigned long long>(c.buttonTaps), static_cast<unsigned long long>(c.spaceKeys),
-              static_cast<unsigned long long>(c.frames), mismatches, static_cast<double>(warm) / 1e6, args.warmup,
-              static_cast<double>(end) / 1e6, growth);
+  std::printf(
+      "soak: %ld levels (to level %d) in %.0f s: %llu actions, %llu solution presses, %llu random presses, "
+      "%llu button taps, %llu space keys, %llu frames; saved level differed from the level in play %ld "
+      "times; "
+      "resident memory %.1f MB after %ld levels, %.1f MB at the end (growth %lld bytes)\n",
+      levels, last, seconds, static_cast<unsigned long long>(c.actions),
+      static_cast<unsigned long long>(c.solutionPresses), static_cast<unsigned long long>(c.randomPresses),
+      static_cast<unsigned long long>(c.buttonTaps), static_cast<unsigned long long>(c.spaceKeys),
+      static_cast<unsigned long long>(c.frames), mismatches, static_cast<double>(warm) / 1e6, args.warmup,
+      static_cast<double>(end) / 1e6, growth);
   const bool memoryFlat = !warm || growth < (1 << 20);
   return mismatches == 0 && memoryFlat ? 0 : 1;
 }
@@ -397,7 +411,8 @@ bool ParseArgs(int argc, char** argv, Args& args) {
 
 constexpr const char* kUsage =
     "usage: creasely-endurance kill --runs N [--shop] | damaged --stores N | soak --levels N\n"
-    "         --dir DIR [--seed S] [--max-delay-ms MS] [--jobs J] [--warmup LEVELS] [--sane-level-numbers] [--from STORE]\n"
+    "         --dir DIR [--seed S] [--max-delay-ms MS] [--jobs J] [--warmup LEVELS] [--sane-level-numbers] "
+    "[--from STORE]\n"
     "Long runs of the real game, headless, on real SQLite stores in DIR:\n"
     "  kill      start the game N times and SIGKILL it at a random moment (up to --max-delay-ms),\n"
     "            then check the store opens and holds a level it had saved (--shop: kill during\n"

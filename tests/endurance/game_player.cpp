@@ -53,10 +53,16 @@ GamePlayer::~GamePlayer() {
   game_.reset();
 }
 
-GameManager* GamePlayer::manager() const { return world_.FindObjectOfType<GameManager>(); }
-GameController* GamePlayer::controller() const { return manager() ? manager()->Controller() : nullptr; }
+GameManager* GamePlayer::manager() const {
+  return world_.FindObjectOfType<GameManager>();
+}
+GameController* GamePlayer::controller() const {
+  return manager() ? manager()->Controller() : nullptr;
+}
 
-int GamePlayer::Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+int GamePlayer::Uniform(int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(random_);
+}
 
 void GamePlayer::Step(int frames) {
   for (int i = 0; i < frames; ++i) platform_.StepFrame();
@@ -102,7 +108,8 @@ std::optional<glm::vec2> GamePlayer::ExposedPoint(const Part& part) const {
     for (int j = 1; j < kSteps; ++j) {
       const glm::vec2 p{box.min.x + (box.max.x - box.min.x) * static_cast<float>(i) / kSteps,
                         box.min.y + (box.max.y - box.min.y) * static_cast<float>(j) / kSteps};
-      if (!area->ContainsWorldPoint(p) || world_.ui().IsPointerOverUI(world_.camera().WorldToScreen(p))) continue;
+      if (!area->ContainsWorldPoint(p) || world_.ui().IsPointerOverUI(world_.camera().WorldToScreen(p)))
+        continue;
       bool covered = false;
       for (const eng::PolygonHitArea* other : areas) {
         if (other == area || !other->ContainsWorldPoint(p)) continue;
@@ -125,7 +132,8 @@ bool GamePlayer::TapPart(const Part& part) {
 
 void GamePlayer::PressTowardsTheSolution() {
   // The level editor (a random tap may open it) is left with the escape key.
-  if (const editor::EditorScreen* editor = world_.FindObjectOfType<editor::EditorScreen>(); editor && editor->IsOpen()) {
+  if (const editor::EditorScreen* editor = world_.FindObjectOfType<editor::EditorScreen>();
+      editor && editor->IsOpen()) {
     platform_.ScheduleKey(world_.frameCount() + 1, eng::Key::Escape);
     Step(1);
     return;
@@ -149,7 +157,8 @@ void GamePlayer::PressTowardsTheSolution() {
     }
   }
   size_t same = 0;
-  while (same < history.size() && same < solution->groups.size() && history[same] == solution->groups[same]) ++same;
+  while (same < history.size() && same < solution->groups.size() && history[same] == solution->groups[same])
+    ++same;
   if (same == history.size() && same < solution->presses.size()) {
     const Part* part = c->partList.at(static_cast<size_t>(solution->presses[same])).get();
     if (part && TapPart(*part)) {
@@ -191,7 +200,8 @@ void GamePlayer::PressTowardsTheSolution() {
 void GamePlayer::PressARandomPart() {
   GameController* c = controller();
   if (!c || c->partList.empty()) return;
-  const Part* part = c->partList.at(static_cast<size_t>(Uniform(0, static_cast<int>(c->partList.size()) - 1))).get();
+  const Part* part =
+      c->partList.at(static_cast<size_t>(Uniform(0, static_cast<int>(c->partList.size()) - 1))).get();
   if (part && TapPart(*part)) ++counts_.randomPresses;
 }
 
@@ -208,7 +218,8 @@ void GamePlayer::TapARandomButton() {
     if (b->IsInteractable() && b->gameObject().activeInHierarchy()) buttons.push_back(b);
   }
   if (buttons.empty()) return;
-  if (TapButton(*buttons.at(static_cast<size_t>(Uniform(0, static_cast<int>(buttons.size()) - 1))))) ++counts_.buttonTaps;
+  if (TapButton(*buttons.at(static_cast<size_t>(Uniform(0, static_cast<int>(buttons.size()) - 1)))))
+    ++counts_.buttonTaps;
 }
 
 bool GamePlayer::TapButton(const eng::Button& button) {
@@ -257,12 +268,14 @@ bool GamePlayer::AnswerAnOpenOffer() {
     // Declining a theme offer is closing its popup: any other button on it.
     for (const eng::Button* b : world_.FindObjectsOfType<eng::Button>()) {
       bool onPanel = false;
-      for (const eng::GameObject* o = &b->gameObject(); o && !onPanel; o = o->parent()) onPanel = o == &themes->gameObject();
+      for (const eng::GameObject* o = &b->gameObject(); o && !onPanel; o = o->parent())
+        onPanel = o == &themes->gameObject();
       if (onPanel && b != take && b->IsInteractable()) answers.push_back(b);
     }
   }
   if (answers.empty()) return false;
-  if (TapButton(*answers.at(static_cast<size_t>(Uniform(0, static_cast<int>(answers.size()) - 1))))) ++counts_.offersAnswered;
+  if (TapButton(*answers.at(static_cast<size_t>(Uniform(0, static_cast<int>(answers.size()) - 1)))))
+    ++counts_.offersAnswered;
   return true;
 }
 
@@ -292,13 +305,15 @@ void GamePlayer::ShopAct() {
   } else if (roll < 88 && shop) {
     // A locked card unlocked from the shop (the reward arrives at once without an ad network).
     for (const eng::Ref<Track>& ref : shop->trackList) {
-      if (Track* card = ref.get(); card && ShopStore::LoadTrackStatus(card->TrackIndex()) == static_cast<int>(ItemStatus::Locked)) {
+      if (Track* card = ref.get();
+          card && ShopStore::LoadTrackStatus(card->TrackIndex()) == static_cast<int>(ItemStatus::Locked)) {
         card->Unlock();
         break;
       }
     }
     for (const eng::Ref<Themes>& ref : shop->themesList) {
-      if (Themes* card = ref.get(); card && ShopStore::LoadThemesStatus(card->ThemesIndex()) == static_cast<int>(ItemStatus::Locked)) {
+      if (Themes* card = ref.get();
+          card && ShopStore::LoadThemesStatus(card->ThemesIndex()) == static_cast<int>(ItemStatus::Locked)) {
         card->Unlock();
         break;
       }

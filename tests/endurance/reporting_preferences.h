@@ -22,7 +22,8 @@ struct StoredValue {
   int32_t number = 0;
   std::string text;
   bool operator==(const StoredValue& o) const {
-    return kind == o.kind && (kind != Kind::Int || number == o.number) && (kind != Kind::Text || text == o.text);
+    return kind == o.kind && (kind != Kind::Int || number == o.number) &&
+           (kind != Kind::Text || text == o.text);
   }
   std::string Show() const {
     if (kind == Kind::Int) return std::to_string(number);
@@ -44,7 +45,8 @@ inline std::string Hex(std::string_view text) {
 inline std::string Unhex(const std::string& hex) {
   if (hex == "-") return {};
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   return out;
 }
 
@@ -52,7 +54,9 @@ class ReportingPreferences final : public eng::Preferences {
  public:
   ReportingPreferences(eng::Preferences& inner, int fd) : inner_(inner), fd_(fd) {}
 
-  int32_t GetInt(std::string_view key, int32_t defaultValue) const override { return inner_.GetInt(key, defaultValue); }
+  int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
+    return inner_.GetInt(key, defaultValue);
+  }
   std::string GetString(std::string_view key, std::string_view defaultValue) const override {
     return inner_.GetString(key, defaultValue);
   }
@@ -141,7 +145,8 @@ inline StoredValue ReadValue(const eng::Preferences& store, const std::string& k
   v.kind = like.kind;
   if (like.kind == StoredValue::Kind::Int) {
     v.number = store.GetInt(key, 0);
-    if (store.GetInt(key, 1) != v.number) v = StoredValue{StoredValue::Kind::Text, 0, store.GetString(key, "")};
+    if (store.GetInt(key, 1) != v.number)
+      v = StoredValue{StoredValue::Kind::Text, 0, store.GetString(key, "")};
   } else {
     v.text = store.GetString(key, "");
   }

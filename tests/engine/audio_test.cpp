@@ -33,7 +33,8 @@ std::vector<float> MixFrames(AudioMixer& mixer, int frames) {
 
 float Peak(const std::vector<float>& out, int channel) {
   float peak = 0.0f;
-  for (size_t i = static_cast<size_t>(channel); i < out.size(); i += 2) peak = std::max(peak, std::fabs(out[i]));
+  for (size_t i = static_cast<size_t>(channel); i < out.size(); i += 2)
+    peak = std::max(peak, std::fabs(out[i]));
   return peak;
 }
 
@@ -131,10 +132,11 @@ class AudioBusyTest : public testing::TestWithParam<BusyCase> {};
 
 TEST_P(AudioBusyTest, PlayingCountFollowsTheVoice) {
   const BusyCase& c = GetParam();
-  AudioClipPtr clip = c.streamed
-                          ? eng::LoadAudioClip(std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/audio/tone_44k_stereo.ogg",
-                                               eng::AudioLoad::Stream)
-                          : Constant(0.25f, 100);
+  AudioClipPtr clip =
+      c.streamed
+          ? eng::LoadAudioClip(std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/audio/tone_44k_stereo.ogg",
+                               eng::AudioLoad::Stream)
+          : Constant(0.25f, 100);
   ASSERT_TRUE(clip);
   AudioMixer mixer;
   EXPECT_EQ(mixer.PlayingCount(), 0);
@@ -188,9 +190,11 @@ TEST_P(AudioGainTest, PeakFollowsVoiceAndMasterVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, AudioGainTest,
-                         testing::Values(GainCase{"unity", 1.0f, 1.0f, 1.0f}, GainCase{"music", 0.7f, 1.0f, 0.7f},
+                         testing::Values(GainCase{"unity", 1.0f, 1.0f, 1.0f},
+                                         GainCase{"music", 0.7f, 1.0f, 0.7f},
                                          GainCase{"master", 1.0f, 0.5f, 0.5f},
-                                         GainCase{"both", 0.7f, 0.5f, 0.35f}, GainCase{"muted", 0.0f, 1.0f, 0.0f}),
+                                         GainCase{"both", 0.7f, 0.5f, 0.35f},
+                                         GainCase{"muted", 0.0f, 1.0f, 0.0f}),
                          [](const testing::TestParamInfo<GainCase>& p) { return std::string(p.param.name); });
 
 // The level meter reports what was handed out: silence, a steady level, and a tone landing in
@@ -215,7 +219,9 @@ TEST(AudioMixerTest, OutputLevelMeasuresTheLastMix) {
   // A 10 kHz tone: the highest band carries it, the lowest next to nothing.
   mixer.StopAll();
   std::vector<float> tone(48000);
-  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 10000.0 * static_cast<double>(i) / 48000.0));
+  for (size_t i = 0; i < tone.size(); ++i)
+    tone[i] = 0.5f * static_cast<float>(
+                         std::sin(2.0 * 3.14159265358979 * 10000.0 * static_cast<double>(i) / 48000.0));
   mixer.Play(MakeClip(AudioMixer::kSampleRate, 1, std::move(tone)), {.volume = 1.0f, .loop = true});
   MixFrames(mixer, 4800);
   eng::MixLevel high = mixer.OutputLevel();
@@ -231,7 +237,8 @@ TEST(AudioMixerTest, SumIsClippedToTheUnitRange) {
   mixer.Play(MakeClip(AudioMixer::kSampleRate, 2, std::vector<float>(960, -0.6f)));  // L and R -0.6
   const std::vector<float> out = MixFrames(mixer, 64);
   EXPECT_FLOAT_EQ(out[0], 0.9f);
-  for (int i = 0; i < 3; ++i) mixer.Play(MakeClip(AudioMixer::kSampleRate, 1, std::vector<float>(480, -0.9f)));
+  for (int i = 0; i < 3; ++i)
+    mixer.Play(MakeClip(AudioMixer::kSampleRate, 1, std::vector<float>(480, -0.9f)));
   const std::vector<float> low = MixFrames(mixer, 64);
   EXPECT_FLOAT_EQ(low[0], -1.0f);
   mixer.StopAll();
@@ -315,7 +322,8 @@ TEST(AudioStreamTest, StreamPlaysTheSameSamplesAsTheDecodedClip) {
     fromDecoded.insert(fromDecoded.end(), x.begin(), x.end());
     fromStream.insert(fromStream.end(), y.begin(), y.end());
   }
-  for (size_t i = 0; i < fromDecoded.size(); ++i) ASSERT_NEAR(fromStream[i], fromDecoded[i], 1e-6) << "sample " << i;
+  for (size_t i = 0; i < fromDecoded.size(); ++i)
+    ASSERT_NEAR(fromStream[i], fromDecoded[i], 1e-6) << "sample " << i;
   // The fixture's tone: 0.5 on the left, 0.25 on the right.
   EXPECT_NEAR(Peak(fromStream, 0), 0.5f, 0.05f);
   EXPECT_NEAR(Peak(fromStream, 1), 0.25f, 0.05f);
@@ -341,7 +349,9 @@ void Put16(std::vector<unsigned char>& b, uint16_t v) {
 void Put32(std::vector<unsigned char>& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xFF));
 }
-void PutTag(std::vector<unsigned char>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void PutTag(std::vector<unsigned char>& b, const char* tag) {
+  b.insert(b.end(), tag, tag + 4);
+}
 
 // A WAV file: RIFF header, an optional odd-sized chunk before the format, "fmt ", "data".
 struct WavDef {
@@ -442,12 +452,25 @@ std::vector<DamagedCase> DamagedCases() {
   };
   cases.push_back({"TruncatedHeader", {'R', 'I', 'F', 'F', 0, 0}, eng::AudioLoad::Decode});
   cases.push_back({"DataPastTheEnd", wav([](WavDef& d) { d.dataSizeExtra = 100; }), eng::AudioLoad::Decode});
-  cases.push_back({"TwentyFourBit", wav([](WavDef& d) { d.bits = 24; d.data.resize(6); }), eng::AudioLoad::Decode});
-  cases.push_back({"ThreeChannels", wav([](WavDef& d) { d.channels = 3; d.data.resize(6); }), eng::AudioLoad::Decode});
-  cases.push_back({"HalfFrame", wav([](WavDef& d) { d.channels = 2; d.data.resize(6); }), eng::AudioLoad::Decode});
+  cases.push_back({"TwentyFourBit", wav([](WavDef& d) {
+                     d.bits = 24;
+                     d.data.resize(6);
+                   }),
+                   eng::AudioLoad::Decode});
+  cases.push_back({"ThreeChannels", wav([](WavDef& d) {
+                     d.channels = 3;
+                     d.data.resize(6);
+                   }),
+                   eng::AudioLoad::Decode});
+  cases.push_back({"HalfFrame", wav([](WavDef& d) {
+                     d.channels = 2;
+                     d.data.resize(6);
+                   }),
+                   eng::AudioLoad::Decode});
   cases.push_back({"NoSamples", wav([](WavDef& d) { d.data.clear(); }), eng::AudioLoad::Decode});
   cases.push_back({"ZeroRate", wav([](WavDef& d) { d.rate = 0; }), eng::AudioLoad::Decode});
-  cases.push_back({"NotAudio", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, eng::AudioLoad::Decode});
+  cases.push_back(
+      {"NotAudio", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, eng::AudioLoad::Decode});
   std::vector<unsigned char> ogg = FixtureBytes();
   std::vector<unsigned char> oggHead(ogg.begin(), ogg.begin() + 60);
   cases.push_back({"OggHeaderOnlyDecode", oggHead, eng::AudioLoad::Decode});
@@ -468,7 +491,9 @@ TEST_P(AudioDamagedTest, GivesNoClipAndLogsTheName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AudioDamagedTest, testing::ValuesIn(DamagedCases()),
-                         [](const testing::TestParamInfo<DamagedCase>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<DamagedCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST(AudioLoaderTest, MissingFileLogsItsPath) {
   eng::LogCapture log;

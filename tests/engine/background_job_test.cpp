@@ -1,10 +1,10 @@
 // A background job's work is done once the job is gone, with threads or without (the web build
 // runs it on the main thread): an owner that drops a job to take its result finds it there.
-#include <atomic>
+#include "engine/background_job.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/background_job.h"
+#include <atomic>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The camera's scale set outright: a framing that chooses its own units per pixel gets exactly
 // that on every screen shape, and screen and world points still map onto each other.
-#include <string>
+#include "engine/camera.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/camera.h"
+#include <string>
 
 namespace {
 

@@ -2,7 +2,6 @@
 // memory that was not theirs: each is refused with an error that names it, while the intact
 // files beside them still load. The files live in the fuzz corpora (tests/fuzz/corpus/).
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +52,7 @@ TEST(DamagedMedia, FontsWhoseTablesPointOutsideTheFileAreRefused) {
 TEST(DamagedMedia, OggStreamsWithDamagedCommentHeadersAreRefused) {
   const Case cases[] = {
       {"audio/tone.ogg", true},
-      {"audio/crash-ogg-comment-count", false},               // more comments than the packet holds
+      {"audio/crash-ogg-comment-count", false},             // more comments than the packet holds
       {"audio/crash-ogg-comment-list-unallocated", false},  // a count too large to allocate
       {"audio/crash-ogg-comment-header-cut", false},        // the file ends inside the header
       {"audio/tone_cut.ogg", false},                        // the file ends inside the samples

@@ -1,4 +1,6 @@
 // The font atlas: baking the default font, laying out text, and refusing unusable font files.
+#include "engine/font_atlas.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/font_atlas.h"
 #include "engine/log.h"
 
 namespace {
@@ -35,8 +36,8 @@ TEST(FontAtlas, DefaultFontBakesPrintableGlyphsIntoOneChannel) {
   const eng::FontAtlas& font = Font();
   ASSERT_GT(font.width(), 0);
   ASSERT_EQ(font.bitmap().size(), static_cast<size_t>(font.width()) * static_cast<size_t>(font.height()));
-  const size_t inked = static_cast<size_t>(std::count_if(font.bitmap().begin(), font.bitmap().end(),
-                                                         [](uint8_t v) { return v > 128; }));
+  const size_t inked = static_cast<size_t>(
+      std::count_if(font.bitmap().begin(), font.bitmap().end(), [](uint8_t v) { return v > 128; }));
   EXPECT_GT(inked, font.bitmap().size() / 50) << "glyphs were rendered into the atlas";
 
   // Each glyph's quad samples its own part of the atlas, inside the bitmap.
@@ -131,7 +132,8 @@ TEST(FontAtlas, AMissingOrDamagedFontLogsAnErrorAndGivesNoAtlas) {
   };
   const Case cases[] = {
       {"empty", {}},
-      {"text, not a font", std::vector<unsigned char>{'h', 'e', 'l', 'l', 'o', ' ', 'f', 'o', 'n', 't', 's', '!', '\n'}},
+      {"text, not a font",
+       std::vector<unsigned char>{'h', 'e', 'l', 'l', 'o', ' ', 'f', 'o', 'n', 't', 's', '!', '\n'}},
       {"truncated", truncated},
       {"no tables", noTables},
   };

@@ -1,14 +1,15 @@
 // The one frame body every platform runs: the step it hands the world, the size it follows, and
 // when it builds and presents a list.
-#include <vector>
+#include "engine/frame_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/frame_driver.h"
 #include "engine/game_object.h"
 #include "engine/render_list.h"
+#include "engine/routine.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
 #include "platform/template/template_platform.h"
@@ -57,7 +58,8 @@ TEST_F(FrameDriverTest, TheStepIsTheClocksAdvanceButAStallNeverJumpsTheGame) {
 }
 
 TEST_F(FrameDriverTest, TheCameraFollowsTheDrawableAndAResizeRedrawsAnUnchangedScreen) {
-  world.CreateObject("sheet").AddComponent<eng::SpriteRenderer>().sprite = eng::MakeRectSprite("", {1.0f, 1.0f});
+  world.CreateObject("sheet").AddComponent<eng::SpriteRenderer>().sprite =
+      eng::MakeRectSprite("", {1.0f, 1.0f});
   for (int i = 0; i < 5; ++i) StepAfter(0.016);
   EXPECT_EQ(world.camera().screenWidth, 300);
   EXPECT_EQ(world.camera().screenHeight, 600);
@@ -129,7 +131,8 @@ TEST(TemplatePlatform, RunsTheFrameBodyOnARealClock) {
   eng::World world;
   auto platform = eng::TemplatePlatform::Open(eng::PlatformConfig{});
   ASSERT_NE(platform, nullptr);
-  world.CreateObject("sheet").AddComponent<eng::SpriteRenderer>().sprite = eng::MakeRectSprite("", {1.0f, 1.0f});
+  world.CreateObject("sheet").AddComponent<eng::SpriteRenderer>().sprite =
+      eng::MakeRectSprite("", {1.0f, 1.0f});
   eng::FrameDriver driver(world, *platform);
   for (int i = 0; i < 3; ++i) driver.Step();
   EXPECT_EQ(world.frameCount(), 3u);

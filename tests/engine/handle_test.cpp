@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
+#include "engine/hook_trace.h"
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "engine/hook_trace.h"
 
 namespace {
 

@@ -112,7 +112,8 @@ TEST_F(IdleTest, AComponentsOwnTimerLetsTheWorldSleepUntilItIsDue) {
   world.Frame(world.SecondsUntilDue());
   EXPECT_EQ(timer.fired, 1);
   Frames(1);
-  EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "a timer that fired asks no more";
+  EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity())
+      << "a timer that fired asks no more";
 }
 
 TEST_F(IdleTest, AComponentThatCannotStartYetDoesNotKeepTheWorldAwake) {

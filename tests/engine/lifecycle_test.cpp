@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/hook_trace.h"
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "engine/hook_trace.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ struct LifecycleTest : ::testing::Test {
   HookTrace trace;  // before the world: its destroy hooks still write here
   eng::World world;
 
-  Traced& AddTraced(eng::GameObject& object, const char* tag) { return object.AddComponent<Traced>(&trace, tag); }
+  Traced& AddTraced(eng::GameObject& object, const char* tag) {
+    return object.AddComponent<Traced>(&trace, tag);
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Frame(kFrame);
   }
@@ -155,15 +157,25 @@ TEST_F(LifecycleTest, AnUpdateChangesWhoUpdatesLaterInTheSameFrame) {
   };
   const std::vector<Case> cases = {
       {"nothing", false, [](eng::World&, Traced&, Traced&) {}, {"before:update", "after:update"}},
-      {"disable the later one", false, [](eng::World&, Traced&, Traced& after) { after.SetEnabled(false); },
+      {"disable the later one",
+       false,
+       [](eng::World&, Traced&, Traced& after) { after.SetEnabled(false); },
        {"before:update"}},
-      {"enable the later one", true, [](eng::World&, Traced&, Traced& after) { after.SetEnabled(true); },
+      {"enable the later one",
+       true,
+       [](eng::World&, Traced&, Traced& after) { after.SetEnabled(true); },
        {"before:update", "after:update"}},
-      {"switch the later one's object off", false,
-       [](eng::World&, Traced&, Traced& after) { after.gameObject().SetActive(false); }, {"before:update"}},
-      {"destroy the later one", false, [](eng::World& w, Traced&, Traced& after) { w.Destroy(after); },
+      {"switch the later one's object off",
+       false,
+       [](eng::World&, Traced&, Traced& after) { after.gameObject().SetActive(false); },
        {"before:update"}},
-      {"disable the earlier one", false, [](eng::World&, Traced& before, Traced&) { before.SetEnabled(false); },
+      {"destroy the later one",
+       false,
+       [](eng::World& w, Traced&, Traced& after) { w.Destroy(after); },
+       {"before:update"}},
+      {"disable the earlier one",
+       false,
+       [](eng::World&, Traced& before, Traced&) { before.SetEnabled(false); },
        {"before:update", "after:update"}},
   };
   for (const Case& c : cases) {

@@ -1,12 +1,13 @@
 // Particle bursts: seeded repeatability, flight under gravity, the end of the burst, and the
 // draws they add to the render list.
+#include "engine/particle_burst.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/particle_burst.h"
 #include "engine/random.h"
 #include "engine/render_list.h"
 #include "engine/sprite.h"

@@ -1,3 +1,6 @@
+#include "engine/preferences.h"
+
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -16,14 +19,11 @@
 #include <variant>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/log.h"
 #include "engine/memory_preferences.h"
-#include "engine/preferences.h"
-#include "sqlite/store_test_support.h"
 #include "platform/headless/data_dir.h"
 #include "platform/sqlite/sqlite_preferences.h"
+#include "sqlite/store_test_support.h"
 
 namespace {
 
@@ -74,10 +74,16 @@ const Script SCRIPTS[] = {
     {"LastWriteWins", {{"CurrentLevel", 4}, {"CurrentLevel", 9}}, {{"CurrentLevel", true, 9, NO_STRING}}},
     {"IntExtremes",
      {{"Low", INT32_MIN}, {"High", INT32_MAX}, {"Zero", 0}},
-     {{"Low", true, INT32_MIN, NO_STRING}, {"High", true, INT32_MAX, NO_STRING}, {"Zero", true, 0, NO_STRING}}},
+     {{"Low", true, INT32_MIN, NO_STRING},
+      {"High", true, INT32_MAX, NO_STRING},
+      {"Zero", true, 0, NO_STRING}}},
     {"StringRoundTrip",
-     {{"Name", std::string("Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93")}, {"Quote", std::string("'); DROP TABLE preferences; --")}},
-     {{"Name", true, NO_INT, "Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93"},
+     {{"Name", std::string("Gr\xc3\xb6\xc3\x9f"
+                           "e \xe2\x9c\x93")},
+      {"Quote", std::string("'); DROP TABLE preferences; --")}},
+     {{"Name", true, NO_INT,
+       "Gr\xc3\xb6\xc3\x9f"
+       "e \xe2\x9c\x93"},
       {"Quote", true, NO_INT, "'); DROP TABLE preferences; --"}}},
     {"EmptyStringIsAValueNotTheDefault", {{"Cursor", std::string()}}, {{"Cursor", true, NO_INT, ""}}},
     {"StringWithNulKeepsItsLength", {{"Blob", NUL_TEXT}}, {{"Blob", true, NO_INT, NUL_TEXT}}},
@@ -89,7 +95,8 @@ const Script SCRIPTS[] = {
      {{"Track1Status", true, 1, NO_STRING}, {"Track1status", false, NO_INT, NO_STRING}}},
     {"KeysAreIndependent",
      {{"Track1Status", 1}, {"Track11Status", 2}},
-     {{"Track1Status", true, 1, NO_STRING}, {"Track11Status", true, 2, NO_STRING},
+     {{"Track1Status", true, 1, NO_STRING},
+      {"Track11Status", true, 2, NO_STRING},
       {"Track111Status", false, NO_INT, NO_STRING}}},
 };
 
@@ -108,8 +115,12 @@ const Backing BACKINGS[] = {
 };
 
 // Test names already say which case runs; print the name, not the bytes.
-void PrintTo(const Backing& backing, std::ostream* out) { *out << backing.name; }
-void PrintTo(const Script& script, std::ostream* out) { *out << script.name; }
+void PrintTo(const Backing& backing, std::ostream* out) {
+  *out << backing.name;
+}
+void PrintTo(const Script& script, std::ostream* out) {
+  *out << script.name;
+}
 
 class BackingTest : public testing::TestWithParam<std::tuple<Backing, Script>> {
  protected:
@@ -152,14 +163,15 @@ TEST_P(BackingTest, ScriptGivesExpectedReads) {
   EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, BackingTest, testing::Combine(testing::ValuesIn(BACKINGS), testing::ValuesIn(SCRIPTS)),
+INSTANTIATE_TEST_SUITE_P(Scripts, BackingTest,
+                         testing::Combine(testing::ValuesIn(BACKINGS), testing::ValuesIn(SCRIPTS)),
                          [](const testing::TestParamInfo<BackingTest::ParamType>& param) {
-                           return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
                          });
 
 // ---------------------------------------------------------------------------------------------
 // The SQLite file
-
 
 TEST_F(SqliteStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
   const std::string path = StorePath();
@@ -193,7 +205,8 @@ int32_t CommittedInt(const std::string& path, const char* key, int32_t fallback)
   int32_t value = fallback;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT int_value FROM preferences WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT int_value FROM preferences WHERE key = ?1", -1, &select, nullptr) ==
+        SQLITE_OK) {
       sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
       if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
     }
@@ -317,9 +330,10 @@ TEST_F(SqliteStoreTest, FailedWriteIsLoggedAndTheValueHoldsForTheRunOnly) {
   std::unique_ptr<eng::SqlitePreferences> prefs = eng::SqlitePreferences::Open(path);
   // Another writer makes every write to the table fail, as a full disk or a read-only medium
   // would (file permissions do not stop root, which the tests may run as).
-  ExecSql(path,
-          "CREATE TRIGGER refuse_insert BEFORE INSERT ON preferences BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-          "CREATE TRIGGER refuse_update BEFORE UPDATE ON preferences BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  ExecSql(
+      path,
+      "CREATE TRIGGER refuse_insert BEFORE INSERT ON preferences BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+      "CREATE TRIGGER refuse_update BEFORE UPDATE ON preferences BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 
   eng::LogCapture capture;
   prefs->SetInt("CurrentLevel", 4);
@@ -356,7 +370,8 @@ TEST_F(SqliteStoreTest, DamageThatLeavesTheValuesReadableKeepsThemInTheFreshStor
   }
   // Leave free pages in the file, then overwrite the first one: the integrity check fails while
   // every value can still be read.
-  ExecSql(path, "CREATE TABLE scratch (x); INSERT INTO scratch VALUES (zeroblob(40000)); DROP TABLE scratch;");
+  ExecSql(path,
+          "CREATE TABLE scratch (x); INSERT INTO scratch VALUES (zeroblob(40000)); DROP TABLE scratch;");
   std::string bytes = ReadBytes(path);
   ASSERT_GT(bytes.size(), 100u);
   const auto byteAt = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(bytes[i])); };
@@ -374,7 +389,8 @@ TEST_F(SqliteStoreTest, DamageThatLeavesTheValuesReadableKeepsThemInTheFreshStor
   EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, "keeping the 50 values"));
   prefs.reset();
   prefs = eng::SqlitePreferences::Open(path);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(prefs->GetInt("Track" + std::to_string(i) + "Status", -1), i % 3) << i;
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(prefs->GetInt("Track" + std::to_string(i) + "Status", -1), i % 3) << i;
 }
 
 // A store holding many values, spread over several pages of the file.
@@ -409,7 +425,8 @@ const Damage DAMAGES[] = {
      }},
     {"UnrelatedSchema",
      [](const std::string& path) {
-       ExecSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3);");
+       ExecSql(path,
+               "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3);");
      }},
     {"OurVersionOtherColumns",
      [](const std::string& path) {
@@ -417,7 +434,9 @@ const Damage DAMAGES[] = {
      }},
 };
 
-void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+void PrintTo(const Damage& damage, std::ostream* out) {
+  *out << damage.name;
+}
 
 class DamagedStoreTest : public SqliteStoreTest, public testing::WithParamInterface<Damage> {};
 
@@ -453,7 +472,9 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithAWarningAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, testing::ValuesIn(DAMAGES),
-                         [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<Damage>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(SqliteStoreTest, ASecondDamageInTheSameSecondGetsItsOwnAsideName) {
   const std::string path = StorePath();
@@ -478,7 +499,9 @@ struct DataDirCase {
   std::string expected;
 };
 
-void PrintTo(const DataDirCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DataDirCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DataDirTest : public testing::TestWithParam<DataDirCase> {};
 

@@ -1,11 +1,11 @@
 // Which part of the screen a frame must redraw over the last one: UI images item by item,
 // everything else as a whole.
+#include "engine/render_damage.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "engine/render_damage.h"
 
 namespace {
 
@@ -58,26 +58,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"Nothing", [](eng::RenderList&) {}, eng::Damage::Kind::None, {}},
         // The bar grows upward: its old and new rectangles, a pixel more on every side.
-        DamageCase{"BarGrows", [](eng::RenderList& l) { l.ui[0].rect.min.y = 690.5f; }, eng::Damage::Kind::Region,
+        DamageCase{"BarGrows",
+                   [](eng::RenderList& l) { l.ui[0].rect.min.y = 690.5f; },
+                   eng::Damage::Kind::Region,
                    {99, 689, 10, 32}},
         DamageCase{"TwoImagesChange",
                    [](eng::RenderList& l) {
                      l.ui[0].color.a = 0.5f;
                      l.ui[1].texture = "ui/icon.png";
                    },
-                   eng::Damage::Kind::Region, {99, 99, 242, 622}},
+                   eng::Damage::Kind::Region,
+                   {99, 99, 242, 622}},
         DamageCase{"ImageLeavesTheScreen",
-                   [](eng::RenderList& l) { l.ui[0].rect = {{396.0f, 790.0f}, {420.0f, 830.0f}}; },
-                   eng::Damage::Kind::Region, {99, 699, 301, 101}},
-        DamageCase{"TextChanges", [](eng::RenderList& l) { l.ui[2].text = "Level 2"; }, eng::Damage::Kind::Whole, {}},
-        DamageCase{"WorldMoves", [](eng::RenderList& l) { l.world[0].model[3].x = 0.1f; }, eng::Damage::Kind::Whole, {}},
-        DamageCase{"NewSprite", [](eng::RenderList& l) { l.world[0].sprite = eng::MakeRectSprite("", {2.0f, 2.0f}); },
-                   eng::Damage::Kind::Whole, {}},
-        DamageCase{"ImageAdded", [](eng::RenderList& l) { l.ui.push_back(l.ui[0]); }, eng::Damage::Kind::Whole, {}},
-        DamageCase{"ScreenResized", [](eng::RenderList& l) { l.screenWidth = 401; }, eng::Damage::Kind::Whole, {}},
-        DamageCase{"ClearColour", [](eng::RenderList& l) { l.clearColor.r = 0.5f; }, eng::Damage::Kind::Whole, {}},
-        DamageCase{"MostOfTheScreen", [](eng::RenderList& l) { l.ui[1].rect = {{0.0f, 0.0f}, {400.0f, 600.0f}}; },
-                   eng::Damage::Kind::Whole, {}}),
+                   [](eng::RenderList& l) {
+                     l.ui[0].rect = {{396.0f, 790.0f}, {420.0f, 830.0f}};
+                   },
+                   eng::Damage::Kind::Region,
+                   {99, 699, 301, 101}},
+        DamageCase{"TextChanges",
+                   [](eng::RenderList& l) { l.ui[2].text = "Level 2"; },
+                   eng::Damage::Kind::Whole,
+                   {}},
+        DamageCase{"WorldMoves",
+                   [](eng::RenderList& l) { l.world[0].model[3].x = 0.1f; },
+                   eng::Damage::Kind::Whole,
+                   {}},
+        DamageCase{"NewSprite",
+                   [](eng::RenderList& l) {
+                     l.world[0].sprite = eng::MakeRectSprite("", {2.0f, 2.0f});
+                   },
+                   eng::Damage::Kind::Whole,
+                   {}},
+        DamageCase{
+            "ImageAdded", [](eng::RenderList& l) { l.ui.push_back(l.ui[0]); }, eng::Damage::Kind::Whole, {}},
+        DamageCase{
+            "ScreenResized", [](eng::RenderList& l) { l.screenWidth = 401; }, eng::Damage::Kind::Whole, {}},
+        DamageCase{
+            "ClearColour", [](eng::RenderList& l) { l.clearColor.r = 0.5f; }, eng::Damage::Kind::Whole, {}},
+        DamageCase{"MostOfTheScreen",
+                   [](eng::RenderList& l) {
+                     l.ui[1].rect = {{0.0f, 0.0f}, {400.0f, 600.0f}};
+                   },
+                   eng::Damage::Kind::Whole,
+                   {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -111,8 +111,8 @@ TEST_F(RoutineTest, WaiterResumesInTheFrameTheInnerEndsBeforeAnyUpdate) {
   host.StartRoutine(Chain(host, gate, 3));
   // Inner routines end in frames 1, 2 and 3; every nested step re-closes the gate at once.
   Frames(4);
-  EXPECT_EQ(trace, (Trace{"f1:inner-end", "f1:chain-resumed-3-open", "f2:inner-end", "f2:chain-resumed-2-open",
-                          "f3:inner-end", "f3:chain-resumed-1-open"}));
+  EXPECT_EQ(trace, (Trace{"f1:inner-end", "f1:chain-resumed-3-open", "f2:inner-end",
+                          "f2:chain-resumed-2-open", "f3:inner-end", "f3:chain-resumed-1-open"}));
   // Updates run before routines, so they never see the gate open between the links of the chain.
   EXPECT_EQ(gate.seenByUpdate, (std::vector<std::string>{"closed", "closed", "closed", "open"}));
 }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "engine/hook_trace.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "engine/hook_trace.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ TEST_F(SceneTest, BackgroundLoadRisesToNineTenthsOneStepPerFrameAndHoldsUntilAll
   // Built but not yet part of the game: nothing woke, nothing can be found.
   EXPECT_EQ(world.Find("Game Manager"), nullptr);
   EXPECT_NE(world.Find("Splash"), nullptr);
-  EXPECT_EQ(trace, (HookTrace{"splash:update", "keeper:update", "splash:update", "keeper:update", "splash:update",
-                              "keeper:update", "splash:update", "keeper:update", "splash:update",
-                              "keeper:update"}));
+  EXPECT_EQ(trace,
+            (HookTrace{"splash:update", "keeper:update", "splash:update", "keeper:update", "splash:update",
+                       "keeper:update", "splash:update", "keeper:update", "splash:update", "keeper:update"}));
   trace.clear();
 
   load->allowSceneActivation = true;
@@ -71,8 +71,8 @@ TEST_F(SceneTest, BackgroundLoadRisesToNineTenthsOneStepPerFrameAndHoldsUntilAll
   EXPECT_FLOAT_EQ(load->progress(), 1.0f);
   EXPECT_EQ(world.activeScene(), 1);
   // The old scene goes with its hooks; the new one wakes, children included.
-  EXPECT_EQ(trace, (HookTrace{"splash:update", "keeper:update", "splash:disable", "splash:destroy", "manager:awake",
-                              "manager:enable", "sound:awake", "sound:enable"}));
+  EXPECT_EQ(trace, (HookTrace{"splash:update", "keeper:update", "splash:disable", "splash:destroy",
+                              "manager:awake", "manager:enable", "sound:awake", "sound:enable"}));
 }
 
 // A preparation started ahead is the one the load uses: the files are read once, and the load
@@ -114,7 +114,8 @@ TEST_F(SceneTest, ObjectsKeptAcrossLoadsSurviveWithTheirChildren) {
   EXPECT_NE(keeper->FindChild("KeeperChild"), nullptr);
   EXPECT_EQ(world.Find("Keeper"), keeper.get());
   EXPECT_NE(world.Find("Game Manager"), nullptr);
-  EXPECT_EQ(trace, (HookTrace{"manager:start", "sound:start", "keeper:update", "manager:update", "sound:update"}));
+  EXPECT_EQ(trace,
+            (HookTrace{"manager:start", "sound:start", "keeper:update", "manager:update", "sound:update"}));
 }
 
 TEST_F(SceneTest, LoadSceneAtOnceReplacesTheSceneInTheSameCall) {
@@ -122,8 +123,8 @@ TEST_F(SceneTest, LoadSceneAtOnceReplacesTheSceneInTheSameCall) {
   EXPECT_EQ(world.Find("Splash"), nullptr);
   EXPECT_NE(world.Find("Game Manager"), nullptr);
   EXPECT_NE(world.Find("Keeper"), nullptr);
-  EXPECT_EQ(trace, (HookTrace{"splash:disable", "splash:destroy", "manager:awake", "manager:enable", "sound:awake",
-                              "sound:enable"}));
+  EXPECT_EQ(trace, (HookTrace{"splash:disable", "splash:destroy", "manager:awake", "manager:enable",
+                              "sound:awake", "sound:enable"}));
 }
 
 TEST_F(SceneTest, AMissingSceneIndexIsLoggedAndChangesNothing) {
@@ -148,10 +149,11 @@ TEST(FindByName, SkipsObjectsThatAreNotActiveInALoadedScene) {
   const FindCase cases[] = {
       {"active", [](eng::World&, eng::GameObject&, eng::GameObject&) {}, true},
       {"switched off", [](eng::World&, eng::GameObject& t, eng::GameObject&) { t.SetActive(false); }, false},
-      {"parent switched off", [](eng::World&, eng::GameObject&, eng::GameObject& p) { p.SetActive(false); }, false},
+      {"parent switched off", [](eng::World&, eng::GameObject&, eng::GameObject& p) { p.SetActive(false); },
+       false},
       {"destroy requested", [](eng::World& w, eng::GameObject& t, eng::GameObject&) { w.Destroy(t); }, false},
-      {"kept across loads", [](eng::World& w, eng::GameObject& t, eng::GameObject&) { w.DontDestroyOnLoad(t); },
-       true},
+      {"kept across loads",
+       [](eng::World& w, eng::GameObject& t, eng::GameObject&) { w.DontDestroyOnLoad(t); }, true},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.label);

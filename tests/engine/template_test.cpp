@@ -1,17 +1,16 @@
 // Stored templates, instancing and resources by path.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/game_object.h"
+#include "engine/hook_trace.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "engine/hook_trace.h"
 
 namespace {
 

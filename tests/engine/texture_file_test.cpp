@@ -1,5 +1,9 @@
 // Picture files for textures: what is refused before decoding (too many pixels, not a regular
 // file, a path or link out of the content folder, too large) and what still decodes.
+#include "engine/texture_file.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,11 +12,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <stb_image_write.h>
-
-#include "engine/texture_file.h"
 
 namespace fs = std::filesystem;
 
@@ -70,8 +69,9 @@ TEST_F(TextureFileTest, DamagedHeadersTheFuzzerFoundAreRefusedBeforeDecoding) {
     const std::string bytes = read.str();
     ASSERT_FALSE(bytes.empty()) << c.file;
     eng::TexturePixels pixels;
-    EXPECT_EQ(eng::DecodeTexturePixels(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels),
-              c.reason);
+    EXPECT_EQ(
+        eng::DecodeTexturePixels(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels),
+        c.reason);
   }
 }
 
@@ -93,9 +93,7 @@ TEST_P(TextureRefusalTest, IsRefusedWithAReason) {
   fs::create_symlink(root_ / "outside.png", pictures + "/link_out.png");
   fs::create_symlink(root_, pictures + "/folder_out");
   fs::create_directories(pictures + "/folder.png");
-  {
-    std::ofstream big(pictures + "/big.png", std::ios::binary);
-  }
+  { std::ofstream big(pictures + "/big.png", std::ios::binary); }
   fs::resize_file(pictures + "/big.png", eng::kMaxTextureFileBytes + 1);  // sparse: costs no disk
   std::ofstream(pictures + "/junk.png") << "no picture in here";
 

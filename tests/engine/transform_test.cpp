@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/game_object.h"
@@ -51,7 +50,8 @@ TEST_F(TransformTest, WorldPositionRoundTripsThroughTheParent) {
 TEST_F(TransformTest, WorldRotationAndEulerZRoundTripThroughTheParent) {
   child.transform().SetEulerZ(-45.0f);
   EXPECT_NEAR(child.transform().EulerZ(), -45.0f, 1e-4f);
-  ExpectSameRotation(child.transform().localRotation(), glm::angleAxis(glm::radians(-75.0f), glm::vec3(0, 0, 1)));
+  ExpectSameRotation(child.transform().localRotation(),
+                     glm::angleAxis(glm::radians(-75.0f), glm::vec3(0, 0, 1)));
 
   const glm::quat tilted = glm::angleAxis(glm::radians(40.0f), glm::normalize(glm::vec3(1, 1, 0)));
   child.transform().SetRotation(tilted);
@@ -107,7 +107,8 @@ TEST(RotateAround, TurnsPositionAndOrientationAboutALineThroughAPoint) {
     part.transform().RotateAround(tc.point, tc.axis, tc.degrees);
     ExpectNear(part.transform().position(), tc.expected);
     const bool turned = glm::dot(tc.axis, tc.axis) > 0.0f;
-    const glm::quat q = turned ? glm::angleAxis(glm::radians(tc.degrees), glm::normalize(tc.axis)) : glm::quat(1, 0, 0, 0);
+    const glm::quat q =
+        turned ? glm::angleAxis(glm::radians(tc.degrees), glm::normalize(tc.axis)) : glm::quat(1, 0, 0, 0);
     ExpectSameRotation(part.transform().rotation(), q);
   }
 }

@@ -1,4 +1,6 @@
 // Tweens, frame by frame: curves, the exact end value, completion actions, delays and targets.
+#include "engine/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/game_object.h"
-#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
@@ -37,7 +38,7 @@ TEST(EaseValue, LinearAndOutExpoCurves) {
       {eng::Ease::Linear, 1.0f, 1.0f},  {eng::Ease::OutExpo, 0.0f, 0.0f},
       {eng::Ease::OutExpo, 0.1f, 0.5f}, {eng::Ease::OutExpo, 0.5f, 1.0f - 1.0f / 32.0f},
       {eng::Ease::OutExpo, 1.0f, 1.0f},  // exactly 1, not 1 - 2^-10
-      {eng::Ease::OutExpo, 2.0f, 1.0f},  {eng::Ease::Linear, -1.0f, 0.0f},
+      {eng::Ease::OutExpo, 2.0f, 1.0f}, {eng::Ease::Linear, -1.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
@@ -158,33 +159,67 @@ struct PropertyCase {
   glm::vec3 atEnd;
 };
 
-glm::vec3 WorldPos(eng::GameObject& o, eng::CanvasGroup&) { return o.transform().position(); }
-glm::vec3 LocalPos(eng::GameObject& o, eng::CanvasGroup&) { return o.transform().localPosition(); }
+glm::vec3 WorldPos(eng::GameObject& o, eng::CanvasGroup&) {
+  return o.transform().position();
+}
+glm::vec3 LocalPos(eng::GameObject& o, eng::CanvasGroup&) {
+  return o.transform().localPosition();
+}
 
 TEST(TweenProperties, EachPropertyMovesOnlyItsValue) {
   const PropertyCase cases[] = {
-      {"world x", [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.MoveX(o, 7.0f, 1.0f); }, WorldPos,
-       {3, 3, 0.25f}, {5, 3, 0.25f}, {7, 3, 0.25f}},
-      {"world y", [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.MoveY(o, -1.0f, 1.0f); }, WorldPos,
-       {3, 3, 0.25f}, {3, 1, 0.25f}, {3, -1, 0.25f}},
+      {"world x",
+       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.MoveX(o, 7.0f, 1.0f); },
+       WorldPos,
+       {3, 3, 0.25f},
+       {5, 3, 0.25f},
+       {7, 3, 0.25f}},
+      {"world y",
+       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.MoveY(o, -1.0f, 1.0f); },
+       WorldPos,
+       {3, 3, 0.25f},
+       {3, 1, 0.25f},
+       {3, -1, 0.25f}},
       {"world xy keeps z",
-       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.Move(o, {7.0f, -1.0f}, 1.0f); }, WorldPos,
-       {3, 3, 0.25f}, {5, 1, 0.25f}, {7, -1, 0.25f}},
-      {"rotation z", [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.RotateZ(o, 90.0f, 1.0f); },
+       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) {
+         t.Move(o, {7.0f, -1.0f}, 1.0f);
+       },
+       WorldPos,
+       {3, 3, 0.25f},
+       {5, 1, 0.25f},
+       {7, -1, 0.25f}},
+      {"rotation z",
+       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.RotateZ(o, 90.0f, 1.0f); },
        [](eng::GameObject& o, eng::CanvasGroup&) { return glm::vec3(o.transform().EulerZ(), 0, 0); },
-       {0, 0, 0}, {45, 0, 0}, {90, 0, 0}},
+       {0, 0, 0},
+       {45, 0, 0},
+       {90, 0, 0}},
       {"local scale",
-       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.Scale(o, {3.0f, 5.0f, 1.0f}, 1.0f); },
+       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) {
+         t.Scale(o, {3.0f, 5.0f, 1.0f}, 1.0f);
+       },
        [](eng::GameObject& o, eng::CanvasGroup&) { return o.transform().localScale(); },
-       {1, 1, 1}, {2, 3, 1}, {3, 5, 1}},
-      {"local x", [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.MoveLocalX(o, 5.0f, 1.0f); },
-       LocalPos, {1, 1, 0.25f}, {3, 1, 0.25f}, {5, 1, 0.25f}},
-      {"local y", [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.MoveLocalY(o, -3.0f, 1.0f); },
-       LocalPos, {1, 1, 0.25f}, {1, -1, 0.25f}, {1, -3, 0.25f}},
+       {1, 1, 1},
+       {2, 3, 1},
+       {3, 5, 1}},
+      {"local x",
+       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.MoveLocalX(o, 5.0f, 1.0f); },
+       LocalPos,
+       {1, 1, 0.25f},
+       {3, 1, 0.25f},
+       {5, 1, 0.25f}},
+      {"local y",
+       [](eng::Tweener& t, eng::GameObject& o, eng::CanvasGroup&) { t.MoveLocalY(o, -3.0f, 1.0f); },
+       LocalPos,
+       {1, 1, 0.25f},
+       {1, -1, 0.25f},
+       {1, -3, 0.25f}},
       {"canvas-group alpha",
        [](eng::Tweener& t, eng::GameObject&, eng::CanvasGroup& g) { t.Alpha(g, 0.0f, 1.0f); },
        [](eng::GameObject&, eng::CanvasGroup& g) { return glm::vec3(g.alpha, 0, 0); },
-       {1, 0, 0}, {0.5f, 0, 0}, {0, 0, 0}},
+       {1, 0, 0},
+       {0.5f, 0, 0},
+       {0, 0, 0}},
   };
   for (const PropertyCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -1,5 +1,7 @@
 // The user interface: layout at two screen sizes, the hit test, buttons, the frame's press
 // dispatch between widgets and the world, and the draw list.
+#include "engine/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +16,6 @@
 #include "engine/log.h"
 #include "engine/render_list.h"
 #include "engine/text.h"
-#include "engine/ui.h"
 #include "engine/ui_draws.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
@@ -81,20 +82,62 @@ struct LayoutCase {
 
 TEST_F(UiTest, AnchorsAndCanvasScalingPlaceWidgetsInScreenPixels) {
   const LayoutCase cases[] = {
-      {"centred, reference screen", {1080, 1920}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
+      {"centred, reference screen",
+       {1080, 1920},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
        {{440, 910}, {640, 1010}}},
-      {"centred, half-size screen", {540, 960}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
+      {"centred, half-size screen",
+       {540, 960},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
        {{220, 455}, {320, 505}}},
-      {"stretched with margins, reference", {1080, 1920}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100},
+      {"stretched with margins, reference",
+       {1080, 1920},
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-100, -100},
        {{50, 50}, {1030, 1870}}},
-      {"stretched with margins, half-size", {540, 960}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100},
+      {"stretched with margins, half-size",
+       {540, 960},
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-100, -100},
        {{25, 25}, {515, 935}}},
-      {"top-right corner, reference", {1080, 1920}, {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {100, 50},
+      {"top-right corner, reference",
+       {1080, 1920},
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-20, -30},
+       {100, 50},
        {{960, 30}, {1060, 80}}},
-      {"top-right corner, half-size", {540, 960}, {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {100, 50},
+      {"top-right corner, half-size",
+       {540, 960},
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-20, -30},
+       {100, 50},
        {{480, 15}, {530, 40}}},
       // A landscape window fits the reference height; the canvas grows wider than 1080 units.
-      {"bottom stretch, landscape", {1920, 1080}, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200},
+      {"bottom stretch, landscape",
+       {1920, 1080},
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 0},
+       {0, 200},
        {{0, 967.5f}, {1920, 1080}}},
   };
   eng::GameObject& o = world.CreateObject("Widget", &canvasObject);
@@ -150,7 +193,8 @@ TEST(UiHitTest, FindsTheTopmostActiveTargetUnderThePoint) {
       {"later sibling is on top", [](UiScene&, HitScene&) {}, centre, "Front"},
       {"point beside the front widget", [](UiScene&, HitScene&) {}, centre + glm::vec2(150, 0), "Back"},
       {"point outside every widget", [](UiScene&, HitScene&) {}, {20, 20}, ""},
-      {"inactive widget is ignored", [](UiScene&, HitScene& s) { s.front->SetActive(false); }, centre, "Back"},
+      {"inactive widget is ignored", [](UiScene&, HitScene& s) { s.front->SetActive(false); }, centre,
+       "Back"},
       {"disabled graphic is ignored",
        [](UiScene&, HitScene& s) {
          if (auto* graphic = s.front->GetComponent<eng::Graphic>()) graphic->SetEnabled(false);
@@ -167,10 +211,11 @@ TEST(UiHitTest, FindsTheTopmostActiveTargetUnderThePoint) {
        },
        centre, "Front"},
       {"group that does not block lets presses through to the widget below",
-       [](UiScene&, HitScene& s) { s.front->AddComponent<eng::CanvasGroup>().blocksRaycasts = false; }, centre,
-       "Back"},
+       [](UiScene&, HitScene& s) { s.front->AddComponent<eng::CanvasGroup>().blocksRaycasts = false; },
+       centre, "Back"},
       {"non-blocking group on the parent lets every widget under it through",
-       [](UiScene&, HitScene& s) { s.panel->AddComponent<eng::CanvasGroup>().blocksRaycasts = false; }, centre, ""},
+       [](UiScene&, HitScene& s) { s.panel->AddComponent<eng::CanvasGroup>().blocksRaycasts = false; },
+       centre, ""},
       {"a disabled non-blocking group changes nothing",
        [](UiScene&, HitScene& s) {
          auto& g = s.front->AddComponent<eng::CanvasGroup>();
@@ -179,11 +224,17 @@ TEST(UiHitTest, FindsTheTopmostActiveTargetUnderThePoint) {
        },
        centre, "Front"},
       {"scaled-down front widget hit-tests as drawn",
-       [](UiScene&, HitScene& s) { s.front->transform().SetLocalScale({0.25f, 0.25f, 1.0f}); },
+       [](UiScene&, HitScene& s) {
+         s.front->transform().SetLocalScale({0.25f, 0.25f, 1.0f});
+       },
        centre + glm::vec2(60, 0), "Back"},
-      {"unscaled front widget at the same point", [](UiScene&, HitScene&) {}, centre + glm::vec2(60, 0), "Front"},
+      {"unscaled front widget at the same point", [](UiScene&, HitScene&) {}, centre + glm::vec2(60, 0),
+       "Front"},
       {"front moved by its local position",
-       [](UiScene&, HitScene& s) { s.front->transform().SetLocalPosition({300, 0, 0}); }, centre, "Back"},
+       [](UiScene&, HitScene& s) {
+         s.front->transform().SetLocalPosition({300, 0, 0});
+       },
+       centre, "Back"},
       {"canvas with a higher sorting order is on top",
        [](UiScene& t, HitScene&) {
          t.ImageWidget("Overlay", t.MakeCanvas("Top", 1), {540, 960}, {100, 100});
@@ -194,7 +245,8 @@ TEST(UiHitTest, FindsTheTopmostActiveTargetUnderThePoint) {
          t.ImageWidget("Underlay", t.MakeCanvas("Bottom", -1), {540, 960}, {100, 100});
        },
        centre, "Front"},
-      {"inactive canvas is ignored", [](UiScene& t, HitScene&) { t.canvasObject.SetActive(false); }, centre, ""},
+      {"inactive canvas is ignored", [](UiScene& t, HitScene&) { t.canvasObject.SetActive(false); }, centre,
+       ""},
   };
   for (const HitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +290,9 @@ struct ButtonScene : UiScene {
   glm::vec2 inside = Screen({540, 960});
   glm::vec2 outside = Screen({540, 1200});
 
-  ButtonScene() { button.AddListener([this] { ++clicks; }); }
+  ButtonScene() {
+    button.AddListener([this] { ++clicks; });
+  }
   void Frame() { world.Frame(1.0 / 60.0); }
 };
 
@@ -340,9 +394,14 @@ TEST(UiPressDispatch, APressOverAButtonReachesTheButtonAndNotTheWorldBehindIt) {
        [](eng::GameObject& b) {
          if (auto* button = b.GetComponent<eng::Button>()) button->interactable = false;
        },
-       {0.0f, 0.0f}, 0, 0},
+       {0.0f, 0.0f},
+       0,
+       0},
       {"on a button under a group that lets presses through",
-       [](eng::GameObject& b) { b.AddComponent<eng::CanvasGroup>().blocksRaycasts = false; }, {0.0f, 0.0f}, 0, 1},
+       [](eng::GameObject& b) { b.AddComponent<eng::CanvasGroup>().blocksRaycasts = false; },
+       {0.0f, 0.0f},
+       0,
+       1},
       {"on a hidden button", [](eng::GameObject& b) { b.SetActive(false); }, {0.0f, 0.0f}, 0, 1},
   };
   for (const Case& c : cases) {
@@ -378,11 +437,15 @@ std::vector<std::string> Textures(const eng::RenderList& list) {
 
 TEST_F(UiTest, DrawsFollowCanvasOrderThenTheTreeDepthFirst) {
   // Sorting order, not creation order, stacks canvases.
-  ImageWidget("TopImage", MakeCanvas("Top", 5), {540, 960}, {10, 10}).GetComponent<eng::Image>()->SetTexture("top");
+  ImageWidget("TopImage", MakeCanvas("Top", 5), {540, 960}, {10, 10})
+      .GetComponent<eng::Image>()
+      ->SetTexture("top");
   eng::GameObject& parent = ImageWidget("Parent", canvasObject, {540, 960}, {100, 100});
   parent.GetComponent<eng::Image>()->SetTexture("parent");
   ImageWidget("Child", parent, {50, 50}, {10, 10}).GetComponent<eng::Image>()->SetTexture("child");
-  ImageWidget("Sibling", canvasObject, {540, 960}, {10, 10}).GetComponent<eng::Image>()->SetTexture("sibling");
+  ImageWidget("Sibling", canvasObject, {540, 960}, {10, 10})
+      .GetComponent<eng::Image>()
+      ->SetTexture("sibling");
   ImageWidget("Hidden", canvasObject, {540, 960}, {10, 10}).SetActive(false);
   ImageWidget("BottomImage", MakeCanvas("Bottom", -1), {540, 960}, {10, 10})
       .GetComponent<eng::Image>()

@@ -215,8 +215,9 @@ TEST(Determinism, LongScriptedRunEndsInTheSameStateEveryTime) {
   const RunResult first = PlayScript(false);
   // The script reached every path whose order could matter.
   const Counters& n = first.counters;
-  SCOPED_TRACE(testing::Message() << "presses " << n.presses << ", folds " << n.folds << ", unfolds " << n.unfolds
-                                  << ", shakes " << n.shakes << ", wins " << n.wins << ", levels " << n.levels);
+  SCOPED_TRACE(testing::Message() << "presses " << n.presses << ", folds " << n.folds << ", unfolds "
+                                  << n.unfolds << ", shakes " << n.shakes << ", wins " << n.wins
+                                  << ", levels " << n.levels);
   EXPECT_GT(n.presses, 300);
   EXPECT_GT(n.folds, 50);
   EXPECT_GT(n.unfolds, 20);

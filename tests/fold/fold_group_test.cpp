@@ -49,7 +49,8 @@ TEST_F(FoldGroupTest, StatusStartsAtMinusPrerequisitesAndOnlyFoldableShowsLine) 
   std::vector<FoldGroup*> groups;
   std::vector<RotationAxis*> axes;
   for (int i = 0; i < 5; ++i) {
-    RotationAxis& a = level.AddAxis(std::to_string(i), {0.0f, static_cast<float>(i), 0.0f}, {1.0f, static_cast<float>(i), 0.0f});
+    RotationAxis& a = level.AddAxis(std::to_string(i), {0.0f, static_cast<float>(i), 0.0f},
+                                    {1.0f, static_cast<float>(i), 0.0f});
     groups.push_back(&level.AddGroup(std::to_string(i), {}, a));
   }
   // groups[0] has none, groups[1] one, groups[4] three prerequisites.
@@ -126,7 +127,9 @@ struct ReorderCase {
   std::vector<int> overlapOrders;
   std::vector<int> folded;
 };
-void PrintTo(const ReorderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReorderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReorderTest : public FoldGroupTest, public ::testing::WithParamInterface<ReorderCase> {};
 
@@ -135,7 +138,8 @@ TEST_P(ReorderTest, FoldMirrorsAndLiftsAndUnfoldRestores) {
   std::vector<Part*> parts = PartsBelow(c.orders);
   std::vector<Part*> overlap;
   for (size_t i = 0; i < c.overlapOrders.size(); ++i) {
-    overlap.push_back(&level.AddPart('o' + std::to_string(i), {static_cast<float>(i), 1.0f}, c.overlapOrders[i]));
+    overlap.push_back(
+        &level.AddPart('o' + std::to_string(i), {static_cast<float>(i), 1.0f}, c.overlapOrders[i]));
   }
   FoldGroup& g = level.AddGroup("g", parts, axis, overlap);
   RunFrames(world, 1);

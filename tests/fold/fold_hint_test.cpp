@@ -1,12 +1,12 @@
 // The hint from the shared fold model: the next fold of a winning order, or the unfold back to
 // the longest prefix that still extends one.
-#include <cctype>
-#include <string>
-#include <vector>
+#include "fold/fold_hint.h"
 
 #include <gtest/gtest.h>
 
-#include "fold/fold_hint.h"
+#include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,9 +62,9 @@ TEST(FoldHintUnfold, UndoesBackToTheLongestPrefixThatStillWins) {
   // Asking d above b as well leaves one winning order, A B D: after A D the folds extend no
   // winning order, but their prefix A does.
   fold_rules::LevelDef level = TwoFlaps();
-  level.groups[1].overlap = {0, 1, 3};  // B covers d too
-  level.groups[2].overlap = {0, 2};     // D covers b
-  level.winCondition = {2, 1, 3, 2};    // b above a, d above b: only A B D
+  level.groups[1].overlap = {0, 1, 3};                          // B covers d too
+  level.groups[2].overlap = {0, 2};                             // D covers b
+  level.winCondition = {2, 1, 3, 2};                            // b above a, d above b: only A B D
   const Hint afterWrong = fold_rules::NextHint(level, {0, 2});  // A D: D now lies under what B brings
   EXPECT_EQ(afterWrong.kind, Hint::Kind::Unfold);
   EXPECT_EQ(afterWrong.keep, 1u) << "back to {A}, which A B D extends";

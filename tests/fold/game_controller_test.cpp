@@ -2,8 +2,6 @@
 // after a wrong complete fold, the win flag, the UI filter and the feedback gate.
 #include <gtest/gtest.h>
 
-#include "engine/tween.h"
-
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -11,6 +9,7 @@
 
 #include "engine/audio_clip.h"
 #include "engine/audio_source.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 #include "fold/level_fixture.h"
 #include "host/haptics.h"
@@ -134,7 +133,8 @@ TEST_F(ControllerTest, PressOnFoldedPartUnfoldsBackToItsGroup) {
   for (Part* p : {px, py, pz}) ASSERT_GT(PressAndSettle(*p), 0);
   ASSERT_EQ(controller().HistorySize(), 3u);
   ASSERT_EQ(Statuses(), (std::vector<int>{2, 2, 1, 0}));
-  EXPECT_EQ(haptics.played(), (Played{HapticPattern::LightImpact, HapticPattern::LightImpact, HapticPattern::LightImpact}));
+  EXPECT_EQ(haptics.played(),
+            (Played{HapticPattern::LightImpact, HapticPattern::LightImpact, HapticPattern::LightImpact}));
   haptics.Clear();
 
   world.DeliverPress(*py);
@@ -178,7 +178,7 @@ TEST_F(ControllerTest, PressWhileOperationRunsIsDropped) {
   BuildChain();
   world.DeliverPress(*px);
   RunFrames(world, 3);
-  world.DeliverPress(*px);    // would unfold X at once if taken
+  world.DeliverPress(*px);  // would unfold X at once if taken
   world.DeliverPress(*loose);
   RunUntil(world, [&] { return controller().IsCoroutineAllow(); });
   EXPECT_EQ(controller().HistorySize(), 1u);
@@ -201,10 +201,10 @@ TEST_F(ControllerTest, WrongCompleteFoldShakesThenUnfoldsEverything) {
   haptics.Clear();
 
   eng::GameObject& paper = level->paper;
-  std::vector<float> xs;       // paper x at the end of each frame after the shake started
-  size_t firstUnfold = 0;      // frame index at which the first medium haptic played
+  std::vector<float> xs;   // paper x at the end of each frame after the shake started
+  size_t firstUnfold = 0;  // frame index at which the first medium haptic played
   bool gateSeenOpen = false;
-  RunFrames(world, 1);         // the solved test runs and the shake starts
+  RunFrames(world, 1);  // the solved test runs and the shake starts
   ASSERT_EQ(haptics.played(), (Played{HapticPattern::Failure}));
   ASSERT_FALSE(controller().IsCoroutineAllow());
   for (int frame = 1; frame <= 200 && controller().HistorySize() > 0; ++frame) {
@@ -294,7 +294,9 @@ struct WinCase {
   std::vector<int> orders;  // sorting orders of the condition's parts, in order
   bool wins;
 };
-void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WinCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CheckWinTest : public ControllerTest, public ::testing::WithParamInterface<WinCase> {};
 
@@ -315,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(Conditions, CheckWinTest,
                                            WinCase{"Below", {1, 3}, false},
                                            WinCase{"SecondPairFails", {5, 1, 0, 4}, false},
                                            WinCase{"BothPairsHold", {5, 1, 4, 0}, true}),
-                         [](const ::testing::TestParamInfo<WinCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<WinCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(ControllerTest, WithoutGameManagerFoldsAndUnfoldsInSilence) {
   BuildChain();
@@ -372,7 +376,8 @@ TEST_F(ControllerTest, InstancedTemplateLevelFoldsItsOwnCopies) {
   EXPECT_EQ(copiedGroup->GetStatus(), 1);
   EXPECT_EQ(copiedPart->GetSortingOrder(), 3);
   EXPECT_EQ(group.GetStatus(), 0);
-  EXPECT_EQ(part.gameObject().GetComponent<eng::SpriteRenderer>()->sortingOrder(), 2);  // the template never starts
+  EXPECT_EQ(part.gameObject().GetComponent<eng::SpriteRenderer>()->sortingOrder(),
+            2);  // the template never starts
 }
 
 // --- presses through the engine's hit test ---------------------------------------------------

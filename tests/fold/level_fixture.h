@@ -11,10 +11,9 @@
 // Parts are squares centred where asked. Nothing starts until the first frame runs.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/game_object.h"
 #include "engine/hit_area.h"

@@ -102,7 +102,9 @@ struct SwingCase {
   glm::vec3 afterFirstStep;  // the centre after one 15° step
   glm::vec3 finish;
 };
-void PrintTo(const SwingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SwingSenseTest : public PartTest, public ::testing::WithParamInterface<SwingCase> {};
 
@@ -126,12 +128,28 @@ INSTANTIATE_TEST_SUITE_P(
     Sides, SwingSenseTest,
     ::testing::Values(
         // signed = +1: a right-handed turn about +x lifts y = -1 to negative z.
-        SwingCase{"BelowRightward", {0, 0, 0}, {1, 0, 0}, {0.0f, -1.0f}, {0.0f, -kC, -kS}, {0.0f, 1.0f, 0.0f}},
+        SwingCase{
+            "BelowRightward", {0, 0, 0}, {1, 0, 0}, {0.0f, -1.0f}, {0.0f, -kC, -kS}, {0.0f, 1.0f, 0.0f}},
         SwingCase{"AboveRightward", {0, 0, 0}, {1, 0, 0}, {0.0f, 1.0f}, {0.0f, kC, -kS}, {0.0f, -1.0f, 0.0f}},
-        SwingCase{"LeftOfUpward", {0, -1, 0}, {0, 1, 0}, {-2.0f, 0.0f}, {-2.0f * kC, 0.0f, -2.0f * kS}, {2.0f, 0.0f, 0.0f}},
-        SwingCase{"RightOfUpward", {0, -1, 0}, {0, 1, 0}, {2.0f, 0.0f}, {2.0f * kC, 0.0f, -2.0f * kS}, {-2.0f, 0.0f, 0.0f}},
+        SwingCase{"LeftOfUpward",
+                  {0, -1, 0},
+                  {0, 1, 0},
+                  {-2.0f, 0.0f},
+                  {-2.0f * kC, 0.0f, -2.0f * kS},
+                  {2.0f, 0.0f, 0.0f}},
+        SwingCase{"RightOfUpward",
+                  {0, -1, 0},
+                  {0, 1, 0},
+                  {2.0f, 0.0f},
+                  {2.0f * kC, 0.0f, -2.0f * kS},
+                  {-2.0f, 0.0f, 0.0f}},
         // A line that does not pass through the origin, and a part behind point 0.
-        SwingCase{"BelowOffsetLine", {5, 1, 0}, {7, 1, 0}, {0.0f, 0.0f}, {0.0f, 1.0f - kC, -kS}, {0.0f, 2.0f, 0.0f}}),
+        SwingCase{"BelowOffsetLine",
+                  {5, 1, 0},
+                  {7, 1, 0},
+                  {0.0f, 0.0f},
+                  {0.0f, 1.0f - kC, -kS},
+                  {0.0f, 2.0f, 0.0f}}),
     [](const ::testing::TestParamInfo<SwingCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PartTest, SecondTurnAboutSameLineReturnsPartAndFace) {
@@ -182,7 +200,9 @@ struct DashCase {
   glm::vec3 from, to;
   float eulerZ;
 };
-void PrintTo(const DashCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DashCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DashedLineTest : public PartTest, public ::testing::WithParamInterface<DashCase> {};
 
@@ -211,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(Directions, DashedLineTest,
                                            DashCase{"Leftward", {2, 0, 0}, {0, 0, 0}, 180.0f},
                                            DashCase{"Downward", {0, 1, 0}, {0, -1, 0}, -90.0f},
                                            DashCase{"UpRight", {0, 0, 0}, {1, 1, 0}, 45.0f}),
-                         [](const ::testing::TestParamInfo<DashCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<DashCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(PartTest, AxisWithSavedCopyMakesNoSecond) {
   RotationAxis& axis = level.AddAxis("x", {0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f});

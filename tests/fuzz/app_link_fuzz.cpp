@@ -11,8 +11,12 @@
 
 namespace {
 
-bool NameChar(char c) { return c != '&' && c != '='; }
-bool ValueChar(char c) { return c != '&' && c != '=' && c != '#'; }
+bool NameChar(char c) {
+  return c != '&' && c != '=';
+}
+bool ValueChar(char c) {
+  return c != '&' && c != '=' && c != '#';
+}
 
 // Leftmost match at or after `from`, trying every start and, greedily, every name length.
 bool Search(const std::string& url, size_t from, size_t& start, size_t& equals, size_t& end) {
@@ -58,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Escaping keeps only unreserved characters and '%', and unescaping gives the text back.
   const std::string escaped = UriParams::EscapeDataString(url);
   for (char c : escaped) {
-    FUZZ_CHECK((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-               c == '_' || c == '~' || c == '%');
+    FUZZ_CHECK((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '.' || c == '_' || c == '~' || c == '%');
   }
   FUZZ_CHECK(UriParams::UnescapeDataString(escaped) == url);
   return 0;

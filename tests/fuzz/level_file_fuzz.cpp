@@ -13,7 +13,9 @@
 
 namespace {
 
-bool InRange(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
+bool InRange(int index, size_t count) {
+  return index >= 0 && static_cast<size_t>(index) < count;
+}
 
 void CheckAccepted(const levels::LevelFile& level) {
   const size_t parts = level.parts.size();

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // A store moved aside keeps the bytes it had.
-  const std::vector<char> original(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
+  const std::vector<char> original(reinterpret_cast<const char*>(data),
+                                   reinterpret_cast<const char*>(data) + size);
   for (const fs::directory_entry& entry : fs::directory_iterator(WorkDir())) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("prefs.sqlite.corrupt-", 0) != 0 || name.find("-wal") != std::string::npos ||

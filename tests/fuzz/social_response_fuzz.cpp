@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   client.Pump();
 
   const int failing = size > 0 ? data[0] % 8 : 7;
-  const std::string raw = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
+  const std::string raw =
+      size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
   const char* prefixes[] = {"/me/friends", "/me/invitable_friends", "/me/?", "me/likes/", "/me/apprequests"};
   for (int i = 0; i < 5; ++i) {
     host::GraphResult result;
@@ -51,14 +52,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t read = 0;
   {
     FBManager fb;
-    fb.GetAllFriendsSuccessAction = [&](const FBManager::NodeList& l) { friends++; read += ReadAll(l); };
+    fb.GetAllFriendsSuccessAction = [&](const FBManager::NodeList& l) {
+      friends++;
+      read += ReadAll(l);
+    };
     fb.GetAllFriendsFailAction = [&](const std::string&) { (askingLikes ? likesFailed : friends)++; };
-    fb.GetInvitableFriendsSuccessAction = [&](const FBManager::NodeList& l) { invitable++; read += ReadAll(l); };
+    fb.GetInvitableFriendsSuccessAction = [&](const FBManager::NodeList& l) {
+      invitable++;
+      read += ReadAll(l);
+    };
     fb.GetInvitableFriendsFailAction = [&](const std::string&) { invitable++; };
-    fb.GetAvatarLinkSuccessAction = [&](const std::string& url) { avatar++; read += url.size(); };
+    fb.GetAvatarLinkSuccessAction = [&](const std::string& url) {
+      avatar++;
+      read += url.size();
+    };
     fb.GetAvatarLinkFailAction = [&](const std::string&) { avatar++; };
-    fb.CheckUserLike = [&](const FBManager::NodeList& l) { likes++; read += ReadAll(l); };
-    fb.AppRequestSuccessAction = [&](const FBManager::NodeList& l) { requests++; read += ReadAll(l); };
+    fb.CheckUserLike = [&](const FBManager::NodeList& l) {
+      likes++;
+      read += ReadAll(l);
+    };
+    fb.AppRequestSuccessAction = [&](const FBManager::NodeList& l) {
+      requests++;
+      read += ReadAll(l);
+    };
     fb.AppRequestFailAction = [&](const std::string&) { requests++; };
 
     fb.GetAllFriends();
@@ -75,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(likes + likesFailed <= 1);
     // Deletes are one path segment each.
     for (const auto& q : client.queries()) {
-      if (q.method == host::HttpMethod::DELETE) FUZZ_CHECK(q.path.find('/') == std::string::npos && !q.path.empty());
+      if (q.method == host::HttpMethod::DELETE)
+        FUZZ_CHECK(q.path.find('/') == std::string::npos && !q.path.empty());
     }
   }
   (void)read;

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(pixels.width > 0 && pixels.height > 0);
   FUZZ_CHECK(pixels.width <= eng::kMaxTextureSide && pixels.height <= eng::kMaxTextureSide);
   FUZZ_CHECK(static_cast<int64_t>(pixels.width) * pixels.height <= eng::kMaxTexturePixels);
-  FUZZ_CHECK(pixels.rgba.size() == static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4u);
+  FUZZ_CHECK(pixels.rgba.size() ==
+             static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4u);
   return 0;
 }

@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
-  static const fs::path root = fs::temp_directory_path() / ("creasely-fuzz-tracks-" + std::to_string(getpid()));
+  static const fs::path root =
+      fs::temp_directory_path() / ("creasely-fuzz-tracks-" + std::to_string(getpid()));
   fs::create_directories(root / "music");
   {
     std::ofstream out(root / "music" / "tracks.json", std::ios::binary | std::ios::trunc);

@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/multi_key_dictionary.h"
 #include "common/random_value.h"
@@ -26,13 +26,21 @@ using Pair = View::Pair;
 
 // The mutating operations are not part of the view's own surface, only of the interface.
 template <typename D>
-concept CanAdd = requires(D& d) { d.Add(std::string(), 0); };
+concept CanAdd = requires(D& d) {
+  d.Add(std::string(), 0);
+};
 template <typename D>
-concept CanRemove = requires(D& d) { d.Remove(std::string()); };
+concept CanRemove = requires(D& d) {
+  d.Remove(std::string());
+};
 template <typename D>
-concept CanSet = requires(D& d) { d.Set(std::string(), 0); };
+concept CanSet = requires(D& d) {
+  d.Set(std::string(), 0);
+};
 template <typename D>
-concept CanClear = requires(D& d) { d.Clear(); };
+concept CanClear = requires(D& d) {
+  d.Clear();
+};
 static_assert(!CanAdd<View> && !CanRemove<View> && !CanSet<View> && !CanClear<View>);
 static_assert(CanAdd<IDictionary<std::string, int>> && CanClear<IDictionary<std::string, int>>);
 static_assert(std::is_base_of_v<std::logic_error, NotSupportedError>);

@@ -83,7 +83,8 @@ TEST_F(KnownTemplates, TheLargestNumberFoldsBackInAFewLookUps) {
   for (const Case& c : {Case{391, 200, 391}, Case{kWindow, 200, kWindow}, Case{kWindow + 1, 200, 11},
                         Case{kWindow + 190, 200, 200}, Case{200, 200, 200}, Case{INT_MAX, 200, 97},
                         Case{INT_MAX, 0, INT_MAX}, Case{INT_MIN, 200, INT_MIN}}) {
-    EXPECT_EQ(GameManager::FoldBackStart(c.index, c.known), c.start) << c.index << " with lastTemplate " << c.known;
+    EXPECT_EQ(GameManager::FoldBackStart(c.index, c.known), c.start)
+        << c.index << " with lastTemplate " << c.known;
   }
   lastTemplate = 200;
   prefs.SetInt("CurrentLevel", INT_MAX);
@@ -332,13 +333,16 @@ class ArrivingLevels : public LevelFlow {
       const int n = Number(path);
       return arrived.count(n) && unregistered.count(n) ? unregistered[n] : nullptr;
     });
-    world.SetResourcePrefetcher([this](eng::World&, std::string_view path) { return unregistered.count(Number(path)) > 0; });
+    world.SetResourcePrefetcher(
+        [this](eng::World&, std::string_view path) { return unregistered.count(Number(path)) > 0; });
     world.SetResourceReadiness([this](eng::World&, std::string_view path) {
       asked.insert(Number(path));
       return arrived.count(Number(path)) > 0;
     });
   }
-  static int Number(std::string_view path) { return std::stoi(std::string(path.substr(path.rfind("Lv") + 2))); }
+  static int Number(std::string_view path) {
+    return std::stoi(std::string(path.substr(path.rfind("Lv") + 2)));
+  }
   std::set<int> arrived;
   std::set<int> asked;
 };

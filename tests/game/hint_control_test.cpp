@@ -1,7 +1,8 @@
 // The hint button on a level in play: the part it pulses on a fresh level, after a right fold
 // and after a wrong one, and when it stops.
-#include "game/level_flow_fixture.h"
 #include "level/hint_control.h"
+
+#include "game/level_flow_fixture.h"
 
 namespace level_flow {
 namespace {

@@ -7,12 +7,12 @@
 // gives and b then a does not (each flap's group covers the other flap).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -118,7 +118,8 @@ class LevelFlow : public testing::Test {
       dot.AddComponent<eng::RectTransform>();
       progress->progressDots.push_back(dot.AddComponent<eng::Image>());
     }
-    for (int t = 1; t <= 5; ++t) progress->thumbnailSprites.push_back(eng::MakeRectSprite("thumb" + std::to_string(t), {1, 1}));
+    for (int t = 1; t <= 5; ++t)
+      progress->thumbnailSprites.push_back(eng::MakeRectSprite("thumb" + std::to_string(t), {1, 1}));
     eng::GameObject& thumbnail = world.CreateObject("Thumbnail", &bar);
     thumbnail.AddComponent<eng::RectTransform>();
     progress->thumbnail = thumbnail.AddComponent<eng::Image>();

@@ -105,8 +105,8 @@ TEST_P(RateThreshold, ThreeOrMoreStarsOpenTheStorePageAndEveryRatingCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratings, RateThreshold,
-                         testing::Values(RateCase{0, true}, RateCase{5, true}, RateCase{4, true}, RateCase{3, true},
-                                         RateCase{2, false}, RateCase{1, false}));
+                         testing::Values(RateCase{0, true}, RateCase{5, true}, RateCase{4, true},
+                                         RateCase{3, true}, RateCase{2, false}, RateCase{1, false}));
 
 // A review service that answers as a test says.
 class ScriptedReview : public host::StoreReview {

@@ -1,14 +1,14 @@
 // The background music behind the music switch, heard through the default mixer: which track
 // plays, from where, and what is recorded.
-#include <sys/stat.h>
-
-#include <functional>
+#include "settings/music_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,6 @@
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
 #include "engine/world.h"
-#include "settings/music_manager.h"
 
 namespace {
 
@@ -54,8 +53,9 @@ class MusicManagerTest : public testing::Test {
     eng::SetCurrentPreferences(&prefs_);
     eng::DefaultMixer().StopAll();
     eng::DefaultMixer().SetMasterVolume(1.0f);
-    dir_ = fs::temp_directory_path() / ("creasely_music_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("creasely_music_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     for (int i = 0; i < 4; ++i) {
       const fs::path p = dir_ / ("track0" + std::to_string(i) + ".wav");
@@ -94,11 +94,13 @@ class MusicManagerTest : public testing::Test {
   }
   std::vector<int> Statuses() const {
     std::vector<int> s;
-    for (int i = 0; i < 4; ++i) s.push_back(prefs_.GetInt("Track" + std::to_string(i) + "Status", i == 0 ? 2 : -1));
+    for (int i = 0; i < 4; ++i)
+      s.push_back(prefs_.GetInt("Track" + std::to_string(i) + "Status", i == 0 ? 2 : -1));
     return s;
   }
   void SetStatuses(std::vector<int> s) {
-    for (int i = 0; i < 4; ++i) prefs_.SetInt("Track" + std::to_string(i) + "Status", s[static_cast<size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+      prefs_.SetInt("Track" + std::to_string(i) + "Status", s[static_cast<size_t>(i)]);
   }
 
   eng::MemoryPreferences prefs_;
@@ -229,7 +231,8 @@ TEST_F(MusicManagerTest, RecordedIndexOutsideTheListFallsBackToTrackZero) {
 
 TEST_F(MusicManagerTest, AdoptedClipIsUsedInsteadOfReadingTheFile) {
   fs::remove(paths_[0]);
-  eng::AudioClipPtr readAhead = std::make_shared<eng::AudioClip>(eng::AudioClip{"ahead", 48000, 1, std::vector<float>(4800, 0.25f), {}});
+  eng::AudioClipPtr readAhead = std::make_shared<eng::AudioClip>(
+      eng::AudioClip{"ahead", 48000, 1, std::vector<float>(4800, 0.25f), {}});
   MusicManager& m = world_.CreateObject("Game Manager").AddComponent<MusicManager>();
   m.clips = paths_;
   m.AdoptClip(paths_[0], readAhead);
@@ -270,8 +273,11 @@ TEST(MusicTrackList, AnUnusableListIsOneWarningAndTheDefaultTracks) {
       {"missing", [] {}, "no such file"},
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); }, "not a regular file"},
       {"a folder", [&] { fs::create_directories(list); }, "is a folder"},
-      {"too large", [&] { std::ofstream(list) << "[" << std::string(MusicManager::MAX_TRACK_LIST_BYTES, ' ') << "]"; }, "larger"},
-      {"too deep", [&] { std::ofstream(list) << std::string(30000, '[') << std::string(30000, ']'); }, "deep"},
+      {"too large",
+       [&] { std::ofstream(list) << "[" << std::string(MusicManager::MAX_TRACK_LIST_BYTES, ' ') << "]"; },
+       "larger"},
+      {"too deep", [&] { std::ofstream(list) << std::string(30000, '[') << std::string(30000, ']'); },
+       "deep"},
       {"not JSON", [&] { std::ofstream(list) << "{not json"; }, "not valid JSON"},
       {"not an array", [&] { std::ofstream(list) << R"({"file": "track00.ogg"})"; }, "not a JSON array"},
   };

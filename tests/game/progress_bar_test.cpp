@@ -25,12 +25,14 @@ TEST_P(ProgressBar, FillsThePositionInTheBlockAndShowsTheBlocksTheme) {
   EXPECT_EQ(progress->thumbnail->sprite, progress->thumbnailSprites[static_cast<size_t>(c.thumbnail)]);
   // Drawing again from the same saved level gives the same picture.
   progress->UpdateProgressBar();
-  EXPECT_EQ(progress->progressDots[20]->sprite, c.filled == 21 ? progress->progressDotFill : progress->progressDotOutline);
+  EXPECT_EQ(progress->progressDots[20]->sprite,
+            c.filled == 21 ? progress->progressDotFill : progress->progressDotOutline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ProgressBar,
-                         testing::Values(BarCase{1, 1, 0}, BarCase{20, 20, 0}, BarCase{21, 21, 0}, BarCase{22, 1, 1},
-                                         BarCase{43, 1, 2}, BarCase{85, 1, 4}, BarCase{105, 21, 4}));
+                         testing::Values(BarCase{1, 1, 0}, BarCase{20, 20, 0}, BarCase{21, 21, 0},
+                                         BarCase{22, 1, 1}, BarCase{43, 1, 2}, BarCase{85, 1, 4},
+                                         BarCase{105, 21, 4}));
 
 TEST_F(LevelFlow, NextLevelRedrawsTheBarAndANewBlockEmptiesIt) {
   AddTemplates({21, 22});

@@ -228,10 +228,13 @@ class LoggingPreferences final : public eng::Preferences {
   explicit LoggingPreferences(OrderLog& log) : log_(log) {}
   int32_t GetInt(std::string_view key, int32_t d) const override { return store_.GetInt(key, d); }
   void SetInt(std::string_view key, int32_t value) override {
-    log_.events.push_back("save " + std::string(key) + "=" + std::to_string(value) + " icons " + log_.icons());
+    log_.events.push_back("save " + std::string(key) + "=" + std::to_string(value) + " icons " +
+                          log_.icons());
     store_.SetInt(key, value);
   }
-  std::string GetString(std::string_view key, std::string_view d) const override { return store_.GetString(key, d); }
+  std::string GetString(std::string_view key, std::string_view d) const override {
+    return store_.GetString(key, d);
+  }
   void SetString(std::string_view key, std::string_view value) override { store_.SetString(key, value); }
   bool HasKey(std::string_view key) const override { return store_.HasKey(key); }
 
@@ -265,7 +268,9 @@ TEST_F(SettingsButtonsTest, EachButtonFlipsItsIconFirstThenTheSwitchIsSavedThenT
   host::SetCurrentHaptics(&haptics);
   Build();
   log.icons = [this] {
-    auto shown = [](const eng::Ref<eng::Button>& b) { return Icon(b).find("_on") != std::string::npos ? '1' : '0'; };
+    auto shown = [](const eng::Ref<eng::Button>& b) {
+      return Icon(b).find("_on") != std::string::npos ? '1' : '0';
+    };
     return std::string{shown(ui_->hapticToggle), shown(ui_->musicToggle), shown(ui_->soundToggle)};
   };
   log.events.clear();
@@ -275,11 +280,17 @@ TEST_F(SettingsButtonsTest, EachButtonFlipsItsIconFirstThenTheSwitchIsSavedThenT
   Tap(ui_->hapticToggle);
   // Icons read haptics, music, sound. Playing a track records it too (CurrentTrackIndex and the
   // track statuses), after the switch.
-  const std::vector<std::string> want = {
-      "save MusicEnable=0 icons 101", "save CurrentTrackIndex=0 icons 101", "save Track0Status=2 icons 101", "impact",
-      "save SoundEnable=0 icons 100", "impact",
-      "haptics off", "save HapticEnable=0 icons 000",
-      "haptics on", "save HapticEnable=1 icons 100", "impact"};
+  const std::vector<std::string> want = {"save MusicEnable=0 icons 101",
+                                         "save CurrentTrackIndex=0 icons 101",
+                                         "save Track0Status=2 icons 101",
+                                         "impact",
+                                         "save SoundEnable=0 icons 100",
+                                         "impact",
+                                         "haptics off",
+                                         "save HapticEnable=0 icons 000",
+                                         "haptics on",
+                                         "save HapticEnable=1 icons 100",
+                                         "impact"};
   EXPECT_EQ(log.events, want);
   host::SetCurrentHaptics(&haptics_);
   eng::SetCurrentPreferences(&prefs_);

@@ -1,17 +1,18 @@
 // The one-instance base: look-up, lazy creation, registration on wake, and the quit rule.
 //
 // The base keeps its state per type for the whole run, so every test uses its own type.
+#include "common/singleton.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
-#include "common/singleton.h"
 #include "engine/game_object.h"
+#include "engine/hook_trace.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "engine/hook_trace.h"
 
 namespace {
 
@@ -32,9 +33,11 @@ class Asker : public eng::ComponentOf<Asker<T>> {
 };
 
 const char* const kQuitWarning =
-    "[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again - returning null.";
+    "[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again - returning "
+    "null.";
 const char* const kTooMany =
-    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene "
+    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+    "scene "
     "might fix it.";
 
 int CountLines(const eng::LogCapture& log, eng::LogLevel level, const std::string& text) {

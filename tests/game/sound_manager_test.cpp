@@ -1,4 +1,6 @@
 // The sound effects behind the sound switch, heard through the default mixer.
+#include "settings/sound_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +13,6 @@
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
 #include "engine/world.h"
-#include "settings/sound_manager.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST_P(SoundNameTest, NamesAreComparedExactly) {
 INSTANTIATE_TEST_SUITE_P(Names, SoundNameTest,
                          testing::Values(NameCase{"fold", kFold}, NameCase{"unfold", kUnfold},
                                          NameCase{"success", kSuccess}, NameCase{"Fold", 0.0f},
-                                         NameCase{"fold ", 0.0f}, NameCase{"", 0.0f}, NameCase{"SUCCESS", 0.0f}));
+                                         NameCase{"fold ", 0.0f}, NameCase{"", 0.0f},
+                                         NameCase{"SUCCESS", 0.0f}));
 
 TEST_F(SoundManagerTest, FreshInstallHasSoundOn) {
   SoundManager& m = StartManager();

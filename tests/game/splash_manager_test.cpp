@@ -1,14 +1,15 @@
 // The splash loader's activation rule against the engine's background scene load.
+#include "level/splash_manager.h"
+
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "level/loading_bar.h"
-#include "level/splash_manager.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ class Splash : public testing::Test {
     }
     world.RegisterScene(1, std::move(game));
     eng::SceneDef startup;
-    startup.steps.push_back([this](eng::World& w) { splash = &w.CreateObject("Splash").AddComponent<SplashManager>(); });
+    startup.steps.push_back(
+        [this](eng::World& w) { splash = &w.CreateObject("Splash").AddComponent<SplashManager>(); });
     world.RegisterScene(0, std::move(startup));
     world.LoadScene(0);
   }

@@ -1,4 +1,6 @@
 // The delay cache: which durations share a wait object, and how long a shared wait lasts.
+#include "common/yielders.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <limits>
 #include <vector>
 
-#include "common/yielders.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -23,11 +24,12 @@ TEST(Yielders, DurationsThatRoundAlikeShareOneObject) {
   const ShareCase cases[] = {
       {0.25f, 0.25f, true},
       {0.25f, 0.05f, false},
-      {0.125f, 0.12f, true},   // 12.5 goes to the even 12
+      {0.125f, 0.12f, true},  // 12.5 goes to the even 12
       {0.125f, 0.13f, false},
-      {0.135f, 0.14f, true},   // the single-precision 0.135 lies just above the half
+      {0.135f, 0.14f, true},  // the single-precision 0.135 lies just above the half
       {0.254f, 0.25f, true},
-      {0.255f, 0.25f, true},   // widened first: single-precision arithmetic would make 25.5, then 26
+      {0.255f, 0.25f, true},  // widened first: single-precision arithmetic would
+                              // make 25.5, then 26
       {0.255f, 0.26f, false},
       {0.0f, -0.0f, true},
   };
@@ -50,7 +52,9 @@ TEST(Yielders, ADurationThatIsNotANumberIsLoggedAndWaitsNoTime) {
   EXPECT_EQ(log.Count(eng::LogLevel::Error, "not a finite number"), 1);
 }
 
-TEST(Yielders, EndOfFrameIsOneSharedObject) { EXPECT_EQ(Yielders::EndOffFrame(), Yielders::EndOffFrame()); }
+TEST(Yielders, EndOfFrameIsOneSharedObject) {
+  EXPECT_EQ(Yielders::EndOffFrame(), Yielders::EndOffFrame());
+}
 
 class Host : public eng::ComponentOf<Host> {};
 

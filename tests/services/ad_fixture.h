@@ -37,7 +37,8 @@ constexpr double kStep = 1.0 / 20.0;  // coarse frames: the ad layer counts seco
 
 class AdWorld {
  public:
-  explicit AdWorld(services::SimulatedAdNetworkOptions options = {}, TypeAdsMax types = TypeAdsMax::Inter | TypeAdsMax::Reward,
+  explicit AdWorld(services::SimulatedAdNetworkOptions options = {},
+                   TypeAdsMax types = TypeAdsMax::Inter | TypeAdsMax::Reward,
                    const host::ServiceSettings& settings = {})
       : network(options), attribution("device-test-1") {
     host::SetCurrentServiceSettings(settings);
@@ -92,9 +93,7 @@ class AdWorld {
     for (int i = 0; i < frames; ++i) world.Frame(kStep);
   }
 
-  std::string Warning() const {
-    return popup->gameObject().activeSelf() ? popupText->text : std::string();
-  }
+  std::string Warning() const { return popup->gameObject().activeSelf() ? popupText->text : std::string(); }
   std::vector<std::string> AnalyticNames() const {
     std::vector<std::string> names;
     for (const AnalyticCall& call : analytics) names.push_back(call.name);

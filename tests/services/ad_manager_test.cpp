@@ -26,21 +26,44 @@ struct DecisionRow {
   bool videoReady;
   bool interRewardInUse;
   bool interRewardReady;
-  const char* warning;  // "" for none
+  const char* warning;                 // "" for none
   std::vector<std::string> analytics;  // with isAutoLog
   RewardAdStatus result;
 };
 
 const std::vector<DecisionRow>& Rows() {
   static const std::vector<DecisionRow> rows = {
-      {"offline", false, true, false, false, kNoInternet,
-       {"monetize_reward_no_internet", "monetize_interstitial_no_internet"}, RewardAdStatus::NoInternet},
+      {"offline",
+       false,
+       true,
+       false,
+       false,
+       kNoInternet,
+       {"monetize_reward_no_internet", "monetize_interstitial_no_internet"},
+       RewardAdStatus::NoInternet},
       {"video_ready", true, true, false, false, "", {}, RewardAdStatus::ShowVideoReward},
-      {"fallback_ready", true, false, true, true, "", {"Monetize_no_reward"}, RewardAdStatus::ShowInterstitialReward},
-      {"fallback_not_ready", true, false, true, false, kNoVideo,
+      {"fallback_ready",
+       true,
+       false,
+       true,
+       true,
+       "",
+       {"Monetize_no_reward"},
+       RewardAdStatus::ShowInterstitialReward},
+      {"fallback_not_ready",
+       true,
+       false,
+       true,
+       false,
+       kNoVideo,
        {"Monetize_no_reward", "monetize_reward_no_internet", "monetize_interstitial_no_internet"},
        RewardAdStatus::NoVideoNoInterstitialReward},
-      {"no_fallback", true, false, false, false, kNoVideo,
+      {"no_fallback",
+       true,
+       false,
+       false,
+       false,
+       kNoVideo,
        {"Monetize_no_reward", "monetize_reward_no_internet", "monetize_interstitial_no_internet"},
        RewardAdStatus::NoVideoNoInterstitialReward},
   };
@@ -67,7 +90,8 @@ TEST_P(DecisionTableTest, ShowAdsRewardFollowsTheTable) {
   eng::LogCapture log;
   const int queriesBefore = ads.network.readinessQueries();
   int rewarded = 0;
-  const RewardAdStatus status = ads.facade->ShowAdsReward([&](int32_t) { rewarded++; }, "skip_level", isAutoLog);
+  const RewardAdStatus status =
+      ads.facade->ShowAdsReward([&](int32_t) { rewarded++; }, "skip_level", isAutoLog);
 
   EXPECT_EQ(status, row.result);
   EXPECT_EQ(ads.Warning(), row.warning);
@@ -83,15 +107,18 @@ TEST_P(DecisionTableTest, ShowAdsRewardFollowsTheTable) {
     EXPECT_EQ(call.parameters[1].name, "detail");
     EXPECT_EQ(std::get<std::string>(call.parameters[1].value), "");
   }
-  EXPECT_EQ(log.Count(eng::LogLevel::Error, "Monetize_no_reward"), isAutoLog && row.internet && !row.videoReady ? 1 : 0);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "Monetize_no_reward"),
+            isAutoLog && row.internet && !row.videoReady ? 1 : 0);
   EXPECT_EQ(log.Count(eng::LogLevel::Error, "No Internet"), row.internet ? 0 : 1);
-  EXPECT_EQ(log.Count(eng::LogLevel::Error, "! IsReady, ! MaxMediation.IsLoadInterstitial, NoVideoNoInterstitialReward"),
+  EXPECT_EQ(log.Count(eng::LogLevel::Error,
+                      "! IsReady, ! MaxMediation.IsLoadInterstitial, NoVideoNoInterstitialReward"),
             row.internet && !row.videoReady && !row.interRewardInUse ? 1 : 0);
   if (!row.internet) {
     EXPECT_EQ(ads.network.readinessQueries(), queriesBefore) << "offline, the controller is never asked";
   }
   // The reward wrapper is set exactly on the two "shown" results.
-  const bool shown = row.result == RewardAdStatus::ShowVideoReward || row.result == RewardAdStatus::ShowInterstitialReward;
+  const bool shown =
+      row.result == RewardAdStatus::ShowVideoReward || row.result == RewardAdStatus::ShowInterstitialReward;
   EXPECT_EQ(static_cast<bool>(ads.facade->onGetReward), shown);
   EXPECT_EQ(rewarded, 0) << "no reward before the service reports one";
 }
@@ -153,7 +180,8 @@ TEST(AdManagerTest, VideoClosedEarlyGrantsNothing) {
   AdWorld ads;
   ads.Run(2.0);
   int rewards = 0;
-  ASSERT_EQ(ads.facade->ShowAdsReward([&](int32_t) { rewards++; }, "p", false), RewardAdStatus::ShowVideoReward);
+  ASSERT_EQ(ads.facade->ShowAdsReward([&](int32_t) { rewards++; }, "p", false),
+            RewardAdStatus::ShowVideoReward);
   ads.Run(1.0);
   ads.network.CloseShownAd();
   ads.Run(6.0);
@@ -211,7 +239,8 @@ TEST(AdManagerTest, InterstitialIds) {
   EXPECT_FALSE(ads.network.shownAd().has_value());
 
   EXPECT_TRUE(ads.facade->IsInterstitialLoaded(1));
-  EXPECT_TRUE(ads.facade->ShowInterstitial("level_end", 1, nullptr, [&] { closed++; }, nullptr, nullptr));
+  EXPECT_TRUE(ads.facade->ShowInterstitial(
+      "level_end", 1, nullptr, [&] { closed++; }, nullptr, nullptr));
   ASSERT_TRUE(ads.network.shownAd().has_value());
   EXPECT_EQ(ads.network.shownAd()->kind, host::AdKind::Interstitial);
   EXPECT_TRUE(ads.facade->onClosed);
@@ -224,8 +253,10 @@ TEST(AdManagerTest, InterstitialIds) {
 TEST(AdManagerTest, RegisterInterstitialListenerReplacesAllFour) {
   AdWorld ads;
   ads.facade->RegisterInterstitialListener([] {}, [] {}, [] {}, [](int32_t) {});
-  EXPECT_TRUE(ads.facade->onOpening && ads.facade->onClosed && ads.facade->onAdClicked && ads.facade->onGetReward);
-  ads.facade->RegisterInterstitialListener(nullptr, [] {}, nullptr, nullptr);
+  EXPECT_TRUE(ads.facade->onOpening && ads.facade->onClosed && ads.facade->onAdClicked &&
+              ads.facade->onGetReward);
+  ads.facade->RegisterInterstitialListener(
+      nullptr, [] {}, nullptr, nullptr);
   EXPECT_FALSE(ads.facade->onOpening);
   EXPECT_TRUE(ads.facade->onClosed);
   EXPECT_FALSE(ads.facade->onAdClicked);
@@ -241,7 +272,8 @@ TEST(AdManagerTest, BannerAndUnsupportedOperations) {
   EXPECT_TRUE(ads.world.Find(services::AdOverlay::kBannerName) != nullptr);
   EXPECT_TRUE(ads.facade->HideBanner(0));
   EXPECT_FALSE(ads.network.IsAnyViewShowing(host::AdKind::Banner));
-  const host::AdColor colour = ads.network.FindView(host::AdKind::Banner, MaxMediationController::BannerAdUnitId())->background;
+  const host::AdColor colour =
+      ads.network.FindView(host::AdKind::Banner, MaxMediationController::BannerAdUnitId())->background;
   EXPECT_EQ(colour.alpha, 1.0f);
   EXPECT_EQ(colour.red + colour.green + colour.blue, 0.0f);
 
@@ -339,4 +371,3 @@ TEST(AdOverlayTest, AnEndlessCountdownNeverReadsAsARewardEarned) {
 }
 
 }  // namespace
-

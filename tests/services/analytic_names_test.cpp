@@ -1,6 +1,8 @@
 // The analytics vocabulary as the reports read it: each logging helper sends its event under the
 // agreed name with its parameters in order, and the names no helper sends (events, parameters,
 // user properties kept for the reports) hold their agreed texts.
+#include "analytics/analytic_names.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "analytics/analytic_manager.h"
-#include "analytics/analytic_names.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ std::string Sent(std::vector<AnalyticCall>& calls) {
   if (calls.size() != 1) return "calls: " + std::to_string(calls.size());
   const AnalyticCall& c = calls[0];
   if (c.parameters.size() != 2 || c.parameters[0].name != AnalyticParam::reason ||
-      std::get<std::string>(c.parameters[0].value) != "skip_level" || c.parameters[1].name != AnalyticParam::detail ||
+      std::get<std::string>(c.parameters[0].value) != "skip_level" ||
+      c.parameters[1].name != AnalyticParam::detail ||
       std::get<std::string>(c.parameters[1].value) != "why") {
     return "parameters out of order or lost";
   }
@@ -51,8 +53,10 @@ TEST(AnalyticNames, EveryNameIsTheAgreedText) {
       {"M_LogRewardSuccess", Sent<&M::M_LogRewardSuccess>, "monetize_reward_success"},
       {"M_LogInterstitialSuccess", Sent<&M::M_LogInterstitialSuccess>, "monetize_interstitial_success"},
       {"M_LogRewardNoInternet", Sent<&M::M_LogRewardNoInternet>, "monetize_reward_no_internet"},
-      {"M_LogInterstitialNoInternet", Sent<&M::M_LogInterstitialNoInternet>, "monetize_interstitial_no_internet"},
-      {"M_LogNoRewardNoInterstitial", Sent<&M::M_LogNoRewardNoInterstitial>, "monetize_no_reward_no_interstitial"},
+      {"M_LogInterstitialNoInternet", Sent<&M::M_LogInterstitialNoInternet>,
+       "monetize_interstitial_no_internet"},
+      {"M_LogNoRewardNoInterstitial", Sent<&M::M_LogNoRewardNoInterstitial>,
+       "monetize_no_reward_no_interstitial"},
       {"LogWatchAds",
        [](std::vector<AnalyticCall>& calls) -> std::string {
          M::LogWatchAds("offer", 3);

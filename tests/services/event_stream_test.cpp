@@ -1,12 +1,13 @@
 // Event streams and the social wrapper's hub: items, completion, errors, filtering by class and
 // the end of a subscription.
+#include "host/event_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/event_stream.h"
 #include "social/facebook_wrapper.h"
 
 namespace {

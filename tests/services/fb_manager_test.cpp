@@ -1,5 +1,7 @@
 // The social wrapper on the in-memory social client: every handler on fixture responses, the
 // shared list, the app-request deletes, the cursor, login streams, and hostile input.
+#include "social/fb_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +15,6 @@
 #include "host/social_client.h"
 #include "services/memory_social_client.h"
 #include "settings/save_load_manager.h"
-#include "social/fb_manager.h"
 #include "social/uri_params.h"
 
 namespace {
@@ -40,7 +41,8 @@ class FBManagerTest : public testing::Test {
   }
   int Queries(host::HttpMethod method, const std::string& prefix = "") const {
     int n = 0;
-    for (const auto& q : client_.queries()) n += q.method == method && q.path.compare(0, prefix.size(), prefix) == 0;
+    for (const auto& q : client_.queries())
+      n += q.method == method && q.path.compare(0, prefix.size(), prefix) == 0;
     return n;
   }
   static host::GraphResult Raw(std::string raw) {
@@ -72,9 +74,12 @@ TEST_F(FBManagerTest, LoginPublishesAndAsksForTheAvatar) {
   std::vector<std::string> seen;
   std::string avatar;
   fb_.GetAvatarLinkSuccessAction = [&](const std::string& url) { avatar = url; };
-  host::Subscription s = fb_.Login().Subscribe([&](const std::shared_ptr<const LoginEvent>& e) {
-    seen.push_back(e->LoginResult().accessToken ? "login " + e->LoginResult().accessToken->userId : "login");
-  }, [&](const host::StreamError& e) { seen.push_back(std::string("error ") + e->what()); });
+  host::Subscription s = fb_.Login().Subscribe(
+      [&](const std::shared_ptr<const LoginEvent>& e) {
+        seen.push_back(e->LoginResult().accessToken ? "login " + e->LoginResult().accessToken->userId
+                                                    : "login");
+      },
+      [&](const host::StreamError& e) { seen.push_back(std::string("error ") + e->what()); });
   client_.Init(nullptr);
   Settle();
   EXPECT_EQ(seen, std::vector<std::string>{"login 100000000000001"});
@@ -96,9 +101,10 @@ TEST_F(FBManagerTest, LoginErrorEndsTheStreamAndCancelIsSilent) {
   client_.graph().loginCancelled = true;
   std::vector<std::string> seen;
   auto record = [&](host::Observable<std::shared_ptr<const LoginEvent>> stream) {
-    return stream.Subscribe([&](const auto&) { seen.push_back("item"); },
-                            [&](const host::StreamError& e) { seen.push_back(std::string("error:") + e->what()); },
-                            [&] { seen.push_back("completed"); });
+    return stream.Subscribe(
+        [&](const auto&) { seen.push_back("item"); },
+        [&](const host::StreamError& e) { seen.push_back(std::string("error:") + e->what()); },
+        [&] { seen.push_back("completed"); });
   };
   host::Subscription a = record(fb_.Login());
   Settle();
@@ -154,7 +160,8 @@ TEST_F(FBManagerTest, InvitationsAndTheirOutcomes) {
 
 TEST_F(FBManagerTest, AppLinkReadsEveryRequestAndDeletesEachOne) {
   LogIn();
-  client_.graph().appRequests = {{"r1", "9", "Ada", "gift:5"}, {"r2", "9", "Ada", ""}, {"../me/friends?x", "9", "Bao", "gift:1"}};
+  client_.graph().appRequests = {
+      {"r1", "9", "Ada", "gift:5"}, {"r2", "9", "Ada", ""}, {"../me/friends?x", "9", "Bao", "gift:1"}};
   client_.graph().appLinkUrl = "https://fb.me/creasely?target_url=x&request_ids=1,2&ref=notif";
   std::vector<std::string> received;
   fb_.AppRequestSuccessAction = [&](const FBManager::NodeList& list) {
@@ -182,7 +189,8 @@ TEST_F(FBManagerTest, AppLinkWithoutRequestsQueriesNothing) {
     fb_.CheckAppLink();
     Settle();
   }
-  client_.graph().appLinkUrl = "https://fb.me/?request_ids=1&pad=" + std::string(FBManager::kMaxLinkBytes, 'a');
+  client_.graph().appLinkUrl =
+      "https://fb.me/?request_ids=1&pad=" + std::string(FBManager::kMaxLinkBytes, 'a');
   fb_.CheckAppLink();
   Settle();
   EXPECT_EQ(fails, (std::vector<std::string>{"No app request.", "No app request."}));
@@ -203,7 +211,8 @@ TEST_F(FBManagerTest, ListHandlersShareOneListThatTheNextQueryClears) {
   fb_.GetAllFriends();
   Settle();
   EXPECT_EQ(friendsCount, 2u);
-  EXPECT_EQ(client_.queries().back().path, "/me/friends?fields=id,name,picture.width(40).height(40)&limit=100");
+  EXPECT_EQ(client_.queries().back().path,
+            "/me/friends?fields=id,name,picture.width(40).height(40)&limit=100");
   fb_.CheckUserLikes();
   Settle();
   EXPECT_EQ(client_.queries().back().path, "me/likes/" + host::CurrentServiceSettings().likedPageId);
@@ -271,7 +280,9 @@ TEST_F(FBManagerTest, AvatarAndShare) {
   EXPECT_EQ(avatar, client_.graph().pictureUrl);
 
   std::vector<std::string> shares;
-  fb_.GetShareResult = [&](const host::ShareResult& r) { shares.push_back(r.cancelled ? "cancelled" : r.postId); };
+  fb_.GetShareResult = [&](const host::ShareResult& r) {
+    shares.push_back(r.cancelled ? "cancelled" : r.postId);
+  };
   fb_.ShareFacebook();
   Settle();
   client_.graph().shareCancelled = true;
@@ -298,18 +309,24 @@ TEST_F(FBManagerTest, HandlersOnFixtureResponses) {
     std::string prefix;
     host::GraphResult response;
     std::function<void()> ask;
-    const char* expect;  // what the callbacks saw
+    const char* expect;   // what the callbacks saw
     const char* logLine;  // "" for none
   };
   std::string seen;
-  fb_.GetAllFriendsSuccessAction = [&](const FBManager::NodeList& l) { seen += "friends:" + std::to_string(l.size()); };
+  fb_.GetAllFriendsSuccessAction = [&](const FBManager::NodeList& l) {
+    seen += "friends:" + std::to_string(l.size());
+  };
   fb_.GetAllFriendsFailAction = [&](const std::string& e) { seen += "friends-fail:" + e; };
   fb_.CheckUserLike = [&](const FBManager::NodeList& l) { seen += "likes:" + std::to_string(l.size()); };
-  fb_.AppRequestSuccessAction = [&](const FBManager::NodeList& l) { seen += "requests:" + std::to_string(l.size()); };
+  fb_.AppRequestSuccessAction = [&](const FBManager::NodeList& l) {
+    seen += "requests:" + std::to_string(l.size());
+  };
   fb_.AppRequestFailAction = [&](const std::string& e) { seen += "requests-fail:" + e; };
   fb_.GetAvatarLinkSuccessAction = [&](const std::string& url) { seen += "avatar:" + url; };
   fb_.GetAvatarLinkFailAction = [&](const std::string& e) { seen += "avatar-fail:" + e; };
-  fb_.GetInvitableFriendsSuccessAction = [&](const FBManager::NodeList& l) { seen += "invitable:" + std::to_string(l.size()); };
+  fb_.GetInvitableFriendsSuccessAction = [&](const FBManager::NodeList& l) {
+    seen += "invitable:" + std::to_string(l.size());
+  };
   fb_.GetInvitableFriendsFailAction = [&](const std::string& e) { seen += "invitable-fail:" + e; };
   host::GraphResult error;
   error.error = "(#4) Rate limited";
@@ -325,21 +342,23 @@ TEST_F(FBManagerTest, HandlersOnFixtureResponses) {
       {"likes, error", "me/likes/", error, [&] { fb_.CheckUserLikes(); }, "friends-fail:(#4) Rate limited",
        "Apprequest Error:'(#4) Rate limited'"},
       {"requests, no data", "/me/apprequests", Raw("[]"), requests, "requests:0", ""},
-      {"requests, data not text", "/me/apprequests", Raw(R"({"data":[{"id":"a","data":5},{"id":"b","data":{"x":1}}]})"),
-       requests, "requests:0", ""},
+      {"requests, data not text", "/me/apprequests",
+       Raw(R"({"data":[{"id":"a","data":5},{"id":"b","data":{"x":1}}]})"), requests, "requests:0", ""},
       {"requests, error", "/me/apprequests", error, requests, "requests-fail:(#4) Rate limited",
        "Apprequest Error:'(#4) Rate limited'"},
       {"avatar, no picture", "/me/?", Raw(R"({"name":"x"})"), [&] { fb_.GetAvatarLink(); }, "avatar:", ""},
       {"avatar, error", "/me/?", error, [&] { fb_.GetAvatarLink(); }, "avatar-fail:(#4) Rate limited",
        "AvatarQuery  Error:'(#4) Rate limited'"},
-      {"invitable, no paging", "/me/invitable_friends", Raw(R"({"data":[{"id":"1"}]})"), [&] { fb_.GetInvitableFriends(); },
-       "invitable:1", ""},
+      {"invitable, no paging", "/me/invitable_friends", Raw(R"({"data":[{"id":"1"}]})"),
+       [&] { fb_.GetInvitableFriends(); }, "invitable:1", ""},
       {"invitable, not JSON", "/me/invitable_friends", Raw("{\"data\":["), [&] { fb_.GetInvitableFriends(); },
        "invitable-fail:Malformed response.", ""},
       {"friends, too deep", "/me/friends", Raw(std::string(5000, '[') + std::string(5000, ']')),
-       [&] { fb_.GetAllFriends(); }, "friends-fail:Malformed response.", "Apprequest Error:'Malformed response.'"},
+       [&] { fb_.GetAllFriends(); }, "friends-fail:Malformed response.",
+       "Apprequest Error:'Malformed response.'"},
       {"avatar, too large", "/me/?", Raw("\"" + std::string(host::JsonNode::kMaxBytes, 'a') + "\""),
-       [&] { fb_.GetAvatarLink(); }, "avatar-fail:Malformed response.", "AvatarQuery  Error:'Malformed response.'"},
+       [&] { fb_.GetAvatarLink(); }, "avatar-fail:Malformed response.",
+       "AvatarQuery  Error:'Malformed response.'"},
   };
   for (const Case& c : cases) {
     client_.ClearScriptedResponses();

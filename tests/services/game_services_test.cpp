@@ -1,5 +1,7 @@
 // The services start-up: its order on the main thread, the dependency check completing on the
 // analytics worker (failed and successful), the messaging token and its replacement.
+#include "analytics/game_services.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "analytics/analytic_manager.h"
-#include "analytics/game_services.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/memory_preferences.h"
@@ -79,8 +80,11 @@ TEST_F(GameServicesTest, StartRunsItsStepsInOrderAndTheCheckOnTheWorker) {
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Analytics initialised"));
 
   // Main-thread steps, in order: push registration, the check, the social wrapper, attribution.
-  const std::vector<std::string> steps = {"token registration on start on", "\"check_dependencies\"",
-                                          "social client: initialising", "\"set_debug\"", "\"init\"",
+  const std::vector<std::string> steps = {"token registration on start on",
+                                          "\"check_dependencies\"",
+                                          "social client: initialising",
+                                          "\"set_debug\"",
+                                          "\"init\"",
                                           "\"start\""};
   std::vector<std::string> order;
   for (const eng::LogLine& line : log.lines()) {
@@ -163,7 +167,8 @@ TEST(GameServicesDayTest, DayOfTheYear) {
     int year, month, day;
     const char* expected;
   };
-  for (const Case& c : {Case{2027, 1, 1, "1"}, Case{2028, 12, 31, "366"}, Case{2027, 12, 31, "365"}, Case{2027, 2, 9, "40"}}) {
+  for (const Case& c : {Case{2027, 1, 1, "1"}, Case{2028, 12, 31, "366"}, Case{2027, 12, 31, "365"},
+                        Case{2027, 2, 9, "40"}}) {
     std::tm date{};
     date.tm_year = c.year - 1900;
     date.tm_mon = c.month - 1;

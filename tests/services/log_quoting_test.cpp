@@ -1,8 +1,8 @@
 // Outside text that reaches the log (an address asked to be opened, an error a service
 // answered with) goes in quoted: bounded, with control characters escaped.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/log.h"
 #include "services/recording_url_opener.h"
@@ -18,7 +18,8 @@ bool Tame(const std::string& line) {
 
 TEST(LogQuoting, AddressesAskedToBeOpenedAreQuoted) {
   const std::string tail(5000, 'a');
-  for (const std::string& address : {"https://example.org/\x1b[2J" + tail, "javascript:x\n[error] forged line" + tail}) {
+  for (const std::string& address :
+       {"https://example.org/\x1b[2J" + tail, "javascript:x\n[error] forged line" + tail}) {
     eng::LogCapture log;
     services::RecordingUrlOpener opener;
     opener.OpenUrl(address);

@@ -31,7 +31,8 @@ std::vector<double> RetryWaits(const services::SimulatedAdNetwork& network, Kind
   }
   std::vector<double> waits;
   for (size_t i = 0; i + 1 < loads.size(); ++i) {
-    if (loads[i]->resultAt >= 0 && !loads[i]->succeeded) waits.push_back(loads[i + 1]->at - loads[i]->resultAt);
+    if (loads[i]->resultAt >= 0 && !loads[i]->succeeded)
+      waits.push_back(loads[i + 1]->at - loads[i]->resultAt);
   }
   return waits;
 }
@@ -67,8 +68,10 @@ TEST(MediationControllerTest, RetryDelaysDoubleUpToSixtyFourAndResetOnLoad) {
 }
 
 TEST(MediationControllerTest, RetryDelayTable) {
-  const std::vector<std::pair<int, float>> table = {{0, 1}, {1, 2}, {2, 4}, {3, 8}, {4, 16}, {5, 32}, {6, 64}, {7, 64}, {100, 64}};
-  for (const auto& [attempt, delay] : table) EXPECT_EQ(MaxMediationController::RetryDelaySeconds(attempt), delay) << attempt;
+  const std::vector<std::pair<int, float>> table = {{0, 1},  {1, 2},  {2, 4},  {3, 8},   {4, 16},
+                                                    {5, 32}, {6, 64}, {7, 64}, {100, 64}};
+  for (const auto& [attempt, delay] : table)
+    EXPECT_EQ(MaxMediationController::RetryDelaySeconds(attempt), delay) << attempt;
 }
 
 TEST(MediationControllerTest, RewardedRetriesLogTheirErrorCode) {
@@ -106,7 +109,8 @@ TEST(MediationControllerTest, ClickResetsTheInterstitialCountWhileLoadsFail) {
   EXPECT_EQ(ads.controller->interstitialRetryAttempt, 0);
   ASSERT_EQ(ads.attribution.events().size(), 2u);  // the impression, then the click
   EXPECT_EQ(ads.attribution.events()[1].name, "event_interstitial_ad_clicked");
-  EXPECT_EQ(ads.attribution.events()[1].values, (host::EventValues{{"interstitial_ad_clicked", "level_end"}}));
+  EXPECT_EQ(ads.attribution.events()[1].values,
+            (host::EventValues{{"interstitial_ad_clicked", "level_end"}}));
 }
 
 TEST(MediationControllerTest, AttributionEventsCarryThePlacementAsShown) {
@@ -170,10 +174,11 @@ TEST(MediationControllerTest, RewardedInterstitialHandlers) {
   ads.controller->OnRewardedInterstitialAdDismissedEvent("u");
   ads.controller->OnRewardedInterstitialAdReceivedRewardEvent("u");
   EXPECT_EQ(rewards, 1);
-  for (const char* line : {"Rewarded interstitial ad failed to load with error code: 7", "Rewarded interstitial ad loaded",
-                           "Rewarded interstitial ad failed to display with error code: 9",
-                           "Rewarded interstitial ad displayed", "Rewarded interstitial ad clicked",
-                           "Rewarded interstitial ad dismissed", "Rewarded interstitial ad received reward"}) {
+  for (const char* line :
+       {"Rewarded interstitial ad failed to load with error code: 7", "Rewarded interstitial ad loaded",
+        "Rewarded interstitial ad failed to display with error code: 9", "Rewarded interstitial ad displayed",
+        "Rewarded interstitial ad clicked", "Rewarded interstitial ad dismissed",
+        "Rewarded interstitial ad received reward"}) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Info, line)) << line;
   }
   // The placeholder unit never loads, so the kind never becomes ready.

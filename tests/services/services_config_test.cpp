@@ -1,21 +1,21 @@
 // The services configuration file and the bounded JSON reader.
+#include "services/services_config.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/log.h"
 #include "host/json_reader.h"
-#include "services/services_config.h"
 
 namespace {
 
 TEST(ServicesConfigTest, TheShippedFileHoldsTheDefaults) {
   eng::LogCapture log;
-  const services::ServicesConfig shipped = services::LoadServicesConfig(CREASELY_SOURCE_DIR "/content/config/services.json");
+  const services::ServicesConfig shipped =
+      services::LoadServicesConfig(CREASELY_SOURCE_DIR "/content/config/services.json");
   const host::ServiceSettings defaults;
   EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
   EXPECT_EQ(shipped.settings.mediationSdkKey, defaults.mediationSdkKey);
@@ -51,8 +51,9 @@ TEST(ServicesConfigTest, BadFieldsKeepTheirDefaultsAndNameNoValue) {
   EXPECT_FALSE(config.simulatedAds.autoClose);
   EXPECT_EQ(config.settings.attributionDevKey, "OtherKey123");
   EXPECT_EQ(config.analyticsStatus, host::DependencyStatus::Available);
-  for (const char* field : {"mediation.backend", "mediation.sdkKey", "mediation.simulated.autoClose", "mediation.simulated.seed",
-                            "analytics.dependencyStatus", "social is not an object"}) {
+  for (const char* field :
+       {"mediation.backend", "mediation.sdkKey", "mediation.simulated.autoClose", "mediation.simulated.seed",
+        "analytics.dependencyStatus", "social is not an object"}) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, field)) << field;
   }
   for (const eng::LogLine& line : log.lines()) EXPECT_EQ(line.text.find("OtherKey123"), std::string::npos);
@@ -85,7 +86,8 @@ TEST(ServicesConfigTest, AFifoOrADeepNestIsRefusedWithTheDefaults) {
 }
 
 TEST(JsonReaderTest, ReadsAndBounds) {
-  const host::JsonNode root = host::JsonNode::Parse(R"({"data":[{"id":"7","n":3,"ok":true,"x":null}],"s":"t"})");
+  const host::JsonNode root =
+      host::JsonNode::Parse(R"({"data":[{"id":"7","n":3,"ok":true,"x":null}],"s":"t"})");
   ASSERT_TRUE(root.ok());
   EXPECT_EQ(root["data"].Count(), 1u);
   EXPECT_EQ(root["data"][0]["id"].Value(), "7");
@@ -97,7 +99,8 @@ TEST(JsonReaderTest, ReadsAndBounds) {
   EXPECT_EQ(root["s"][0].Value(), "");
   EXPECT_EQ(root["data"].Value(), "");
 
-  const std::string deep = std::string(host::JsonNode::kMaxDepth, '[') + std::string(host::JsonNode::kMaxDepth, ']');
+  const std::string deep =
+      std::string(host::JsonNode::kMaxDepth, '[') + std::string(host::JsonNode::kMaxDepth, ']');
   EXPECT_TRUE(host::JsonNode::Parse(deep).ok());
   EXPECT_FALSE(host::JsonNode::Parse("[" + deep + "]").ok());
   EXPECT_TRUE(host::JsonNode::Parse("\"[[[[[[[[\"").ok()) << "brackets inside a string are not nesting";

@@ -23,7 +23,8 @@ TEST_P(TrackCardLooks, StoredStatusDrawsItsRow) {
   EXPECT_EQ(TextOf(card.trackNameTxt), want.name);
   EXPECT_EQ(Shown(card.unlockButton), want.unlock);
   EXPECT_EQ(Shown(card.previewButton), want.preview);
-  EXPECT_EQ(card.gameObject().GetComponent<eng::Image>()->sprite, want.dashed ? card.containerDashed : card.container);
+  EXPECT_EQ(card.gameObject().GetComponent<eng::Image>()->sprite,
+            want.dashed ? card.containerDashed : card.container);
   EXPECT_EQ(card.trackButton->interactable, want.selectable);
   EXPECT_EQ(Shown(card.pin), want.pin);
   EXPECT_EQ(Shown(card.previewIcon), want.previewIcon);
@@ -111,8 +112,8 @@ TEST_F(ShopFixture, UnlockDuringAPreviewKeepsThePreviewPlaying) {
   EXPECT_EQ(TrackStatus(2), 1);
   EXPECT_FALSE(Shown(TrackCard(2).unlockButton));
   EXPECT_TRUE(TrackCard(2).trackButton->interactable);
-  EXPECT_EQ(Heard(), 2);                    // the preview goes on
-  EXPECT_EQ(TrackStatus(0), 2);             // and the track in use is still the one in use
+  EXPECT_EQ(Heard(), 2);         // the preview goes on
+  EXPECT_EQ(TrackStatus(0), 2);  // and the track in use is still the one in use
   EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "rewarded"));  // a track card logs nothing
   // The sidebar has it at once; the preview still plays.
   EXPECT_EQ(ui_.musicSidebar->UnlockedTracks(), (std::vector<int>{0, 2}));

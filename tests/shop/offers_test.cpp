@@ -1,23 +1,24 @@
 // The offers of new content on leaving levels 7, 14, 21 ... 105: what each reveals and stores,
 // the preview it plays, the labels it shows, taking it and declining it.
-#include "shop/shop_fixture.h"
-
 #include "level/game_manager.h"
+#include "shop/shop_fixture.h"
 
 namespace {
 
 using shoptest::ShopFixture;
 
 struct OfferCase {
-  int left;      // the level just left
-  bool track;    // a track offer (else a theme offer)
-  int item;      // the track or theme it reveals
+  int left;    // the level just left
+  bool track;  // a track offer (else a theme offer)
+  int item;    // the track or theme it reveals
 };
 
 std::vector<OfferCase> EveryOffer() {
   std::vector<OfferCase> cases;
-  for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p) cases.push_back({GameManager::unlockMusicLevels[p], true, static_cast<int>(p) + 1});
-  for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) cases.push_back({GameManager::unlockThemesLevels[p], false, static_cast<int>(p) + 1});
+  for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p)
+    cases.push_back({GameManager::unlockMusicLevels[p], true, static_cast<int>(p) + 1});
+  for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p)
+    cases.push_back({GameManager::unlockThemesLevels[p], false, static_cast<int>(p) + 1});
   return cases;
 }
 

@@ -2,11 +2,11 @@
 // one Selected track and theme, the index naming it, no reveal lost behind the saved level.
 #include "shop/saved_state_repair.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/log.h"
 #include "engine/memory_preferences.h"
@@ -24,13 +24,20 @@ struct RepairCase {
 const RepairCase kCases[] = {
     {"FreshInstall", {}, {}, {}},
     {"ThemeKilledBetweenItsTwoStatuses",  // 1 -> 3: the new one written, the old one not yet
-     {{"CurrentThemesIndex", 3}, {"Themes1Status", 2}, {"Themes3Status", 2}, {"Themes0Status", 1},
+     {{"CurrentThemesIndex", 3},
+      {"Themes1Status", 2},
+      {"Themes3Status", 2},
+      {"Themes0Status", 1},
       {"Themes2Status", 1}},
      {{"Themes1Status", 1}, {"Themes3Status", 2}, {"CurrentThemesIndex", 3}},
      {"Themes1Status"}},
     {"TrackKilledAfterItsIndex",  // 1 -> 4: the index written, neither status
-     {{"CurrentTrackIndex", 4}, {"Track0Status", 1}, {"Track1Status", 2}, {"Track2Status", 1},
-      {"Track3Status", 1}, {"Track4Status", 1}},
+     {{"CurrentTrackIndex", 4},
+      {"Track0Status", 1},
+      {"Track1Status", 2},
+      {"Track2Status", 1},
+      {"Track3Status", 1},
+      {"Track4Status", 1}},
      {{"Track1Status", 1}, {"Track4Status", 2}, {"CurrentTrackIndex", 4}},
      {"Track1Status", "Track4Status"}},
     {"NoTrackSelectedAtAll",
@@ -52,10 +59,14 @@ const RepairCase kCases[] = {
     {"OnTheOfferLevelNothingIsDueYet", {{"CurrentLevel", 7}}, {}, {}},
     {"EveryOfferBehindALateLevel",
      {{"CurrentLevel", 106}, {"Track3Status", 1}, {"Themes2Status", 9}},
-     {{"Track1Status", 0}, {"Track3Status", 1}, {"Track10Status", 0}, {"Themes2Status", 0}, {"Themes5Status", 0}},
-     {"Track1Status", "Track2Status", "Track4Status", "Track5Status", "Track6Status", "Track7Status", "Track8Status",
-      "Track9Status", "Track10Status", "Themes1Status", "Themes2Status", "Themes3Status", "Themes4Status",
-      "Themes5Status"}},
+     {{"Track1Status", 0},
+      {"Track3Status", 1},
+      {"Track10Status", 0},
+      {"Themes2Status", 0},
+      {"Themes5Status", 0}},
+     {"Track1Status", "Track2Status", "Track4Status", "Track5Status", "Track6Status", "Track7Status",
+      "Track8Status", "Track9Status", "Track10Status", "Themes1Status", "Themes2Status", "Themes3Status",
+      "Themes4Status", "Themes5Status"}},
 };
 
 class SavedStateRepairTest : public testing::TestWithParam<RepairCase> {
@@ -86,6 +97,8 @@ TEST_P(SavedStateRepairTest, MendsWhatIsHalfChangedAndNamesEachKeyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SavedStateRepairTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<RepairCase>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<RepairCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace

@@ -1,15 +1,15 @@
 // The shop's names files (music/tracks.json, themes/themes.json) are content files: a FIFO or a
 // huge file in their place is refused at once and the cards keep their default names.
+#include "shop/shop_art.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "engine/log.h"
-#include "shop/shop_art.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ TEST(ShopArtNames, AFifoOrAHugeNamesFileGivesTheDefaultNames) {
   fs::create_directories(root / "music");
   fs::create_directories(root / "themes");
   ASSERT_EQ(::mkfifo((root / "themes" / "themes.json").c_str(), 0600), 0);
-  std::ofstream(root / "music" / "tracks.json") << "[" << std::string(ShopArt::MAX_NAMES_FILE_BYTES, ' ') << "]";
+  std::ofstream(root / "music" / "tracks.json")
+      << "[" << std::string(ShopArt::MAX_NAMES_FILE_BYTES, ' ') << "]";
   eng::LogCapture log;
   const ShopArt art(root.string());
   EXPECT_EQ(art.themeNames.front(), "Theme 1");

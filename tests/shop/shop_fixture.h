@@ -70,7 +70,8 @@ class ShopFixture : public testing::Test {
     eng::DefaultMixer().StopAll();
     eng::DefaultMixer().SetMasterVolume(1.0f);
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("creasely_shop_") + info->test_suite_name() + "_" + info->name());
+    dir_ = fs::temp_directory_path() /
+           (std::string("creasely_shop_") + info->test_suite_name() + "_" + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     for (int i = 0; i < kTracks; ++i) {
@@ -88,14 +89,16 @@ class ShopFixture : public testing::Test {
       }
     }
     // The interface art exists too, so the build logs nothing about missing files.
-    for (const char* art : {"ui/circle.png", "ui/card.png", "shop/pill.png", "shop/dialog.png", "shop/strip.png",
-                            "shop/track_card.png", "shop/track_card_dashed.png", "shop/theme_outline.png",
-                            "shop/theme_outline_dashed.png", "shop/theme_outline_selected.png"}) {
+    for (const char* art :
+         {"ui/circle.png", "ui/card.png", "shop/pill.png", "shop/dialog.png", "shop/strip.png",
+          "shop/track_card.png", "shop/track_card_dashed.png", "shop/theme_outline.png",
+          "shop/theme_outline_dashed.png", "shop/theme_outline_selected.png"}) {
       fs::create_directories((contentDir_ / art).parent_path());
       std::ofstream(contentDir_ / art);
     }
     fs::create_directories(contentDir_ / "ui" / "icons");
-    for (const char* icon : {"close", "music_note", "palette", "check", "play", "lock", "chevron_left", "chevron_right", "shop"}) {
+    for (const char* icon : {"close", "music_note", "palette", "check", "play", "lock", "chevron_left",
+                             "chevron_right", "shop"}) {
       std::ofstream(contentDir_ / "ui" / "icons" / (std::string(icon) + ".png"));
     }
     world_.camera().screenWidth = 1080;
@@ -161,8 +164,12 @@ class ShopFixture : public testing::Test {
     return static_cast<int>(std::lround(level / 1000.0f)) - 1;
   }
 
-  int TrackStatus(int i) const { return prefs_.GetInt("Track" + std::to_string(i) + "Status", i == 0 ? 2 : -1); }
-  int ThemesStatus(int i) const { return prefs_.GetInt("Themes" + std::to_string(i) + "Status", i == 0 ? 2 : -1); }
+  int TrackStatus(int i) const {
+    return prefs_.GetInt("Track" + std::to_string(i) + "Status", i == 0 ? 2 : -1);
+  }
+  int ThemesStatus(int i) const {
+    return prefs_.GetInt("Themes" + std::to_string(i) + "Status", i == 0 ? 2 : -1);
+  }
   std::vector<int> TrackStatuses() const {
     std::vector<int> s;
     for (int i = 0; i < kTracks; ++i) s.push_back(TrackStatus(i));
@@ -179,17 +186,21 @@ class ShopFixture : public testing::Test {
     return n;
   }
   void StoreTracks(const std::vector<int>& statuses) {
-    for (size_t i = 0; i < statuses.size(); ++i) prefs_.SetInt("Track" + std::to_string(i) + "Status", statuses[i]);
+    for (size_t i = 0; i < statuses.size(); ++i)
+      prefs_.SetInt("Track" + std::to_string(i) + "Status", statuses[i]);
   }
   void StoreThemes(const std::vector<int>& statuses) {
-    for (size_t i = 0; i < statuses.size(); ++i) prefs_.SetInt("Themes" + std::to_string(i) + "Status", statuses[i]);
+    for (size_t i = 0; i < statuses.size(); ++i)
+      prefs_.SetInt("Themes" + std::to_string(i) + "Status", statuses[i]);
   }
   static bool Shown(const eng::ObjectRef& o) { return o.get() && o->activeSelf(); }
   template <class T>
   static bool Shown(const eng::Ref<T>& c) {
     return c.get() && c->gameObject().activeSelf();
   }
-  static std::string TextOf(const eng::Ref<eng::Text>& t) { return t.get() ? t->text : std::string("<none>"); }
+  static std::string TextOf(const eng::Ref<eng::Text>& t) {
+    return t.get() ? t->text : std::string("<none>");
+  }
 
   eng::MemoryPreferences prefs_;
   eng::World world_;

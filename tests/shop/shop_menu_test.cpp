@@ -6,7 +6,9 @@ namespace {
 
 using shoptest::ShopFixture;
 
-glm::vec3 BoxAt(const ShopUi& ui) { return ui.shopMenu->box->transform().localPosition(); }
+glm::vec3 BoxAt(const ShopUi& ui) {
+  return ui.shopMenu->box->transform().localPosition();
+}
 
 TEST_F(ShopFixture, OpeningSlidesTheBoxInAndFadesTheDimIn) {
   world_.camera().screenWidth = 720;

@@ -1,14 +1,15 @@
 // The music sidebar's stepping and wrap-around over the unlocked tracks, its labels, and its
 // spectrum bars driven by what the mixer really hands out.
 #include "shop/shop_fixture.h"
-
 #include "shop/spectrum_indicator.h"
 
 namespace {
 
 using shoptest::ShopFixture;
 
-std::string Name(int track) { return "Track " + std::to_string(track + 1); }
+std::string Name(int track) {
+  return "Track " + std::to_string(track + 1);
+}
 
 struct Labels {
   std::string prev, current, next;
@@ -134,7 +135,8 @@ TEST_F(SidebarTest, SpectrumBarsMoveWithTheMixedOutput) {
   EXPECT_NEAR(spectrum->BarScale(0), SpectrumIndicator::TargetScale(level), 0.02f);
   EXPECT_GT(spectrum->BarScale(0), 0.4f);
   EXPECT_FLOAT_EQ(spectrum->BarScale(3), SpectrumIndicator::REST_SCALE);
-  EXPECT_NEAR(ui_.musicSidebar->musicSpectrum->FindChild("Bar0")->transform().localScale().y, spectrum->BarScale(0), 1e-6f);
+  EXPECT_NEAR(ui_.musicSidebar->musicSpectrum->FindChild("Bar0")->transform().localScale().y,
+              spectrum->BarScale(0), 1e-6f);
   Seconds(1.0);  // nothing pulled: the bars fall back
   EXPECT_FLOAT_EQ(spectrum->BarScale(0), SpectrumIndicator::REST_SCALE);
 }

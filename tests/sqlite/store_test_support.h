@@ -1,6 +1,7 @@
 // Shared by the preferences tests: a scratch folder, file bytes, SQL on a store file.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -10,8 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -68,7 +67,9 @@ class SqliteStoreTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
   std::string StorePath() const { return folder_.path() + "/preferences.sqlite3"; }
-  std::vector<std::string> AsideFiles() const { return FilesStartingWith(folder_.path(), "preferences.sqlite3.corrupt-"); }
+  std::vector<std::string> AsideFiles() const {
+    return FilesStartingWith(folder_.path(), "preferences.sqlite3.corrupt-");
+  }
 
   TempFolder folder_;
 };

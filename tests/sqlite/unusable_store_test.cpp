@@ -2,6 +2,7 @@
 // aside, what can be read kept), a read-only file or folder (memory for the run, said once),
 // something that is not a file; and the aside name taken without ever replacing a file.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -11,12 +12,10 @@
 #include <memory>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "engine/log.h"
-#include "sqlite/store_test_support.h"
 #include "platform/sqlite/move_aside.h"
 #include "platform/sqlite/sqlite_preferences.h"
+#include "sqlite/store_test_support.h"
 
 namespace {
 
@@ -124,7 +123,9 @@ TEST_P(HeaderDamageTest, IsMovedAsideKeepingWhatCanBeRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, HeaderDamageTest, testing::ValuesIn(HEADER_DAMAGES),
-                         [](const testing::TestParamInfo<HeaderDamage>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<HeaderDamage>& p) {
+                           return std::string(p.param.name);
+                         });
 
 // A read-only store file, and a store in a read-only folder (where even reading a store kept
 // with a write-ahead log needs care): values read, changes for this run, one error, no aside.
@@ -155,13 +156,16 @@ TEST_P(UnwritableStoreTest, ServesWhatItReadsAndSaysOnceThatNothingIsSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, UnwritableStoreTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "ReadOnlyFolder" : "ReadOnlyFile"; });
+                         [](const testing::TestParamInfo<bool>& p) {
+                           return p.param ? "ReadOnlyFolder" : "ReadOnlyFile";
+                         });
 
 TEST_F(SqliteStoreTest, AFifoIsNeitherOpenedNorMoved) {
   const std::string path = StorePath();
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   eng::LogCapture capture;
-  std::unique_ptr<eng::SqlitePreferences> prefs = eng::SqlitePreferences::Open(path);  // must not wait for a writer
+  std::unique_ptr<eng::SqlitePreferences> prefs =
+      eng::SqlitePreferences::Open(path);  // must not wait for a writer
   EXPECT_FALSE(prefs->IsPersistent());
   EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "not a regular file"));
   struct stat info {};

@@ -1,5 +1,6 @@
 // The credits list: what a damaged list is refused for, and the check that the list accounts for
 // every shipped file, on a small tree that shows each kind of fault.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,16 +9,20 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "../../tools/lib/credits_report.h"
 #include "settings/credits_list.h"
 
 namespace {
 
-const nlohmann::json kComponent = {{"id", "pics"},        {"name", "Some Pictures (set)"}, {"kind", "picture set"},
-                                   {"author", "A. Artist"}, {"origin", "npm pics 1.0"},       {"licence", "MIT"},
-                                   {"licenceFile", "licences/mit.txt"}, {"use", "level pictures"}, {"changes", "resized"},
+const nlohmann::json kComponent = {{"id", "pics"},
+                                   {"name", "Some Pictures (set)"},
+                                   {"kind", "picture set"},
+                                   {"author", "A. Artist"},
+                                   {"origin", "npm pics 1.0"},
+                                   {"licence", "MIT"},
+                                   {"licenceFile", "licences/mit.txt"},
+                                   {"use", "level pictures"},
+                                   {"changes", "resized"},
                                    {"files", {"content/pictures/*.png"}}};
 
 nlohmann::json GoodList() {
@@ -126,11 +131,13 @@ TEST_F(CreditsCheckTest, EachGapIsReported) {
        "content/pictures/sub/pear.png: shipped, but no entry of the credits list accounts for it"},
       {"a packaging file no entry owns", [this] { Write("packaging/linux/game.desktop"); },
        "packaging/linux/game.desktop: shipped, but no entry of the credits list accounts for it"},
-      {"an entry whose files are gone", [this] { std::filesystem::remove(root_ / "content/pictures/apple.png"); },
+      {"an entry whose files are gone",
+       [this] { std::filesystem::remove(root_ / "content/pictures/apple.png"); },
        "Some Pictures (set): 'content/pictures/*.png' matches no shipped file"},
       {"a licence text that is gone", [this] { std::filesystem::remove(root_ / "licences/mit.txt"); },
        "Some Pictures (set): licence file licences/mit.txt is missing"},
-      {"a compiled-in library no entry lists", [this] { Write("third_party/stb_impl.c", "#include <stb_image.h>\n#include \"stb_vorbis.h\"\n"); },
+      {"a compiled-in library no entry lists",
+       [this] { Write("third_party/stb_impl.c", "#include <stb_image.h>\n#include \"stb_vorbis.h\"\n"); },
        "third_party/stb_impl.c: stb_vorbis.h is compiled in, but no entry lists it"},
   };
   for (const Case& c : cases) {
@@ -145,8 +152,10 @@ TEST_F(CreditsCheckTest, EachGapIsReported) {
 TEST(CreditsRender, NamesEveryComponentWithItsLicenceAndChanges) {
   const credits::ReadResult read = credits::ParseCredits(GoodList());
   ASSERT_TRUE(read.ok()) << read.error;
-  for (const std::string& text : {credits_tools::RenderNotice(read.list), credits_tools::RenderMarkdown(read.list)}) {
-    for (const char* expected : {"Some Pictures (set)", "MIT", "resized", "A. Artist", "npm pics 1.0", "Apache-2.0"}) {
+  for (const std::string& text :
+       {credits_tools::RenderNotice(read.list), credits_tools::RenderMarkdown(read.list)}) {
+    for (const char* expected :
+         {"Some Pictures (set)", "MIT", "resized", "A. Artist", "npm pics 1.0", "Apache-2.0"}) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
   }

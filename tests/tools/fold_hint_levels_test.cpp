@@ -1,8 +1,8 @@
 // The hint on every shipped level: following it from a fresh sheet wins, and after a fold that
 // no winning order extends it first takes that fold back.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "../../tools/lib/level_model.h"
 #include "../../tools/lib/level_solver.h"
@@ -25,7 +25,8 @@ TEST(FoldHintOnShippedLevels, FollowingTheHintWinsAndAWrongFoldIsTakenBack) {
     while (!state.IsComplete()) {
       const fold_rules::Hint hint = fold_rules::NextHint(level, state.history());
       ASSERT_EQ(hint.kind, fold_rules::Hint::Kind::Fold);
-      ASSERT_EQ(state.GroupForPress(hint.part), hint.group) << "the hinted part's press folds the hinted group";
+      ASSERT_EQ(state.GroupForPress(hint.part), hint.group)
+          << "the hinted part's press folds the hinted group";
       state.Fold(hint.group);
     }
     EXPECT_TRUE(state.IsWon());

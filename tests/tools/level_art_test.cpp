@@ -1,17 +1,19 @@
 // The art rules on small fixtures, each made from a generated level and changed to break one
 // rule (tests/fixtures/art/levels): the checker names the broken rule, and the level as
 // generated passes them all.
+#include "../../tools/lib/level_art.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "../../tools/lib/level_art.h"
 #include "../../tools/lib/level_check.h"
 
 namespace {
 
-const std::filesystem::path kArt = std::filesystem::path(CREASELY_SOURCE_DIR) / "tests" / "fixtures" / "art" / "levels";
+const std::filesystem::path kArt =
+    std::filesystem::path(CREASELY_SOURCE_DIR) / "tests" / "fixtures" / "art" / "levels";
 
 TEST(ArtRules, EachFixtureFailsTheRuleItBreaks) {
   const struct {

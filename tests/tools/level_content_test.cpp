@@ -19,12 +19,15 @@ constexpr int kShippedCount = 200;
 TEST(ShippedLevels, EveryLevelPassesTheCheckerAndDifficultyClimbsInsideEachBlock) {
   std::vector<level_tools::LevelFigures> figures;
   for (int n = 1; n <= kShippedCount; ++n) {
-    const level_tools::LevelReport report = level_tools::CheckLevel(kContent / "levels" / ("lv" + std::to_string(n) + ".json"));
+    const level_tools::LevelReport report =
+        level_tools::CheckLevel(kContent / "levels" / ("lv" + std::to_string(n) + ".json"));
     EXPECT_TRUE(report.ok()) << report.Summary() << (report.errors.empty() ? "" : ": " + report.errors[0]);
-    EXPECT_TRUE(report.warnings.empty()) << report.Summary() << ": " << (report.warnings.empty() ? "" : report.warnings[0]);
+    EXPECT_TRUE(report.warnings.empty())
+        << report.Summary() << ": " << (report.warnings.empty() ? "" : report.warnings[0]);
     if (!report.level || report.solve.winningOrders == 0) continue;
     figures.push_back({n, static_cast<int>(report.level->groups.size()),
-                       std::log2(static_cast<double>(report.solve.ordersTried) / static_cast<double>(report.solve.winningOrders))});
+                       std::log2(static_cast<double>(report.solve.ordersTried) /
+                                 static_cast<double>(report.solve.winningOrders))});
   }
   const auto blocks = level_tools::SummariseByBlock(figures);
   std::printf("%s", level_tools::FormatBlockTable(blocks).c_str());
@@ -34,7 +37,8 @@ TEST(ShippedLevels, EveryLevelPassesTheCheckerAndDifficultyClimbsInsideEachBlock
     EXPECT_GT(b.lastGroups, b.firstGroups) << "block " << b.block + 1 << " does not climb";
   }
   // Each block after the first starts easier than the one before ended.
-  for (size_t i = 1; i < blocks.size(); ++i) EXPECT_LT(blocks[i].firstGroups, blocks[i - 1].lastGroups) << "block " << i + 1;
+  for (size_t i = 1; i < blocks.size(); ++i)
+    EXPECT_LT(blocks[i].firstGroups, blocks[i - 1].lastGroups) << "block " << i + 1;
   // The teaching levels: one flap; two flaps that never overlap (any order wins); an order that matters.
   ASSERT_GE(figures.size(), 3u);
   EXPECT_EQ(figures[0].groups, 1);

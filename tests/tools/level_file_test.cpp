@@ -1,16 +1,14 @@
 // Level files: what a valid file reads as, and the message every kind of refusal gives.
-#include <gtest/gtest.h>
+#include "level/level_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "level/level_file.h"
 
 namespace {
 
@@ -95,10 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"/groups/1/line", R"("l9")", "'lv3.json': groups[1].line: unknown line id 'l9'"},
         Refusal{"/groups/1/line", nullptr, "'lv3.json': groups[1]: group 'g_flap' has no fold line"},
         Refusal{"/groups/0/parts/0", R"("nope")", "'lv3.json': groups[0].parts[0]: unknown part id 'nope'"},
-        Refusal{"/groups/1/overlap/0", R"("flap")", "groups[1].overlap[0]: part 'flap' is in the group itself"},
+        Refusal{"/groups/1/overlap/0", R"("flap")",
+                "groups[1].overlap[0]: part 'flap' is in the group itself"},
         Refusal{"/groups/1/parts/1", R"("flap")", "groups[1].parts[1]: part id 'flap' is listed twice"},
-        Refusal{"/groups/1/prev", "[]", "groups[0].next[0]: group 'g_flap' does not list 'g_sub' in its 'prev'"},
-        Refusal{"/groups/0/next", "[]", "groups[1].prev[0]: group 'g_sub' does not list 'g_flap' in its 'next'"},
+        Refusal{"/groups/1/prev", "[]",
+                "groups[0].next[0]: group 'g_flap' does not list 'g_sub' in its 'prev'"},
+        Refusal{"/groups/0/next", "[]",
+                "groups[1].prev[0]: group 'g_sub' does not list 'g_flap' in its 'next'"},
         Refusal{"/groups/0/next", R"(["g_sub"])", "groups[0].next[0]: a group cannot come after itself"},
         Refusal{"/groups/1/id", R"("g_sub")", "groups[1].id: duplicate group id 'g_sub'"},
         Refusal{"/parts/2/id", R"("flap")", "parts[2].id: duplicate part id 'flap'"},
@@ -107,9 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"/lines/1", R"({"id": "l_sub", "from": [1.7, -1], "to": [1.7, 1]})",
                 "groups[0].parts[0]: the centre of part 'sub' lies on the group's fold line 'l_sub'"},
         // Behind point 0 of the line still counts: the whole line, not only its forward ray.
-        Refusal{"/lines/1", R"({"id": "l_sub", "from": [1.7, 5], "to": [1.7, 6]})", "lies on the group's fold line"},
+        Refusal{"/lines/1", R"({"id": "l_sub", "from": [1.7, 5], "to": [1.7, 6]})",
+                "lies on the group's fold line"},
         Refusal{"/lines/0/to", "[0.0, -1.0]", "lines[0]: fold line has no length"},
-        Refusal{"/parts/0/polygon", "[[0,0],[1,0]]", "parts[0].polygon: a polygon needs at least 3 points, got 2"},
+        Refusal{"/parts/0/polygon", "[[0,0],[1,0]]",
+                "parts[0].polygon: a polygon needs at least 3 points, got 2"},
         Refusal{"/parts/0/polygon", "[[0,0],[1,1],[2,2]]", "parts[0].polygon: polygon has no area"},
         Refusal{"/parts/0/polygon/1/0", "1e300", "parts[0].polygon[1][0]: number out of range"},
         Refusal{"/parts/0/polygon/1/0", R"("1")", "parts[0].polygon[1][0]: expected a number"},
@@ -117,12 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"/parts/0/order", "3000000000", "parts[0].order: integer out of range"},
         Refusal{"/parts/0/order", "-9223372036854775808", "parts[0].order: integer out of range"},
         Refusal{"/parts/0/front", R"({"color": "#12345"})", "parts[0].front.color: expected a colour"},
-        Refusal{"/parts/0/front", R"({"color": "#123456", "texture": "a.png"})", "exactly one of 'texture' and 'color'"},
+        Refusal{"/parts/0/front", R"({"color": "#123456", "texture": "a.png"})",
+                "exactly one of 'texture' and 'color'"},
         Refusal{"/parts/0/front", R"({"texture": "a.png"})", "parts[0].front: missing key 'uv'"},
         Refusal{"/parts/0/front", R"({"texture": "../../etc/passwd", "uv": [0,0,1,1]})", "must be relative"},
         Refusal{"/parts/0/front", R"({"texture": "/etc/passwd", "uv": [0,0,1,1]})", "must be relative"},
         Refusal{"/parts/0/front", R"({"texture": "C:\\x.png", "uv": [0,0,1,1]})", "may hold only letters"},
-        Refusal{"/parts/0/front", R"({"texture": "a.png", "uv": [1,0,1,1]})", "parts[0].front.uv: rectangle has no area"},
+        Refusal{"/parts/0/front", R"({"texture": "a.png", "uv": [1,0,1,1]})",
+                "parts[0].front.uv: rectangle has no area"},
         Refusal{"/parts", "[]", "parts: a level needs at least one part"},
         Refusal{"/groups", "[]", "groups: a level needs at least one fold group"},
         Refusal{"/groups/0/parts", "[]", "groups[0].parts: a group needs at least one part"},
@@ -165,15 +170,20 @@ TEST(LevelFile, RefusesDeepNestingDuplicateKeysAndLongKeysWithBoundedMessages) {
   const Case cases[] = {
       // The refusal of a bad version used to print the value; the picture's rectangle used to be
       // copied. Either ran out of stack.
-      {"DeepVersion", head + R"("version": )" + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
+      {"DeepVersion",
+       head + R"("version": )" + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
        "'bad.json': version[0][0]"},
-      {"DeepUv", head + R"("version": 1, "picture": {"uv": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}}",
+      {"DeepUv",
+       head + R"("version": 1, "picture": {"uv": )" + std::string(1000000, '[') + std::string(1000000, ']') +
+           "}}",
        "'bad.json': picture.uv[0][0]"},
       {"DeepMessage", head + R"("version": 1, "x": )" + std::string(40, '[') + std::string(40, ']') + "}",
        "nested deeper than 32 arrays and objects"},
-      {"DuplicateTopKey", head + R"("version": 1, "format": "creasely-level"})", "'bad.json': format: duplicate key 'format'"},
+      {"DuplicateTopKey", head + R"("version": 1, "format": "creasely-level"})",
+       "'bad.json': format: duplicate key 'format'"},
       // The second "id" used to win, and the next part's id then read as the duplicate.
-      {"DuplicatePartId", std::string(lv3).replace(lv3.find(R"({"id": "base",)"), 14, R"({"id": "base", "id": "flap",)"),
+      {"DuplicatePartId",
+       std::string(lv3).replace(lv3.find(R"({"id": "base",)"), 14, R"({"id": "base", "id": "flap",)"),
        "'bad.json': parts[0].id: duplicate key 'id'"},
       {"DuplicateNestedKey",
        std::string(lv3).replace(lv3.find(R"("front": {"color": "#f0ad4e"})"), 29,
@@ -203,7 +213,8 @@ TEST(LevelFile, RefusesGroupsThatWaitOnEachOtherInACycle) {
   doc["groups"][1]["next"] = {"g_sub"};
   const levels::LevelLoadResult r = levels::ParseLevelFile(doc.dump(), "lv3.json");
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error.find("'lv3.json': groups[0].prev: groups wait on each other in a cycle ('g_flap' -> 'g_sub' -> 'g_flap')"),
+  EXPECT_NE(r.error.find("'lv3.json': groups[0].prev: groups wait on each other in a cycle ('g_flap' -> "
+                         "'g_sub' -> 'g_flap')"),
             std::string::npos)
       << r.error;
 

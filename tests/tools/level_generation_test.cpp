@@ -2,19 +2,18 @@
 // the solution's, the printed faces must be the picture's mirror image where a part ends turned
 // over, and the palette PNG must decode to the pixels it was given.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
-
-#include <stb_image.h>
 
 #include "../../tools/lib/difficulty_curve.h"
 #include "../../tools/lib/face_painter.h"
 #include "../../tools/lib/fold_analysis.h"
 #include "../../tools/lib/indexed_png.h"
+#include "../../tools/lib/level_solver.h"
 #include "../../tools/lib/level_writer.h"
 #include "../../tools/lib/picture_texture.h"
-#include "../../tools/lib/level_solver.h"
 #include "../../tools/lib/sheet_builder.h"
 
 namespace {
@@ -33,7 +32,8 @@ std::optional<FoldDesign> Design(int level, const std::string& shape, uint64_t s
 }
 
 // Every complete fold order a press sequence can make, by depth-first search over states.
-void CompleteOrders(const fold_rules::LevelDef& def, fold_rules::PuzzleState state, std::vector<fold_rules::PuzzleState>& out) {
+void CompleteOrders(const fold_rules::LevelDef& def, fold_rules::PuzzleState state,
+                    std::vector<fold_rules::PuzzleState>& out) {
   if (state.IsComplete()) {
     out.push_back(state);
     return;
@@ -65,8 +65,9 @@ TEST(WinPairs, RejectEveryStackingThatDiffersFromTheSolutionOnLyingParts) {
       bool sameStacking = true;
       for (size_t i = 0; i < design->parts.size(); ++i) {
         for (size_t j = i + 1; j < design->parts.size(); ++j) {
-          const double area = level_tools::OverlapArea(level_tools::Transform(design->parts[i].rest, motions[i]),
-                                                       level_tools::Transform(design->parts[j].rest, motions[j]));
+          const double area =
+              level_tools::OverlapArea(level_tools::Transform(design->parts[i].rest, motions[i]),
+                                       level_tools::Transform(design->parts[j].rest, motions[j]));
           if (area > 1e-3 && (f.orders()[i] > f.orders()[j]) != (solved[i] > solved[j])) sameStacking = false;
         }
       }
@@ -104,7 +105,9 @@ TEST(FacePainter, FacesMapThePictureThroughTheSolvedMotionOnlyWhereThePartIsOnTo
   ramp.Set(32, 0, {200, 200, 200, 255});
   const levels::PartDef& base = parsed.level->parts[0];
   const levels::PartDef& flap = parsed.level->parts[1];
-  auto red = [&](const levels::Face& face, glm::dvec2 p) { return level_tools::FaceColorAt(face, &ramp, p).r * 255.0; };
+  auto red = [&](const levels::Face& face, glm::dvec2 p) {
+    return level_tools::FaceColorAt(face, &ramp, p).r * 255.0;
+  };
   // The flap's point (1.75, 0) lands on (0.25, 0) when folded: the ramp's value there.
   EXPECT_NEAR(red(flap.front, {1.75, 0.0}), 0.625 * 255.0, 12);
   // The base under the flap is covered when solved: plain paper there, not the picture.
@@ -121,8 +124,8 @@ TEST(FacePainter, FacesMapThePictureThroughTheSolvedMotionOnlyWhereThePartIsOnTo
 TEST(IndexedPng, DecodesToThePixelsGivenOrTheirNearestPaletteColour) {
   const struct {
     const char* name;
-    int colours;     // distinct colours in the image
-    int tolerance;   // per channel after decoding
+    int colours;    // distinct colours in the image
+    int tolerance;  // per channel after decoding
   } cases[] = {{"few colours stay exact", 40, 0}, {"many colours are reduced", 4096, 40}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,8 +134,9 @@ TEST(IndexedPng, DecodesToThePixelsGivenOrTheirNearestPaletteColour) {
     image.height = 64;
     for (int i = 0; i < 64 * 64; ++i) {
       const int k = i % c.colours;
-      image.rgb.insert(image.rgb.end(), {static_cast<uint8_t>((k * 37) & 0xff), static_cast<uint8_t>((k * 11) & 0xff),
-                                         static_cast<uint8_t>(k / 16)});
+      image.rgb.insert(image.rgb.end(),
+                       {static_cast<uint8_t>((k * 37) & 0xff), static_cast<uint8_t>((k * 11) & 0xff),
+                        static_cast<uint8_t>(k / 16)});
     }
     const std::vector<uint8_t> png = level_tools::EncodeIndexedPng(image);
     int w = 0, h = 0, n = 0;
@@ -141,7 +145,8 @@ TEST(IndexedPng, DecodesToThePixelsGivenOrTheirNearestPaletteColour) {
     ASSERT_EQ(w, 64);
     ASSERT_EQ(h, 64);
     int worst = 0;
-    for (size_t i = 0; i < image.rgb.size(); ++i) worst = std::max(worst, std::abs(int(decoded[i]) - int(image.rgb[i])));
+    for (size_t i = 0; i < image.rgb.size(); ++i)
+      worst = std::max(worst, std::abs(int(decoded[i]) - int(image.rgb[i])));
     stbi_image_free(decoded);
     EXPECT_LE(worst, c.tolerance);
   }

@@ -1,13 +1,13 @@
 // Level links: the text a link carries comes back byte for byte, streams written by other
 // deflaters (zlib's, a browser's) open, and every kind of damaged or hostile link is refused
 // with a message saying what is wrong.
+#include "level/level_link.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "level/level_link.h"
 
 namespace {
 
@@ -21,14 +21,16 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-std::string LinkOfBytes(const std::string& bytes) { return "#play=" + levels::EncodeBase64Url(bytes); }
+std::string LinkOfBytes(const std::string& bytes) {
+  return "#play=" + levels::EncodeBase64Url(bytes);
+}
 
 TEST(LevelLink, Base64UrlMatchesTheStandardVectors) {
   // RFC 4648 section 10, without padding, and the two characters that differ from base64.
   const struct {
     std::string bytes;
     std::string text;
-  } cases[] = {{"", ""},           {"f", "Zg"},         {"fo", "Zm8"},          {"foo", "Zm9v"},
+  } cases[] = {{"", ""},           {"f", "Zg"},          {"fo", "Zm8"},          {"foo", "Zm9v"},
                {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "-_8"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -108,7 +110,8 @@ TEST(LevelLink, DamagedAndHostileLinksAreRefusedWithAReason) {
       {"a damaged body", LinkOfBytes(badBody), "link: "},
       {"a wrong checksum", LinkOfBytes(badSum), "checksum"},
       {"a small stream that inflates to 2 MiB", ReadText(kLinks + "bomb.link"), "past 1024 KiB"},
-      {"a link longer than any level needs", "#play=" + std::string(levels::kMaxLinkChars, 'A'), "longer than"},
+      {"a link longer than any level needs", "#play=" + std::string(levels::kMaxLinkChars, 'A'),
+       "longer than"},
       {"a text that is not a level", LinkOfBytes(levels::ZlibCompress("{\"format\": 1}")), "link: format"},
       {"nesting past the level limit",
        LinkOfBytes(levels::ZlibCompress(std::string(200, '[') + std::string(200, ']'))), "link: "},

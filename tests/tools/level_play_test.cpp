@@ -29,7 +29,9 @@ namespace {
 
 const std::string kLevels = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/levels";
 
-std::string LevelPath(int n) { return "Prefabs/Level/Lv" + std::to_string(n); }
+std::string LevelPath(int n) {
+  return "Prefabs/Level/Lv" + std::to_string(n);
+}
 
 // Plays a level through taps, as a player would.
 class LevelPlay {
@@ -88,13 +90,15 @@ class LevelPlay {
     const size_t expected = controller_->HistorySize() + static_cast<size_t>(historyChange);
     platform_.TapNow(world_.camera().WorldToScreen(*point));
     platform_.StepFrame();
-    if (controller_->IsCoroutineAllow()) return ::testing::AssertionFailure() << "the tap on " << id << " started nothing";
+    if (controller_->IsCoroutineAllow())
+      return ::testing::AssertionFailure() << "the tap on " << id << " started nothing";
     return WaitForGate(expected);
   }
 
   ::testing::AssertionResult WaitForGate(size_t historySize, const std::function<void()>& eachFrame = {}) {
     for (int frame = 0; frame < 600; ++frame) {
-      if (controller_->IsCoroutineAllow() && controller_->HistorySize() == historySize) return ::testing::AssertionSuccess();
+      if (controller_->IsCoroutineAllow() && controller_->HistorySize() == historySize)
+        return ::testing::AssertionSuccess();
       platform_.StepFrame();
       if (eachFrame) eachFrame();
     }
@@ -112,7 +116,8 @@ class FixtureLevelPlay : public ::testing::TestWithParam<int> {};
 
 TEST_P(FixtureLevelPlay, SolverSequenceWinsThroughTaps) {
   const int number = GetParam();
-  const levels::LevelLoadResult file = levels::LoadLevelFile(kLevels + "/lv" + std::to_string(number) + ".json");
+  const levels::LevelLoadResult file =
+      levels::LoadLevelFile(kLevels + "/lv" + std::to_string(number) + ".json");
   ASSERT_TRUE(file.ok()) << file.error;
   const level_tools::SolveResult solved = level_tools::SolveLevel(level_tools::MakeLevelDef(*file.level));
   ASSERT_FALSE(solved.winningPresses.empty());
@@ -130,7 +135,8 @@ TEST_P(FixtureLevelPlay, SolverSequenceWinsThroughTaps) {
   fold_rules::PuzzleState model(def);
   for (int group : solved.winningGroups) model.Fold(group);
   for (size_t p = 0; p < file.level->parts.size(); ++p) {
-    EXPECT_EQ(play.controller()->partList[p]->GetSortingOrder(), model.orders()[p]) << file.level->parts[p].id;
+    EXPECT_EQ(play.controller()->partList[p]->GetSortingOrder(), model.orders()[p])
+        << file.level->parts[p].id;
   }
 }
 

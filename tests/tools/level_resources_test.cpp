@@ -1,4 +1,6 @@
 // The level resource provider: which paths it answers, what it logs, and the tree it builds.
+#include "level/level_resources.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,14 +21,15 @@
 #include "fold/part.h"
 #include "fold/rotation_axis.h"
 #include "level/level_library.h"
-#include "level/level_resources.h"
 
 namespace {
 
 const std::string kLevels = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/levels";
 const std::string kBad = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/bad";
 
-std::string LevelPath(int n) { return "Prefabs/Level/Lv" + std::to_string(n); }
+std::string LevelPath(int n) {
+  return "Prefabs/Level/Lv" + std::to_string(n);
+}
 
 TEST(LevelResourcePath, AcceptsOnlyPlainLevelNumbers) {
   struct Case {
@@ -34,11 +37,21 @@ TEST(LevelResourcePath, AcceptsOnlyPlainLevelNumbers) {
     std::optional<int> number;
   };
   const Case cases[] = {
-      {"Prefabs/Level/Lv1", 1},          {"Prefabs/Level/Lv12", 12},       {"Prefabs/Level/Lv999999999", 999999999},
-      {"Prefabs/Level/Lv0", {}},         {"Prefabs/Level/Lv01", {}},       {"Prefabs/Level/Lv", {}},
-      {"Prefabs/Level/Lv-1", {}},        {"Prefabs/Level/Lv+1", {}},       {"Prefabs/Level/Lv1a", {}},
-      {"Prefabs/Level/Lv1/../../x", {}}, {"Prefabs/Level/Lv1234567890", 1234567890},
-      {"Prefabs/Level/Lv2147483647", 2147483647}, {"Prefabs/Level/Lv2147483648", {}}, {"Prefabs/Level/Lv12345678901", {}}, {"prefabs/level/lv1", {}},
+      {"Prefabs/Level/Lv1", 1},
+      {"Prefabs/Level/Lv12", 12},
+      {"Prefabs/Level/Lv999999999", 999999999},
+      {"Prefabs/Level/Lv0", {}},
+      {"Prefabs/Level/Lv01", {}},
+      {"Prefabs/Level/Lv", {}},
+      {"Prefabs/Level/Lv-1", {}},
+      {"Prefabs/Level/Lv+1", {}},
+      {"Prefabs/Level/Lv1a", {}},
+      {"Prefabs/Level/Lv1/../../x", {}},
+      {"Prefabs/Level/Lv1234567890", 1234567890},
+      {"Prefabs/Level/Lv2147483647", 2147483647},
+      {"Prefabs/Level/Lv2147483648", {}},
+      {"Prefabs/Level/Lv12345678901", {}},
+      {"prefabs/level/lv1", {}},
       {"Prefabs/Other/Lv1", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(levels::ParseLevelResourcePath(c.path), c.number) << c.path;
@@ -59,7 +72,8 @@ TEST(LevelResources, MissingFilesAndBadNamesGiveNoTemplate) {
 TEST(LevelResources, MalformedFileLogsFileAndField) {
   const std::filesystem::path dir = std::filesystem::path(CREASELY_BINARY_DIR) / "level_resources_test";
   std::filesystem::create_directories(dir);
-  std::filesystem::copy_file(kBad + "/malformed.json", dir / "lv4.json", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(kBad + "/malformed.json", dir / "lv4.json",
+                             std::filesystem::copy_options::overwrite_existing);
   eng::LogCapture log;
   eng::World world;
   world.SetResourceProvider(levels::MakeLevelResourceProvider(dir));
@@ -141,7 +155,12 @@ TEST(LevelLibraryRun, TheLastOfTheRunOfLevelFiles) {
     int last;
   };
   for (const Case& c : {Case{{}, 0}, Case{{2, 3}, 0}, Case{{1}, 1}, Case{{1, 2, 3, 4, 5, 9}, 5},
-                        Case{[] { std::vector<int> v; for (int n = 1; n <= 200; ++n) v.push_back(n); return v; }(), 200}}) {
+                        Case{[] {
+                               std::vector<int> v;
+                               for (int n = 1; n <= 200; ++n) v.push_back(n);
+                               return v;
+                             }(),
+                             200}}) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     for (int n : c.files) std::ofstream(levels::LevelFilePath(dir, n)) << "{}";

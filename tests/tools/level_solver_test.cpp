@@ -1,4 +1,6 @@
 // The solver and the geometry check: fold orders counted through the game's own arithmetic.
+#include "../../tools/lib/level_solver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "../../tools/lib/level_check.h"
 #include "../../tools/lib/level_geometry.h"
 #include "../../tools/lib/level_model.h"
-#include "../../tools/lib/level_solver.h"
 #include "../../tools/lib/overlap_levels.h"
 #include "../../tools/lib/touch_solution.h"
 #include "level/level_file.h"
@@ -99,7 +100,8 @@ TEST(Solver, CountsStuckOrdersAndOrderOverflow) {
   fold_rules::LevelDef cycle;
   cycle.startOrders = {0, 1, 2};
   cycle.groups = {{{1}, {1}, {1}, {}}, {{2}, {0}, {0}, {}}};
-  const level_tools::SolveResult stuck = level_tools::SolveLevel(cycle, level_tools::SolveOptions::Everything());
+  const level_tools::SolveResult stuck =
+      level_tools::SolveLevel(cycle, level_tools::SolveOptions::Everything());
   EXPECT_EQ(stuck.ordersTried, 1u);
   EXPECT_EQ(stuck.stuckOrders, 1u);
   EXPECT_EQ(stuck.winningOrders, 0u);
@@ -172,7 +174,8 @@ fold_rules::LevelDef RandomLevel(uint32_t seed) {
     }
     if (group.parts.empty()) group.parts.push_back(static_cast<int>(next(static_cast<uint32_t>(parts))));
     for (int p = 0; p < parts; ++p) {
-      if (std::find(group.parts.begin(), group.parts.end(), p) == group.parts.end() && next(3) != 0) group.overlap.push_back(p);
+      if (std::find(group.parts.begin(), group.parts.end(), p) == group.parts.end() && next(3) != 0)
+        group.overlap.push_back(p);
     }
     if (g > 0 && next(3) == 0) {
       const int before = static_cast<int>(next(static_cast<uint32_t>(g)));
@@ -215,7 +218,8 @@ TEST(Solver, AgreesWithEveryOrderWalkedOneByOne) {
 TEST(Solver, FindsTheOneWinningOrderOfTenOverlappingGroups) {
   // The winning order is the one a search in group order meets last; a search that stopped at
   // its state limit used to call this level unsolvable.
-  const fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
+  const fold_rules::LevelDef def =
+      level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
   const level_tools::SolveResult r = level_tools::SolveLevel(def, level_tools::SolveOptions::Everything());
   EXPECT_EQ(r.verdict, level_tools::Verdict::Solvable);
   EXPECT_EQ(r.winningGroups, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
@@ -230,7 +234,8 @@ TEST(Solver, FindsTheOneWinningOrderOfTenOverlappingGroups) {
 }
 
 TEST(Solver, ASearchCutShortSaysUnknown) {
-  const fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
+  const fold_rules::LevelDef def =
+      level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
   level_tools::SolveOptions tiny;
   tiny.maxStates = 3;
   const level_tools::WinSearch w = level_tools::FindWinningOrder(def, tiny);
@@ -245,7 +250,8 @@ TEST(Solver, ASearchCutShortSaysUnknown) {
   EXPECT_EQ(level_tools::FindWinningOrder(def, some).verdict, level_tools::Verdict::Solvable);
   EXPECT_TRUE(level_tools::CountOrders(def, some).truncated);
   // A level of more groups than the format holds is not guessed at.
-  const fold_rules::LevelDef tooMany = level_tools::FullyOverlappingFlaps(65, level_tools::WinningOrder::FirstSearched);
+  const fold_rules::LevelDef tooMany =
+      level_tools::FullyOverlappingFlaps(65, level_tools::WinningOrder::FirstSearched);
   EXPECT_EQ(level_tools::FindWinningOrder(tooMany).verdict, level_tools::Verdict::Unknown);
 }
 
@@ -265,9 +271,9 @@ TEST(Solver, AnswersAtTheLargestGroupCount) {
   EXPECT_TRUE(r.truncated);  // 2^64 sets of folded groups: the counts are lower bounds
   EXPECT_FALSE(r.ordersOverflow);
   // Twelve fully overlapping flaps: all 12! orders counted, the one that wins found.
-  const level_tools::SolveResult twelve =
-      level_tools::SolveLevel(level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::FirstSearched),
-                              level_tools::SolveOptions::Everything());
+  const level_tools::SolveResult twelve = level_tools::SolveLevel(
+      level_tools::FullyOverlappingFlaps(12, level_tools::WinningOrder::FirstSearched),
+      level_tools::SolveOptions::Everything());
   EXPECT_EQ(twelve.ordersTried, 479001600u);
   EXPECT_EQ(twelve.winningOrders, 1u);
   EXPECT_EQ(twelve.winningGroups, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
@@ -281,7 +287,8 @@ TEST(FoldGeometry, FollowsPartsThroughEarlierFolds) {
   level.parts[2].polygon = {{1.2f, -1.0f}, {2.6f, -1.0f}, {2.6f, 1.0f}, {1.2f, 1.0f}};
   const std::vector<std::string> problems = level_tools::CheckFoldGeometry(level, {0, 1});
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("fold 2 (group 'g_flap', line 'l_flap'): part 'sub' lies on both sides"), std::string::npos)
+  EXPECT_NE(problems[0].find("fold 2 (group 'g_flap', line 'l_flap'): part 'sub' lies on both sides"),
+            std::string::npos)
       << problems[0];
   // Unfolded, the same sub-flap straddles nothing: the problem comes from the reflection.
   EXPECT_TRUE(level_tools::CheckFoldGeometry(level, {0}).empty());
@@ -309,11 +316,14 @@ TEST(LevelCheck, ReportsWhyALevelFails) {
   level_tools::SolveOptions tiny;
   tiny.maxStates = 1;
   tiny.orderLimit = 30;  // a bound of 3M + 1 a fold no longer proves it from the start
-  const level_tools::LevelReport unproved = level_tools::CheckLevel(kFixtures + "levels/lv4.json", /*art=*/false, tiny);
+  const level_tools::LevelReport unproved =
+      level_tools::CheckLevel(kFixtures + "levels/lv4.json", /*art=*/false, tiny);
   ASSERT_FALSE(unproved.ok());
-  EXPECT_NE(std::find(unproved.errors.begin(), unproved.errors.end(),
-                      "'lv4.json': cannot prove that sorting orders stay in the safe range (the search stopped early)"),
-            unproved.errors.end());
+  EXPECT_NE(
+      std::find(
+          unproved.errors.begin(), unproved.errors.end(),
+          "'lv4.json': cannot prove that sorting orders stay in the safe range (the search stopped early)"),
+      unproved.errors.end());
   // The hand-made fixtures carry no art: their format and fold orders are what they test.
   const level_tools::LevelReport good = level_tools::CheckLevel(kFixtures + "levels/lv5.json", /*art=*/false);
   EXPECT_TRUE(good.ok());
@@ -361,16 +371,15 @@ TEST_P(WinPairContradiction, IsRefutedBeforeAnySearch) {
   EXPECT_EQ(r.lostOrders, r.ordersTried);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WinPairContradiction,
-    ::testing::Values(ContradictionCase{"PartAboveItself", {3, 3}, true},
-                      ContradictionCase{"TwoPartsEachAboveTheOther", {2, 5, 5, 2}, true},
-                      // The level already asks flap 1 above 2 above ... above 12.
-                      ContradictionCase{"CycleWithTheLevelsOwnChain", {12, 1}, true},
-                      ContradictionCase{"LongCycle", {1, 2, 2, 3, 3, 4, 4, 1}, true},
-                      ContradictionCase{"ChainWithoutCycle", {1, 2, 2, 3, 1, 3}, false},
-                      ContradictionCase{"OddListHoldsAlways", {0}, false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WinPairContradiction,
+                         ::testing::Values(ContradictionCase{"PartAboveItself", {3, 3}, true},
+                                           ContradictionCase{"TwoPartsEachAboveTheOther", {2, 5, 5, 2}, true},
+                                           // The level already asks flap 1 above 2 above ... above 12.
+                                           ContradictionCase{"CycleWithTheLevelsOwnChain", {12, 1}, true},
+                                           ContradictionCase{"LongCycle", {1, 2, 2, 3, 3, 4, 4, 1}, true},
+                                           ContradictionCase{"ChainWithoutCycle", {1, 2, 2, 3, 1, 3}, false},
+                                           ContradictionCase{"OddListHoldsAlways", {0}, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // 64 small flaps, each folding onto its own cell of the base: finding an order and the presses
 // a finger makes need no count of the 64! orders and no safe-range search.
@@ -378,21 +387,26 @@ std::string SmallFlapsLevel(int flaps) {
   std::string parts, lines, groups, win;
   for (int i = 0; i < flaps; ++i) {
     const float x = static_cast<float>(i % 8), y = static_cast<float>(i / 8) * 2.0f;
-    auto point = [](float px, float py) { return "[" + std::to_string(px) + ", " + std::to_string(py) + "]"; };
+    auto point = [](float px, float py) {
+      return "[" + std::to_string(px) + ", " + std::to_string(py) + "]";
+    };
     const std::string n = std::to_string(i);
-    parts += (i ? ", " : "") + std::string("{\"id\": \"b") + n + "\", \"order\": 0, \"polygon\": [" + point(x, y) + ", " +
-             point(x + 1, y) + ", " + point(x + 1, y + 1) + ", " + point(x, y + 1) + "]}";
-    parts += ", {\"id\": \"f" + n + "\", \"order\": 1, \"polygon\": [" + point(x, y + 1) + ", " + point(x + 1, y + 1) +
-             ", " + point(x + 1, y + 1.9f) + ", " + point(x, y + 1.9f) + "]}";
-    lines += (i ? ", " : "") + std::string("{\"id\": \"l") + n + "\", \"from\": " + point(x, y + 1) + ", \"to\": " +
-             point(x + 1, y + 1) + "}";
-    groups += (i ? ", " : "") + std::string("{\"id\": \"g") + n + "\", \"parts\": [\"f" + n + "\"], \"line\": \"l" + n +
-              "\", \"overlap\": [\"b" + n + "\"]}";
+    parts += (i ? ", " : "") + std::string("{\"id\": \"b") + n + "\", \"order\": 0, \"polygon\": [" +
+             point(x, y) + ", " + point(x + 1, y) + ", " + point(x + 1, y + 1) + ", " + point(x, y + 1) +
+             "]}";
+    parts += ", {\"id\": \"f" + n + "\", \"order\": 1, \"polygon\": [" + point(x, y + 1) + ", " +
+             point(x + 1, y + 1) + ", " + point(x + 1, y + 1.9f) + ", " + point(x, y + 1.9f) + "]}";
+    lines += (i ? ", " : "") + std::string("{\"id\": \"l") + n + "\", \"from\": " + point(x, y + 1) +
+             ", \"to\": " + point(x + 1, y + 1) + "}";
+    groups += (i ? ", " : "") + std::string("{\"id\": \"g") + n + "\", \"parts\": [\"f" + n +
+              "\"], \"line\": \"l" + n + "\", \"overlap\": [\"b" + n + "\"]}";
     win += (i ? ", " : "") + std::string("\"f") + n + "\", \"b" + n + "\"";
   }
-  return "{\"format\": \"creasely-level\", \"version\": 1, \"paper\": {\"back\": \"#f2ede4\", \"front\": \"#fbf8f2\"}, "
-         "\"picture\": {\"color\": \"#5b8def\", \"size\": [8.0, 16.0]}, \"parts\": [" + parts + "], \"lines\": [" + lines +
-         "], \"groups\": [" + groups + "], \"win\": [" + win + "], \"center\": \"b0\"}";
+  return "{\"format\": \"creasely-level\", \"version\": 1, \"paper\": {\"back\": \"#f2ede4\", \"front\": "
+         "\"#fbf8f2\"}, "
+         "\"picture\": {\"color\": \"#5b8def\", \"size\": [8.0, 16.0]}, \"parts\": [" +
+         parts + "], \"lines\": [" + lines + "], \"groups\": [" + groups + "], \"win\": [" + win +
+         "], \"center\": \"b0\"}";
 }
 
 TEST(Solver, AnswersOnlyTheQuestionsAsked) {
@@ -411,7 +425,8 @@ TEST(Solver, AnswersOnlyTheQuestionsAsked) {
   ASSERT_EQ(touch.presses.size(), 64u);
   fold_rules::PuzzleState state(def);
   for (int part : touch.presses) {
-    ASSERT_TRUE(level_tools::UncoveredPoint(*loaded.level, state, part).has_value()) << "a finger reaches part " << part;
+    ASSERT_TRUE(level_tools::UncoveredPoint(*loaded.level, state, part).has_value())
+        << "a finger reaches part " << part;
     state.Fold(state.GroupForPress(part));
   }
   EXPECT_TRUE(state.IsComplete() && state.IsWon());

@@ -2,14 +2,13 @@
 // laid out for; icons and tintable shapes are white so a tint gives exactly its colour; the
 // colourless thumbnails have no colour; the themes stay within their budget.
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,8 @@ struct Pixels {
 
 bool Load(const fs::path& path, Pixels& out) {
   int channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.string().c_str(), &out.width, &out.height, &channels, 4),
-                                                 stbi_image_free);
+  std::unique_ptr<stbi_uc, void (*)(void*)> data(
+      stbi_load(path.string().c_str(), &out.width, &out.height, &channels, 4), stbi_image_free);
   if (!data) return false;
   out.rgba.assign(data.get(), data.get() + static_cast<size_t>(out.width) * out.height * 4);
   return true;
@@ -52,10 +51,10 @@ void ExpectWhiteOnClear(const Pixels& p, const std::string& what) {
 }
 
 TEST(ShippedArt, IconsAreWhiteGlyphsAt128) {
-  const char* names[] = {"sound_on", "sound_off", "music_on", "music_off", "vibration_on", "vibration_off",
-                         "skip", "hint", "close", "star", "star_outline", "shop", "lock", "play", "stop",
-                         "check", "chevron_left", "chevron_right", "music_note", "video", "wifi_off", "palette",
-                         "refresh"};
+  const char* names[] = {"sound_on",   "sound_off", "music_on", "music_off", "vibration_on", "vibration_off",
+                         "skip",       "hint",      "close",    "star",      "star_outline", "shop",
+                         "lock",       "play",      "stop",     "check",     "chevron_left", "chevron_right",
+                         "music_note", "video",     "wifi_off", "palette",   "refresh"};
   for (const char* name : names) {
     Pixels p;
     ASSERT_TRUE(Load(kContent / "ui" / "icons" / (std::string(name) + ".png"), p)) << name;
@@ -72,10 +71,12 @@ TEST(ShippedArt, InterfaceShapesHaveTheirLaidOutSizes) {
     bool tinted;  // white, for the interface to colour
   };
   const Case cases[] = {
-      {"panel.png", 256, 256, true},         {"button.png", 512, 160, true},     {"circle.png", 256, 256, true},
-      {"card.png", 320, 420, true},          {"card_selected.png", 320, 420, true}, {"dot.png", 64, 64, true},
-      {"lock_badge.png", 128, 128, false},   {"shadow.png", 256, 256, false},    {"splash_logo.png", 900, 300, false},
-      {"app_icon_192.png", 192, 192, false}, {"app_icon_512.png", 512, 512, false},
+      {"panel.png", 256, 256, true},         {"button.png", 512, 160, true},
+      {"circle.png", 256, 256, true},        {"card.png", 320, 420, true},
+      {"card_selected.png", 320, 420, true}, {"dot.png", 64, 64, true},
+      {"lock_badge.png", 128, 128, false},   {"shadow.png", 256, 256, false},
+      {"splash_logo.png", 900, 300, false},  {"app_icon_192.png", 192, 192, false},
+      {"app_icon_512.png", 512, 512, false},
   };
   for (const Case& c : cases) {
     Pixels p;

@@ -4,13 +4,12 @@
 // fade to or from silence at either side.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,7 +26,9 @@ constexpr size_t kTrackCount = 11;
 // Windows either side of a point, for its level step: 50 ms, short enough to hear as one moment.
 constexpr double kWindowSeconds = 0.05;
 
-double Db(double energy) { return 10.0 * std::log10(std::max(energy, 1e-12)); }
+double Db(double energy) {
+  return 10.0 * std::log10(std::max(energy, 1e-12));
+}
 
 // A decoded clip as the loop the mixer plays: energy sums over two rounds so that a window may
 // run across the end-to-start seam.
@@ -53,15 +54,20 @@ class Loop {
     return peak;
   }
   // Mean energy in dB over [first, first + count) frames of the looped signal.
-  double LevelDb(size_t first, size_t count) const { return Db((sums_[first + count] - sums_[first]) / static_cast<double>(count)); }
+  double LevelDb(size_t first, size_t count) const {
+    return Db((sums_[first + count] - sums_[first]) / static_cast<double>(count));
+  }
   double WholeLevelDb() const { return LevelDb(0, frames_); }
   // |level before t - level after t| for windows of `window` frames; t in [window, 2 * frames - window].
-  double StepDb(size_t t, size_t window) const { return std::fabs(LevelDb(t - window, window) - LevelDb(t, window)); }
+  double StepDb(size_t t, size_t window) const {
+    return std::fabs(LevelDb(t - window, window) - LevelDb(t, window));
+  }
 
   // The largest frame-to-frame change on any channel at the seam (last frame to first).
   double SeamJump() const {
     double jump = 0;
-    for (size_t k = 0; k < channels_; ++k) jump = std::max(jump, std::fabs(Sample(0, k) - Sample(frames_ - 1, k)));
+    for (size_t k = 0; k < channels_; ++k)
+      jump = std::max(jump, std::fabs(Sample(0, k) - Sample(frames_ - 1, k)));
     return jump;
   }
   // The `permille`-th permille of frame-to-frame changes inside the loop.
@@ -69,10 +75,12 @@ class Loop {
     std::vector<float> jumps;
     jumps.reserve(frames_ * channels_);
     for (size_t f = 0; f + 1 < frames_; ++f) {
-      for (size_t k = 0; k < channels_; ++k) jumps.push_back(static_cast<float>(std::fabs(Sample(f + 1, k) - Sample(f, k))));
+      for (size_t k = 0; k < channels_; ++k)
+        jumps.push_back(static_cast<float>(std::fabs(Sample(f + 1, k) - Sample(f, k))));
     }
     // In 64 bits: the product passes 2^32 for a long track, and size_t is 32 bits in wasm.
-    const size_t rank = static_cast<size_t>(std::min<uint64_t>(jumps.size() - 1, uint64_t{jumps.size()} * permille / 1000));
+    const size_t rank =
+        static_cast<size_t>(std::min<uint64_t>(jumps.size() - 1, uint64_t{jumps.size()} * permille / 1000));
     std::nth_element(jumps.begin(), jumps.begin() + static_cast<std::ptrdiff_t>(rank), jumps.end());
     return jumps[rank];
   }
@@ -157,7 +165,9 @@ TEST_P(ShippedTrack, LoopsWithoutAnAudibleSeam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrack, ShippedTrack, testing::Range<size_t>(0, kTrackCount),
-                         [](const testing::TestParamInfo<size_t>& param) { return "track" + std::to_string(param.param); });
+                         [](const testing::TestParamInfo<size_t>& param) {
+                           return "track" + std::to_string(param.param);
+                         });
 
 TEST(ShippedEffects, AreShortCleanAndWithinTheirBudget) {
   struct Case {

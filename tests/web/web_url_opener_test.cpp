@@ -1,9 +1,10 @@
 // The new-tab opener refuses anything but http and https before it reaches the browser (a
 // "javascript:" address would run in the game's page).
+#include "platform/web/web_url_opener.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "platform/web/web_url_opener.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ TEST_P(WebUrlOpenerRefusalTest, RefusesAndLogs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NotWebAddresses, WebUrlOpenerRefusalTest,
-                         ::testing::Values("javascript:alert(1)", "data:text/html,<p>x</p>", "file:///etc/passwd",
-                                           "https://", "https://store.example/a b", "store.example/app"));
+                         ::testing::Values("javascript:alert(1)", "data:text/html,<p>x</p>",
+                                           "file:///etc/passwd", "https://", "https://store.example/a b",
+                                           "store.example/app"));
 
 }  // namespace

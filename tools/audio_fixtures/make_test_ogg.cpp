@@ -16,7 +16,8 @@ namespace {
 bool WritePage(std::FILE* out, const ogg_page& page) {
   return std::fwrite(page.header, 1, static_cast<size_t>(page.header_len), out) ==
              static_cast<size_t>(page.header_len) &&
-         std::fwrite(page.body, 1, static_cast<size_t>(page.body_len), out) == static_cast<size_t>(page.body_len);
+         std::fwrite(page.body, 1, static_cast<size_t>(page.body_len), out) ==
+             static_cast<size_t>(page.body_len);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ struct Outputs {
   std::filesystem::path notice, markdown;
 };
 
-Outputs OutputsOf(const std::filesystem::path& root) { return {root / "NOTICE", root / "docs" / "credits.md"}; }
+Outputs OutputsOf(const std::filesystem::path& root) {
+  return {root / "NOTICE", root / "docs" / "credits.md"};
+}
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,8 +58,8 @@ int Render(const std::filesystem::path& root, const credits::List& list) {
       !WriteText(outputs.markdown, credits_tools::RenderMarkdown(list))) {
     return 1;
   }
-  std::printf("wrote %s and %s (%zu components)\n", outputs.notice.string().c_str(), outputs.markdown.string().c_str(),
-              list.components.size());
+  std::printf("wrote %s and %s (%zu components)\n", outputs.notice.string().c_str(),
+              outputs.markdown.string().c_str(), list.components.size());
   return 0;
 }
 
@@ -89,7 +91,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = args.size() == 2 ? args[1] : ".";
-  const credits::ReadResult read = credits::ReadCreditsFile((root / "content" / "credits" / "credits.json").string());
+  const credits::ReadResult read =
+      credits::ReadCreditsFile((root / "content" / "credits" / "credits.json").string());
   if (!read.ok()) {
     std::fprintf(stderr, "creasely-credits: %s\n", read.error.c_str());
     return 1;

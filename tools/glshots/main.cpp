@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "../lib/level_model.h"
 #include "../lib/level_raster.h"
 #include "../lib/level_render_list.h"
-#include "../lib/level_model.h"
 #include "../lib/level_solver.h"
 #include "../lib/rgba_image.h"
 #include "platform/desktop/offscreen_gl_context.h"
@@ -65,13 +65,15 @@ std::optional<Loaded> Load(const std::filesystem::path& file) {
 }
 
 // Draws into the context's framebuffer and reads it back (rows top first).
-std::vector<uint8_t> Draw(eng::OffscreenGlContext& gl, const std::filesystem::path& content, const Loaded& level, int folds) {
+std::vector<uint8_t> Draw(eng::OffscreenGlContext& gl, const std::filesystem::path& content,
+                          const Loaded& level, int folds) {
   gl.Bind();
   std::unique_ptr<eng::Renderer> renderer = eng::Renderer::Create(content.string());
   eng::Camera camera;
   camera.screenWidth = gl.width();
   camera.screenHeight = gl.height();
-  renderer->Draw(level_tools::PaperRenderList(level.level, level.order, folds, camera, kBackground), gl.width(), gl.height());
+  renderer->Draw(level_tools::PaperRenderList(level.level, level.order, folds, camera, kBackground),
+                 gl.width(), gl.height());
   return eng::ReadPixels(gl.width(), gl.height());
 }
 
@@ -95,7 +97,8 @@ int Shot(const std::vector<std::string>& args) {
       return Usage();
     }
   }
-  if (level.empty() || out.empty() || width < 16 || height < 16 || width > 4096 || height > 4096) return Usage();
+  if (level.empty() || out.empty() || width < 16 || height < 16 || width > 4096 || height > 4096)
+    return Usage();
   const std::optional<Loaded> loaded = Load(level);
   if (!loaded) return 1;
   std::unique_ptr<eng::OffscreenGlContext> gl = eng::OffscreenGlContext::Create(width, height);
@@ -119,7 +122,8 @@ int Sheet(const std::vector<std::string>& args) {
   constexpr int kRenderW = 540, kRenderH = 960;  // drawn at twice the pane and halved
   const int cellW = 2 * kPaneW + kGap, cellH = kPaneH + kLabel;
   const int rows = static_cast<int>((files.size() + kColumns - 1) / kColumns);
-  level_tools::RgbaImage sheet(kColumns * (cellW + kGap) + kGap, rows * (cellH + kGap) + kGap, {250, 250, 248, 255});
+  level_tools::RgbaImage sheet(kColumns * (cellW + kGap) + kGap, rows * (cellH + kGap) + kGap,
+                               {250, 250, 248, 255});
   std::unique_ptr<eng::OffscreenGlContext> gl = eng::OffscreenGlContext::Create(kRenderW, kRenderH);
   if (!gl) return 1;
   int status = 0;
@@ -143,7 +147,8 @@ int Sheet(const std::vector<std::string>& args) {
           glm::uvec4 sum(0);
           for (int sy = 0; sy < 2; ++sy) {
             for (int sx = 0; sx < 2; ++sx) {
-              const size_t i = (static_cast<size_t>(top + 2 * y + sy) * kRenderW + static_cast<size_t>(2 * x + sx)) * 4;
+              const size_t i =
+                  (static_cast<size_t>(top + 2 * y + sy) * kRenderW + static_cast<size_t>(2 * x + sx)) * 4;
               sum += glm::uvec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
             }
           }

@@ -54,7 +54,8 @@ GameFraming::GameFraming(const std::filesystem::path& contentRoot, const Framing
   c.startServices = false;
   c.services = {&game_->reachability, &game_->opener, &game_->haptics};
   game_->composed = std::make_unique<app::ComposedGame>(app::ComposeGame(c));
-  for (int i = 0; i < kStartFrames && !world.FindObjectOfType<GameController>(); ++i) game_->platform.StepFrame();
+  for (int i = 0; i < kStartFrames && !world.FindObjectOfType<GameController>(); ++i)
+    game_->platform.StepFrame();
 }
 
 GameFraming::~GameFraming() = default;
@@ -86,7 +87,8 @@ FramedLevel GameFraming::Measure(const levels::LevelFile& level) {
     float least = 1.0f;
     for (const eng::Ref<Part>& ref : controller->partList) {
       const auto* rend = ref ? ref->gameObject().GetComponent<eng::SpriteRenderer>() : nullptr;
-      const eng::WorldDraw* draw = rend ? FindDraw(list, rend->sprite.get(), rend->transform().position()) : nullptr;
+      const eng::WorldDraw* draw =
+          rend ? FindDraw(list, rend->sprite.get(), rend->transform().position()) : nullptr;
       if (!draw) continue;
       for (float share : EdgeDrawnShares(list, *draw)) least = std::min(least, share);
     }
@@ -100,7 +102,8 @@ FramedLevel GameFraming::Measure(const levels::LevelFile& level) {
       const float units = LevelFraming::UnitsPerPixelFor(reach, free, anchor);
       eng::Camera camera = world.camera();
       camera.SetUnitsPerPixel(units);
-      camera.center = LevelFraming::CameraCenterFor(free, units, {camera.screenWidth, camera.screenHeight}, anchor);
+      camera.center =
+          LevelFraming::CameraCenterFor(free, units, {camera.screenWidth, camera.screenHeight}, anchor);
       eng::RenderList shown;
       shown.viewProjection = camera.ViewProjection();
       shown.screenWidth = camera.screenWidth;
@@ -108,7 +111,8 @@ FramedLevel GameFraming::Measure(const levels::LevelFile& level) {
       eng::WorldDraw draw;
       draw.sprite = picture->sprite;
       const glm::vec3 scale = image.transform().lossyScale();
-      draw.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(LevelFraming::FINISH_POSITION, 0.0f)), scale);
+      draw.model =
+          glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(LevelFraming::FINISH_POSITION, 0.0f)), scale);
       const eng::Rect box = DrawnBounds(shown, draw);
       figures.share = box.size().x / static_cast<float>(camera.screenWidth);
       for (float share : EdgeDrawnShares(shown, draw)) least = std::min(least, share);

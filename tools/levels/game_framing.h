@@ -17,13 +17,14 @@ namespace level_tools {
 
 struct FramingScreen {
   const char* name;
-  int width;   // pixels
+  int width;  // pixels
   int height;
   float leastShare;  // the floor of the solved picture's share of the screen width
 };
 
 // The phone screens every level must fill: the smallest (9:16) and a common tall one.
-inline constexpr FramingScreen kFramingScreens[] = {{"360x640", 360, 640, 0.60f}, {"390x844", 390, 844, 0.65f}};
+inline constexpr FramingScreen kFramingScreens[] = {{"360x640", 360, 640, 0.60f},
+                                                    {"390x844", 390, 844, 0.65f}};
 
 struct FramedLevel {
   float share = 0.0f;      // the solved picture's drawn width over the screen's

@@ -60,7 +60,8 @@ int RunGenerate(const std::vector<std::string>& args) {
     std::printf("%5d  %-14s  %6d  %5d  %8d  %5llu  %7llu  %5.2f  %s\n", s.number, s.shape.c_str(), s.groups,
                 s.difficulty.dependencyDepth, s.difficulty.overlapPairs,
                 static_cast<unsigned long long>(s.difficulty.ordersTried),
-                static_cast<unsigned long long>(s.difficulty.winningOrders), s.difficulty.Score(), s.picture.c_str());
+                static_cast<unsigned long long>(s.difficulty.winningOrders), s.difficulty.Score(),
+                s.picture.c_str());
   }
   std::printf("generated %zu levels into %s (seed %llu)\n", summaries.size(), options.outDir.string().c_str(),
               static_cast<unsigned long long>(options.seed));

@@ -8,8 +8,8 @@
 //                                               framed as the game frames them on phone
 //                                               screens (game_framing.h): the solved picture
 //                                               must span a floor share of the screen width
-//   creasely-levels solve <file>               print a winning sequence of presses a finger can make (part ids)
-//   creasely-levels link <file> [--page ADDRESS]
+//   creasely-levels solve <file>               print a winning sequence of presses a finger can make (part
+//   ids) creasely-levels link <file> [--page ADDRESS]
 //                                               print the level link that carries the file
 //
 // Exit status: 0 when every level passed, 1 when any is malformed, unsolvable or unsound, 2 for
@@ -64,7 +64,8 @@ int Usage() {
 // The n of a file named lv<n>.json, else 0: the difficulty table groups levels by number.
 int LevelNumberOf(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
-  if (name.size() < 8 || name.compare(0, 2, "lv") != 0 || name.compare(name.size() - 5, 5, ".json") != 0) return 0;
+  if (name.size() < 8 || name.compare(0, 2, "lv") != 0 || name.compare(name.size() - 5, 5, ".json") != 0)
+    return 0;
   const std::string digits = name.substr(2, name.size() - 7);
   if (digits.empty() || digits.size() > 6 || digits[0] == '0') return 0;
   for (char c : digits) {
@@ -75,7 +76,8 @@ int LevelNumberOf(const std::filesystem::path& file) {
 
 bool HoldsGame(const std::filesystem::path& root) {
   std::error_code error;
-  return std::filesystem::exists(root / "levels" / "lv1.json", error) && std::filesystem::exists(root / "config", error);
+  return std::filesystem::exists(root / "levels" / "lv1.json", error) &&
+         std::filesystem::exists(root / "config", error);
 }
 
 // The game content folder a level file belongs to (the parent of its levels folder), or "" when
@@ -86,10 +88,11 @@ std::filesystem::path GameContentOf(const std::filesystem::path& levelFile) {
 }
 
 // The level framed on each phone screen: one line of figures, an error under a floor.
-void CheckFraming(const std::filesystem::path& file, const std::filesystem::path& game, const levels::LevelFile& level,
-                  level_tools::LevelReport& report,
-                  std::map<std::filesystem::path, std::vector<std::unique_ptr<level_tools::GameFraming>>>& games,
-                  std::string& line) {
+void CheckFraming(
+    const std::filesystem::path& file, const std::filesystem::path& game, const levels::LevelFile& level,
+    level_tools::LevelReport& report,
+    std::map<std::filesystem::path, std::vector<std::unique_ptr<level_tools::GameFraming>>>& games,
+    std::string& line) {
   const std::filesystem::path content = game.empty() ? GameContentOf(file) : game;
   if (content.empty()) return;
   auto& phones = games[content];
@@ -104,15 +107,16 @@ void CheckFraming(const std::filesystem::path& file, const std::filesystem::path
     const level_tools::FramedLevel f = phone->Measure(level);
     const level_tools::FramingScreen& screen = phone->screen();
     if (!f.error.empty()) {
-      report.errors.push_back(eng::QuoteForLog(file.filename().string()) + ": not framed at " + screen.name + ": " + f.error);
+      report.errors.push_back(eng::QuoteForLog(file.filename().string()) + ": not framed at " + screen.name +
+                              ": " + f.error);
       continue;
     }
-    std::snprintf(text, sizeof text, " %s picture %.0f%% of the width, edges drawn %.0f%% at least;", screen.name, 100.0f * f.share,
-                  100.0f * f.leastEdge);
+    std::snprintf(text, sizeof text, " %s picture %.0f%% of the width, edges drawn %.0f%% at least;",
+                  screen.name, 100.0f * f.share, 100.0f * f.leastEdge);
     line += text;
     if (f.share < screen.leastShare) {
-      std::snprintf(text, sizeof text, ": the solved picture spans %.0f%% of the width at %s, under %.0f%%", 100.0f * f.share,
-                    screen.name, 100.0f * screen.leastShare);
+      std::snprintf(text, sizeof text, ": the solved picture spans %.0f%% of the width at %s, under %.0f%%",
+                    100.0f * f.share, screen.name, 100.0f * screen.leastShare);
       report.errors.push_back(eng::QuoteForLog(file.filename().string()) + text);
     }
   }
@@ -127,18 +131,21 @@ int Check(std::vector<std::filesystem::path> args) {
     if (args[i] != "--content") continue;
     if (i + 1 >= args.size()) return Usage();
     game = std::filesystem::absolute(args[i + 1]);
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     break;
   }
-  args.erase(std::remove_if(args.begin(), args.end(), [&](const std::filesystem::path& a) {
-               if (a == "--no-art") return !(art = false);
-               if (a == "--no-framing") return !(framing = false);
-               return false;
-             }),
+  args.erase(std::remove_if(args.begin(), args.end(),
+                            [&](const std::filesystem::path& a) {
+                              if (a == "--no-art") return !(art = false);
+                              if (a == "--no-framing") return !(framing = false);
+                              return false;
+                            }),
              args.end());
   if (args.empty()) return Usage();
   if (!game.empty() && !HoldsGame(game)) {
-    std::fprintf(stderr, "creasely-levels: %s holds no game to frame the levels in (no levels/lv1.json, no config)\n",
+    std::fprintf(stderr,
+                 "creasely-levels: %s holds no game to frame the levels in (no levels/lv1.json, no config)\n",
                  game.string().c_str());
     return 2;
   }
@@ -157,20 +164,23 @@ int Check(std::vector<std::filesystem::path> args) {
   for (const std::filesystem::path& file : files) {
     level_tools::LevelReport report = level_tools::CheckLevel(file, art);
     std::string framed;
-    if (framing && report.ok() && report.level) CheckFraming(file, game, *report.level, report, games, framed);
+    if (framing && report.ok() && report.level)
+      CheckFraming(file, game, *report.level, report, games, framed);
     const int number = LevelNumberOf(file);
     if (art && number > 0 && report.level) {
       // Two levels in a row never share outline and flap count.
       const std::string signature = level_tools::OutlineSignature(*report.level);
       auto before = signatures.find(number - 1);
       if (before != signatures.end() && before->second == signature) {
-        report.errors.push_back(eng::QuoteForLog(file.filename().string()) + ": same outline and flap count as level " + std::to_string(number - 1) +
+        report.errors.push_back(eng::QuoteForLog(file.filename().string()) +
+                                ": same outline and flap count as level " + std::to_string(number - 1) +
                                 " (" + signature + ")");
       }
       signatures[number] = signature;
       if (report.art) artRows.push_back({number, *report.art});
     }
-    if (report.ok() && number > 0 && report.level && report.solve.winningOrders > 0 && !report.solve.truncated) {
+    if (report.ok() && number > 0 && report.level && report.solve.winningOrders > 0 &&
+        !report.solve.truncated) {
       figures.push_back({number, static_cast<int>(report.level->groups.size()),
                          std::log2(static_cast<double>(report.solve.ordersTried) /
                                    static_cast<double>(report.solve.winningOrders))});
@@ -191,11 +201,14 @@ int Check(std::vector<std::filesystem::path> args) {
   }
   if (!figures.empty()) {
     std::sort(figures.begin(), figures.end(),
-              [](const level_tools::LevelFigures& a, const level_tools::LevelFigures& b) { return a.number < b.number; });
+              [](const level_tools::LevelFigures& a, const level_tools::LevelFigures& b) {
+                return a.number < b.number;
+              });
     std::printf("%s", level_tools::FormatBlockTable(level_tools::SummariseByBlock(figures)).c_str());
   }
   if (!artRows.empty()) std::printf("%s", level_tools::FormatArtTable(artRows).c_str());
-  std::printf("checked %zu level%s: %d passed, %d failed\n", files.size(), files.size() == 1 ? "" : "s", passed, failed);
+  std::printf("checked %zu level%s: %d passed, %d failed\n", files.size(), files.size() == 1 ? "" : "s",
+              passed, failed);
   return failed == 0 ? 0 : 1;
 }
 
@@ -205,25 +218,31 @@ int Solve(const std::filesystem::path& file) {
     std::fprintf(stderr, "error: %s\n", loaded.error.c_str());
     return 1;
   }
-  const level_tools::WinSearch result = level_tools::FindWinningOrder(level_tools::MakeLevelDef(*loaded.level));
+  const level_tools::WinSearch result =
+      level_tools::FindWinningOrder(level_tools::MakeLevelDef(*loaded.level));
   if (result.verdict == level_tools::Verdict::Unknown) {
-    std::fprintf(stderr, "error: %s: unknown: the search stopped after %zu states without finding a winning fold order\n",
-                 eng::QuoteForLog(file.filename().string()).c_str(), result.statesExplored);
+    std::fprintf(
+        stderr,
+        "error: %s: unknown: the search stopped after %zu states without finding a winning fold order\n",
+        eng::QuoteForLog(file.filename().string()).c_str(), result.statesExplored);
     return 1;
   }
   if (result.verdict == level_tools::Verdict::Unsolvable) {
     const bool contradictory = level_tools::WinPairsContradict(level_tools::MakeLevelDef(*loaded.level));
-    std::fprintf(stderr, "error: %s: no winning fold order%s\n", eng::QuoteForLog(file.filename().string()).c_str(),
+    std::fprintf(stderr, "error: %s: no winning fold order%s\n",
+                 eng::QuoteForLog(file.filename().string()).c_str(),
                  contradictory ? " (the win condition contradicts itself)" : "");
     return 1;
   }
   // The presses a finger can make: a part the solver names may lie under paper folded over it.
   const level_tools::TouchSolution touch = level_tools::SolveByTouch(*loaded.level, result);
   if (!touch.found) {
-    std::fprintf(stderr, "error: %s: no winning fold order a finger can play\n", eng::QuoteForLog(file.filename().string()).c_str());
+    std::fprintf(stderr, "error: %s: no winning fold order a finger can play\n",
+                 eng::QuoteForLog(file.filename().string()).c_str());
     return 1;
   }
-  for (int part : touch.presses) std::printf("%s\n", loaded.level->parts[static_cast<size_t>(part)].id.c_str());
+  for (int part : touch.presses)
+    std::printf("%s\n", loaded.level->parts[static_cast<size_t>(part)].id.c_str());
   return 0;
 }
 

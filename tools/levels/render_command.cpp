@@ -37,7 +37,8 @@ level_tools::RgbImage ToRgb(const level_tools::RgbaImage& image) {
   level_tools::RgbImage out;
   out.width = image.width;
   out.height = image.height;
-  for (size_t i = 0; i < image.rgba.size(); i += 4) out.rgb.insert(out.rgb.end(), {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]});
+  for (size_t i = 0; i < image.rgba.size(); i += 4)
+    out.rgb.insert(out.rgb.end(), {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]});
   return out;
 }
 
@@ -51,7 +52,8 @@ bool Save(const level_tools::RgbaImage& image, const std::filesystem::path& path
 }
 
 void Report(const std::filesystem::path& file, const level_tools::LevelRaster& raster) {
-  for (const std::string& p : raster.problems()) std::fprintf(stderr, "creasely-levels: %s: %s\n", file.string().c_str(), p.c_str());
+  for (const std::string& p : raster.problems())
+    std::fprintf(stderr, "creasely-levels: %s: %s\n", file.string().c_str(), p.c_str());
 }
 
 }  // namespace
@@ -71,7 +73,8 @@ int RunRender(const std::vector<std::string>& args) {
         char* end = nullptr;
         const long k = std::strtol(v.c_str(), &end, 10);
         if (!end || *end != '\0' || k < 0 || k > 64) {
-          std::fprintf(stderr, "creasely-levels render: --step takes a fold count 0..64, got '%s'\n", v.c_str());
+          std::fprintf(stderr, "creasely-levels render: --step takes a fold count 0..64, got '%s'\n",
+                       v.c_str());
           return 2;
         }
         step.folds = static_cast<int>(k);
@@ -79,12 +82,15 @@ int RunRender(const std::vector<std::string>& args) {
     } else if (level.empty() && !a.empty() && a[0] != '-') {
       level = a;
     } else {
-      std::fprintf(stderr, "usage: creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n");
+      std::fprintf(
+          stderr,
+          "usage: creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n");
       return 2;
     }
   }
   if (level.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n");
+    std::fprintf(
+        stderr, "usage: creasely-levels render LEVEL --out FILE.png [--step K | --solved] [--content DIR]\n");
     return 2;
   }
   const levels::LevelLoadResult loaded = levels::LoadLevelFile(level);
@@ -117,7 +123,8 @@ int RunSheet(const std::vector<std::string>& args) {
   constexpr int kColumns = 3, kPane = 260, kLabel = 26, kGap = 12;
   const int cellW = 2 * kPane + kGap, cellH = kPane + kLabel;
   const int rows = static_cast<int>((files.size() + kColumns - 1) / kColumns);
-  level_tools::RgbaImage sheet(kColumns * (cellW + kGap) + kGap, rows * (cellH + kGap) + kGap, {250, 250, 248, 255});
+  level_tools::RgbaImage sheet(kColumns * (cellW + kGap) + kGap, rows * (cellH + kGap) + kGap,
+                               {250, 250, 248, 255});
   int status = 0;
   for (size_t n = 0; n < files.size(); ++n) {
     const int cx = kGap + static_cast<int>(n % kColumns) * (cellW + kGap);
@@ -138,9 +145,11 @@ int RunSheet(const std::vector<std::string>& args) {
     view.pixelsPerUnit = kPane / (2 * half);
     for (int pane = 0; pane < 2; ++pane) {
       level_tools::RgbaImage image(kPane, kPane, {236, 232, 226, 255});
-      raster.Draw(pane == 0 ? level_tools::RenderStep::AtRest() : level_tools::RenderStep::Solved(), view, image);
+      raster.Draw(pane == 0 ? level_tools::RenderStep::AtRest() : level_tools::RenderStep::Solved(), view,
+                  image);
       for (int y = 0; y < kPane; ++y) {
-        for (int x = 0; x < kPane; ++x) sheet.Set(cx + pane * (kPane + kGap) + x, cy + kLabel + y, image.At(x, y));
+        for (int x = 0; x < kPane; ++x)
+          sheet.Set(cx + pane * (kPane + kGap) + x, cy + kLabel + y, image.At(x, y));
       }
     }
     Report(files[n], raster);

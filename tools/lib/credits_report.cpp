@@ -70,9 +70,10 @@ std::string RenderNotice(const credits::List& list) {
       << "are in content/credits/licences/ (installed under share/creasely/credits/licences/, and\n"
       << "on the web page under licences/).\n";
   for (const credits::Entry& e : list.components) {
-    out << "\n" << e.name << "\n"
-        << "  by " << e.author << "; " << e.licence << " (" << std::filesystem::path(e.licenceFile).filename().string()
-        << ")\n"
+    out << "\n"
+        << e.name << "\n"
+        << "  by " << e.author << "; " << e.licence << " ("
+        << std::filesystem::path(e.licenceFile).filename().string() << ")\n"
         << "  from " << e.origin << "\n"
         << "  used for " << e.use << "\n"
         << "  changes: " << e.changes << "\n";
@@ -83,16 +84,18 @@ std::string RenderNotice(const credits::List& list) {
 std::string RenderMarkdown(const credits::List& list) {
   std::ostringstream out;
   out << "# Credits and licences\n\n"
-      << "<!-- Written by `creasely-credits render` from content/credits/credits.json; edit that list. -->\n\n"
-      << list.project.use << " " << list.project.name << " is licensed under " << list.project.licence << " (`"
-      << list.project.licenceFile << "`).\n\n"
+      << "<!-- Written by `creasely-credits render` from content/credits/credits.json; edit that list. "
+         "-->\n\n"
+      << list.project.use << " " << list.project.name << " is licensed under " << list.project.licence
+      << " (`" << list.project.licenceFile << "`).\n\n"
       << "The third-party works below are part of the game or were used to make its content. Each\n"
       << "licence's full text is in `content/credits/licences/`; the installed game has them under\n"
       << "`share/creasely/credits/licences/`, the web page under `licences/`, and the game shows\n"
       << "this list under Settings, Credits.\n\n"
       << "| Work | Kind | By | Licence | Used for |\n|---|---|---|---|---|\n";
   for (const credits::Entry& e : list.components) {
-    out << "| " << e.name << " | " << e.kind << " | " << e.author << " | " << e.licence << " | " << e.use << " |\n";
+    out << "| " << e.name << " | " << e.kind << " | " << e.author << " | " << e.licence << " | " << e.use
+        << " |\n";
   }
   for (const credits::Entry& e : list.components) {
     out << "\n## " << e.name << "\n\n"
@@ -116,13 +119,15 @@ std::vector<std::string> CheckShipped(const credits::List& list, const std::file
   const std::vector<std::string> files = ShippedFiles(root);
   for (const std::string& file : files) {
     const bool owned = std::any_of(entries.begin(), entries.end(), [&](const credits::Entry* e) {
-      return std::any_of(e->files.begin(), e->files.end(), [&](const std::string& p) { return MatchesPattern(p, file); });
+      return std::any_of(e->files.begin(), e->files.end(),
+                         [&](const std::string& p) { return MatchesPattern(p, file); });
     });
     if (!owned) problems.push_back(file + ": shipped, but no entry of the credits list accounts for it");
   }
   for (const credits::Entry* e : entries) {
     for (const std::string& pattern : e->files) {
-      const bool used = std::any_of(files.begin(), files.end(), [&](const std::string& f) { return MatchesPattern(pattern, f); });
+      const bool used = std::any_of(files.begin(), files.end(),
+                                    [&](const std::string& f) { return MatchesPattern(pattern, f); });
       if (!used) problems.push_back(e->name + ": '" + pattern + "' matches no shipped file");
     }
     std::error_code error;
@@ -131,10 +136,13 @@ std::vector<std::string> CheckShipped(const credits::List& list, const std::file
     }
   }
   for (const std::string& header : IncludedHeaders(root / kSingleFileLibraries)) {
-    const bool listed = std::any_of(list.components.begin(), list.components.end(), [&](const credits::Entry& e) {
-      return std::find(e.headers.begin(), e.headers.end(), header) != e.headers.end();
-    });
-    if (!listed) problems.push_back(std::string(kSingleFileLibraries) + ": " + header + " is compiled in, but no entry lists it");
+    const bool listed =
+        std::any_of(list.components.begin(), list.components.end(), [&](const credits::Entry& e) {
+          return std::find(e.headers.begin(), e.headers.end(), header) != e.headers.end();
+        });
+    if (!listed)
+      problems.push_back(std::string(kSingleFileLibraries) + ": " + header +
+                         " is compiled in, but no entry lists it");
   }
   return problems;
 }

@@ -29,7 +29,9 @@ const std::string& PictureOf(const std::vector<std::string>& pictures, uint64_t 
   return pictures[pick.Below(static_cast<uint32_t>(pictures.size()))];
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // A solver's verdict on the file as the game will read it.
 bool Playable(const std::string& text, std::string& problem) {
@@ -104,8 +106,10 @@ std::vector<std::string> DailyPuzzleFiles(int64_t day, const std::filesystem::pa
   std::string error;
   const std::vector<std::string> pictures = ReadPictureIndex(contentDir, error);
   if (pictures.empty()) return files;
-  for (int stream = 0; stream < kStreamsPerDay; ++stream) files.push_back("pictures/" + PictureOf(pictures, StreamSeed(day, stream)) + ".png");
-  for (int i = 0; i < PaperStyleCount(); ++i) files.push_back("levels/paper/" + PaperStyleAt(i).name + ".png");
+  for (int stream = 0; stream < kStreamsPerDay; ++stream)
+    files.push_back("pictures/" + PictureOf(pictures, StreamSeed(day, stream)) + ".png");
+  for (int i = 0; i < PaperStyleCount(); ++i)
+    files.push_back("levels/paper/" + PaperStyleAt(i).name + ".png");
   return files;
 }
 

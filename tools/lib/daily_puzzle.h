@@ -27,9 +27,9 @@ int Weekday(int64_t day);
 
 struct DailyPuzzle {
   int64_t day = 0;
-  std::string picture;     // the picture's name
-  int recipeLevel = 0;     // the difficulty, as a place on the main levels' curve
-  std::string text;        // the level file; "" when none could be made
+  std::string picture;  // the picture's name
+  int recipeLevel = 0;  // the difficulty, as a place on the main levels' curve
+  std::string text;     // the level file; "" when none could be made
   std::string error;
   bool ok() const { return !text.empty(); }
 };

@@ -33,7 +33,8 @@ LevelRecipe RecipeForLevel(int level) {
   const double heat = std::min(1.6, 0.2 * std::min(block, 6) + 0.8 * step / 20.0);
   const int groups = std::clamp(3 + static_cast<int>(std::lround(3.2 * heat)), 3, 8);
   r.subSubFlaps = heat > 1.05 ? 1 : 0;
-  r.subFlaps = std::max(0, static_cast<int>(std::lround(groups * std::min(0.45, 0.1 + 0.25 * heat))) - r.subSubFlaps);
+  r.subFlaps =
+      std::max(0, static_cast<int>(std::lround(groups * std::min(0.45, 0.1 + 0.25 * heat))) - r.subSubFlaps);
   if (heat < 0.25) r.subFlaps = 0;
   r.flaps = std::max(1, groups - r.subFlaps - r.subSubFlaps);
   if (r.flaps == 1 && r.subFlaps == 0) r.flaps = 2;
@@ -45,11 +46,16 @@ LevelRecipe RecipeForLevel(int level) {
 }
 
 namespace {
-const char* const kShapes[] = {"square",   "rectangle", "tall-rectangle", "hexagon", "tall-hexagon", "pentagon", "octagon",
-                               "dodecagon", "trapezoid", "house",         "shield",  "cut-square"};
+const char* const kShapes[] = {"square",       "rectangle", "tall-rectangle", "hexagon",
+                               "tall-hexagon", "pentagon",  "octagon",        "dodecagon",
+                               "trapezoid",    "house",     "shield",         "cut-square"};
 }
 
-int BaseShapeCount() { return static_cast<int>(sizeof(kShapes) / sizeof(kShapes[0])); }
-std::string BaseShapeName(int index) { return kShapes[index % BaseShapeCount()]; }
+int BaseShapeCount() {
+  return static_cast<int>(sizeof(kShapes) / sizeof(kShapes[0]));
+}
+std::string BaseShapeName(int index) {
+  return kShapes[index % BaseShapeCount()];
+}
 
 }  // namespace level_tools

@@ -10,14 +10,14 @@ namespace level_tools {
 
 struct LevelRecipe {
   int level = 1;
-  int flaps = 1;          // flaps folding over the base's edges
-  int subFlaps = 0;       // flaps folding onto a flap before it folds
-  int subSubFlaps = 0;    // flaps folding onto a sub-flap before it folds
-  double reach = 0.5;     // how far a flap reaches into what it covers, 0..1
+  int flaps = 1;             // flaps folding over the base's edges
+  int subFlaps = 0;          // flaps folding onto a flap before it folds
+  int subSubFlaps = 0;       // flaps folding onto a sub-flap before it folds
+  double reach = 0.5;        // how far a flap reaches into what it covers, 0..1
   bool mustOverlap = false;  // some two flaps land on each other: their order matters
   bool noOverlap = false;    // no two flaps land on each other
-  int extraLinks = 0;     // order links added between flaps beyond what the paper needs
-  bool allowHalf = false; // a flap may be as large as the whole base (a fold in half)
+  int extraLinks = 0;        // order links added between flaps beyond what the paper needs
+  bool allowHalf = false;    // a flap may be as large as the whole base (a fold in half)
 };
 
 LevelRecipe RecipeForLevel(int level);

@@ -1,7 +1,7 @@
 #include "difficulty_table.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace level_tools {
@@ -47,9 +47,9 @@ std::string FormatBlockTable(const std::vector<BlockFigures>& blocks) {
   std::string text = "levels     count  groups(first/last/mean)  log2 tried/winning(first/last/mean)\n";
   char line[160];
   for (const BlockFigures& b : blocks) {
-    std::snprintf(line, sizeof line, "%3d-%-3d    %5d  %5.2f %5.2f %5.2f        %5.2f %5.2f %5.2f\n", b.block * 21 + 1,
-                  b.block * 21 + 21, b.levels, b.firstGroups, b.lastGroups, b.meanGroups, b.firstScore, b.lastScore,
-                  b.meanScore);
+    std::snprintf(line, sizeof line, "%3d-%-3d    %5d  %5.2f %5.2f %5.2f        %5.2f %5.2f %5.2f\n",
+                  b.block * 21 + 1, b.block * 21 + 21, b.levels, b.firstGroups, b.lastGroups, b.meanGroups,
+                  b.firstScore, b.lastScore, b.meanScore);
     text += line;
   }
   return text;
@@ -58,7 +58,8 @@ std::string FormatBlockTable(const std::vector<BlockFigures>& blocks) {
 std::string FormatArtTable(const std::vector<ArtRow>& rows) {
   struct Sums {
     int n = 0, pieces = 0, scraps = 0;
-    double minShare = 9, maxShare = 0, density = 1e9, spill = 0, mismatch = 0, pieceShare = 1, pieceWidth = 1e9, contrast = 1e9;
+    double minShare = 9, maxShare = 0, density = 1e9, spill = 0, mismatch = 0, pieceShare = 1,
+           pieceWidth = 1e9, contrast = 1e9;
   };
   std::map<int, Sums> blocks;
   for (const ArtRow& r : rows) {
@@ -78,12 +79,16 @@ std::string FormatArtTable(const std::vector<ArtRow>& rows) {
     s.contrast = std::min(s.contrast, f.contrast);
   }
   std::string text =
-      "levels     share(min/max)  texels/unit  spill   image-vs-paper  pieces scraps  smallest piece(share/width)  edge contrast\n";
+      "levels     share(min/max)  texels/unit  spill   image-vs-paper  pieces scraps  smallest "
+      "piece(share/width)  edge contrast\n";
   char line[220];
   for (const auto& [block, s] : blocks) {
-    std::snprintf(line, sizeof line, "%3d-%-3d    %4.0f%% %4.0f%%     %7.1f   %5.2f%%   %6.2f%%        %5d %5d     %6.2f%% %5.2f             %5.2f:1\n",
-                  block * 21 + 1, block * 21 + 21, s.minShare * 100, s.maxShare * 100, s.density, s.spill * 100,
-                  s.mismatch * 100, s.pieces, s.scraps, s.pieceShare * 100, s.pieceWidth == 1e9 ? 0.0 : s.pieceWidth, s.contrast);
+    std::snprintf(line, sizeof line,
+                  "%3d-%-3d    %4.0f%% %4.0f%%     %7.1f   %5.2f%%   %6.2f%%        %5d %5d     %6.2f%% "
+                  "%5.2f             %5.2f:1\n",
+                  block * 21 + 1, block * 21 + 21, s.minShare * 100, s.maxShare * 100, s.density,
+                  s.spill * 100, s.mismatch * 100, s.pieces, s.scraps, s.pieceShare * 100,
+                  s.pieceWidth == 1e9 ? 0.0 : s.pieceWidth, s.contrast);
     text += line;
   }
   return text;

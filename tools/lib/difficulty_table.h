@@ -17,7 +17,7 @@ struct LevelFigures {
 };
 
 struct BlockFigures {
-  int block = 0;          // 0 for levels 1-21
+  int block = 0;  // 0 for levels 1-21
   int levels = 0;
   double meanGroups = 0.0;
   double meanScore = 0.0;

@@ -5,9 +5,8 @@
 #pragma once
 
 #include <algorithm>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/rect.h"
 #include "engine/render_list.h"
@@ -17,7 +16,8 @@ namespace level_tools {
 
 inline glm::vec2 ScreenOf(const eng::RenderList& list, glm::vec3 world) {
   const glm::vec4 clip = list.viewProjection * glm::vec4(world, 1.0f);
-  return {(clip.x + 1.0f) * 0.5f * static_cast<float>(list.screenWidth), (1.0f - clip.y) * 0.5f * static_cast<float>(list.screenHeight)};
+  return {(clip.x + 1.0f) * 0.5f * static_cast<float>(list.screenWidth),
+          (1.0f - clip.y) * 0.5f * static_cast<float>(list.screenHeight)};
 }
 
 // The screen box of a sprite as drawn.
@@ -42,9 +42,11 @@ inline const eng::WorldDraw* FindDraw(const eng::RenderList& list, const eng::Sp
 struct ScreenTriangle {
   glm::vec2 a, b, c;
   bool Contains(glm::vec2 p) const {
-    auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 q) { return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x); };
+    auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 q) {
+      return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x);
+    };
     const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
-    const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
     return !(negative && positive);
   }
 };
@@ -93,13 +95,15 @@ inline float DrawnShare(const std::vector<ScreenTriangle>& triangles, glm::vec2 
 // The drawn share of every edge line of a sprite as the renderer draws it (sprite_edges.h).
 inline std::vector<float> EdgeDrawnShares(const eng::RenderList& list, const eng::WorldDraw& draw) {
   std::vector<float> shares;
-  const float unitsPerPixel = 2.0f / (list.viewProjection[0][0] * static_cast<float>(std::max(list.screenWidth, 1)));
+  const float unitsPerPixel =
+      2.0f / (list.viewProjection[0][0] * static_cast<float>(std::max(list.screenWidth, 1)));
   std::vector<eng::EdgeQuad> quads;
   eng::BuildEdgeQuads(*draw.sprite, draw.model, unitsPerPixel, quads);
   for (const eng::EdgeQuad& q : quads) {
     glm::vec2 s[4];
     for (int i = 0; i < 4; ++i) s[i] = ScreenOf(list, q.core[i]);
-    shares.push_back(DrawnShare({{s[0], s[1], s[2]}, {s[0], s[2], s[3]}}, (s[0] + s[3]) * 0.5f, (s[1] + s[2]) * 0.5f));
+    shares.push_back(
+        DrawnShare({{s[0], s[1], s[2]}, {s[0], s[2], s[3]}}, (s[0] + s[3]) * 0.5f, (s[1] + s[2]) * 0.5f));
   }
   return shares;
 }

@@ -32,9 +32,13 @@ Polygon Band(const Polygon& poly, size_t i, double width, const std::vector<bool
   return Simplify(band);
 }
 
-PieceLayout Fixed(Polygon polygon, glm::dvec2 at) { return {std::move(polygon), true, at}; }
+PieceLayout Fixed(Polygon polygon, glm::dvec2 at) {
+  return {std::move(polygon), true, at};
+}
 
-glm::dvec2 PaperEdgeAt() { return {7.0 / kPaperTextureWidth, 7.0 / kPaperTextureHeight}; }
+glm::dvec2 PaperEdgeAt() {
+  return {7.0 / kPaperTextureWidth, 7.0 / kPaperTextureHeight};
+}
 
 }  // namespace
 
@@ -70,7 +74,8 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
   const std::vector<Motion> motions = MotionsAfter(design, design.solution);
   const std::vector<int32_t> orders = SolvedOrders(design);
   std::vector<Polygon> folded;
-  for (size_t p = 0; p < design.parts.size(); ++p) folded.push_back(Transform(design.parts[p].rest, motions[p]));
+  for (size_t p = 0; p < design.parts.size(); ++p)
+    folded.push_back(Transform(design.parts[p].rest, motions[p]));
 
   auto plainPrinted = [&](const Polygon& rest) {
     FaceLayout f;
@@ -79,7 +84,8 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     f.pieces.push_back(Fixed(rest, kPaperAt));
     const std::vector<bool> all(rest.size(), true);
     for (size_t i = 0; i < rest.size(); ++i) {
-      if (Polygon band = Band(rest, i, kEdgeWidth, all); !band.empty()) f.pieces.push_back(Fixed(std::move(band), kEdgeAt));
+      if (Polygon band = Band(rest, i, kEdgeWidth, all); !band.empty())
+        f.pieces.push_back(Fixed(std::move(band), kEdgeAt));
     }
     return f;
   };
@@ -90,7 +96,8 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     f.pieces.push_back({rest, false, {}});
     const std::vector<bool> all(rest.size(), true);
     for (size_t i = 0; i < rest.size(); ++i) {
-      if (Polygon band = Band(rest, i, kEdgeWidth, all); !band.empty()) f.pieces.push_back(Fixed(std::move(band), PaperEdgeAt()));
+      if (Polygon band = Band(rest, i, kEdgeWidth, all); !band.empty())
+        f.pieces.push_back(Fixed(std::move(band), PaperEdgeAt()));
     }
     return f;
   };
@@ -138,7 +145,8 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
     }
     for (size_t i = 0; i < now.size(); ++i) {
       if (!onOutline[i]) continue;
-      if (Polygon band = Band(now, i, kEdgeWidth, onOutline); !band.empty()) solved.pieces.push_back(Fixed(Transform(band, back), kEdgeAt));
+      if (Polygon band = Band(now, i, kEdgeWidth, onOutline); !band.empty())
+        solved.pieces.push_back(Fixed(Transform(band, back), kEdgeAt));
     }
     PartFaceLayouts layouts;
     const bool solvedOnFront = m.IsMirror();
@@ -165,7 +173,8 @@ LevelFaces ComposeFaces(const FoldDesign& design, const PicturePlacement& placem
   image.pieces.push_back({outline, false, {}});
   const std::vector<bool> all(outline.size(), true);
   for (size_t i = 0; i < outline.size(); ++i) {
-    if (Polygon band = Band(outline, i, kEdgeWidth, all); !band.empty()) image.pieces.push_back(Fixed(std::move(band), kEdgeAt));
+    if (Polygon band = Band(outline, i, kEdgeWidth, all); !band.empty())
+      image.pieces.push_back(Fixed(std::move(band), kEdgeAt));
   }
   return faces;
 }

@@ -34,8 +34,8 @@ inline constexpr double kPrintOverlap = 0.012;  // how far a printed piece reach
 inline constexpr double kHiddenInset = 0.002;   // a hidden part's face inside its outline (~0.4 px)
 
 struct PieceLayout {
-  Polygon polygon;        // at rest, world units, counter-clockwise
-  bool fixed = false;     // drawn with the one texture point `at`
+  Polygon polygon;     // at rest, world units, counter-clockwise
+  bool fixed = false;  // drawn with the one texture point `at`
   glm::dvec2 at{0.0};
 };
 
@@ -44,9 +44,9 @@ enum class FaceTexture { kColor, kPicture, kPaper };
 struct FaceLayout {
   FaceTexture texture = FaceTexture::kColor;
   glm::dvec4 uv{0.0};
-  Motion map;             // rest -> solved, for the picture
+  Motion map;  // rest -> solved, for the picture
   std::vector<PieceLayout> pieces;
-  bool printed = false;   // carries part of the picture
+  bool printed = false;  // carries part of the picture
 };
 
 struct PartFaceLayouts {
@@ -55,7 +55,7 @@ struct PartFaceLayouts {
 
 struct LevelFaces {
   std::vector<PartFaceLayouts> parts;
-  FaceLayout image;         // pieces in world units around nothing: the "Image" at its place
+  FaceLayout image;  // pieces in world units around nothing: the "Image" at its place
 };
 
 // The solved sheet's outline: the base, on which every flap folds.

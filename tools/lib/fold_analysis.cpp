@@ -52,7 +52,8 @@ void ComputeOverlaps(FoldDesign& design) {
     if (!seen.insert(mask).second) continue;
     const std::vector<Motion> motions = MotionsAfter(design, path);
     std::vector<Polygon> now;
-    for (size_t p = 0; p < design.parts.size(); ++p) now.push_back(Transform(design.parts[p].rest, motions[p]));
+    for (size_t p = 0; p < design.parts.size(); ++p)
+      now.push_back(Transform(design.parts[p].rest, motions[p]));
     for (size_t g = 0; g < groupCount; ++g) {
       const DesignGroup& group = design.groups[g];
       if ((mask & (1u << g)) || !PrevDone(group, mask)) continue;
@@ -60,7 +61,8 @@ void ComputeOverlaps(FoldDesign& design) {
       for (int mine : group.parts) {
         const Polygon footprint = Transform(now[static_cast<size_t>(mine)], flip);
         for (size_t other = 0; other < design.parts.size(); ++other) {
-          if (std::find(group.parts.begin(), group.parts.end(), static_cast<int>(other)) != group.parts.end()) continue;
+          if (std::find(group.parts.begin(), group.parts.end(), static_cast<int>(other)) != group.parts.end())
+            continue;
           if (OverlapArea(footprint, now[other]) > kLandArea) overlap[g].insert(static_cast<int>(other));
         }
       }
@@ -69,7 +71,8 @@ void ComputeOverlaps(FoldDesign& design) {
       stack.push_back({mask | (1u << g), std::move(longer)});
     }
   }
-  for (size_t g = 0; g < groupCount; ++g) design.groups[g].overlap.assign(overlap[g].begin(), overlap[g].end());
+  for (size_t g = 0; g < groupCount; ++g)
+    design.groups[g].overlap.assign(overlap[g].begin(), overlap[g].end());
 }
 
 std::vector<int32_t> SolvedOrders(const FoldDesign& design) {
@@ -104,14 +107,19 @@ std::optional<std::string> ChooseWinPairs(FoldDesign& design, SeededRandom& rand
   // Pairs of parts lying on each other when folded, oriented as the solution stacks them.
   const std::vector<Motion> motions = MotionsAfter(design, design.solution);
   std::vector<Polygon> folded;
-  for (size_t p = 0; p < design.parts.size(); ++p) folded.push_back(Transform(design.parts[p].rest, motions[p]));
+  for (size_t p = 0; p < design.parts.size(); ++p)
+    folded.push_back(Transform(design.parts[p].rest, motions[p]));
   std::vector<std::pair<int, int>> pairs;
   for (size_t i = 0; i < folded.size(); ++i) {
     for (size_t j = i + 1; j < folded.size(); ++j) {
       if (OverlapArea(folded[i], folded[j]) <= kLandArea) continue;
-      if (solved[i] == solved[j]) return "parts " + design.parts[i].id + " and " + design.parts[j].id + " lie on each other with equal orders";
-      if (solved[i] > solved[j]) pairs.push_back({static_cast<int>(i), static_cast<int>(j)});
-      else pairs.push_back({static_cast<int>(j), static_cast<int>(i)});
+      if (solved[i] == solved[j])
+        return "parts " + design.parts[i].id + " and " + design.parts[j].id +
+               " lie on each other with equal orders";
+      if (solved[i] > solved[j])
+        pairs.push_back({static_cast<int>(i), static_cast<int>(j)});
+      else
+        pairs.push_back({static_cast<int>(j), static_cast<int>(i)});
     }
   }
   if (pairs.empty()) return std::string("no part lies on another when folded");
@@ -163,7 +171,8 @@ std::optional<std::string> ChooseWinPairs(FoldDesign& design, SeededRandom& rand
   SolveOptions counting;
   counting.countOrders = true;
   const SolveResult solved2 = SolveLevel(MakeRulesDef(design), counting);
-  if (solved2.winningOrders == 0 || solved2.truncated) return std::string("the solver finds no winning order");
+  if (solved2.winningOrders == 0 || solved2.truncated)
+    return std::string("the solver finds no winning order");
   fold_rules::LevelDef withWin = MakeRulesDef(design);
   fold_rules::PuzzleState replay(withWin);
   for (int g : design.solution) replay.Fold(g);
@@ -174,7 +183,8 @@ std::optional<std::string> ChooseWinPairs(FoldDesign& design, SeededRandom& rand
   std::vector<int> depth(design.groups.size(), 0);
   for (int g : design.solution) {
     int d = 1;
-    for (int p : design.groups[static_cast<size_t>(g)].prev) d = std::max(d, depth[static_cast<size_t>(p)] + 1);
+    for (int p : design.groups[static_cast<size_t>(g)].prev)
+      d = std::max(d, depth[static_cast<size_t>(p)] + 1);
     depth[static_cast<size_t>(g)] = d;
   }
   // A design without groups has no chain at all.

@@ -13,10 +13,10 @@ namespace level_tools {
 
 struct DesignPart {
   std::string id;
-  Polygon rest;          // counter-clockwise, world units, as the sheet lies at the start
-  int parent = -1;       // the part this flap folds onto; -1 for the base
-  Segment hinge;         // the edge it folds over (unused for the base)
-  int depth = 0;         // 0 base, 1 flap of the base, 2 flap of a flap, ...
+  Polygon rest;     // counter-clockwise, world units, as the sheet lies at the start
+  int parent = -1;  // the part this flap folds onto; -1 for the base
+  Segment hinge;    // the edge it folds over (unused for the base)
+  int depth = 0;    // 0 base, 1 flap of the base, 2 flap of a flap, ...
 };
 
 struct DesignGroup {
@@ -38,11 +38,11 @@ struct DifficultyFigures {
 };
 
 struct FoldDesign {
-  std::string shape;                 // the base shape's name
-  std::vector<DesignPart> parts;     // part 0 is the base
-  std::vector<DesignGroup> groups;   // in the controller's search order
-  std::vector<int> solution;         // group indices in folding order
-  std::vector<int> win;              // part indices, pairs (above, below)
+  std::string shape;                // the base shape's name
+  std::vector<DesignPart> parts;    // part 0 is the base
+  std::vector<DesignGroup> groups;  // in the controller's search order
+  std::vector<int> solution;        // group indices in folding order
+  std::vector<int> win;             // part indices, pairs (above, below)
   DifficultyFigures difficulty;
 };
 

@@ -17,7 +17,9 @@ struct Bin {
   uint32_t count;
 };
 
-int Channel(uint32_t color, int c) { return static_cast<int>((color >> (16 - 8 * c)) & 0xff); }
+int Channel(uint32_t color, int c) {
+  return static_cast<int>((color >> (16 - 8 * c)) & 0xff);
+}
 
 // Median cut: split the box with the widest channel range at its weighted median until there
 // are `limit` boxes; each palette entry is its box's weighted mean.
@@ -114,7 +116,8 @@ std::vector<uint8_t> EncodeIndexedPng(const RgbImage& image) {
   const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
   std::map<uint32_t, uint32_t> histogram;
   for (size_t i = 0; i < pixels; ++i) {
-    const uint32_t color = (uint32_t{image.rgb[i * 3]} << 16) | (uint32_t{image.rgb[i * 3 + 1]} << 8) | image.rgb[i * 3 + 2];
+    const uint32_t color =
+        (uint32_t{image.rgb[i * 3]} << 16) | (uint32_t{image.rgb[i * 3 + 1]} << 8) | image.rgb[i * 3 + 2];
     ++histogram[color];
   }
   std::vector<Bin> bins;
@@ -149,17 +152,20 @@ std::vector<uint8_t> EncodeIndexedPng(const RgbImage& image) {
     raw.push_back(0);
     for (int x = 0; x < image.width; ++x) {
       const size_t i = static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x);
-      const uint32_t color = (uint32_t{image.rgb[i * 3]} << 16) | (uint32_t{image.rgb[i * 3 + 1]} << 8) | image.rgb[i * 3 + 2];
+      const uint32_t color =
+          (uint32_t{image.rgb[i * 3]} << 16) | (uint32_t{image.rgb[i * 3 + 1]} << 8) | image.rgb[i * 3 + 2];
       raw.push_back(lookup[color]);
     }
   }
   int compressedSize = 0;
-  unsigned char* compressed = stbi_zlib_compress(raw.data(), static_cast<int>(raw.size()), &compressedSize, 9);
+  unsigned char* compressed =
+      stbi_zlib_compress(raw.data(), static_cast<int>(raw.size()), &compressedSize, 9);
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<uint8_t> header;
   PutU32(header, static_cast<uint32_t>(image.width));
   PutU32(header, static_cast<uint32_t>(image.height));
-  header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit, indexed colour, deflate, no filter method, no interlace
+  header.insert(header.end(),
+                {8, 3, 0, 0, 0});  // 8-bit, indexed colour, deflate, no filter method, no interlace
   PutChunk(out, "IHDR", header);
   std::vector<uint8_t> plte;
   for (uint32_t color : palette) {

@@ -7,10 +7,10 @@
 #include <mutex>
 #include <queue>
 
+#include "engine/polygon_contains.h"
 #include "fold/fold_rules.h"
 #include "level_model.h"
 #include "picture_texture.h"
-#include "engine/polygon_contains.h"
 #include "polygon_math.h"
 #include "rgba_image.h"
 
@@ -63,7 +63,8 @@ std::vector<glm::dvec3> BackgroundColors(const std::filesystem::path& contentDir
   std::vector<glm::dvec3> colors;
   for (int i = 0; i < 16; ++i) {
     std::string error;
-    const std::optional<RgbaImage> theme = LoadRgbaImage(contentDir, "themes/theme" + std::to_string(i) + ".png", error);
+    const std::optional<RgbaImage> theme =
+        LoadRgbaImage(contentDir, "themes/theme" + std::to_string(i) + ".png", error);
     if (!theme) continue;
     glm::dvec3 sum(0.0);
     size_t n = 0;
@@ -82,8 +83,8 @@ std::string OutlineSignature(const levels::LevelFile& level) {
   const Polygon outline = ToPolygon(level.parts[static_cast<size_t>(level.center)].polygon);
   const glm::dvec2 size = BoxMax(outline) - BoxMin(outline);
   char text[64];
-  std::snprintf(text, sizeof text, "%zu corners, %.2f wide per tall, %zu groups", outline.size(), size.x / size.y,
-                level.groups.size());
+  std::snprintf(text, sizeof text, "%zu corners, %.2f wide per tall, %zu groups", outline.size(),
+                size.x / size.y, level.groups.size());
   return text;
 }
 
@@ -119,7 +120,8 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
     state.Fold(g);
     const levels::LineDef& line = level.lines[static_cast<size_t>(level.groups[static_cast<size_t>(g)].line)];
     const Motion flip = ReflectionOver({glm::dvec2(line.from), glm::dvec2(line.to)});
-    for (int p : level.groups[static_cast<size_t>(g)].parts) motions[static_cast<size_t>(p)] = motions[static_cast<size_t>(p)].Then(flip);
+    for (int p : level.groups[static_cast<size_t>(g)].parts)
+      motions[static_cast<size_t>(p)] = motions[static_cast<size_t>(p)].Then(flip);
   }
   const std::vector<int32_t>& orders = state.orders();
   std::vector<Polygon> folded;
@@ -149,7 +151,8 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
   // A grid over the picture's texture rectangle, in the solved sheet.
   glm::dvec2 lo(uv.x, uv.y), hi(uv.z, uv.w);
   for (const Polygon& f : folded) lo = glm::min(lo, BoxMin(f)), hi = glm::max(hi, BoxMax(f));
-  const int w = static_cast<int>(std::ceil((hi.x - lo.x) * kGrid)), h = static_cast<int>(std::ceil((hi.y - lo.y) * kGrid));
+  const int w = static_cast<int>(std::ceil((hi.x - lo.x) * kGrid)),
+            h = static_cast<int>(std::ceil((hi.y - lo.y) * kGrid));
   std::vector<int> top(static_cast<size_t>(w) * static_cast<size_t>(h), -1);
   std::vector<char> ink(top.size(), 0);
   size_t outlinePoints = 0, differing = 0, inkPoints = 0;
@@ -184,9 +187,11 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
       ++outlinePoints;
       const levels::PartDef& part = level.parts[static_cast<size_t>(owner)];
       const levels::Face& face = motions[static_cast<size_t>(owner)].IsMirror() ? part.front : part.back;
-      const glm::dvec4 paperColor = FaceColorAt(face, textureOf(face), backs[static_cast<size_t>(owner)].Apply(q));
+      const glm::dvec4 paperColor =
+          FaceColorAt(face, textureOf(face), backs[static_cast<size_t>(owner)].Apply(q));
       const glm::dvec4 d = glm::abs(paperColor - image);
-      if ((image.a == 0.0 || paperColor.a == 0.0 || std::max({d.r, d.g, d.b}) > 0.08) && !nearEdge()) ++differing;
+      if ((image.a == 0.0 || paperColor.a == 0.0 || std::max({d.r, d.g, d.b}) > 0.08) && !nearEdge())
+        ++differing;
       // Ink: the picture where the paper shows it (not under the edge band).
       const glm::dvec4 plain = glm::dvec4(glm::dvec3(paper) / 255.0, 1.0);
       const glm::dvec4 dp = glm::abs(paperColor - plain);
@@ -198,14 +203,15 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
   }
   fig.mismatch = outlinePoints ? static_cast<double>(differing) / static_cast<double>(outlinePoints) : 1.0;
   if (fig.mismatch > kMaxMismatch) {
-    errors.push_back("picture: the \"Image\" differs from the solved paper at " + Percent(fig.mismatch) + " of the solved outline (at most " +
-                     Percent(kMaxMismatch) + ")");
+    errors.push_back("picture: the \"Image\" differs from the solved paper at " + Percent(fig.mismatch) +
+                     " of the solved outline (at most " + Percent(kMaxMismatch) + ")");
   }
 
   // The copy under the sheet: inside the part that never moves.
   const Polygon centre = ToPolygon(level.parts[static_cast<size_t>(level.center)].polygon);
   bool centreMoves = false;
-  for (const levels::GroupDef& g : level.groups) centreMoves = centreMoves || std::count(g.parts.begin(), g.parts.end(), level.center) > 0;
+  for (const levels::GroupDef& g : level.groups)
+    centreMoves = centreMoves || std::count(g.parts.begin(), g.parts.end(), level.center) > 0;
   std::vector<Polygon> imageOutline;
   if (picture.pieces.empty()) {
     const glm::dvec2 c(level.picture.position), hs = glm::dvec2(level.picture.size) * 0.5;
@@ -219,7 +225,9 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
   }
   if (centreMoves || !fig.copyHidden) {
     fig.copyHidden = false;
-    errors.push_back("picture: the \"Image\" reaches outside the centre part, so its copy shows past the sheet during play");
+    errors.push_back(
+        "picture: the \"Image\" reaches outside the centre part, so its copy shows past the sheet during "
+        "play");
   }
 
   // Spill: picture texels outside the solved outline or on its edge.
@@ -236,12 +244,14 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
     for (int x = 1; x < texture->width; x += 3) {
       if (!IsPictureTexel(texture->At(x, y), paper)) continue;
       if (x < 14 && y < 14) continue;  // the edge swatch
-      const glm::dvec2 q{uv.x + (x + 0.5) / texture->width * uvSize.x, uv.w - (y + 0.5) / texture->height * uvSize.y};
+      const glm::dvec2 q{uv.x + (x + 0.5) / texture->width * uvSize.x,
+                         uv.w - (y + 0.5) / texture->height * uvSize.y};
       ++pictureTexels;
       inkLo = glm::min(inkLo, q);
       inkHi = glm::max(inkHi, q);
       bool inside = true;
-      for (const glm::dvec2 off : {glm::dvec2(margin, 0), glm::dvec2(-margin, 0), glm::dvec2(0, margin), glm::dvec2(0, -margin), glm::dvec2(0)}) {
+      for (const glm::dvec2 off : {glm::dvec2(margin, 0), glm::dvec2(-margin, 0), glm::dvec2(0, margin),
+                                   glm::dvec2(0, -margin), glm::dvec2(0)}) {
         inside = inside && inOutline(q + off);
       }
       if (!inside) ++spilled;
@@ -249,14 +259,16 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
   }
   fig.spill = pictureTexels ? static_cast<double>(spilled) / static_cast<double>(pictureTexels) : 0.0;
   if (fig.spill > kMaxSpill) {
-    errors.push_back("picture: " + Percent(fig.spill) + " of the picture lies outside the solved paper or on its edge (at most " +
+    errors.push_back("picture: " + Percent(fig.spill) +
+                     " of the picture lies outside the solved paper or on its edge (at most " +
                      Percent(kMaxSpill) + ")");
   }
   const glm::dvec2 extent = pictureTexels ? inkHi - inkLo : glm::dvec2(0.0);
   fig.pictureShare = std::max(extent.x, extent.y) / kScreenWidthUnits;
   if (fig.pictureShare < kMinPictureShare || fig.pictureShare > kMaxPictureShare) {
-    errors.push_back("picture: fills " + Percent(fig.pictureShare) + " of a 1080 x 1920 screen's width (wants " +
-                     Percent(kMinPictureShare) + " to " + Percent(kMaxPictureShare) + ")");
+    errors.push_back("picture: fills " + Percent(fig.pictureShare) +
+                     " of a 1080 x 1920 screen's width (wants " + Percent(kMinPictureShare) + " to " +
+                     Percent(kMaxPictureShare) + ")");
   }
 
   // Texel density of every face that maps the picture.
@@ -350,7 +362,8 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
           }
         }
       }
-      const double share = inkPoints ? static_cast<double>(cells.size()) / static_cast<double>(inkPoints) : 0.0;
+      const double share =
+          inkPoints ? static_cast<double>(cells.size()) / static_cast<double>(inkPoints) : 0.0;
       const double width = 2.0 * deepest / kGrid;
       if (share < kDustShare && width < kDustWidth) continue;
       const size_t whole = shapeSize[static_cast<size_t>(shape[i])];
@@ -361,8 +374,11 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
       if (share < kMinPieceShare || width < kMinPieceWidth) {
         ++fig.scraps;
         char text[200];
-        std::snprintf(text, sizeof text, "part '%s': a scrap of the picture (%.2f%% of it, %.2f units wide; a piece needs %.1f%% and %.2f)",
-                      level.parts[static_cast<size_t>(owner)].id.c_str(), share * 100.0, width, kMinPieceShare * 100.0, kMinPieceWidth);
+        std::snprintf(text, sizeof text,
+                      "part '%s': a scrap of the picture (%.2f%% of it, %.2f units wide; a piece needs "
+                      "%.1f%% and %.2f)",
+                      level.parts[static_cast<size_t>(owner)].id.c_str(), share * 100.0, width,
+                      kMinPieceShare * 100.0, kMinPieceWidth);
         errors.push_back(text);
       }
     }
@@ -380,12 +396,13 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
   const glm::dvec3 tint = glm::dvec3(level.paperBack) * 255.0;
   fig.contrast = ContrastRatio(edge, tint * 0.93);
   for (const glm::dvec3& background : BackgroundColors(contentDir)) {
-    const double rim = std::min(ContrastRatio(tint * 0.93, background), ContrastRatio(glm::dvec3(paper), background));
+    const double rim =
+        std::min(ContrastRatio(tint * 0.93, background), ContrastRatio(glm::dvec3(paper), background));
     fig.contrast = std::min(fig.contrast, std::max(ContrastRatio(edge, background), rim));
   }
   if (fig.contrast < kMinContrast) {
-    errors.push_back("paper: its edge contrasts " + Fixed2(fig.contrast) + ":1 with the background or the paper (at least " +
-                     Fixed2(kMinContrast) + ":1)");
+    errors.push_back("paper: its edge contrasts " + Fixed2(fig.contrast) +
+                     ":1 with the background or the paper (at least " + Fixed2(kMinContrast) + ":1)");
   }
 
   // The pattern cue: every part that folds starts on a textured (patterned) face.
@@ -395,7 +412,8 @@ ArtFigures MeasureArt(const levels::LevelFile& level, const std::filesystem::pat
       if (start.texture.empty() || start.texture == picture.texture) fig.patternCue = false;
     }
   }
-  if (!fig.patternCue) errors.push_back("paper: a folding part starts on a flat face, with no pattern to tell its sides apart");
+  if (!fig.patternCue)
+    errors.push_back("paper: a folding part starts on a flat face, with no pattern to tell its sides apart");
   return fig;
 }
 

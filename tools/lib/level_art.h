@@ -31,17 +31,17 @@ namespace level_tools {
 
 inline constexpr double kMinPictureShare = 0.60;
 inline constexpr double kMaxPictureShare = 0.80;
-inline constexpr double kMaxSpill = 0.001;        // of the picture's texels
-inline constexpr double kMaxMismatch = 0.003;     // of the solved outline's points
+inline constexpr double kMaxSpill = 0.001;     // of the picture's texels
+inline constexpr double kMaxMismatch = 0.003;  // of the solved outline's points
 inline constexpr double kMinPieceShare = 0.006;
-inline constexpr double kMinPieceWidth = 0.12;    // world units, 23 pixels on the phone
+inline constexpr double kMinPieceWidth = 0.12;  // world units, 23 pixels on the phone
 inline constexpr double kDustShare = 0.0005;
 inline constexpr double kDustWidth = 0.06;
 inline constexpr double kMinContrast = 3.0;
 
 struct ArtFigures {
   double pictureShare = 0.0;
-  double texelDensity = 0.0;    // texels per world unit, smallest over the faces that print
+  double texelDensity = 0.0;  // texels per world unit, smallest over the faces that print
   double spill = 0.0;
   double mismatch = 0.0;
   bool copyHidden = true;

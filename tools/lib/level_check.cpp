@@ -9,13 +9,16 @@
 
 namespace level_tools {
 namespace {
-std::string Plural(uint64_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Plural(uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 }  // namespace
 
 std::string LevelReport::Summary() const {
   const std::string name = eng::QuoteForLog(path.filename().string());
   if (!level) return errors.empty() ? name : errors.front();
-  if (!solve.counted) return name + ": " + Plural(level->groups.size(), "group", "groups") + ", fold orders not counted";
+  if (!solve.counted)
+    return name + ": " + Plural(level->groups.size(), "group", "groups") + ", fold orders not counted";
   std::string line = name + ": " + Plural(level->groups.size(), "group", "groups") + ", " +
                      Plural(solve.ordersTried, "fold order tried", "fold orders tried") + ", " +
                      std::to_string(solve.winningOrders) + " winning";
@@ -28,7 +31,8 @@ std::string LevelReport::Summary() const {
 namespace {
 
 // Everything after the parse: the solver, the geometry along a winning order and the art.
-void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentDir, bool art, const SolveOptions& limits) {
+void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentDir, bool art,
+                      const SolveOptions& limits) {
   const levels::LevelFile& level = *report.level;
   const std::string name = eng::QuoteForLog(report.path.filename().string());
   for (const std::string& w : level.warnings) report.warnings.push_back(name + ": " + w);
@@ -39,8 +43,10 @@ void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentD
   if (WinPairsContradict(def, &cycle)) {
     report.solve = SolveLevel(def, limits);
     std::string chain;
-    for (int part : cycle) chain += (chain.empty() ? "" : " above ") + level.parts[static_cast<size_t>(part)].id;
-    report.errors.push_back(name + ": no winning fold order: the win condition contradicts itself (" + chain + ")");
+    for (int part : cycle)
+      chain += (chain.empty() ? "" : " above ") + level.parts[static_cast<size_t>(part)].id;
+    report.errors.push_back(name + ": no winning fold order: the win condition contradicts itself (" + chain +
+                            ")");
     return;
   }
   SolveOptions everything = limits;
@@ -52,17 +58,20 @@ void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentD
   }
   if (report.solve.overflowUnknown) {
     // The game's orders are 32-bit: a level that may wrap them is not shipped on a guess.
-    report.errors.push_back(name + ": cannot prove that sorting orders stay in the safe range (the search stopped early)");
+    report.errors.push_back(
+        name + ": cannot prove that sorting orders stay in the safe range (the search stopped early)");
   }
   if (report.solve.verdict == Verdict::Unknown) {
-    report.errors.push_back(name + ": unknown whether a winning fold order exists (the search stopped after " +
+    report.errors.push_back(name +
+                            ": unknown whether a winning fold order exists (the search stopped after " +
                             std::to_string(report.solve.statesExplored) + " states without finding one)");
     return;
   }
   if (report.solve.verdict == Verdict::Unsolvable) {
-    report.errors.push_back(name + ": no winning fold order (" + Plural(report.solve.ordersTried, "order", "orders") + " tried: " +
-                            std::to_string(report.solve.lostOrders) + " lost, " + std::to_string(report.solve.stuckOrders) +
-                            " stuck)");
+    report.errors.push_back(name + ": no winning fold order (" +
+                            Plural(report.solve.ordersTried, "order", "orders") +
+                            " tried: " + std::to_string(report.solve.lostOrders) + " lost, " +
+                            std::to_string(report.solve.stuckOrders) + " stuck)");
     return;
   }
   for (const std::string& problem : CheckFoldGeometry(level, report.solve.winningGroups)) {
@@ -90,8 +99,8 @@ LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveO
   return report;
 }
 
-LevelReport CheckLevelText(const std::string& text, const std::string& name, const std::filesystem::path& contentDir,
-                           bool art, const SolveOptions& limits) {
+LevelReport CheckLevelText(const std::string& text, const std::string& name,
+                           const std::filesystem::path& contentDir, bool art, const SolveOptions& limits) {
   LevelReport report;
   report.path = name;
   levels::LevelLoadResult parsed = levels::ParseLevelFile(text, name);

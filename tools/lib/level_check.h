@@ -21,12 +21,12 @@ struct LevelReport {
   std::filesystem::path path;
   std::optional<levels::LevelFile> level;  // set when the file parsed
   SolveResult solve;
-  std::vector<std::string> errors;         // any error fails the level
+  std::vector<std::string> errors;  // any error fails the level
   std::vector<std::string> warnings;
-  std::optional<ArtFigures> art;           // set when the art rules were measured
+  std::optional<ArtFigures> art;  // set when the art rules were measured
 
   bool ok() const { return errors.empty(); }
-  std::string Summary() const;             // one line
+  std::string Summary() const;  // one line
 };
 
 // With `art`, also the art rules of level_art.h, on the level solved by the solver's winning
@@ -35,8 +35,9 @@ struct LevelReport {
 LevelReport CheckLevel(const std::filesystem::path& path, bool art = true, const SolveOptions& limits = {});
 // The same check of a level file's text that is not (yet) a file, named `name` in its lines,
 // its textures read under `contentDir`: the level editor's verdict.
-LevelReport CheckLevelText(const std::string& text, const std::string& name, const std::filesystem::path& contentDir,
-                           bool art = true, const SolveOptions& limits = {});
+LevelReport CheckLevelText(const std::string& text, const std::string& name,
+                           const std::filesystem::path& contentDir, bool art = true,
+                           const SolveOptions& limits = {});
 
 // Level files named by the arguments: files as given, folders by their *.json files (sorted).
 // A folder without level files, or a missing path, is an entry of `missing`.

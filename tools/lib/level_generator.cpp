@@ -1,24 +1,24 @@
 #include "level_generator.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
 #include <fstream>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "difficulty_curve.h"
-#include "face_painter.h"
-#include "polygon_math.h"
-#include "fold_analysis.h"
-#include "indexed_png.h"
 #include "engine/content_file.h"
 #include "engine/log.h"
+#include "face_painter.h"
+#include "fold_analysis.h"
+#include "indexed_png.h"
 #include "level/level_file.h"
 #include "level_art.h"
-#include "picture_texture.h"
 #include "level_writer.h"
 #include "paper_style.h"
+#include "picture_texture.h"
+#include "polygon_math.h"
 #include "rgba_image.h"
 #include "seeded_random.h"
 #include "sheet_builder.h"
@@ -31,8 +31,9 @@ constexpr int kMaxAttempts = 8000;
 // Two levels in a row are never alike: another base shape, and not the same count of groups,
 // overlaps and dependency depth.
 bool Alike(const FoldDesign& a, const FoldDesign& b) {
-  return a.shape == b.shape || (a.groups.size() == b.groups.size() && a.difficulty.overlapPairs == b.difficulty.overlapPairs &&
-                                a.difficulty.dependencyDepth == b.difficulty.dependencyDepth);
+  return a.shape == b.shape ||
+         (a.groups.size() == b.groups.size() && a.difficulty.overlapPairs == b.difficulty.overlapPairs &&
+          a.difficulty.dependencyDepth == b.difficulty.dependencyDepth);
 }
 
 bool WriteText(const std::filesystem::path& path, const std::string& text, std::string& error) {
@@ -147,8 +148,8 @@ struct LevelResult {
   std::string error;
 };
 
-LevelText TextFor(const GenerateOptions& options, int n, const std::string& pictureName, const std::string& levelsFolder,
-                  const PaperStyle& style) {
+LevelText TextFor(const GenerateOptions& options, int n, const std::string& pictureName,
+                  const std::string& levelsFolder, const PaperStyle& style) {
   LevelText text;
   text.number = n;
   text.seed = options.seed;
@@ -161,8 +162,8 @@ LevelText TextFor(const GenerateOptions& options, int n, const std::string& pict
 // One level's sheet and picture placement from its own random stream; `previous` (the level
 // before, when known) rules out its shape and a design alike to it. The paper is chosen later:
 // every tint passes the same art rules, so the design is measured with the first.
-LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string& pictureName, const std::string& levelsFolder,
-                        const FoldDesign* previous) {
+LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string& pictureName,
+                        const std::string& levelsFolder, const FoldDesign* previous) {
   LevelResult out;
   SeededRandom random(DeriveSeed(options.seed, static_cast<uint64_t>(n)));
   const LevelRecipe recipe = RecipeForLevel(n);
@@ -177,7 +178,8 @@ LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string
   std::string lastProblem = "no sheet fits its recipe";
   while (!out.design && out.attempts < kMaxAttempts) {
     ++out.attempts;
-    std::string shape = BaseShapeName(static_cast<int>(random.Below(static_cast<uint32_t>(BaseShapeCount()))));
+    std::string shape =
+        BaseShapeName(static_cast<int>(random.Below(static_cast<uint32_t>(BaseShapeCount()))));
     if (n == 1) shape = "square";
     if (previous && shape == previous->shape) continue;
     std::optional<FoldDesign> design = BuildSheet(recipe, shape, random);
@@ -208,7 +210,8 @@ LevelResult GenerateOne(const GenerateOptions& options, int n, const std::string
     out.placement = *placement;
   }
   if (!out.design) {
-    out.error = "level " + std::to_string(n) + ": nothing fits after " + std::to_string(kMaxAttempts) + " attempts (last: " + lastProblem + ")";
+    out.error = "level " + std::to_string(n) + ": nothing fits after " + std::to_string(kMaxAttempts) +
+                " attempts (last: " + lastProblem + ")";
   }
   return out;
 }
@@ -237,7 +240,8 @@ std::string GenerateSingleLevel(const SingleLevelOptions& options, std::string& 
   return WriteLevelJson(*level.design, style, ComposeFaces(*level.design, level.placement), text);
 }
 
-bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary>* summaries, std::string& error) {
+bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary>* summaries,
+                    std::string& error) {
   if (options.count < 1) {
     error = "count must be at least 1";
     return false;
@@ -253,11 +257,14 @@ bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary
   // The paper textures, one per tint, shared by every level of that tint.
   for (int i = 0; i < PaperStyleCount(); ++i) {
     const PaperStyle style = PaperStyleAt(i);
-    if (!WriteIndexedPng(PaintPaperTexture(style), options.outDir / "paper" / (style.name + ".png"), error)) return false;
+    if (!WriteIndexedPng(PaintPaperTexture(style), options.outDir / "paper" / (style.name + ".png"), error))
+      return false;
   }
   // Content paths are relative to the content folder, whose "levels" folder the files go to.
   const std::string levelsFolder = "levels";
-  auto pictureOf = [&](int n) -> const std::string& { return pictures[static_cast<size_t>(n - 1) % pictures.size()]; };
+  auto pictureOf = [&](int n) -> const std::string& {
+    return pictures[static_cast<size_t>(n - 1) % pictures.size()];
+  };
   // Every level first as if the level before did not matter, on all cores; then, in order, a
   // level that repeats the shape, paper or design of the one before it is made again from its
   // own stream with that level ruled out. Both passes are deterministic, so the bytes are too.
@@ -277,7 +284,8 @@ bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary
   for (int n = 1; n <= options.count; ++n) {
     LevelResult& level = results[static_cast<size_t>(n - 1)];
     if (n > 1 && level.design && Conflicts(level, results[static_cast<size_t>(n - 2)])) {
-      level = GenerateOne(options, n, pictureOf(n), levelsFolder, &*results[static_cast<size_t>(n - 2)].design);
+      level =
+          GenerateOne(options, n, pictureOf(n), levelsFolder, &*results[static_cast<size_t>(n - 2)].design);
     }
     if (!level.design) {
       error = level.error;
@@ -291,11 +299,13 @@ bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary
     LevelText text = TextFor(options, n, pictureOf(n), levelsFolder, style);
     text.placement = level.placement;
     const std::string name = "lv" + std::to_string(n);
-    const std::string json = WriteLevelJson(*level.design, style, ComposeFaces(*level.design, level.placement), text);
+    const std::string json =
+        WriteLevelJson(*level.design, style, ComposeFaces(*level.design, level.placement), text);
     if (!WriteText(options.outDir / (name + ".json"), json, error)) return false;
     if (summaries) {
-      summaries->push_back({n, level.design->shape, pictureOf(n), static_cast<int>(level.design->groups.size()),
-                            level.design->difficulty, level.attempts});
+      summaries->push_back({n, level.design->shape, pictureOf(n),
+                            static_cast<int>(level.design->groups.size()), level.design->difficulty,
+                            level.attempts});
     }
   }
   return true;

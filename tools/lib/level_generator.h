@@ -24,8 +24,8 @@ namespace level_tools {
 struct GenerateOptions {
   uint64_t seed = 1;
   int count = 200;
-  std::filesystem::path outDir = "content/levels";   // lv<n>.json and paper/<tint>.png
-  std::filesystem::path contentDir = "content";      // reads pictures/index.txt and the pictures
+  std::filesystem::path outDir = "content/levels";  // lv<n>.json and paper/<tint>.png
+  std::filesystem::path contentDir = "content";     // reads pictures/index.txt and the pictures
 };
 
 struct GeneratedSummary {
@@ -37,7 +37,8 @@ struct GeneratedSummary {
   int attempts = 0;
 };
 
-bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary>* summaries, std::string& error);
+bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary>* summaries,
+                    std::string& error);
 
 // One level made alone (the daily puzzle): level `recipeLevel` of the difficulty curve from the
 // random stream a run seeded `seed` gives that level, with `picture` and a paper chosen for it,
@@ -45,9 +46,9 @@ bool GenerateLevels(const GenerateOptions& options, std::vector<GeneratedSummary
 struct SingleLevelOptions {
   uint64_t seed = 1;
   int recipeLevel = 1;
-  std::string picture;                             // a name of pictures/index.txt
-  std::filesystem::path contentDir = "content";    // where the picture is read
-  std::string levelsFolder = "levels";             // the paper textures are <levelsFolder>/paper/
+  std::string picture;                           // a name of pictures/index.txt
+  std::filesystem::path contentDir = "content";  // where the picture is read
+  std::string levelsFolder = "levels";           // the paper textures are <levelsFolder>/paper/
 };
 std::string GenerateSingleLevel(const SingleLevelOptions& options, std::string& error);
 

@@ -5,17 +5,17 @@
 // put them.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "level/level_file.h"
 
 namespace level_tools {
 
 // Problems found folding `groupOrder` (group indices) in turn; empty when the geometry is sound.
-std::vector<std::string> CheckFoldGeometry(const levels::LevelFile& level, const std::vector<int>& groupOrder);
+std::vector<std::string> CheckFoldGeometry(const levels::LevelFile& level,
+                                           const std::vector<int>& groupOrder);
 
 // `point` mirrored across the line.
 glm::vec2 ReflectAcross(const levels::LineDef& line, glm::vec2 point);

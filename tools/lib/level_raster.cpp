@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/polygon_contains.h"
 #include "fold/fold_rules.h"
 #include "level_model.h"
 #include "level_solver.h"
 #include "picture_texture.h"
-#include "engine/polygon_contains.h"
 #include "polygon_math.h"
 
 namespace level_tools {
@@ -27,7 +27,9 @@ double DistanceToEdges(const Polygon& poly, glm::dvec2 q) {
   return best;
 }
 
-Segment ToSegment(const levels::LineDef& line) { return {glm::dvec2(line.from), glm::dvec2(line.to)}; }
+Segment ToSegment(const levels::LineDef& line) {
+  return {glm::dvec2(line.from), glm::dvec2(line.to)};
+}
 
 glm::dvec4 Blend(glm::dvec4 under, glm::dvec3 color, double alpha) {
   return {glm::mix(glm::dvec3(under), color, alpha), 1.0};
@@ -60,14 +62,17 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
     problems_.push_back("no winning fold order; drawn at rest");
     ok = false;
   }
-  const size_t folds = step.folds < 0 ? order.size() : std::min(order.size(), static_cast<size_t>(step.folds));
+  const size_t folds =
+      step.folds < 0 ? order.size() : std::min(order.size(), static_cast<size_t>(step.folds));
   fold_rules::PuzzleState state(def);
   std::vector<Motion> motions(level_.parts.size());
   for (size_t k = 0; k < folds; ++k) {
     const int g = order[k];
     state.Fold(g);
-    const Motion flip = ReflectionOver(ToSegment(level_.lines[static_cast<size_t>(level_.groups[static_cast<size_t>(g)].line)]));
-    for (int p : level_.groups[static_cast<size_t>(g)].parts) motions[static_cast<size_t>(p)] = motions[static_cast<size_t>(p)].Then(flip);
+    const Motion flip = ReflectionOver(
+        ToSegment(level_.lines[static_cast<size_t>(level_.groups[static_cast<size_t>(g)].line)]));
+    for (int p : level_.groups[static_cast<size_t>(g)].parts)
+      motions[static_cast<size_t>(p)] = motions[static_cast<size_t>(p)].Then(flip);
   }
   std::vector<size_t> drawOrder(level_.parts.size());
   std::iota(drawOrder.begin(), drawOrder.end(), size_t{0});
@@ -81,15 +86,17 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
       const glm::u8vec4 c = canvas.At(x, y);
       for (int sy = 0; sy < kSuper; ++sy) {
         for (int sx = 0; sx < kSuper; ++sx) {
-          samples[static_cast<size_t>(y * kSuper + sy) * static_cast<size_t>(w) + static_cast<size_t>(x * kSuper + sx)] =
-              glm::dvec4(c) / 255.0;
+          samples[static_cast<size_t>(y * kSuper + sy) * static_cast<size_t>(w) +
+                  static_cast<size_t>(x * kSuper + sx)] = glm::dvec4(c) / 255.0;
         }
       }
     }
   }
   const double ppu = view.pixelsPerUnit * kSuper;
   const glm::dvec2 topLeft{view.center.x - view.halfSize.x, view.center.y + view.halfSize.y};
-  auto toWorld = [&](int sx, int sy) { return glm::dvec2(topLeft.x + (sx + 0.5) / ppu, topLeft.y - (sy + 0.5) / ppu); };
+  auto toWorld = [&](int sx, int sy) {
+    return glm::dvec2(topLeft.x + (sx + 0.5) / ppu, topLeft.y - (sy + 0.5) / ppu);
+  };
   const double outline = 0.9 / view.pixelsPerUnit;
 
   for (size_t index : drawOrder) {
@@ -109,13 +116,15 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
       for (int sx = x0; sx <= x1; ++sx) {
         const glm::dvec2 q = toWorld(sx, sy);
         if (!eng::PolygonContains(now, q)) continue;
-        const glm::dvec4 c = FaceColorAt(face, face.texture.empty() ? nullptr : Texture(face.texture), back.Apply(q));
+        const glm::dvec4 c =
+            FaceColorAt(face, face.texture.empty() ? nullptr : Texture(face.texture), back.Apply(q));
         if (c.a <= 0.0) continue;
         const glm::dvec3 color(c);
         glm::dvec4& s = samples[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)];
         s = glm::dvec4(color, 1.0);
         // Faces without pieces carry no edge of their own: a faint crease keeps them readable.
-        if (face.pieces.empty() && DistanceToEdges(now, q) < outline) s = Blend(s, glm::dvec3(0.25, 0.22, 0.2), 0.45);
+        if (face.pieces.empty() && DistanceToEdges(now, q) < outline)
+          s = Blend(s, glm::dvec3(0.25, 0.22, 0.2), 0.45);
       }
     }
   }
@@ -128,12 +137,14 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
     for (double t = 0.0; t < length; t += 0.5 / ppu) {
       if (std::fmod(t, 0.16) > 0.09) continue;
       const glm::dvec2 p = line.from + d * t;
-      const int cx = static_cast<int>((p.x - topLeft.x) * ppu), cy = static_cast<int>((topLeft.y - p.y) * ppu);
+      const int cx = static_cast<int>((p.x - topLeft.x) * ppu),
+                cy = static_cast<int>((topLeft.y - p.y) * ppu);
       for (int oy = -kSuper; oy <= kSuper; ++oy) {
         for (int ox = -kSuper; ox <= kSuper; ++ox) {
           const int sx = cx + ox, sy = cy + oy;
           if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-          samples[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)] = {0.15, 0.15, 0.18, 1.0};
+          samples[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)] = {0.15, 0.15,
+                                                                                                 0.18, 1.0};
         }
       }
     }
@@ -142,7 +153,9 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
     for (int x = 0; x < canvas.width; ++x) {
       glm::dvec4 sum(0.0);
       for (int sy = 0; sy < kSuper; ++sy) {
-        for (int sx = 0; sx < kSuper; ++sx) sum += samples[static_cast<size_t>(y * kSuper + sy) * static_cast<size_t>(w) + static_cast<size_t>(x * kSuper + sx)];
+        for (int sx = 0; sx < kSuper; ++sx)
+          sum += samples[static_cast<size_t>(y * kSuper + sy) * static_cast<size_t>(w) +
+                         static_cast<size_t>(x * kSuper + sx)];
       }
       sum /= static_cast<double>(kSuper * kSuper);
       canvas.Set(x, y, glm::u8vec4(glm::clamp(glm::round(sum * 255.0), 0.0, 255.0)));
@@ -153,7 +166,8 @@ bool LevelRaster::Draw(RenderStep step, const RenderView& view, RgbaImage& canva
 
 RgbaImage LevelRaster::Render(RenderStep step, const RenderView& view) {
   RgbaImage canvas(static_cast<int>(std::lround(view.halfSize.x * 2 * view.pixelsPerUnit)),
-                   static_cast<int>(std::lround(view.halfSize.y * 2 * view.pixelsPerUnit)), {236, 232, 226, 255});
+                   static_cast<int>(std::lround(view.halfSize.y * 2 * view.pixelsPerUnit)),
+                   {236, 232, 226, 255});
   Draw(step, view, canvas);
   return canvas;
 }

@@ -41,13 +41,15 @@ eng::RenderList PaperRenderList(const levels::LevelFile& level, const std::vecto
   const fold_rules::LevelDef def = MakeLevelDef(level);
   fold_rules::PuzzleState state(def);
   std::vector<Motion> motions(level.parts.size());
-  const size_t count = folds < 0 ? groupOrder.size() : std::min(groupOrder.size(), static_cast<size_t>(folds));
+  const size_t count =
+      folds < 0 ? groupOrder.size() : std::min(groupOrder.size(), static_cast<size_t>(folds));
   for (size_t k = 0; k < count; ++k) {
     const int g = groupOrder[k];
     state.Fold(g);
     const levels::LineDef& line = level.lines[static_cast<size_t>(level.groups[static_cast<size_t>(g)].line)];
     const Motion flip = ReflectionOver({glm::dvec2(line.from), glm::dvec2(line.to)});
-    for (int p : level.groups[static_cast<size_t>(g)].parts) motions[static_cast<size_t>(p)] = motions[static_cast<size_t>(p)].Then(flip);
+    for (int p : level.groups[static_cast<size_t>(g)].parts)
+      motions[static_cast<size_t>(p)] = motions[static_cast<size_t>(p)].Then(flip);
   }
   for (size_t p = 0; p < level.parts.size(); ++p) {
     const levels::PartDef& part = level.parts[p];
@@ -65,18 +67,21 @@ eng::RenderList PaperRenderList(const levels::LevelFile& level, const std::vecto
     list.world.push_back(d);
   }
   // The renderer draws in list order: back to front, as the world's own list is sorted.
-  std::stable_sort(list.world.begin(), list.world.end(), [](const eng::WorldDraw& a, const eng::WorldDraw& b) {
-    return a.sort == b.sort ? a.sequence < b.sequence : a.sort < b.sort;
-  });
+  std::stable_sort(list.world.begin(), list.world.end(),
+                   [](const eng::WorldDraw& a, const eng::WorldDraw& b) {
+                     return a.sort == b.sort ? a.sequence < b.sequence : a.sort < b.sort;
+                   });
   return list;
 }
 
-eng::RenderList ImageRenderList(const levels::LevelFile& level, const eng::Camera& camera, glm::vec4 background) {
+eng::RenderList ImageRenderList(const levels::LevelFile& level, const eng::Camera& camera,
+                                glm::vec4 background) {
   eng::RenderList list = Empty(camera, background);
   const levels::PictureDef& picture = level.picture;
   const glm::vec2 h = picture.size * 0.5f;
   eng::WorldDraw d;
-  d.sprite = levels::MakeFaceSprite(picture.face, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, picture.position, "picture");
+  d.sprite = levels::MakeFaceSprite(picture.face, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}},
+                                    picture.position, "picture");
   Motion at;
   at.offset = glm::dvec2(picture.position);
   d.model = Pose(at);

@@ -15,6 +15,7 @@ namespace level_tools {
 
 eng::RenderList PaperRenderList(const levels::LevelFile& level, const std::vector<int>& groupOrder, int folds,
                                 const eng::Camera& camera, glm::vec4 background);
-eng::RenderList ImageRenderList(const levels::LevelFile& level, const eng::Camera& camera, glm::vec4 background);
+eng::RenderList ImageRenderList(const levels::LevelFile& level, const eng::Camera& camera,
+                                glm::vec4 background);
 
 }  // namespace level_tools

@@ -15,9 +15,13 @@ uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
   return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
 }
 
-uint64_t Bit(int g) { return uint64_t{1} << g; }
+uint64_t Bit(int g) {
+  return uint64_t{1} << g;
+}
 
-size_t FoldsLeft(uint64_t folded, uint64_t all) { return static_cast<size_t>(__builtin_popcountll(all & ~folded)); }
+size_t FoldsLeft(uint64_t folded, uint64_t all) {
+  return static_cast<size_t>(__builtin_popcountll(all & ~folded));
+}
 
 // The first winning order in group-index order: a depth-first search that skips states known to
 // lose, states whose win pairs must fail, and states it has seen fail under another name.
@@ -46,7 +50,8 @@ class Finder {
   bool Search(const fold_rules::PuzzleState& state, uint64_t folded) {
     if (folded == model_.allGroups()) return state.IsWon();
     if (model_.Judge(state.orders(), folded, watch_) == SolverModel::Outlook::Dead) return false;
-    const bool safe = SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()), options_.orderLimit);
+    const bool safe = SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()),
+                                                  options_.orderLimit);
     model_.Key(state.orders(), folded, watch_, safe, scratch_);
     if (failed_.count(scratch_)) return false;
     if (states_ >= options_.maxStates) {
@@ -146,11 +151,15 @@ class Counter {
   uint64_t Wins(const fold_rules::PuzzleState& state, uint64_t folded) {
     if (folded == model_.allGroups()) return state.IsWon() ? 1 : 0;
     switch (model_.Judge(state.orders(), folded, watch_)) {
-      case SolverModel::Outlook::Dead: return 0;
-      case SolverModel::Outlook::Won: return Sets(folded).complete;
-      case SolverModel::Outlook::Open: break;
+      case SolverModel::Outlook::Dead:
+        return 0;
+      case SolverModel::Outlook::Won:
+        return Sets(folded).complete;
+      case SolverModel::Outlook::Open:
+        break;
     }
-    const bool safe = SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()), options_.orderLimit);
+    const bool safe = SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()),
+                                                  options_.orderLimit);
     model_.Key(state.orders(), folded, watch_, safe, scratch_);
     if (auto it = wins_.find(scratch_); it != wins_.end()) return it->second;
     if (!Spend()) return 0;
@@ -196,7 +205,9 @@ class OverflowFinder {
 
  private:
   bool Search(const fold_rules::PuzzleState& state, uint64_t folded) {
-    if (SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()), options_.orderLimit)) return false;
+    if (SolverModel::OrdersStaySafe(state.orders(), FoldsLeft(folded, model_.allGroups()),
+                                    options_.orderLimit))
+      return false;
     model_.Key(state.orders(), folded, none_, false, scratch_);
     if (safe_.count(scratch_)) return false;
     if (states_ >= options_.maxStates) {
@@ -234,9 +245,12 @@ class OverflowFinder {
 
 const char* VerdictName(Verdict verdict) {
   switch (verdict) {
-    case Verdict::Solvable: return "solvable";
-    case Verdict::Unsolvable: return "unsolvable";
-    case Verdict::Unknown: return "unknown";
+    case Verdict::Solvable:
+      return "solvable";
+    case Verdict::Unsolvable:
+      return "unsolvable";
+    case Verdict::Unknown:
+      return "unknown";
   }
   return "unknown";
 }
@@ -343,7 +357,8 @@ SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& op
   return result;
 }
 
-std::vector<PressChoice> PressChoices(const fold_rules::LevelDef& level, const fold_rules::PuzzleState& state) {
+std::vector<PressChoice> PressChoices(const fold_rules::LevelDef& level,
+                                      const fold_rules::PuzzleState& state) {
   // A press folds only a group with status 0, so only those groups' parts need asking; the
   // game's own rule (GroupForPress) decides which group each press folds.
   std::vector<PressChoice> choices;

@@ -72,8 +72,8 @@ WinSearch FindWinningOrder(const fold_rules::LevelDef& level, const SolveOptions
 struct OrderCounts {
   uint64_t orders = 0;
   uint64_t winning = 0;
-  uint64_t lost = 0;    // every group folded, win condition false
-  uint64_t stuck = 0;   // groups left, but no press folds one
+  uint64_t lost = 0;   // every group folded, win condition false
+  uint64_t stuck = 0;  // groups left, but no press folds one
   size_t statesExplored = 0;
   bool truncated = false;  // maxStates reached: the counts are lower bounds
 };
@@ -99,10 +99,10 @@ struct SolveResult {
   uint64_t stuckOrders = 0;
   size_t statesExplored = 0;       // by the search for a winning order
   size_t countStatesExplored = 0;  // by the counting, when asked
-  bool truncated = false;      // the counting was cut short: the counts are lower bounds
-  bool counted = false;        // the counts were asked for (SolveOptions::countOrders)
-  bool rangeChecked = false;   // the safe range was asked for (SolveOptions::checkSafeRange)
-  bool contradictory = false;  // the win pairs contradict themselves: refuted without a search
+  bool truncated = false;          // the counting was cut short: the counts are lower bounds
+  bool counted = false;            // the counts were asked for (SolveOptions::countOrders)
+  bool rangeChecked = false;       // the safe range was asked for (SolveOptions::checkSafeRange)
+  bool contradictory = false;      // the win pairs contradict themselves: refuted without a search
   bool ordersOverflow = false;
   bool overflowUnknown = false;  // the search for an overflowing order was cut short
   // One winning order, and for each of its folds the part a press would fold it by.
@@ -118,6 +118,7 @@ struct PressChoice {
   int group;
   int part;
 };
-std::vector<PressChoice> PressChoices(const fold_rules::LevelDef& level, const fold_rules::PuzzleState& state);
+std::vector<PressChoice> PressChoices(const fold_rules::LevelDef& level,
+                                      const fold_rules::PuzzleState& state);
 
 }  // namespace level_tools

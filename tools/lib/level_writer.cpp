@@ -1,7 +1,6 @@
 #include "level_writer.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "picture_texture.h"
@@ -16,14 +15,18 @@ double Round(double v) {
   return r == 0.0 ? 0.0 : r;  // no "-0.0"
 }
 
-Json Point(glm::dvec2 p) { return Json::array({Round(p.x), Round(p.y)}); }
+Json Point(glm::dvec2 p) {
+  return Json::array({Round(p.x), Round(p.y)});
+}
 
 double Fine(double v) {
   const double r = std::round(v * 100000.0) / 100000.0;
   return r == 0.0 ? 0.0 : r;
 }
 
-Json Rect(glm::dvec4 r) { return Json::array({Round(r.x), Round(r.y), Round(r.z), Round(r.w)}); }
+Json Rect(glm::dvec4 r) {
+  return Json::array({Round(r.x), Round(r.y), Round(r.z), Round(r.w)});
+}
 
 Json Ids(const std::vector<int>& indices, const std::vector<std::string>& ids) {
   Json out = Json::array();
@@ -55,7 +58,8 @@ Json Face(const FaceLayout& f, const LevelText& text) {
 
 }  // namespace
 
-std::string WriteLevelJson(const FoldDesign& design, const PaperStyle& style, const LevelFaces& faces, const LevelText& text) {
+std::string WriteLevelJson(const FoldDesign& design, const PaperStyle& style, const LevelFaces& faces,
+                           const LevelText& text) {
   Json doc;
   doc["format"] = "creasely-level";
   doc["version"] = 2;
@@ -123,7 +127,8 @@ std::string WriteLevelJson(const FoldDesign& design, const PaperStyle& style, co
     out += Json(it.key()).dump() + ": ";
     if (it.key() == "parts") {
       out += "[\n";
-      for (size_t i = 0; i < it->size(); ++i) out += "  " + (*it)[i].dump() + (i + 1 < it->size() ? ",\n" : "\n");
+      for (size_t i = 0; i < it->size(); ++i)
+        out += "  " + (*it)[i].dump() + (i + 1 < it->size() ? ",\n" : "\n");
       out += "]";
     } else {
       out += it->dump();

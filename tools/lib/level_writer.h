@@ -15,13 +15,14 @@ namespace level_tools {
 struct LevelText {
   int number = 1;
   uint64_t seed = 0;
-  std::string pictureName;     // the Noto emoji's name
-  std::string picturePath;     // content path of the picture
-  std::string paperPath;       // content path of the paper texture of the level's tint
+  std::string pictureName;  // the Noto emoji's name
+  std::string picturePath;  // content path of the picture
+  std::string paperPath;    // content path of the paper texture of the level's tint
   PicturePlacement placement;
 };
 
 // Version 2: faces map the picture through each part's solved motion and are drawn as pieces.
-std::string WriteLevelJson(const FoldDesign& design, const PaperStyle& style, const LevelFaces& faces, const LevelText& text);
+std::string WriteLevelJson(const FoldDesign& design, const PaperStyle& style, const LevelFaces& faces,
+                           const LevelText& text);
 
 }  // namespace level_tools

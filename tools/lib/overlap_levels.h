@@ -4,8 +4,9 @@
 // flap 1 first and flap n last (WinningOrder::FirstSearched, the order a search in group
 // order meets first), or the reverse (WinningOrder::LastSearched, met last).
 //
-//   fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(10, level_tools::WinningOrder::LastSearched);
-//   level_tools::SolveResult r = level_tools::SolveLevel(def);   // one winning order of 10!
+//   fold_rules::LevelDef def = level_tools::FullyOverlappingFlaps(10,
+//   level_tools::WinningOrder::LastSearched); level_tools::SolveResult r = level_tools::SolveLevel(def);   //
+//   one winning order of 10!
 //
 // Part 0 is the base (order 0); part i is flap i (order i) and group i - 1 folds it alone.
 #pragma once

@@ -17,9 +17,9 @@ struct Tint {
 
 // Light, quiet tints: the dark edge reads on all of them and they all read on the themes.
 const Tint kPalette[] = {
-    {"coral", {0xf6, 0xd9, 0xcf}},  {"mint", {0xd3, 0xee, 0xe3}},   {"sky", {0xd6, 0xe4, 0xf7}},
-    {"lilac", {0xe4, 0xdb, 0xf4}},  {"leaf", {0xdf, 0xee, 0xd0}},   {"apricot", {0xf8, 0xe2, 0xc8}},
-    {"lagoon", {0xcf, 0xec, 0xf0}}, {"rose", {0xf5, 0xd8, 0xe6}},   {"straw", {0xf2, 0xea, 0xc4}},
+    {"coral", {0xf6, 0xd9, 0xcf}},  {"mint", {0xd3, 0xee, 0xe3}}, {"sky", {0xd6, 0xe4, 0xf7}},
+    {"lilac", {0xe4, 0xdb, 0xf4}},  {"leaf", {0xdf, 0xee, 0xd0}}, {"apricot", {0xf8, 0xe2, 0xc8}},
+    {"lagoon", {0xcf, 0xec, 0xf0}}, {"rose", {0xf5, 0xd8, 0xe6}}, {"straw", {0xf2, 0xea, 0xc4}},
     {"slate", {0xdc, 0xe2, 0xea}},
 };
 constexpr int kPaletteSize = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
@@ -31,7 +31,9 @@ double Distance(glm::dvec3 a, glm::u8vec3 b) {
 
 }  // namespace
 
-int PaperStyleCount() { return kPaletteSize; }
+int PaperStyleCount() {
+  return kPaletteSize;
+}
 
 PaperStyle PaperStyleAt(int index) {
   const Tint& t = kPalette[index % kPaletteSize];
@@ -68,12 +70,14 @@ RgbImage PaintPaperTexture(const PaperStyle& style) {
   constexpr double kPeriod = 0.15, kLine = 0.035;  // world units: a fine diagonal hatch
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const double wx = kPaperRect.x + (x + 0.5) / kPaperTexelsPerUnit, wy = kPaperRect.w - (y + 0.5) / kPaperTexelsPerUnit;
+      const double wx = kPaperRect.x + (x + 0.5) / kPaperTexelsPerUnit,
+                   wy = kPaperRect.w - (y + 0.5) / kPaperTexelsPerUnit;
       const double t = (wx + wy) / (kPeriod * std::sqrt(2.0));
       const double f = t - std::floor(t);
       glm::u8vec3 c = f < kLine / kPeriod ? style.hatch : style.tint;
       if (x >= 2 && x < 12 && y >= 2 && y < 12) c = kEdgeColor;
-      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3;
+      const size_t i =
+          (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3;
       image.rgb[i] = c.r;
       image.rgb[i + 1] = c.g;
       image.rgb[i + 2] = c.b;

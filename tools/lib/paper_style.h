@@ -8,9 +8,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "indexed_png.h"
 #include "seeded_random.h"
@@ -23,8 +22,8 @@ inline constexpr int kPaperTextureWidth = 6 * kPaperTexelsPerUnit;
 inline constexpr int kPaperTextureHeight = 8 * kPaperTexelsPerUnit;
 
 struct PaperStyle {
-  int index = 0;        // into the palette
-  std::string name;     // the texture's file stem
+  int index = 0;     // into the palette
+  std::string name;  // the texture's file stem
   glm::u8vec3 tint{255};
   glm::u8vec3 hatch{255};
 };

@@ -5,7 +5,9 @@
 
 namespace level_tools {
 
-Motion Motion::Then(const Motion& next) const { return {next.linear * linear, next.linear * offset + next.offset}; }
+Motion Motion::Then(const Motion& next) const {
+  return {next.linear * linear, next.linear * offset + next.offset};
+}
 
 Motion Motion::Inverse() const {
   const glm::dmat2 inv = glm::inverse(linear);
@@ -19,7 +21,9 @@ Motion ReflectionOver(const Segment& line) {
   return {linear, line.from - linear * line.from};
 }
 
-glm::dvec2 Reflect(const Segment& line, glm::dvec2 p) { return ReflectionOver(line).Apply(p); }
+glm::dvec2 Reflect(const Segment& line, glm::dvec2 p) {
+  return ReflectionOver(line).Apply(p);
+}
 
 Polygon Transform(const Polygon& polygon, const Motion& motion) {
   Polygon out;
@@ -56,7 +60,8 @@ Polygon ClipToSide(const Polygon& subject, const Segment& line) {
 
 Polygon ClipConvex(const Polygon& subject, const Polygon& clip) {
   Polygon out = subject;
-  for (size_t i = 0; i < clip.size() && out.size() >= 3; ++i) out = ClipToSide(out, {clip[i], clip[(i + 1) % clip.size()]});
+  for (size_t i = 0; i < clip.size() && out.size() >= 3; ++i)
+    out = ClipToSide(out, {clip[i], clip[(i + 1) % clip.size()]});
   if (out.size() < 3) out.clear();
   return out;
 }

@@ -2,9 +2,8 @@
 // fold lines and the rigid motions they compose to. Doubles throughout; the level files round.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace level_tools {
 

@@ -1,9 +1,9 @@
 #include "rgba_image.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <stb_image_write.h>
 
 #include "engine/content_file.h"
 #include "engine/log.h"
@@ -36,7 +36,8 @@ void RgbaImage::Set(int x, int y, glm::u8vec4 c) {
 
 glm::dvec4 RgbaImage::Sample(double u, double v) const {
   if (width <= 0 || height <= 0) return glm::dvec4(0.0);
-  const double fx = std::clamp(u * width - 0.5, 0.0, width - 1.0), fy = std::clamp(v * height - 0.5, 0.0, height - 1.0);
+  const double fx = std::clamp(u * width - 0.5, 0.0, width - 1.0),
+               fy = std::clamp(v * height - 0.5, 0.0, height - 1.0);
   const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
   const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
   const double tx = fx - x0, ty = fy - y0;
@@ -55,8 +56,8 @@ glm::dvec4 RgbaImage::Sample(double u, double v) const {
 }
 
 namespace {
-std::optional<RgbaImage> FromPixels(const std::string& shownPath, const std::string& why, eng::TexturePixels& pixels,
-                                    std::string& error) {
+std::optional<RgbaImage> FromPixels(const std::string& shownPath, const std::string& why,
+                                    eng::TexturePixels& pixels, std::string& error) {
   if (!why.empty()) {
     error = "cannot read image " + eng::QuoteForLog(shownPath, 400) + ": " + why;
     return std::nullopt;
@@ -77,14 +78,16 @@ std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& path, std::s
   return FromPixels(path.string(), why, pixels, error);
 }
 
-std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& root, const std::string& relative, std::string& error) {
+std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& root, const std::string& relative,
+                                       std::string& error) {
   eng::TexturePixels pixels;
   const std::string why = eng::LoadTexturePixels(root.string(), relative, pixels);
   return FromPixels((root / relative).string(), why, pixels, error);
 }
 
 bool WritePng(const RgbaImage& image, const std::filesystem::path& path, std::string& error) {
-  if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+  if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                      image.width * 4)) {
     error = "cannot write " + path.string();
     return false;
   }

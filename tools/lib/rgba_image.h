@@ -4,11 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace level_tools {
 
@@ -30,7 +29,8 @@ struct RgbaImage {
 // without blocking, within the game's size and pixel budget, PNG only. The second form also
 // keeps `relative` inside `root` (no symbolic link out of the content folder).
 std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& path, std::string& error);
-std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& root, const std::string& relative, std::string& error);
+std::optional<RgbaImage> LoadRgbaImage(const std::filesystem::path& root, const std::string& relative,
+                                       std::string& error);
 bool WritePng(const RgbaImage& image, const std::filesystem::path& path, std::string& error);
 
 // The picture's average colour where it is opaque enough to be seen, 0..255.

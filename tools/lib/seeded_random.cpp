@@ -10,7 +10,9 @@ uint64_t SplitMix64(uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-uint64_t RotateLeft(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t RotateLeft(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ int SeededRandom::Range(int lo, int hi) {
   return lo + static_cast<int>(Below(static_cast<uint32_t>(hi - lo + 1)));
 }
 
-double SeededRandom::Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+double SeededRandom::Unit() {
+  return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 uint64_t DeriveSeed(uint64_t base, uint64_t stream) {
   uint64_t state = base ^ (stream * 0xd1b54a32d192ed03ULL);

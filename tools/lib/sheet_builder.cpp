@@ -19,45 +19,43 @@ struct UnitCorner {
   int i;
   double cos, sin;
 };
-constexpr UnitCorner kUnitCorners[] = {
-    {6, 0.0, 0, 0x1p+0, 0x0p+0},
-    {6, 0.0, 1, 0x1.0000000000001p-1, 0x1.bb67ae8584caap-1},
-    {6, 0.0, 2, -0x1.ffffffffffffcp-2, 0x1.bb67ae8584cabp-1},
-    {6, 0.0, 3, -0x1p+0, 0x1.1a62633145c07p-53},
-    {6, 0.0, 4, -0x1.0000000000004p-1, -0x1.bb67ae8584ca8p-1},
-    {6, 0.0, 5, 0x1.0000000000001p-1, -0x1.bb67ae8584caap-1},
-    {6, 90.0, 0, 0x1.1a62633145c07p-54, 0x1p+0},
-    {6, 90.0, 1, -0x1.bb67ae8584cabp-1, 0x1.fffffffffffffp-2},
-    {6, 90.0, 2, -0x1.bb67ae8584caap-1, -0x1.0000000000001p-1},
-    {6, 90.0, 3, -0x1.a79394c9e8a0ap-53, -0x1p+0},
-    {6, 90.0, 4, 0x1.bb67ae8584ca8p-1, -0x1.0000000000004p-1},
-    {6, 90.0, 5, 0x1.bb67ae8584caep-1, 0x1.ffffffffffff3p-2},
-    {5, 90.0, 0, 0x1.1a62633145c07p-54, 0x1p+0},
-    {5, 90.0, 1, -0x1.e6f0e134454ffp-1, 0x1.3c6ef372fe951p-2},
-    {5, 90.0, 2, -0x1.2cf2304755a5fp-1, -0x1.9e3779b97f4a7p-1},
-    {5, 90.0, 3, 0x1.2cf2304755a5cp-1, -0x1.9e3779b97f4a9p-1},
-    {5, 90.0, 4, 0x1.e6f0e134455p-1, 0x1.3c6ef372fe94bp-2},
-    {8, 22.5, 0, 0x1.d906bcf328d46p-1, 0x1.87de2a6aea963p-2},
-    {8, 22.5, 1, 0x1.87de2a6aea964p-2, 0x1.d906bcf328d46p-1},
-    {8, 22.5, 2, -0x1.87de2a6aea962p-2, 0x1.d906bcf328d46p-1},
-    {8, 22.5, 3, -0x1.d906bcf328d46p-1, 0x1.87de2a6aea965p-2},
-    {8, 22.5, 4, -0x1.d906bcf328d48p-1, -0x1.87de2a6aea959p-2},
-    {8, 22.5, 5, -0x1.87de2a6aea95ep-2, -0x1.d906bcf328d47p-1},
-    {8, 22.5, 6, 0x1.87de2a6aea967p-2, -0x1.d906bcf328d45p-1},
-    {8, 22.5, 7, 0x1.d906bcf328d47p-1, -0x1.87de2a6aea95fp-2},
-    {12, 15.0, 0, 0x1.ee8dd4748bf15p-1, 0x1.0907dc193069p-2},
-    {12, 15.0, 1, 0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bccp-1},
-    {12, 15.0, 2, 0x1.0907dc193069p-2, 0x1.ee8dd4748bf15p-1},
-    {12, 15.0, 3, -0x1.0907dc1930692p-2, 0x1.ee8dd4748bf15p-1},
-    {12, 15.0, 4, -0x1.6a09e667f3bccp-1, 0x1.6a09e667f3bcdp-1},
-    {12, 15.0, 5, -0x1.ee8dd4748bf14p-1, 0x1.0907dc1930695p-2},
-    {12, 15.0, 6, -0x1.ee8dd4748bf16p-1, -0x1.0907dc1930689p-2},
-    {12, 15.0, 7, -0x1.6a09e667f3bcep-1, -0x1.6a09e667f3bccp-1},
-    {12, 15.0, 8, -0x1.0907dc193068ep-2, -0x1.ee8dd4748bf15p-1},
-    {12, 15.0, 9, 0x1.0907dc1930697p-2, -0x1.ee8dd4748bf14p-1},
-    {12, 15.0, 10, 0x1.6a09e667f3bcbp-1, -0x1.6a09e667f3bcep-1},
-    {12, 15.0, 11, 0x1.ee8dd4748bf15p-1, -0x1.0907dc193068fp-2}
-};
+constexpr UnitCorner kUnitCorners[] = {{6, 0.0, 0, 0x1p+0, 0x0p+0},
+                                       {6, 0.0, 1, 0x1.0000000000001p-1, 0x1.bb67ae8584caap-1},
+                                       {6, 0.0, 2, -0x1.ffffffffffffcp-2, 0x1.bb67ae8584cabp-1},
+                                       {6, 0.0, 3, -0x1p+0, 0x1.1a62633145c07p-53},
+                                       {6, 0.0, 4, -0x1.0000000000004p-1, -0x1.bb67ae8584ca8p-1},
+                                       {6, 0.0, 5, 0x1.0000000000001p-1, -0x1.bb67ae8584caap-1},
+                                       {6, 90.0, 0, 0x1.1a62633145c07p-54, 0x1p+0},
+                                       {6, 90.0, 1, -0x1.bb67ae8584cabp-1, 0x1.fffffffffffffp-2},
+                                       {6, 90.0, 2, -0x1.bb67ae8584caap-1, -0x1.0000000000001p-1},
+                                       {6, 90.0, 3, -0x1.a79394c9e8a0ap-53, -0x1p+0},
+                                       {6, 90.0, 4, 0x1.bb67ae8584ca8p-1, -0x1.0000000000004p-1},
+                                       {6, 90.0, 5, 0x1.bb67ae8584caep-1, 0x1.ffffffffffff3p-2},
+                                       {5, 90.0, 0, 0x1.1a62633145c07p-54, 0x1p+0},
+                                       {5, 90.0, 1, -0x1.e6f0e134454ffp-1, 0x1.3c6ef372fe951p-2},
+                                       {5, 90.0, 2, -0x1.2cf2304755a5fp-1, -0x1.9e3779b97f4a7p-1},
+                                       {5, 90.0, 3, 0x1.2cf2304755a5cp-1, -0x1.9e3779b97f4a9p-1},
+                                       {5, 90.0, 4, 0x1.e6f0e134455p-1, 0x1.3c6ef372fe94bp-2},
+                                       {8, 22.5, 0, 0x1.d906bcf328d46p-1, 0x1.87de2a6aea963p-2},
+                                       {8, 22.5, 1, 0x1.87de2a6aea964p-2, 0x1.d906bcf328d46p-1},
+                                       {8, 22.5, 2, -0x1.87de2a6aea962p-2, 0x1.d906bcf328d46p-1},
+                                       {8, 22.5, 3, -0x1.d906bcf328d46p-1, 0x1.87de2a6aea965p-2},
+                                       {8, 22.5, 4, -0x1.d906bcf328d48p-1, -0x1.87de2a6aea959p-2},
+                                       {8, 22.5, 5, -0x1.87de2a6aea95ep-2, -0x1.d906bcf328d47p-1},
+                                       {8, 22.5, 6, 0x1.87de2a6aea967p-2, -0x1.d906bcf328d45p-1},
+                                       {8, 22.5, 7, 0x1.d906bcf328d47p-1, -0x1.87de2a6aea95fp-2},
+                                       {12, 15.0, 0, 0x1.ee8dd4748bf15p-1, 0x1.0907dc193069p-2},
+                                       {12, 15.0, 1, 0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bccp-1},
+                                       {12, 15.0, 2, 0x1.0907dc193069p-2, 0x1.ee8dd4748bf15p-1},
+                                       {12, 15.0, 3, -0x1.0907dc1930692p-2, 0x1.ee8dd4748bf15p-1},
+                                       {12, 15.0, 4, -0x1.6a09e667f3bccp-1, 0x1.6a09e667f3bcdp-1},
+                                       {12, 15.0, 5, -0x1.ee8dd4748bf14p-1, 0x1.0907dc1930695p-2},
+                                       {12, 15.0, 6, -0x1.ee8dd4748bf16p-1, -0x1.0907dc1930689p-2},
+                                       {12, 15.0, 7, -0x1.6a09e667f3bcep-1, -0x1.6a09e667f3bccp-1},
+                                       {12, 15.0, 8, -0x1.0907dc193068ep-2, -0x1.ee8dd4748bf15p-1},
+                                       {12, 15.0, 9, 0x1.0907dc1930697p-2, -0x1.ee8dd4748bf14p-1},
+                                       {12, 15.0, 10, 0x1.6a09e667f3bcbp-1, -0x1.6a09e667f3bcep-1},
+                                       {12, 15.0, 11, 0x1.ee8dd4748bf15p-1, -0x1.0907dc193068fp-2}};
 
 Polygon Regular(int sides, double radius, double startDegrees) {
   Polygon p;
@@ -78,7 +76,9 @@ Polygon Regular(int sides, double radius, double startDegrees) {
   return p;
 }
 
-Polygon Rect(double w, double h) { return {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}; }
+Polygon Rect(double w, double h) {
+  return {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+}
 
 glm::dvec2 InwardNormal(const Segment& edge) {
   const glm::dvec2 d = glm::normalize(edge.to - edge.from);
@@ -106,8 +106,8 @@ double RoomOutside(const Segment& edge) {
 }
 
 // A region of `host` that touches `edge` along [t0, t1] of it and reaches `depth` inward.
-Polygon FlapRegion(const Polygon& host, const Segment& edge, double t0, double t1, double depth, bool triangle,
-                   double apexShift) {
+Polygon FlapRegion(const Polygon& host, const Segment& edge, double t0, double t1, double depth,
+                   bool triangle, double apexShift) {
   const glm::dvec2 a = edge.from + (edge.to - edge.from) * t0, b = edge.from + (edge.to - edge.from) * t1;
   const glm::dvec2 n = InwardNormal(edge);
   Polygon shape;
@@ -148,7 +148,8 @@ struct Builder {
     const Polygon& hostPoly = hostPart.rest;
     std::vector<int> edges;
     for (int e = 0; e < static_cast<int>(hostPoly.size()); ++e) {
-      const Segment edge{hostPoly[static_cast<size_t>(e)], hostPoly[(static_cast<size_t>(e) + 1) % hostPoly.size()]};
+      const Segment edge{hostPoly[static_cast<size_t>(e)],
+                         hostPoly[(static_cast<size_t>(e) + 1) % hostPoly.size()]};
       if (glm::length(edge.to - edge.from) < 0.9) continue;
       // Not the host's own hinge: that edge joins it to what it folds onto.
       if (hostPart.parent >= 0 && std::fabs(Side(hostPart.hinge, edge.from)) < 1e-6 &&
@@ -156,12 +157,15 @@ struct Builder {
         continue;
       }
       const auto& used = usedEdges[static_cast<size_t>(host)];
-      if (std::count(used.begin(), used.end(), e) >= (hostPoly.size() < static_cast<size_t>(recipe.flaps) ? 2 : 1)) continue;
+      if (std::count(used.begin(), used.end(), e) >=
+          (hostPoly.size() < static_cast<size_t>(recipe.flaps) ? 2 : 1))
+        continue;
       edges.push_back(e);
     }
     random.Shuffle(edges);
     for (int e : edges) {
-      const Segment edge{hostPoly[static_cast<size_t>(e)], hostPoly[(static_cast<size_t>(e) + 1) % hostPoly.size()]};
+      const Segment edge{hostPoly[static_cast<size_t>(e)],
+                         hostPoly[(static_cast<size_t>(e) + 1) % hostPoly.size()]};
       for (int attempt = 0; attempt < 6; ++attempt) {
         Polygon region;
         if (half) {
@@ -283,7 +287,8 @@ struct Builder {
     // Extra links between flaps of the base, in the solution's order: deeper chains to follow.
     std::vector<int> top;
     for (int g : design.solution) {
-      if (design.parts[static_cast<size_t>(design.groups[static_cast<size_t>(g)].parts[0])].depth == 1) top.push_back(g);
+      if (design.parts[static_cast<size_t>(design.groups[static_cast<size_t>(g)].parts[0])].depth == 1)
+        top.push_back(g);
     }
     for (int k = 0; k < recipe.extraLinks && top.size() >= 2; ++k) {
       const size_t i = random.Below(static_cast<uint32_t>(top.size() - 1));
@@ -323,17 +328,20 @@ Polygon BaseShape(const std::string& name, double size) {
   if (name == "pentagon") return Regular(5, r * 1.16, 90.0);
   if (name == "octagon") return Regular(8, r * 1.06, 22.5);
   if (name == "dodecagon") return Regular(12, r * 1.04, 15.0);
-  if (name == "trapezoid") return {{-r * 1.12, -r * 0.92}, {r * 1.12, -r * 0.92}, {r * 0.8, r * 0.92}, {-r * 0.8, r * 0.92}};
+  if (name == "trapezoid")
+    return {{-r * 1.12, -r * 0.92}, {r * 1.12, -r * 0.92}, {r * 0.8, r * 0.92}, {-r * 0.8, r * 0.92}};
   // A square under a low roof.
   if (name == "house") return {{-r, -r}, {r, -r}, {r, r * 0.7}, {0.0, r * 1.25}, {-r, r * 0.7}};
   // A square whose lower corners are cut to a point.
   if (name == "shield") return {{-r, r}, {-r, -r * 0.35}, {0.0, -r * 1.2}, {r, -r * 0.35}, {r, r}};
   // A square with two opposite corners cut off.
-  if (name == "cut-square") return {{-r * 0.55, -r}, {r, -r}, {r, r * 0.55}, {r * 0.55, r}, {-r, r}, {-r, -r * 0.55}};
+  if (name == "cut-square")
+    return {{-r * 0.55, -r}, {r, -r}, {r, r * 0.55}, {r * 0.55, r}, {-r, r}, {-r, -r * 0.55}};
   return Rect(size, size);
 }
 
-std::optional<FoldDesign> BuildSheet(const LevelRecipe& recipe, const std::string& shape, SeededRandom& random) {
+std::optional<FoldDesign> BuildSheet(const LevelRecipe& recipe, const std::string& shape,
+                                     SeededRandom& random) {
   Builder b{recipe, random, {}, {}};
   b.design.shape = shape;
   const int total = recipe.flaps + recipe.subFlaps + recipe.subSubFlaps;

@@ -22,6 +22,7 @@ Polygon BaseShape(const std::string& name, double size);
 
 // One attempt; nullopt when the seeded choices did not fit (the caller tries again with the
 // same random source, which has moved on).
-std::optional<FoldDesign> BuildSheet(const LevelRecipe& recipe, const std::string& shape, SeededRandom& random);
+std::optional<FoldDesign> BuildSheet(const LevelRecipe& recipe, const std::string& shape,
+                                     SeededRandom& random);
 
 }  // namespace level_tools

@@ -8,8 +8,12 @@
 namespace level_tools {
 namespace {
 
-void SetBit(PartBits& bits, int part) { bits[static_cast<size_t>(part) / 64] |= uint64_t{1} << (static_cast<size_t>(part) % 64); }
-bool HasBit(const PartBits& bits, size_t part) { return (bits[part / 64] >> (part % 64)) & 1u; }
+void SetBit(PartBits& bits, int part) {
+  bits[static_cast<size_t>(part) / 64] |= uint64_t{1} << (static_cast<size_t>(part) % 64);
+}
+bool HasBit(const PartBits& bits, size_t part) {
+  return (bits[part / 64] >> (part % 64)) & 1u;
+}
 
 bool Covers(const PartBits& outer, const PartBits& inner) {
   for (size_t w = 0; w < inner.size(); ++w) {
@@ -18,7 +22,9 @@ bool Covers(const PartBits& outer, const PartBits& inner) {
   return true;
 }
 
-uint64_t Bit(size_t g) { return uint64_t{1} << g; }
+uint64_t Bit(size_t g) {
+  return uint64_t{1} << g;
+}
 
 }  // namespace
 
@@ -115,7 +121,8 @@ void SolverModel::Choices(const std::vector<int32_t>& status, std::vector<PressC
   }
 }
 
-SolverModel::Outlook SolverModel::Judge(const std::vector<int32_t>& orders, uint64_t folded, PartBits& watch) const {
+SolverModel::Outlook SolverModel::Judge(const std::vector<int32_t>& orders, uint64_t folded,
+                                        PartBits& watch) const {
   watch.assign(words_, 0);
   const uint64_t unfolded = all_ & ~folded;
   bool open = false;
@@ -138,8 +145,8 @@ SolverModel::Outlook SolverModel::Judge(const std::vector<int32_t>& orders, uint
   return open ? Outlook::Open : Outlook::Won;
 }
 
-void SolverModel::Key(const std::vector<int32_t>& orders, uint64_t folded, const PartBits& watch, bool ranksSuffice,
-                      std::string& key) const {
+void SolverModel::Key(const std::vector<int32_t>& orders, uint64_t folded, const PartBits& watch,
+                      bool ranksSuffice, std::string& key) const {
   const uint64_t unfolded = all_ & ~folded;
   // In play: what the remaining folds move and what the open pairs compare.
   PartBits play = watch;

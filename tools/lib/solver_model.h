@@ -64,12 +64,12 @@ class SolverModel {
   bool fits_ = true;
   uint64_t all_ = 0;
   size_t words_ = 0;
-  std::vector<uint64_t> holding_;      // per part: the groups whose parts list it
-  std::vector<uint64_t> overlapping_;  // per part: the groups whose overlap lists it
-  std::vector<PartBits> parts_;        // per group: its parts
-  std::vector<PartBits> reads_;        // per group: its parts and its overlap
-  std::vector<PartBits> overlapBits_;  // per group: its overlap
-  std::vector<std::vector<int>> bumps_;  // per group: the counters its fold moves (prev, next)
+  std::vector<uint64_t> holding_;           // per part: the groups whose parts list it
+  std::vector<uint64_t> overlapping_;       // per part: the groups whose overlap lists it
+  std::vector<PartBits> parts_;             // per group: its parts
+  std::vector<PartBits> reads_;             // per group: its parts and its overlap
+  std::vector<PartBits> overlapBits_;       // per group: its overlap
+  std::vector<std::vector<int>> bumps_;     // per group: the counters its fold moves (prev, next)
   std::vector<std::pair<int, int>> pairs_;  // the win pairs (first above second); none: always won
   mutable std::vector<std::pair<int32_t, int>> rankScratch_;
 };

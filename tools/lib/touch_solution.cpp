@@ -16,7 +16,8 @@ glm::vec2 Reflect(glm::vec2 p, const levels::LineDef& line) {
   return line.from + 2.0f * along - rel;
 }
 
-std::vector<glm::vec2> PlacedOutline(const levels::LevelFile& level, const std::vector<int>& history, int part) {
+std::vector<glm::vec2> PlacedOutline(const levels::LevelFile& level, const std::vector<int>& history,
+                                     int part) {
   std::vector<glm::vec2> outline = level.parts[static_cast<size_t>(part)].polygon;
   for (int g : history) {
     const levels::GroupDef& group = level.groups[static_cast<size_t>(g)];
@@ -66,12 +67,14 @@ class TouchSearch {
 
 }  // namespace
 
-std::optional<glm::vec2> UncoveredPoint(const levels::LevelFile& level, const fold_rules::PuzzleState& state, int part) {
+std::optional<glm::vec2> UncoveredPoint(const levels::LevelFile& level, const fold_rules::PuzzleState& state,
+                                        int part) {
   const std::vector<glm::vec2> own = PlacedOutline(level, state.history(), part);
   if (own.size() < 3) return std::nullopt;
   std::vector<std::vector<glm::vec2>> above;  // the parts drawn over this one, or level with it
   for (size_t q = 0; q < level.parts.size(); ++q) {
-    if (static_cast<int>(q) == part || state.orders()[q] < state.orders()[static_cast<size_t>(part)]) continue;
+    if (static_cast<int>(q) == part || state.orders()[q] < state.orders()[static_cast<size_t>(part)])
+      continue;
     above.push_back(PlacedOutline(level, state.history(), static_cast<int>(q)));
   }
   glm::vec2 min = own[0], max = own[0];
@@ -83,7 +86,8 @@ std::optional<glm::vec2> UncoveredPoint(const levels::LevelFile& level, const fo
   constexpr int kSteps = 24;
   for (int i = 1; i < kSteps; ++i) {
     for (int j = 1; j < kSteps; ++j) {
-      const glm::vec2 p = min + (max - min) * glm::vec2(static_cast<float>(i), static_cast<float>(j)) / float{kSteps};
+      const glm::vec2 p =
+          min + (max - min) * glm::vec2(static_cast<float>(i), static_cast<float>(j)) / float{kSteps};
       if (!eng::PolygonContains(own, p)) continue;
       bool covered = false;
       for (const auto& other : above) covered = covered || eng::PolygonContains(other, p);

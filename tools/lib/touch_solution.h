@@ -16,10 +16,9 @@
 #pragma once
 
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "fold/fold_rules.h"
 #include "level/level_file.h"
@@ -36,10 +35,12 @@ struct TouchSolution {
 TouchSolution SolveByTouch(const levels::LevelFile& level, size_t maxNodes = 200'000);
 // The same from the solver's answer the caller already has: a level the solver proved
 // unsolvable is not searched again.
-TouchSolution SolveByTouch(const levels::LevelFile& level, const WinSearch& solved, size_t maxNodes = 200'000);
+TouchSolution SolveByTouch(const levels::LevelFile& level, const WinSearch& solved,
+                           size_t maxNodes = 200'000);
 
 // A point of part `part` no other part covers in `state`, reached from the start by the folds of
 // state.history(); none when it is wholly covered.
-std::optional<glm::vec2> UncoveredPoint(const levels::LevelFile& level, const fold_rules::PuzzleState& state, int part);
+std::optional<glm::vec2> UncoveredPoint(const levels::LevelFile& level, const fold_rules::PuzzleState& state,
+                                        int part);
 
 }  // namespace level_tools

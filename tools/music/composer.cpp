@@ -19,15 +19,21 @@ const int* ScaleOf(Mode mode) {
   static const int dorian[7] = {0, 2, 3, 5, 7, 9, 10};
   static const int mixolydian[7] = {0, 2, 4, 5, 7, 9, 10};
   switch (mode) {
-    case Mode::Minor: return minor;
-    case Mode::Dorian: return dorian;
-    case Mode::Mixolydian: return mixolydian;
-    case Mode::Major: break;
+    case Mode::Minor:
+      return minor;
+    case Mode::Dorian:
+      return dorian;
+    case Mode::Mixolydian:
+      return mixolydian;
+    case Mode::Major:
+      break;
   }
   return major;
 }
 
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // Notes are named by scale index: 0 the tonic of the style's octave, 7 the tonic above.
 class Harmony {
@@ -82,11 +88,15 @@ struct Step {
 };
 
 // Melody rhythms for one bar, from sparse to busy; the last bar of a phrase takes a long note.
-std::vector<std::vector<Step>> BarRhythms(int beatsPerBar, double density, SynthRandom& random, bool phraseEnd) {
+std::vector<std::vector<Step>> BarRhythms(int beatsPerBar, double density, SynthRandom& random,
+                                          bool phraseEnd) {
   if (beatsPerBar == 3) {
     if (phraseEnd) return {{{0, 12}}, {{0, 8}, {8, 4}}, {{0, 4}, {4, 8}}};
-    if (density < 0.4) return {{{0, 8}, {8, 4}}, {{0, 4}, {4, 4}, {8, 4}}, {{0, 6}, {6, 2}, {8, 4}}, {{0, 12}}};
-    return {{{0, 4}, {4, 4}, {8, 4}}, {{0, 6}, {6, 2}, {8, 4}}, {{0, 4}, {4, 2}, {6, 2}, {8, 4}},
+    if (density < 0.4)
+      return {{{0, 8}, {8, 4}}, {{0, 4}, {4, 4}, {8, 4}}, {{0, 6}, {6, 2}, {8, 4}}, {{0, 12}}};
+    return {{{0, 4}, {4, 4}, {8, 4}},
+            {{0, 6}, {6, 2}, {8, 4}},
+            {{0, 4}, {4, 2}, {6, 2}, {8, 4}},
             {{0, 8}, {8, 2}, {10, 2}}};
   }
   if (phraseEnd) {
@@ -94,15 +104,21 @@ std::vector<std::vector<Step>> BarRhythms(int beatsPerBar, double density, Synth
     return {{{0, 4}, {4, 12}}, {{0, 8}, {8, 8}}};
   }
   if (density < 0.35) {
-    return {{{0, 8}, {8, 8}}, {{0, 12}, {12, 4}}, {{0, 4}, {4, 4}, {8, 8}}, {{0, 6}, {6, 2}, {8, 8}},
+    return {{{0, 8}, {8, 8}},
+            {{0, 12}, {12, 4}},
+            {{0, 4}, {4, 4}, {8, 8}},
+            {{0, 6}, {6, 2}, {8, 8}},
             {{4, 4}, {8, 8}}};
   }
   if (density < 0.7) {
-    return {{{0, 4}, {4, 4}, {8, 4}, {12, 4}}, {{0, 6}, {6, 2}, {8, 4}, {12, 4}}, {{0, 4}, {4, 2}, {6, 2}, {8, 8}},
-            {{0, 8}, {8, 4}, {12, 4}}, {{2, 2}, {4, 4}, {8, 4}, {12, 4}}, {{0, 6}, {6, 2}, {8, 8}}};
+    return {{{0, 4}, {4, 4}, {8, 4}, {12, 4}}, {{0, 6}, {6, 2}, {8, 4}, {12, 4}},
+            {{0, 4}, {4, 2}, {6, 2}, {8, 8}},  {{0, 8}, {8, 4}, {12, 4}},
+            {{2, 2}, {4, 4}, {8, 4}, {12, 4}}, {{0, 6}, {6, 2}, {8, 8}}};
   }
-  return {{{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}}, {{0, 4}, {4, 2}, {6, 2}, {8, 2}, {10, 2}, {12, 4}},
-          {{0, 3}, {3, 3}, {6, 2}, {8, 4}, {12, 4}}, {{0, 4}, {4, 4}, {8, 2}, {10, 2}, {12, 4}}};
+  return {{{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}},
+          {{0, 4}, {4, 2}, {6, 2}, {8, 2}, {10, 2}, {12, 4}},
+          {{0, 3}, {3, 3}, {6, 2}, {8, 4}, {12, 4}},
+          {{0, 4}, {4, 4}, {8, 2}, {10, 2}, {12, 4}}};
 }
 
 // One phrase's shape: the rhythm of each of its bars and the step (in scale indices) before each
@@ -144,7 +160,8 @@ class Composition {
     Setup(song, kBass, style_.bass);
     Setup(song, kPad, style_.pad);
     Setup(song, kBells, style_.bells);
-    if (!style_.drums.empty()) song.channels.push_back({.channel = kDrums, .program = 0, .volume = 90, .pan = 64, .reverb = 30});
+    if (!style_.drums.empty())
+      song.channels.push_back({.channel = kDrums, .program = 0, .volume = 90, .pan = 64, .reverb = 30});
     Melody();
     for (int bar = 0; bar < style_.bars; ++bar) {
       Accompany(bar);
@@ -161,8 +178,12 @@ class Composition {
  private:
   void Setup(MidiSong& song, int channel, const Instrument& part) {
     if (part.program < 0) return;
-    song.channels.push_back({.channel = channel, .program = part.program, .volume = part.volume, .pan = part.pan,
-                             .reverb = part.reverb, .chorus = part.chorus});
+    song.channels.push_back({.channel = channel,
+                             .program = part.program,
+                             .volume = part.volume,
+                             .pan = part.pan,
+                             .reverb = part.reverb,
+                             .chorus = part.chorus});
   }
 
   // Adds a note, nudged a few ticks for a human touch (never before the loop's start, never
@@ -175,7 +196,10 @@ class Composition {
     if (nudge && start > 0) start += random_.Range(-6, 6);
     start = std::clamp<int64_t>(start, 0, loop - 1);
     length = std::clamp<int64_t>(length, 1, loop - start);
-    notes_.push_back({.channel = channel, .start = start, .length = length, .key = std::clamp(key, 0, 127),
+    notes_.push_back({.channel = channel,
+                      .start = start,
+                      .length = length,
+                      .key = std::clamp(key, 0, 127),
                       .velocity = std::clamp(velocity + random_.Range(-5, 5), 1, 127)});
   }
 
@@ -226,7 +250,8 @@ class Composition {
     size_t first = 0;
     for (size_t b = 0; b + 1 < shape.bars.size(); ++b) first += shape.bars[b].size();
     shape.moves.resize(first);
-    for (size_t s = 0; s < last.size(); ++s) shape.moves.push_back(s == 0 ? 0 : (random_.Chance(0.5) ? 1 : -1));
+    for (size_t s = 0; s < last.size(); ++s)
+      shape.moves.push_back(s == 0 ? 0 : (random_.Chance(0.5) ? 1 : -1));
     shape.bars.back() = std::move(last);
   }
 
@@ -258,7 +283,8 @@ class Composition {
       const double distance = std::fabs(mean / static_cast<double>(count) - centre);
       if (distance < bestDistance) bestDistance = distance, best = i;
     }
-    return {keys.begin() + static_cast<std::ptrdiff_t>(best), keys.begin() + static_cast<std::ptrdiff_t>(best + count)};
+    return {keys.begin() + static_cast<std::ptrdiff_t>(best),
+            keys.begin() + static_cast<std::ptrdiff_t>(best + count)};
   }
 
   void Accompany(int bar) {
@@ -269,7 +295,9 @@ class Composition {
     const int v = comp.velocity;
     const std::vector<int> chord = Voicing(bar, comp, style_.sevenths ? 4 : 3);
     if (chord.empty()) return;
-    const auto tone = [&](size_t i) { return chord[i % chord.size()] + 12 * static_cast<int>(i / chord.size()); };
+    const auto tone = [&](size_t i) {
+      return chord[i % chord.size()] + 12 * static_cast<int>(i / chord.size());
+    };
     const int64_t eighth = kTicksPerBeat / 2;
     switch (style_.compStyle) {
       case Accompaniment::Arpeggio: {
@@ -282,34 +310,40 @@ class Composition {
       }
       case Accompaniment::Block:
         for (int b = 0; b < beats; b += 2) {
-          for (size_t i = 0; i < chord.size(); ++i) Add(kComp, at + b * kTicksPerBeat, 2 * kTicksPerBeat - 30, chord[i], v - (b ? 6 : 0), i == 0);
+          for (size_t i = 0; i < chord.size(); ++i)
+            Add(kComp, at + b * kTicksPerBeat, 2 * kTicksPerBeat - 30, chord[i], v - (b ? 6 : 0), i == 0);
         }
         // A soft off-beat push before the second half, as a player's left hand would.
-        for (size_t i = 0; i < chord.size(); ++i) Add(kComp, at + 3 * eighth, eighth, chord[i], v - 16, i == 0);
+        for (size_t i = 0; i < chord.size(); ++i)
+          Add(kComp, at + 3 * eighth, eighth, chord[i], v - 16, i == 0);
         break;
       case Accompaniment::Alberti: {
         static const size_t order[] = {0, 2, 1, 2};
-        for (int e = 0; e < beats * 2; ++e) Add(kComp, at + e * eighth, eighth + 60, tone(order[e % 4]), v - (e % 2) * 10);
+        for (int e = 0; e < beats * 2; ++e)
+          Add(kComp, at + e * eighth, eighth + 60, tone(order[e % 4]), v - (e % 2) * 10);
         break;
       }
       case Accompaniment::Fingerpick: {
         // The thumb on the beats, the fingers between them on the upper chord tones.
         for (int b = 0; b < beats; ++b) {
           Add(kComp, at + b * kTicksPerBeat, 2 * kTicksPerBeat, chord[b % 2 ? chord.size() / 2 : 0], v);
-          Add(kComp, at + b * kTicksPerBeat + eighth, kTicksPerBeat + eighth, tone(chord.size() - 1 + (b % 2)), v - 12);
+          Add(kComp, at + b * kTicksPerBeat + eighth, kTicksPerBeat + eighth,
+              tone(chord.size() - 1 + (b % 2)), v - 12);
         }
         break;
       }
       case Accompaniment::Waltz:
         for (int b = 1; b < beats; ++b) {
-          for (size_t i = 0; i < chord.size(); ++i) Add(kComp, at + b * kTicksPerBeat, kTicksPerBeat - 40, chord[i], v - 8 * (b - 1), i == 0);
+          for (size_t i = 0; i < chord.size(); ++i)
+            Add(kComp, at + b * kTicksPerBeat, kTicksPerBeat - 40, chord[i], v - 8 * (b - 1), i == 0);
         }
         break;
       case Accompaniment::Sweep: {
         // A harp's sweep: the chord climbs in sixteenths over two octaves, then rings.
         const int count = beats * 2;
         for (int s = 0; s < count; ++s) {
-          Add(kComp, at + s * kSixteenth * 2, barTicks_ - s * kSixteenth * 2, tone(static_cast<size_t>(s)), v - s * 2);
+          Add(kComp, at + s * kSixteenth * 2, barTicks_ - s * kSixteenth * 2, tone(static_cast<size_t>(s)),
+              v - s * 2);
         }
         break;
       }
@@ -332,7 +366,8 @@ class Composition {
         Add(kBass, at, kTicksPerBeat * 3 / 2, root, v, false);
         Add(kBass, at + kTicksPerBeat * 3 / 2, kTicksPerBeat / 2, root, v - 14);
         Add(kBass, at + 2 * kTicksPerBeat, kTicksPerBeat, fifth, v - 6);
-        Add(kBass, at + 3 * kTicksPerBeat, kTicksPerBeat - 20, random_.Chance(0.5) ? root + 12 <= bass.high ? root + 12 : root : fifth, v - 10);
+        Add(kBass, at + 3 * kTicksPerBeat, kTicksPerBeat - 20,
+            random_.Chance(0.5) ? root + 12 <= bass.high ? root + 12 : root : fifth, v - 10);
         break;
       case BassLine::Walking: {
         // Root, two chord or scale tones, then a half step into the next bar's root.
@@ -342,7 +377,8 @@ class Composition {
         const int third = tones.size() > 2 ? tones[2] : fifth;
         const int approach = next + (random_.Chance(0.5) ? 1 : -1);
         const int walk[4] = {root, second, third, approach};
-        for (int b = 0; b < 4; ++b) Add(kBass, at + b * kTicksPerBeat, kTicksPerBeat - 30, walk[b], v - (b ? 8 : 0), b != 0);
+        for (int b = 0; b < 4; ++b)
+          Add(kBass, at + b * kTicksPerBeat, kTicksPerBeat - 30, walk[b], v - (b ? 8 : 0), b != 0);
         break;
       }
       case BassLine::Pedal:
@@ -399,13 +435,17 @@ int64_t LoopTicks(const TrackStyle& style) {
   return static_cast<int64_t>(style.bars) * style.beatsPerBar * kTicksPerBeat;
 }
 
-int MicrosPerBeat(const TrackStyle& style) { return static_cast<int>(std::lround(60e6 / style.bpm)); }
+int MicrosPerBeat(const TrackStyle& style) {
+  return static_cast<int>(std::lround(60e6 / style.bpm));
+}
 
 int64_t LoopFrames(const TrackStyle& style, int sampleRate) {
   const double seconds = static_cast<double>(style.bars) * style.beatsPerBar * MicrosPerBeat(style) / 1e6;
   return static_cast<int64_t>(std::llround(seconds * sampleRate));
 }
 
-MidiSong ComposeTrack(const TrackStyle& style) { return Composition(style).Compose(); }
+MidiSong ComposeTrack(const TrackStyle& style) {
+  return Composition(style).Compose();
+}
 
 }  // namespace music_tools

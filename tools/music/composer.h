@@ -22,10 +22,10 @@ enum class Accompaniment { Arpeggio, Block, Alberti, Fingerpick, Waltz, Sweep };
 enum class BassLine { Roots, RootFifth, Walking, Pedal };
 
 struct Instrument {
-  int program = -1;   // General MIDI program (0-based); -1: the part is silent
-  int low = 48;       // lowest key of the part's register
-  int high = 72;      // highest key
-  int volume = 100;   // channel volume
+  int program = -1;  // General MIDI program (0-based); -1: the part is silent
+  int low = 48;      // lowest key of the part's register
+  int high = 72;     // highest key
+  int volume = 100;  // channel volume
   int pan = 64;
   int reverb = 50;
   int chorus = 0;
@@ -39,20 +39,20 @@ struct DrumVoice {
 };
 
 struct TrackStyle {
-  std::string name{};            // the display name
-  std::string mood{};            // a word for the README
+  std::string name{};  // the display name
+  std::string mood{};  // a word for the README
   uint64_t seed = 1;
   double bpm = 90;
   int beatsPerBar = 4;
   int bars = 16;
-  int tonic = 60;                // MIDI key of the tonic
+  int tonic = 60;  // MIDI key of the tonic
   Mode mode = Mode::Major;
   std::vector<int> progression{};  // scale degrees (0 = the tonic), one a bar, cycled
   bool sevenths = false;
-  bool pentatonicLead = false;   // the melody leaves out the scale's fourth and seventh
+  bool pentatonicLead = false;  // the melody leaves out the scale's fourth and seventh
   std::string phrasePlan = "ABAC";
-  double density = 0.5;          // 0 sparse .. 1 busy melody rhythms
-  double swing = 0.0;            // 0 straight .. 1 full triplet swing of the off-beat eighths
+  double density = 0.5;  // 0 sparse .. 1 busy melody rhythms
+  double swing = 0.0;    // 0 straight .. 1 full triplet swing of the off-beat eighths
   Instrument lead{}, comp{}, bass{}, pad{}, bells{};
   Accompaniment compStyle = Accompaniment::Arpeggio;
   BassLine bassLine = BassLine::Roots;

@@ -8,7 +8,9 @@
 namespace music_tools {
 namespace {
 
-double Db(double rms) { return 20.0 * std::log10(std::max(rms, 1e-9)); }
+double Db(double rms) {
+  return 20.0 * std::log10(std::max(rms, 1e-9));
+}
 
 double WindowRms(const Sound& s, size_t firstFrame, size_t frames) {
   const size_t c = static_cast<size_t>(s.channels);
@@ -49,7 +51,8 @@ LoopLevels MeasureLoop(const Sound& loop, size_t windowFrames) {
   std::vector<double> sums(2 * frames + 1, 0.0);
   for (size_t f = 0; f < 2 * frames; ++f) {
     double e = 0;
-    for (size_t k = 0; k < c; ++k) e += static_cast<double>(loop.samples[(f % frames) * c + k]) * loop.samples[(f % frames) * c + k];
+    for (size_t k = 0; k < c; ++k)
+      e += static_cast<double>(loop.samples[(f % frames) * c + k]) * loop.samples[(f % frames) * c + k];
     sums[f + 1] = sums[f] + e;
   }
   const double scale = 1.0 / static_cast<double>(windowFrames * c);
@@ -60,17 +63,21 @@ LoopLevels MeasureLoop(const Sound& loop, size_t windowFrames) {
   };
   levels.seamStepDb = stepAt(frames);
   const size_t hop = static_cast<size_t>(std::max(1, loop.sampleRate / 200));
-  for (size_t t = windowFrames; t + windowFrames <= frames; t += hop) levels.innerStepDb = std::max(levels.innerStepDb, stepAt(t));
+  for (size_t t = windowFrames; t + windowFrames <= frames; t += hop)
+    levels.innerStepDb = std::max(levels.innerStepDb, stepAt(t));
   std::vector<float> jumps;
   jumps.reserve(frames * c);
   for (size_t f = 0; f + 1 < frames; ++f) {
-    for (size_t k = 0; k < c; ++k) jumps.push_back(std::fabs(loop.samples[(f + 1) * c + k] - loop.samples[f * c + k]));
+    for (size_t k = 0; k < c; ++k)
+      jumps.push_back(std::fabs(loop.samples[(f + 1) * c + k] - loop.samples[f * c + k]));
   }
   const size_t rank = static_cast<size_t>(uint64_t{jumps.size()} * 999 / 1000);
   std::nth_element(jumps.begin(), jumps.begin() + static_cast<std::ptrdiff_t>(rank), jumps.end());
   levels.typicalJump = jumps[rank];
   for (size_t k = 0; k < c; ++k) {
-    levels.seamJump = std::max(levels.seamJump, static_cast<double>(std::fabs(loop.samples[k] - loop.samples[(frames - 1) * c + k])));
+    levels.seamJump =
+        std::max(levels.seamJump,
+                 static_cast<double>(std::fabs(loop.samples[k] - loop.samples[(frames - 1) * c + k])));
   }
   return levels;
 }

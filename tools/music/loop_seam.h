@@ -15,12 +15,12 @@ namespace music_tools {
 Sound FoldLoop(const Sound& render, size_t loopFrames);
 
 struct LoopLevels {
-  double rmsDb = 0;          // whole loop, all channels, dB relative to full scale
-  double peak = 0;           // largest sample magnitude
-  double seamStepDb = 0;     // |level of the window before the seam - level of the window after it|, dB
-  double innerStepDb = 0;    // the largest such step anywhere inside the loop (every 5 ms), dB
-  double seamJump = 0;       // largest sample change across the end-to-start seam
-  double typicalJump = 0;    // the 99.9th percentile of sample changes inside the loop
+  double rmsDb = 0;        // whole loop, all channels, dB relative to full scale
+  double peak = 0;         // largest sample magnitude
+  double seamStepDb = 0;   // |level of the window before the seam - level of the window after it|, dB
+  double innerStepDb = 0;  // the largest such step anywhere inside the loop (every 5 ms), dB
+  double seamJump = 0;     // largest sample change across the end-to-start seam
+  double typicalJump = 0;  // the 99.9th percentile of sample changes inside the loop
 };
 
 // Levels of `loop` played round: windows of `windowFrames` either side of the seam, and the same

@@ -54,10 +54,11 @@ int Usage() {
 
 void PrintLevels(const Sound& loop) {
   const LoopLevels l = MeasureLoop(loop, static_cast<size_t>(loop.sampleRate / 20));
-  std::printf("seconds=%.3f rms_db=%.1f peak=%.3f seam_step_db=%.2f inner_step_db=%.2f seam_jump=%.4f "
-              "typical_jump=%.4f\n",
-              static_cast<double>(loop.Frames()) / loop.sampleRate, l.rmsDb, l.peak, l.seamStepDb, l.innerStepDb,
-              l.seamJump, l.typicalJump);
+  std::printf(
+      "seconds=%.3f rms_db=%.1f peak=%.3f seam_step_db=%.2f inner_step_db=%.2f seam_jump=%.4f "
+      "typical_jump=%.4f\n",
+      static_cast<double>(loop.Frames()) / loop.sampleRate, l.rmsDb, l.peak, l.seamStepDb, l.innerStepDb,
+      l.seamJump, l.typicalJump);
 }
 
 int Compose(const std::string& indexText, const std::string& out) {
@@ -116,8 +117,9 @@ int Tracks() {
   std::printf("[\n");
   for (size_t i = 0; i < styles.size(); ++i) {
     const TrackStyle& s = styles[i];
-    std::printf("  {\"file\": \"track%02zu.ogg\", \"name\": \"%s\", \"mood\": \"%s\", \"seconds\": %.1f}%s\n", i,
-                s.name.c_str(), s.mood.c_str(), static_cast<double>(LoopFrames(s, kSampleRate)) / kSampleRate,
+    std::printf("  {\"file\": \"track%02zu.ogg\", \"name\": \"%s\", \"mood\": \"%s\", \"seconds\": %.1f}%s\n",
+                i, s.name.c_str(), s.mood.c_str(),
+                static_cast<double>(LoopFrames(s, kSampleRate)) / kSampleRate,
                 i + 1 < styles.size() ? "," : "");
   }
   std::printf("]\n");

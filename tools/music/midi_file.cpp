@@ -42,7 +42,9 @@ std::string EncodeMidiFile(const MidiSong& song) {
   events.push_back({0, 0, meter});
   for (const MidiChannelSetup& c : song.channels) {
     const int ch = c.channel & 0x0f;
-    if (ch != 9) events.push_back({0, 0, std::string{static_cast<char>(0xc0 | ch), static_cast<char>(c.program & 0x7f)}});
+    if (ch != 9)
+      events.push_back(
+          {0, 0, std::string{static_cast<char>(0xc0 | ch), static_cast<char>(c.program & 0x7f)}});
     events.push_back({0, 0, Message(0xb0 | ch, 7, c.volume)});
     events.push_back({0, 0, Message(0xb0 | ch, 10, c.pan)});
     events.push_back({0, 0, Message(0xb0 | ch, 91, c.reverb)});
@@ -51,7 +53,8 @@ std::string EncodeMidiFile(const MidiSong& song) {
   // A key struck again while it still sounds would have the earlier note's release cut the new
   // one short: the earlier note ends where the next begins.
   std::vector<MidiNote> notes = song.notes;
-  for (MidiNote& n : notes) n.start = std::max<int64_t>(0, n.start), n.length = std::max<int64_t>(1, n.length);
+  for (MidiNote& n : notes)
+    n.start = std::max<int64_t>(0, n.start), n.length = std::max<int64_t>(1, n.length);
   std::stable_sort(notes.begin(), notes.end(), [](const MidiNote& a, const MidiNote& b) {
     return std::tie(a.channel, a.key, a.start) < std::tie(b.channel, b.key, b.start);
   });
@@ -74,8 +77,9 @@ std::string EncodeMidiFile(const MidiSong& song) {
   }
   // Controller 110 is undefined in General MIDI: a renderer keeps time until it and does nothing.
   events.push_back({std::max(last, song.endTick), 3, Message(0xb0, 110, 0)});
-  std::stable_sort(events.begin(), events.end(),
-                   [](const Event& a, const Event& b) { return std::tie(a.tick, a.order) < std::tie(b.tick, b.order); });
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return std::tie(a.tick, a.order) < std::tie(b.tick, b.order);
+  });
 
   std::string track;
   int64_t now = 0;

@@ -15,20 +15,20 @@
 namespace music_tools {
 
 struct MidiChannelSetup {
-  int channel = 0;      // 0..15; 9 is General MIDI percussion
-  int program = 0;      // General MIDI program, 0-based
-  int volume = 100;     // controller 7
-  int pan = 64;         // controller 10, 0 left .. 127 right
-  int reverb = 40;      // controller 91
-  int chorus = 0;       // controller 93
+  int channel = 0;   // 0..15; 9 is General MIDI percussion
+  int program = 0;   // General MIDI program, 0-based
+  int volume = 100;  // controller 7
+  int pan = 64;      // controller 10, 0 left .. 127 right
+  int reverb = 40;   // controller 91
+  int chorus = 0;    // controller 93
 };
 
 struct MidiNote {
   int channel = 0;
-  int64_t start = 0;    // ticks
-  int64_t length = 1;   // ticks, at least 1
+  int64_t start = 0;   // ticks
+  int64_t length = 1;  // ticks, at least 1
   int key = 60;
-  int velocity = 80;    // 1..127
+  int velocity = 80;  // 1..127
 };
 
 struct MidiSong {

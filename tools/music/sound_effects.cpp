@@ -95,7 +95,8 @@ Sound Rustle(const RustleShape& shape, uint64_t seed) {
     const double amplitude = std::pow(random.Unit(), 3.0) * 0.9 + 0.1;
     const size_t length = static_cast<size_t>(random.Between(0.0002, 0.0016) * kRate);
     for (size_t k = 0; k < length && i + k < frames; ++k) {
-      crackle[i + k] += amplitude * random.Noise() * std::exp(-4.0 * static_cast<double>(k) / static_cast<double>(length));
+      crackle[i + k] +=
+          amplitude * random.Noise() * std::exp(-4.0 * static_cast<double>(k) / static_cast<double>(length));
     }
   }
   Biquad crackleBand = Biquad::BandPass(shape.crackleBand, 0.55);
@@ -130,16 +131,32 @@ Sound Rustle(const RustleShape& shape, uint64_t seed) {
 
 Sound SynthFold(uint64_t seed) {
   // A quick, rising swish that ends on the crease being pressed flat.
-  return Rustle({.seconds = 0.34, .swishStart = 0.0, .swishPeak = 0.09, .swishEnd = 0.24,
-                 .sweepFrom = 1600, .sweepTo = 4200, .crackleRate = 900, .crackleBand = 4200,
-                 .thumpAt = 0.215, .thumpLevel = 2.2}, seed);
+  return Rustle({.seconds = 0.34,
+                 .swishStart = 0.0,
+                 .swishPeak = 0.09,
+                 .swishEnd = 0.24,
+                 .sweepFrom = 1600,
+                 .sweepTo = 4200,
+                 .crackleRate = 900,
+                 .crackleBand = 4200,
+                 .thumpAt = 0.215,
+                 .thumpLevel = 2.2},
+                seed);
 }
 
 Sound SynthUnfold(uint64_t seed) {
   // A softer, longer swish that falls, the sheet opening with a small flap at the start.
-  return Rustle({.seconds = 0.42, .swishStart = 0.0, .swishPeak = 0.16, .swishEnd = 0.36,
-                 .sweepFrom = 3800, .sweepTo = 1500, .crackleRate = 650, .crackleBand = 3000,
-                 .thumpAt = 0.02, .thumpLevel = 1.3}, seed);
+  return Rustle({.seconds = 0.42,
+                 .swishStart = 0.0,
+                 .swishPeak = 0.16,
+                 .swishEnd = 0.36,
+                 .sweepFrom = 3800,
+                 .sweepTo = 1500,
+                 .crackleRate = 650,
+                 .crackleBand = 3000,
+                 .thumpAt = 0.02,
+                 .thumpLevel = 1.3},
+                seed);
 }
 
 Sound SynthSuccess() {
@@ -160,7 +177,8 @@ Sound SynthSuccess() {
       const double attack = std::min(1.0, t / 0.002);
       double v = 0;
       for (int p = 0; p < 4; ++p) {
-        v += weights[p] * std::exp(-t * (1.0 + 1.6 * p) / decay) * std::sin(2 * kPi * notes[n] * ratios[p] * t);
+        v += weights[p] * std::exp(-t * (1.0 + 1.6 * p) / decay) *
+             std::sin(2 * kPi * notes[n] * ratios[p] * t);
       }
       dry[i] += gain * attack * v;
     }

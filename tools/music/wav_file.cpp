@@ -17,7 +17,9 @@ uint32_t U32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t U16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 void Put32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -37,7 +39,8 @@ bool ReadWav(const std::string& path, Sound& sound, std::string& error) {
     error = eng::QuoteForLog(path, 400) + ": cannot open (" + why + ")";
     return false;
   }
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = eng::QuoteForLog(path, 400) + ": not a RIFF WAVE file";
     return false;
   }
@@ -65,7 +68,8 @@ bool ReadWav(const std::string& path, Sound& sound, std::string& error) {
     at = body + available + (available & 1);
   }
   if (!data || channels < 1 || rate < 1 || !((format == 1 && bits == 16) || (format == 3 && bits == 32))) {
-    error = eng::QuoteForLog(path, 400) + ": unsupported WAV (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
+    error = eng::QuoteForLog(path, 400) + ": unsupported WAV (format " + std::to_string(format) + ", " +
+            std::to_string(bits) + " bits)";
     return false;
   }
   sound.sampleRate = rate;

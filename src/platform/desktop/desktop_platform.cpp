@@ -1,9 +1,9 @@
 #include "platform/desktop/desktop_platform.h"
 
-#include <algorithm>
-
 #include <EGL/egl.h>
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "engine/log.h"
 #include "engine/render_list.h"
@@ -18,7 +18,8 @@ namespace {
 
 void SetContextAttributes(bool gles) {
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -47,7 +48,8 @@ bool KeepWindowPixelsAcrossSwaps() {
   if ((surfaceType & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0) return false;
   if (!eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) return false;
   EGLint behaviour = 0;
-  return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+  return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+         behaviour == EGL_BUFFER_PRESERVED;
 }
 
 }  // namespace
@@ -93,8 +95,8 @@ bool DesktopPlatform::CreateWindowAndContext() {
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   for (bool gles : {true, false}) {
     SetContextAttributes(gles);
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                               config_.height, flags);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config_.width, config_.height, flags);
     if (!window_) {
       LogError(std::string("cannot open the window: ") + SDL_GetError());
       return false;
@@ -105,7 +107,8 @@ bool DesktopPlatform::CreateWindowAndContext() {
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
       break;
     }
-    LogWarning(std::string(gles ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context") + ": " + SDL_GetError());
+    LogWarning(std::string(gles ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context") + ": " +
+               SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
   }
@@ -121,7 +124,9 @@ bool DesktopPlatform::CreateWindowAndContext() {
   return true;
 }
 
-DesktopPlatform::~DesktopPlatform() { Close(); }
+DesktopPlatform::~DesktopPlatform() {
+  Close();
+}
 
 void DesktopPlatform::Close() {
   audio_.Close();
@@ -143,7 +148,8 @@ void DesktopPlatform::Close() {
 }
 
 double DesktopPlatform::Time() const {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 glm::ivec2 DesktopPlatform::DrawableSize() const {
@@ -177,7 +183,8 @@ PlatformEvents DesktopPlatform::PollEvents(Input& input, double waitSeconds) {
         events.closeRequested = true;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESTORED) {
           events.mustRedraw = true;  // the window system may have lost what was shown
         }
@@ -185,7 +192,8 @@ PlatformEvents DesktopPlatform::PollEvents(Input& input, double waitSeconds) {
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
           controllers_.push_back(controller);
-          LogInfo(std::string("game controller: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?"));
+          LogInfo(std::string("game controller: ") +
+                  (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?"));
         }
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
@@ -233,7 +241,9 @@ void DesktopPlatform::Present(const RenderList& list) {
   }
 }
 
-bool DesktopPlatform::OpenAudio(AudioMixer& mixer) { return audio_.Open(mixer); }
+bool DesktopPlatform::OpenAudio(AudioMixer& mixer) {
+  return audio_.Open(mixer);
+}
 
 bool DesktopPlatform::SaveScreenshot(const std::string& path) {
   const glm::ivec2 size = DrawableSize();

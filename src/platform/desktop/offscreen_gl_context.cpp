@@ -1,9 +1,9 @@
 #include "platform/desktop/offscreen_gl_context.h"
 
-#include <string>
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+
+#include <string>
 
 #include "engine/log.h"
 #include "platform/gl/gl_api.h"
@@ -41,9 +41,11 @@ std::unique_ptr<OffscreenGlContext> OffscreenGlContext::Create(int width, int he
   eglChooseConfig(display, configAttributes, &config, 1, &count);
   eglBindAPI(EGL_OPENGL_ES_API);
   const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-  EGLContext context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+  EGLContext context =
+      eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
   if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-    LogWarning("offscreen GL: no GLES 3 context without a surface (EGL error " + std::to_string(eglGetError()) + ")");
+    LogWarning("offscreen GL: no GLES 3 context without a surface (EGL error " +
+               std::to_string(eglGetError()) + ")");
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
     return nullptr;
   }

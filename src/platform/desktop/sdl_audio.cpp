@@ -55,7 +55,9 @@ void SdlAudio::Pull(void* userdata, unsigned char* stream, int len) {
   }
 }
 
-SdlAudio::~SdlAudio() { Close(); }
+SdlAudio::~SdlAudio() {
+  Close();
+}
 
 bool SdlAudio::Open(eng::AudioMixer& mixer) {
   if (mixer_) return true;

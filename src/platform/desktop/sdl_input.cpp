@@ -16,30 +16,48 @@ glm::vec2 PointerSpace::FromTouch(float fx, float fy) const {
 
 Key KeyFromSdl(SDL_Keycode key) {
   switch (key) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_ESCAPE:
+      return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_TAB: return Key::Tab;
-    default: return Key::Unknown;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_TAB:
+      return Key::Tab;
+    default:
+      return Key::Unknown;
   }
 }
 
 Key KeyFromControllerButton(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-    case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
-    case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::TabBack;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::Tab;
-    default: return Key::Unknown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::TabBack;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::Tab;
+    default:
+      return Key::Unknown;
   }
 }
 
@@ -49,7 +67,8 @@ bool ApplySdlEvent(const SDL_Event& event, const PointerSpace& space, Input& inp
     case SDL_MOUSEBUTTONUP: {
       // SDL also reports each touch as a mouse event; the finger events below carry it.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-      const glm::vec2 p = space.FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      const glm::vec2 p =
+          space.FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         input.PointerDown(p);
       } else {
@@ -59,7 +78,8 @@ bool ApplySdlEvent(const SDL_Event& event, const PointerSpace& space, Input& inp
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
-      input.PointerMove(space.FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      input.PointerMove(
+          space.FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       return true;
     case SDL_FINGERDOWN:
       input.PointerDown(space.FromTouch(event.tfinger.x, event.tfinger.y));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <SDL.h>
+
 #include <glm/glm.hpp>
 
 #include "engine/input.h"

@@ -21,7 +21,9 @@ std::vector<std::string> OpenUrlArgv(std::string_view url, const std::string& op
 SystemUrlOpener::SystemUrlOpener(std::string opener) : opener_(std::move(opener)) {}
 
 // Openers still running when the game closes are left to finish; the system reaps them.
-SystemUrlOpener::~SystemUrlOpener() { ReapFinished(); }
+SystemUrlOpener::~SystemUrlOpener() {
+  ReapFinished();
+}
 
 void SystemUrlOpener::ReapFinished() {
   running_.erase(std::remove_if(running_.begin(), running_.end(),
@@ -45,8 +47,8 @@ bool SystemUrlOpener::OpenUrl(std::string_view url) {
     return false;
   }
   if (OpenersRunning() >= kMostOpenersRunning) {
-    eng::LogWarning("open address: " + std::to_string(running_.size()) + " openers are still running; not opening " +
-                    eng::QuoteForLog(url));
+    eng::LogWarning("open address: " + std::to_string(running_.size()) +
+                    " openers are still running; not opening " + eng::QuoteForLog(url));
     return false;
   }
   std::vector<char*> argv;

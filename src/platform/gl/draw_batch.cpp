@@ -14,7 +14,8 @@ class BatchWriter {
  public:
   BatchWriter(TextureCache& textures, DrawBatch& batch) : textures_(textures), batch_(batch) {}
 
-  void Sprite(const eng::Sprite& sprite, const glm::mat4& model, glm::vec4 color, DrawOp op, float unitsPerPixel) {
+  void Sprite(const eng::Sprite& sprite, const glm::mat4& model, glm::vec4 color, DrawOp op,
+              float unitsPerPixel) {
     if ((sprite.triangles.empty() || sprite.vertices.empty()) && sprite.edges.empty()) return;
     const GLuint texture = TextureFor(sprite);
     const uint32_t base = static_cast<uint32_t>(batch_.vertices.size());
@@ -75,7 +76,8 @@ class BatchWriter {
     const GLuint texture = textures_.Get(texturePath);
     const uint32_t firstIndex = static_cast<uint32_t>(batch_.indices.size());
     const glm::vec2 lo = rect.min, hi = rect.max;
-    Quad({glm::vec3(lo.x, lo.y, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi.x, hi.y, 0), glm::vec3(lo.x, hi.y, 0)},
+    Quad({glm::vec3(lo.x, lo.y, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi.x, hi.y, 0),
+          glm::vec3(lo.x, hi.y, 0)},
          {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, PackColor(color));
     Emit(DrawOp::Screen, texture, firstIndex);
   }
@@ -83,10 +85,13 @@ class BatchWriter {
   void Text(const UiDraw& text, const TextFont& font) {
     const uint32_t firstIndex = static_cast<uint32_t>(batch_.indices.size());
     const uint32_t packed = PackColor(text.color);
-    const TextAlign align = text.align < 0 ? TextAlign::Left : text.align > 0 ? TextAlign::Right : TextAlign::Center;
+    const TextAlign align = text.align < 0   ? TextAlign::Left
+                            : text.align > 0 ? TextAlign::Right
+                                             : TextAlign::Center;
     for (const GlyphQuad& q : font.atlas->Layout(text.text, text.fontSize, text.rect, align)) {
       const glm::vec2 lo = q.rect.min, hi = q.rect.max;
-      Quad({glm::vec3(lo.x, lo.y, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi.x, hi.y, 0), glm::vec3(lo.x, hi.y, 0)},
+      Quad({glm::vec3(lo.x, lo.y, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi.x, hi.y, 0),
+            glm::vec3(lo.x, hi.y, 0)},
            {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}}, packed);
     }
     Emit(DrawOp::Screen, font.texture, firstIndex);
@@ -160,7 +165,7 @@ class MaskSweep {
       uint64_t first, last;  // the keys it affects, both inclusive, in SortKey::packed() terms
       if (mask.isCustomRangeActive) {
         if (!(mask.back < mask.front)) continue;  // an empty range affects nothing
-        first = mask.back.packed() + 1;  // back is exclusive; back < front, so this cannot wrap
+        first = mask.back.packed() + 1;           // back is exclusive; back < front, so this cannot wrap
         last = mask.front.packed();
       } else {
         first = SortKey{mask.layer, INT32_MIN}.packed();
@@ -171,8 +176,10 @@ class MaskSweep {
     byFirst_.resize(spans_.size());
     byLast_.resize(spans_.size());
     for (size_t i = 0; i < spans_.size(); ++i) byFirst_[i] = byLast_[i] = static_cast<uint32_t>(i);
-    std::sort(byFirst_.begin(), byFirst_.end(), [&](uint32_t a, uint32_t b) { return spans_[a].first < spans_[b].first; });
-    std::sort(byLast_.begin(), byLast_.end(), [&](uint32_t a, uint32_t b) { return spans_[a].last < spans_[b].last; });
+    std::sort(byFirst_.begin(), byFirst_.end(),
+              [&](uint32_t a, uint32_t b) { return spans_[a].first < spans_[b].first; });
+    std::sort(byLast_.begin(), byLast_.end(),
+              [&](uint32_t a, uint32_t b) { return spans_[a].last < spans_[b].last; });
   }
 
   // Moves the sweep to `key`; version() changes whenever the set in force may have changed.
@@ -246,7 +253,9 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
   writeUi(0, list.uiBehindWorld);  // the screen's background, under every sprite
   // World units per screen pixel, for the edges: the projection maps the screen's width to 2.
   const float unitsPerPixel =
-      list.viewProjection[0][0] != 0.0f ? 2.0f / (list.viewProjection[0][0] * static_cast<float>(std::max(list.screenWidth, 1))) : 0.0f;
+      list.viewProjection[0][0] != 0.0f
+          ? 2.0f / (list.viewProjection[0][0] * static_cast<float>(std::max(list.screenWidth, 1)))
+          : 0.0f;
   MaskSweep sweep(list.masks);
   uint64_t sweptVersion = 0;  // the sweep's version when stencilSet was last compared with it
   for (const WorldDraw& d : list.world) {
@@ -265,12 +274,14 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
       stencilSet.assign(sweep.active().begin(), sweep.active().end());
       for (uint32_t m : stencilSet) {
         const MaskDraw& mask = list.masks[m];
-        if (mask.sprite) writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask, unitsPerPixel);
+        if (mask.sprite)
+          writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask, unitsPerPixel);
       }
       stencilWritten = true;
     }
     sweptVersion = sweep.version();
-    const DrawOp op = d.mask == MaskInteraction::VisibleInside ? DrawOp::WorldInsideMask : DrawOp::WorldOutsideMask;
+    const DrawOp op =
+        d.mask == MaskInteraction::VisibleInside ? DrawOp::WorldInsideMask : DrawOp::WorldOutsideMask;
     writer.Sprite(*d.sprite, d.model, d.color, op, unitsPerPixel);
   }
   writeUi(list.uiBehindWorld, list.ui.size());

@@ -19,9 +19,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render_list.h"
 #include "platform/gl/gl_api.h"
@@ -40,7 +39,7 @@ struct TextFont {
 struct DrawVertex {
   glm::vec3 position;  // world units (world commands) or screen pixels (screen commands)
   glm::vec2 uv;
-  uint32_t color;      // RGBA8, red in the lowest byte
+  uint32_t color;  // RGBA8, red in the lowest byte
 };
 
 enum class DrawOp : uint8_t {

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-FrameTarget::~FrameTarget() { Release(); }
+FrameTarget::~FrameTarget() {
+  Release();
+}
 
 void FrameTarget::Release() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);

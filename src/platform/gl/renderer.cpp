@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -66,11 +65,14 @@ std::unique_ptr<Renderer> Renderer::Create(std::string contentRoot) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->indexBuffer_);
   const GLsizei stride = sizeof(DrawVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
   glBindVertexArray(0);
 
   GLint stencilBits = 0;
@@ -168,7 +170,8 @@ void Renderer::Submit(const RenderList& list, int width, int height, const Pixel
                batch_.indices.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
 
-  const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+  const glm::mat4 screen =
+      glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
   bool screenSpace = false;
   glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
   float cutoff = kNoCutoff;
@@ -214,7 +217,8 @@ void Renderer::Submit(const RenderList& list, int width, int height, const Pixel
       const bool wantScreen = c.op == DrawOp::Screen;
       if (wantScreen != screenSpace) {
         screenSpace = wantScreen;
-        glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(screenSpace ? screen : list.viewProjection));
+        glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE,
+                           glm::value_ptr(screenSpace ? screen : list.viewProjection));
       }
       state = c.op;
       first = false;

@@ -22,7 +22,8 @@
 //   plane foreshortens), tinted by their colour; lines as quads of their width; masked sprites
 //   through the stencil (see draw_batch.h);
 // - the UI in screen pixels (origin top left) over the world: images (plain colour or texture)
-//   and texts (the default font's atlas, loaded at the first text), in list order. Colours already carry canvas-group alpha; blending is straight alpha.
+//   and texts (the default font's atlas, loaded at the first text), in list order. Colours already carry
+//   canvas-group alpha; blending is straight alpha.
 // No depth test and no face culling: the list's order is the drawing order, and a part turned
 // over shows its mirrored face.
 //

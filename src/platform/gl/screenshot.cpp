@@ -1,9 +1,9 @@
 #include "platform/gl/screenshot.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <stb_image_write.h>
 
 #include "engine/log.h"
 #include "platform/gl/gl_api.h"
@@ -30,7 +30,8 @@ std::vector<uint8_t> ReadPixels(int width, int height) {
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     LogError("screenshot " + QuoteForLog(path, 400) + ": no pixels to write");
     return false;
   }

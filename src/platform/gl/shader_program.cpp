@@ -56,7 +56,8 @@ ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept {
   return *this;
 }
 
-ShaderProgram ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, const std::string& name) {
+ShaderProgram ShaderProgram::Build(const char* vertexSource, const char* fragmentSource,
+                                   const std::string& name) {
   ShaderProgram result;
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name);
   const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragmentSource, name) : 0;

@@ -18,8 +18,8 @@ namespace {
 // The next smaller level of a mipmap chain: each texel the average of the (up to) 2 x 2 texels
 // it covers. Built here rather than by glGenerateMipmap, which a software GL driver runs as a
 // chain of draws far slower than this loop, in the frame that first shows the texture.
-void HalveImage(const std::vector<uint8_t>& from, int width, int height, std::vector<uint8_t>& to, int& outWidth,
-                int& outHeight) {
+void HalveImage(const std::vector<uint8_t>& from, int width, int height, std::vector<uint8_t>& to,
+                int& outWidth, int& outHeight) {
   outWidth = std::max(1, width / 2);
   outHeight = std::max(1, height / 2);
   to.resize(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight) * 4);
@@ -28,7 +28,9 @@ void HalveImage(const std::vector<uint8_t>& from, int width, int height, std::ve
     for (int x = 0; x < outWidth; ++x) {
       const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
       for (int c = 0; c < 4; ++c) {
-        auto at = [&](int px, int py) { return static_cast<int>(from[(static_cast<size_t>(py) * width + px) * 4 + c]); };
+        auto at = [&](int px, int py) {
+          return static_cast<int>(from[(static_cast<size_t>(py) * width + px) * 4 + c]);
+        };
         to[(static_cast<size_t>(y) * outWidth + x) * 4 + c] =
             static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
       }
@@ -45,7 +47,8 @@ GLuint CreateTexture(int width, int height, const uint8_t* rgba, bool mipmapped)
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   if (mipmapped) {
-    std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4), smaller;
+    std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4),
+        smaller;
     int w = width, h = height;
     for (GLint n = 1; w > 1 || h > 1; ++n) {
       int sw = 0, sh = 0;
@@ -123,7 +126,9 @@ namespace {
 // pictures are not mipmapped, which would cost the frame that builds the next level dearly.
 constexpr std::string_view kMipmappedPrefix = "levels/paper/";
 
-bool Mipmapped(const std::string& path) { return path.compare(0, kMipmappedPrefix.size(), kMipmappedPrefix) == 0; }
+bool Mipmapped(const std::string& path) {
+  return path.compare(0, kMipmappedPrefix.size(), kMipmappedPrefix) == 0;
+}
 }  // namespace
 
 TextureInfo TextureCache::Load(const std::string& path) {
@@ -131,8 +136,8 @@ TextureInfo TextureCache::Load(const std::string& path) {
   if (ParseColorTextureName(path, color)) return TextureInfo{CreateTexture(1, 1, color), 1, 1, false};
   // A loader may have decoded it already off the main thread: then only the upload is left.
   if (std::optional<DecodedImage> ready = TakePreloadedImage(path)) {
-    return TextureInfo{CreateTexture(ready->width, ready->height, ready->rgba.data(), Mipmapped(path)), ready->width,
-                       ready->height, false};
+    return TextureInfo{CreateTexture(ready->width, ready->height, ready->rgba.data(), Mipmapped(path)),
+                       ready->width, ready->height, false};
   }
   TexturePixels pixels;
   const std::string why = LoadTexturePixels(root_, path, pixels);
@@ -140,11 +145,12 @@ TextureInfo TextureCache::Load(const std::string& path) {
     // Logged here only: the stand-in is cached under the path, so the next Get finds it.
     LogError("texture " + QuoteForLog(path, 300) + " in " + QuoteForLog(root_.empty() ? "." : root_, 300) +
              " cannot be loaded (" + why + "); drawing magenta instead");
-    static const uint8_t magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+    static const uint8_t magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255,
+                                        255, 0, 255, 255, 255, 0, 255, 255};
     return TextureInfo{CreateTexture(2, 2, magenta), 2, 2, true};
   }
-  return TextureInfo{CreateTexture(pixels.width, pixels.height, pixels.rgba.data(), Mipmapped(path)), pixels.width,
-                     pixels.height, false};
+  return TextureInfo{CreateTexture(pixels.width, pixels.height, pixels.rgba.data(), Mipmapped(path)),
+                     pixels.width, pixels.height, false};
 }
 
 }  // namespace eng

@@ -11,7 +11,9 @@ namespace eng {
 namespace {
 constexpr const char* APP_FOLDER = "creasely";
 
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
+bool IsAbsolute(const char* path) {
+  return path && path[0] == '/';
+}
 
 std::string AccountHome() {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);

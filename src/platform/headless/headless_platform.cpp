@@ -8,11 +8,17 @@ namespace eng {
 HeadlessPlatform::HeadlessPlatform(World& world, double stepSeconds)
     : world_(world), step_(stepSeconds), driver_(world, *this) {}
 
-void HeadlessPlatform::ScheduleTap(uint64_t frame, glm::vec2 screen) { events_.push_back({frame, false, screen, Key::Unknown}); }
+void HeadlessPlatform::ScheduleTap(uint64_t frame, glm::vec2 screen) {
+  events_.push_back({frame, false, screen, Key::Unknown});
+}
 
-void HeadlessPlatform::ScheduleKey(uint64_t frame, Key key) { events_.push_back({frame, true, {}, key}); }
+void HeadlessPlatform::ScheduleKey(uint64_t frame, Key key) {
+  events_.push_back({frame, true, {}, key});
+}
 
-void HeadlessPlatform::TapNow(glm::vec2 screen) { ScheduleTap(world_.frameCount() + 1, screen); }
+void HeadlessPlatform::TapNow(glm::vec2 screen) {
+  ScheduleTap(world_.frameCount() + 1, screen);
+}
 
 void HeadlessPlatform::SetDrawableSize(glm::ivec2 pixels) {
   world_.camera().screenWidth = pixels.x;

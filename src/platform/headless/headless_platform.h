@@ -20,9 +20,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/frame_driver.h"
 #include "engine/input.h"

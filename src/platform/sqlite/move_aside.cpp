@@ -34,7 +34,8 @@ std::string MoveAside(const std::string& path, const std::string& suffix, std::s
   for (int n = 1; n <= kMostTries && result == EEXIST; ++n) {
     aside = n == 1 ? base : base + "-" + std::to_string(n);
     // A name whose companions are taken would leave them stranded: skip it too.
-    if (access((aside + "-wal").c_str(), F_OK) == 0 || access((aside + "-journal").c_str(), F_OK) == 0) continue;
+    if (access((aside + "-wal").c_str(), F_OK) == 0 || access((aside + "-journal").c_str(), F_OK) == 0)
+      continue;
     result = RenameNoReplace(path, aside);
   }
   if (result != 0) {
@@ -48,8 +49,8 @@ std::string MoveAside(const std::string& path, const std::string& suffix, std::s
     if (access(companion.c_str(), F_OK) != 0) continue;
     const int moved = RenameNoReplace(companion, aside + companionSuffix);
     if (moved != 0) {
-      LogError("preferences: could not move " + QuoteForLog(companion, 400) + " aside (" + std::strerror(moved) +
-               "); removed it");
+      LogError("preferences: could not move " + QuoteForLog(companion, 400) + " aside (" +
+               std::strerror(moved) + "); removed it");
       unlink(companion.c_str());
     }
   }

@@ -71,7 +71,9 @@ std::string OneLine(std::string text) {
 }
 
 // SQLite binds a null pointer as SQL NULL, and an empty string_view may carry one.
-const char* TextOrEmpty(std::string_view text) { return text.data() ? text.data() : ""; }
+const char* TextOrEmpty(std::string_view text) {
+  return text.data() ? text.data() : "";
+}
 
 // What the file is before SQLite is asked about it.
 struct FileCheck {
@@ -81,7 +83,8 @@ struct FileCheck {
 };
 
 uint32_t Be32(const unsigned char* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) | (static_cast<uint32_t>(p[2]) << 8) | p[3];
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
 // The fields of the 100-byte database header that SQLite trusts when it opens a file. Some make
@@ -92,7 +95,8 @@ FileCheck ExamineFile(const std::string& path) {
   // SQLite opens the side files itself, blocking and following whatever is there.
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     struct stat side {};
-    if (lstat((path + suffix).c_str(), &side) == 0 && !S_ISREG(side.st_mode)) check.oddSideFile = path + suffix;
+    if (lstat((path + suffix).c_str(), &side) == 0 && !S_ISREG(side.st_mode))
+      check.oddSideFile = path + suffix;
   }
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return check;  // absent (a fresh store) or out of reach: SQLite says which
@@ -108,7 +112,8 @@ FileCheck ExamineFile(const std::string& path) {
   if (check.notRegular || got < static_cast<ssize_t>(sizeof header)) return check;
   if (std::memcmp(header, "SQLite format 3", 16) != 0) return check;  // SQLite calls it "not a database"
   const unsigned pageSize = (static_cast<unsigned>(header[16]) << 8) | header[17];
-  const bool pageSizeOk = pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0);
+  const bool pageSizeOk =
+      pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0);
   auto damaged = [&](const std::string& what, uint32_t value) {
     check.headerDamage = "damaged header: " + what + " " + std::to_string(value);
   };
@@ -152,17 +157,21 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   if (!parent.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
-    if (ec) LogError("preferences: could not create the folder " + QuoteForLog(parent.string(), 400) + ": " + ec.message());
+    if (ec)
+      LogError("preferences: could not create the folder " + QuoteForLog(parent.string(), 400) + ": " +
+               ec.message());
   }
   const std::string shown = QuoteForLog(path, 400);
   auto kept = [&store] {
     const size_t count = store->cache_.Count();
-    return count == 0 ? std::string() : ", keeping the " + std::to_string(count) + " values that could still be read";
+    return count == 0 ? std::string()
+                      : ", keeping the " + std::to_string(count) + " values that could still be read";
   };
 
   const FileCheck file = ExamineFile(path);
   if (file.notRegular) {
-    LogError("preferences: " + shown + " is not a regular file; left it alone, and settings will not be saved in this run");
+    LogError("preferences: " + shown +
+             " is not a regular file; left it alone, and settings will not be saved in this run");
     return store;
   }
   if (!file.oddSideFile.empty()) {
@@ -190,31 +199,33 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   std::string moveError;
   const std::string aside = MoveAside(path, ".corrupt-" + UtcStamp(), &moveError);
   if (aside.empty()) {
-    LogError("preferences: " + shown + " could not be read (" + QuoteForLog(first.reason, 200) + ") nor moved aside (" +
-             moveError + "); settings will not be saved in this run" + kept());
+    LogError("preferences: " + shown + " could not be read (" + QuoteForLog(first.reason, 200) +
+             ") nor moved aside (" + moveError + "); settings will not be saved in this run" + kept());
     return store;
   }
-  LogWarning("preferences: " + shown + " could not be read (" + QuoteForLog(first.reason, 200) + "); moved it aside to " +
-             QuoteForLog(aside, 400) + " and started a fresh store" + kept());
+  LogWarning("preferences: " + shown + " could not be read (" + QuoteForLog(first.reason, 200) +
+             "); moved it aside to " + QuoteForLog(aside, 400) + " and started a fresh store" + kept());
 
   const Attempt fresh = store->Connect();
   if (fresh.outcome != Outcome::Ok) {
     store->Disconnect();
-    LogError("preferences: could not create a fresh store at " + shown + " (" + QuoteForLog(fresh.reason, 200) +
-             "); settings will not be saved in this run");
+    LogError("preferences: could not create a fresh store at " + shown + " (" +
+             QuoteForLog(fresh.reason, 200) + "); settings will not be saved in this run");
     return store;
   }
   const std::string copyError = store->SaveCachedValues();
   if (!copyError.empty()) {
-    LogError("preferences: could not copy the values read from " + QuoteForLog(aside, 400) + " into " + shown + ": " +
-             copyError + "; they hold for this run only");
+    LogError("preferences: could not copy the values read from " + QuoteForLog(aside, 400) + " into " +
+             shown + ": " + copyError + "; they hold for this run only");
   }
   return store;
 }
 
 SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) {}
 
-SqlitePreferences::~SqlitePreferences() { Disconnect(); }
+SqlitePreferences::~SqlitePreferences() {
+  Disconnect();
+}
 
 SqlitePreferences::Attempt SqlitePreferences::Connect() {
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -259,8 +270,8 @@ SqlitePreferences::Attempt SqlitePreferences::Inspect() {
   if (step.outcome != Outcome::Ok) return step;
   if (version == 0 && objects == 0) return CreateSchema();
   if (version != SCHEMA_VERSION) {
-    return {Outcome::Unreadable, "not a preferences store: schema version " + std::to_string(version) +
-                                     ", " + std::to_string(objects) + " schema objects"};
+    return {Outcome::Unreadable, "not a preferences store: schema version " + std::to_string(version) + ", " +
+                                     std::to_string(objects) + " schema objects"};
   }
 
   // Read what can be read before judging the file, so a damaged store still gives up the
@@ -338,7 +349,7 @@ void SqlitePreferences::LoadCorrectedCopy() {
   if (!ReadWholeFile(path_, kMostStoreBytes, bytes).empty() || bytes.size() < 100) return;
   if (std::memcmp(bytes.data(), "SQLite format 3", 16) != 0) return;
   unsigned char* header = bytes.data();
-  header[21] = 64;                       // payload fractions
+  header[21] = 64;  // payload fractions
   header[22] = 32;
   header[23] = 32;
   if (Be32(header + 44) < 1 || Be32(header + 44) > 4) {
@@ -407,14 +418,16 @@ SqlitePreferences::Attempt SqlitePreferences::LoadRows() {
       }
     } else if (sqlite3_column_type(select, 2) == SQLITE_TEXT) {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-      cache_.SetString(key, std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
+      cache_.SetString(
+          key, std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
       continue;
     }
     LogWarning("preferences: ignored the value of " + QuoteForLog(key) + " in " + QuoteForLog(path_, 400) +
                " (neither a 32-bit integer nor text)");
   }
   Attempt attempt{Outcome::Ok, {}};
-  if (rc != SQLITE_DONE) attempt = {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db_)};
+  if (rc != SQLITE_DONE)
+    attempt = {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db_)};
   sqlite3_finalize(select);
   return attempt;
 }
@@ -435,11 +448,12 @@ SqlitePreferences::Attempt SqlitePreferences::PrepareForWriting() {
   sqlite3_finalize(mode);
   const char* synchronous = journal == "wal" ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = EXTRA";
   if (journal != "wal") {
-    LogWarning("preferences: " + QuoteForLog(path_, 400) + " cannot use a write-ahead log (journal mode \"" + journal +
-               "\"); using the slower rollback journal");
+    LogWarning("preferences: " + QuoteForLog(path_, 400) + " cannot use a write-ahead log (journal mode \"" +
+               journal + "\"); using the slower rollback journal");
   }
   int rc = sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, SET_INT_SQL, -1, SQLITE_PREPARE_PERSISTENT, &setInt_, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(db_, SET_INT_SQL, -1, SQLITE_PREPARE_PERSISTENT, &setInt_, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_prepare_v3(db_, SET_STRING_SQL, -1, SQLITE_PREPARE_PERSISTENT, &setString_, nullptr);
   }
@@ -500,7 +514,9 @@ std::string SqlitePreferences::SaveCachedValues() {
   return WriteInOneTransaction(keys);
 }
 
-void SqlitePreferences::OnBatchBegin() { batched_.clear(); }
+void SqlitePreferences::OnBatchBegin() {
+  batched_.clear();
+}
 
 void SqlitePreferences::OnBatchCommit() {
   const std::vector<std::string> keys(batched_.begin(), batched_.end());
@@ -522,7 +538,9 @@ std::string SqlitePreferences::GetString(std::string_view key, std::string_view 
   return cache_.GetString(key, defaultValue);
 }
 
-bool SqlitePreferences::HasKey(std::string_view key) const { return cache_.HasKey(key); }
+bool SqlitePreferences::HasKey(std::string_view key) const {
+  return cache_.HasKey(key);
+}
 
 void SqlitePreferences::SetInt(std::string_view key, int32_t value) {
   cache_.SetInt(key, value);

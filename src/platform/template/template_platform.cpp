@@ -11,14 +11,16 @@ namespace eng {
 std::unique_ptr<TemplatePlatform> TemplatePlatform::Open(const PlatformConfig& config) {
   // A real backend opens its window and drawing context here, and returns null with the reason
   // logged when it cannot.
-  return std::unique_ptr<TemplatePlatform>(new TemplatePlatform({std::max(config.width, 1), std::max(config.height, 1)}));
+  return std::unique_ptr<TemplatePlatform>(
+      new TemplatePlatform({std::max(config.width, 1), std::max(config.height, 1)}));
 }
 
 PlatformEvents TemplatePlatform::PollEvents(Input&, double waitSeconds) {
   // A real backend drains its event queue into `input` here, blocking for the first event for
   // at most `waitSeconds` (forever when negative). This one has no events: a negative wait
   // would never end, so it returns at once.
-  if (waitSeconds > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(waitSeconds, 1.0)));
+  if (waitSeconds > 0.0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(waitSeconds, 1.0)));
   return {};
 }
 

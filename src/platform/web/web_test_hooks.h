@@ -24,10 +24,9 @@
 // is unaffected.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 namespace eng {
 class World;

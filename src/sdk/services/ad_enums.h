@@ -22,11 +22,11 @@ enum class RewardAdStatus : int32_t {
 
 // The ad kinds the mediation controller starts: single bits that combine by bitwise OR.
 enum class TypeAdsMax : int32_t {
-  Inter = 1,          // interstitial
-  Banner = 2,         // banner
-  Reward = 4,         // rewarded video
-  Inter_Reward = 8,   // rewarded interstitial
-  MRec = 16,          // medium rectangle
+  Inter = 1,         // interstitial
+  Banner = 2,        // banner
+  Reward = 4,        // rewarded video
+  Inter_Reward = 8,  // rewarded interstitial
+  MRec = 16,         // medium rectangle
 };
 
 constexpr TypeAdsMax operator|(TypeAdsMax a, TypeAdsMax b) {
@@ -47,7 +47,13 @@ class AdEnums {
   enum class OS : int32_t { NONE = 0, ANDROID = 1, IOS = 2 };
   enum class AdLogStatus : int32_t { VIEW_ONLY = 1, CLICK = 2 };
   enum class Orientation : int32_t { UNKNOWN = 0, PORTRAIT = 1, LANDSCAPE = 2 };
-  enum class ShowType : int32_t { NO_AD = 0, INTERSTITIAL = 1, INTERSTITIAL_REWARD = 4, VIDEO_REWARD = 2, BANNER = 3 };
+  enum class ShowType : int32_t {
+    NO_AD = 0,
+    INTERSTITIAL = 1,
+    INTERSTITIAL_REWARD = 4,
+    VIDEO_REWARD = 2,
+    BANNER = 3
+  };
   enum class ImageType : int32_t { MORE_GAME_BACKGROUND = 0, MORE_GAME_ICON = 1, POPUP = 2, BUBBLE = 3 };
   enum class ScreenRatio : int32_t { UNKNOW = 0, RATIO_169 = 1, RATIO_43 = 2 };
   enum class VideoRewardResponse : int32_t {
@@ -59,7 +65,13 @@ class AdEnums {
     CLOSED = 5,
     LEAVING_APP = 6,
   };
-  enum class BannerResponse : int32_t { LOADED = 0, FAILED_TO_LOAD = 1, OPENING = 2, CLOSED = 3, LEAVING_APP = 4 };
+  enum class BannerResponse : int32_t {
+    LOADED = 0,
+    FAILED_TO_LOAD = 1,
+    OPENING = 2,
+    CLOSED = 3,
+    LEAVING_APP = 4
+  };
 };
 
 }  // namespace Quillon::Sdk::Services::Ads

@@ -7,10 +7,10 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "host/reachability.h"
+#include "locale/language.h"
 #include "sdk/services/max_mediation_controller.h"
 #include "sdk/services/not_implemented.h"
 #include "settings/ui_manager.h"
-#include "locale/language.h"
 
 namespace Quillon::Sdk::Services::Ads {
 
@@ -20,7 +20,9 @@ constexpr int32_t kInterstitial = static_cast<int32_t>(AdEnums::ShowType::INTERS
 constexpr int32_t kVideoReward = static_cast<int32_t>(AdEnums::ShowType::VIDEO_REWARD);
 }  // namespace
 
-AdManager* AdManager::Instance() { return _instance.get(); }
+AdManager* AdManager::Instance() {
+  return _instance.get();
+}
 
 void AdManager::Awake() {
   AdManager* current = _instance.get();
@@ -90,7 +92,8 @@ bool AdManager::ShowInterstitial(const std::string& _placement, int32_t id) {
 }
 
 bool AdManager::ShowInterstitial(const std::string& _placement, int32_t id, PlainCallback onOpened,
-                                 PlainCallback onClosed_, PlainCallback onAdClicked_, AmountCallback onGetReward_) {
+                                 PlainCallback onClosed_, PlainCallback onAdClicked_,
+                                 AmountCallback onGetReward_) {
   RegisterInterstitialListener(std::move(onOpened), std::move(onClosed_), std::move(onAdClicked_),
                                std::move(onGetReward_));
   return ShowInterstitial(_placement, id);
@@ -108,7 +111,8 @@ bool AdManager::IsReady() {
   return false;
 }
 
-RewardAdStatus AdManager::ShowAdsReward(AmountCallback OnRewarded, const std::string& _placement, bool isAutoLog) {
+RewardAdStatus AdManager::ShowAdsReward(AmountCallback OnRewarded, const std::string& _placement,
+                                        bool isAutoLog) {
   // The settings UI is looked up first, on every call: the facade outlives the scenes.
   UIManager* ui = world().FindObjectOfType<UIManager>();
   auto warn = [ui](const std::string& message) {
@@ -164,7 +168,9 @@ RewardAdStatus AdManager::ShowAdsReward(AmountCallback OnRewarded, const std::st
   return status;
 }
 
-bool AdManager::HideInterstitial(int32_t) { return false; }
+bool AdManager::HideInterstitial(int32_t) {
+  return false;
+}
 
 void AdManager::RegisterBannerListener(PlainCallback, PlainCallback, PlainCallback) {}
 
@@ -183,9 +189,17 @@ bool AdManager::HideBanner(int32_t) {
   return true;
 }
 
-int32_t AdManager::GetBannerHeight() { throw NotImplementedException("GetBannerHeight"); }
-int32_t AdManager::GetBannerWidth() { throw NotImplementedException("GetBannerWidth"); }
-void AdManager::LoadInterstitial(int32_t, bool) { throw NotImplementedException("LoadInterstitial"); }
-bool AdManager::OnBack() { throw NotImplementedException("OnBack"); }
+int32_t AdManager::GetBannerHeight() {
+  throw NotImplementedException("GetBannerHeight");
+}
+int32_t AdManager::GetBannerWidth() {
+  throw NotImplementedException("GetBannerWidth");
+}
+void AdManager::LoadInterstitial(int32_t, bool) {
+  throw NotImplementedException("LoadInterstitial");
+}
+bool AdManager::OnBack() {
+  throw NotImplementedException("OnBack");
+}
 
 }  // namespace Quillon::Sdk::Services::Ads

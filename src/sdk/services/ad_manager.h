@@ -9,7 +9,8 @@
 //   no internet                         -> "No Internet!" shown, NoInternet
 //   a rewarded video ready              -> the video is asked to show, ShowVideoReward
 //   else Inter_Reward in use and ready  -> the reward wrapper is registered, ShowInterstitialReward
-//   else                                -> "No Video reward! Please try again later!", NoVideoNoInterstitialReward
+//   else                                -> "No Video reward! Please try again later!",
+//   NoVideoNoInterstitialReward
 // With isAutoLog the no-video paths log "Monetize_no_reward" and both failure results end with
 // M_LogRewardNoInternet and M_LogInterstitialNoInternet (placement, ""); isAutoLog changes
 // nothing else. The reward itself arrives later: when the service reports it, the controller
@@ -50,7 +51,7 @@ class AdManager : public eng::ComponentOf<AdManager>, public Interfaces::IAdsMan
   static AdManager* Instance();
 
   eng::Ref<MaxMediationController> MaxMediation;
-  PlainCallback onLoaded;                                 // declared slot; nothing sets or calls it
+  PlainCallback onLoaded;                                  // declared slot; nothing sets or calls it
   std::function<void(const std::string&)> onFailedToLoad;  // declared slot; nothing sets or calls it
   PlainCallback onOpening;
   PlainCallback onClosed;
@@ -63,9 +64,11 @@ class AdManager : public eng::ComponentOf<AdManager>, public Interfaces::IAdsMan
                                     AmountCallback onGetReward) override;
   bool IsInterstitialLoaded(int32_t id) override;
   bool ShowInterstitial(const std::string& _placement, int32_t id) override;
-  bool ShowInterstitial(const std::string& _placement, int32_t id, PlainCallback onOpened, PlainCallback onClosed,
-                        PlainCallback onAdClicked, AmountCallback onGetReward) override;
-  RewardAdStatus ShowAdsReward(AmountCallback OnRewarded, const std::string& _placement, bool isAutoLog) override;
+  bool ShowInterstitial(const std::string& _placement, int32_t id, PlainCallback onOpened,
+                        PlainCallback onClosed, PlainCallback onAdClicked,
+                        AmountCallback onGetReward) override;
+  RewardAdStatus ShowAdsReward(AmountCallback OnRewarded, const std::string& _placement,
+                               bool isAutoLog) override;
   bool HideInterstitial(int32_t id) override;
   void RegisterBannerListener(PlainCallback onOpened, PlainCallback onClosed,
                               PlainCallback onLeavingApplication) override;

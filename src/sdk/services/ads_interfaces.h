@@ -26,16 +26,18 @@ class IKelvoService {
 
 class IAdsManager : public IKelvoService {
  public:
-  virtual void RegisterInterstitialListener(PlainCallback onOpened, PlainCallback onClosed, PlainCallback onClicked,
-                                            AmountCallback onGetReward) = 0;
+  virtual void RegisterInterstitialListener(PlainCallback onOpened, PlainCallback onClosed,
+                                            PlainCallback onClicked, AmountCallback onGetReward) = 0;
   virtual void LoadInterstitial(int32_t adsId, bool isRefresh) = 0;
   virtual bool ShowInterstitial(const std::string& _placement, int32_t adsId) = 0;
   virtual bool ShowInterstitial(const std::string& _placement, int32_t adsId, PlainCallback onOpened,
-                                PlainCallback onClosed, PlainCallback onClicked, AmountCallback onGetReward) = 0;
+                                PlainCallback onClosed, PlainCallback onClicked,
+                                AmountCallback onGetReward) = 0;
   virtual bool HideInterstitial(int32_t adsId) = 0;
   virtual bool IsInterstitialLoaded(int32_t adsId) = 0;
   virtual bool OnBack() = 0;
-  virtual RewardAdStatus ShowAdsReward(AmountCallback OnRewarded, const std::string& _placement, bool isAutoLog) = 0;
+  virtual RewardAdStatus ShowAdsReward(AmountCallback OnRewarded, const std::string& _placement,
+                                       bool isAutoLog) = 0;
   virtual void RegisterBannerListener(PlainCallback onOpened, PlainCallback onClosed,
                                       PlainCallback onLeavingApplication) = 0;
   virtual bool ShowBanner(int32_t bannerId) = 0;

@@ -10,7 +10,9 @@
 
 using Quillon::Sdk::Services::Ads::AdManager;
 
-const std::string& MaxMediationController::SdkKey() { return host::CurrentServiceSettings().mediationSdkKey; }
+const std::string& MaxMediationController::SdkKey() {
+  return host::CurrentServiceSettings().mediationSdkKey;
+}
 const std::string& MaxMediationController::InterstitialAdUnitId() {
   return host::CurrentServiceSettings().interstitialAdUnitId;
 }
@@ -20,8 +22,12 @@ const std::string& MaxMediationController::RewardedAdUnitId() {
 const std::string& MaxMediationController::RewardedInterstitialAdUnitId() {
   return host::CurrentServiceSettings().rewardedInterstitialAdUnitId;
 }
-const std::string& MaxMediationController::BannerAdUnitId() { return host::CurrentServiceSettings().bannerAdUnitId; }
-const std::string& MaxMediationController::MRecAdUnitId() { return host::CurrentServiceSettings().mrecAdUnitId; }
+const std::string& MaxMediationController::BannerAdUnitId() {
+  return host::CurrentServiceSettings().bannerAdUnitId;
+}
+const std::string& MaxMediationController::MRecAdUnitId() {
+  return host::CurrentServiceSettings().mrecAdUnitId;
+}
 
 float MaxMediationController::RetryDelaySeconds(int32_t attempt) {
   return static_cast<float>(std::pow(2.0, std::min(6, std::max(0, attempt))));
@@ -51,8 +57,8 @@ void MaxMediationController::OnSdkInitialized() {
 
 // The service keeps the handlers for the rest of the run; each goes through a reference that
 // reads as none once this component is gone.
-#define CONTROLLER_HANDLER(method)                                                  \
-  [self](const auto&... args) {                                                     \
+#define CONTROLLER_HANDLER(method)                                                    \
+  [self](const auto&... args) {                                                       \
     if (MaxMediationController* controller = self.get()) controller->method(args...); \
   }
 
@@ -85,16 +91,20 @@ void MaxMediationController::InitializeRewardedAds() {
 
 #undef CONTROLLER_HANDLER
 
-void MaxMediationController::InitializeRewardedInterstitialAds() { LoadRewardedInterstitialAd(); }
+void MaxMediationController::InitializeRewardedInterstitialAds() {
+  LoadRewardedInterstitialAd();
+}
 
 void MaxMediationController::InitializeBannerAds() {
   host::AdMediation& service = host::CurrentAdMediation();
   service.CreateView(host::AdKind::Banner, BannerAdUnitId(), host::AdViewPosition::BottomCenter);
-  service.SetViewBackgroundColor(host::AdKind::Banner, BannerAdUnitId(), host::AdColor{0.0f, 0.0f, 0.0f, 1.0f});
+  service.SetViewBackgroundColor(host::AdKind::Banner, BannerAdUnitId(),
+                                 host::AdColor{0.0f, 0.0f, 0.0f, 1.0f});
 }
 
 void MaxMediationController::InitializeMRecAds() {
-  host::CurrentAdMediation().CreateView(host::AdKind::MRec, MRecAdUnitId(), host::AdViewPosition::BottomCenter);
+  host::CurrentAdMediation().CreateView(host::AdKind::MRec, MRecAdUnitId(),
+                                        host::AdViewPosition::BottomCenter);
 }
 
 // --- requests from the facade ----------------------------------------------------------------
@@ -108,7 +118,8 @@ bool MaxMediationController::IsLoadInterstitial() const {
 }
 
 void MaxMediationController::ShowInterstitial(const std::string& placement) {
-  if (IsLoadInterstitial()) host::CurrentAdMediation().Show(host::AdKind::Interstitial, InterstitialAdUnitId(), placement);
+  if (IsLoadInterstitial())
+    host::CurrentAdMediation().Show(host::AdKind::Interstitial, InterstitialAdUnitId(), placement);
 }
 
 void MaxMediationController::LoadRewardedAd() {
@@ -120,7 +131,8 @@ bool MaxMediationController::IsLoadRewardedAd() const {
 }
 
 void MaxMediationController::ShowRewardedAd(const std::string& placeId) {
-  if (IsLoadRewardedAd()) host::CurrentAdMediation().Show(host::AdKind::Rewarded, RewardedAdUnitId(), placeId);
+  if (IsLoadRewardedAd())
+    host::CurrentAdMediation().Show(host::AdKind::Rewarded, RewardedAdUnitId(), placeId);
 }
 
 void MaxMediationController::LoadRewardedInterstitialAd() {
@@ -130,12 +142,14 @@ void MaxMediationController::LoadRewardedInterstitialAd() {
 }
 
 bool MaxMediationController::IsRewardedInterstitialAdReady() const {
-  return host::CurrentAdMediation().IsReady(host::AdKind::RewardedInterstitial, RewardedInterstitialAdUnitId());
+  return host::CurrentAdMediation().IsReady(host::AdKind::RewardedInterstitial,
+                                            RewardedInterstitialAdUnitId());
 }
 
 void MaxMediationController::ShowRewardedInterstitialAd(const std::string& placeId) {
   if (IsRewardedInterstitialAdReady()) {
-    host::CurrentAdMediation().Show(host::AdKind::RewardedInterstitial, RewardedInterstitialAdUnitId(), placeId);
+    host::CurrentAdMediation().Show(host::AdKind::RewardedInterstitial, RewardedInterstitialAdUnitId(),
+                                    placeId);
   }
 }
 
@@ -144,7 +158,9 @@ bool MaxMediationController::ShowBanner() {
   return true;
 }
 
-void MaxMediationController::HideBanner() { host::CurrentAdMediation().HideView(host::AdKind::Banner, BannerAdUnitId()); }
+void MaxMediationController::HideBanner() {
+  host::CurrentAdMediation().HideView(host::AdKind::Banner, BannerAdUnitId());
+}
 
 void MaxMediationController::ToggleBannerVisibility() {
   if (!isBannerShowing) {
@@ -202,7 +218,8 @@ void MaxMediationController::OnInterstitialDismissedEvent(const std::string&, co
 
 void MaxMediationController::OnInterstitialClickedEvent(const std::string&, const host::AdInfo& adInfo) {
   interstitialRetryAttempt = 0;
-  host::CurrentAttribution().SendEvent("event_interstitial_ad_clicked", {{"interstitial_ad_clicked", adInfo.placement}});
+  host::CurrentAttribution().SendEvent("event_interstitial_ad_clicked",
+                                       {{"interstitial_ad_clicked", adInfo.placement}});
 }
 
 void MaxMediationController::OnInterstitialDisplayedEvent(const std::string&, const host::AdInfo& adInfo) {
@@ -225,7 +242,8 @@ void MaxMediationController::OnRewardedAdFailedEvent(const std::string&, const h
   StartRoutine(LoadAfter(delay, &MaxMediationController::LoadRewardedAd), "ad load retry");
 }
 
-void MaxMediationController::OnRewardedAdFailedToDisplayEvent(const std::string&, const host::AdError& errorInfo,
+void MaxMediationController::OnRewardedAdFailedToDisplayEvent(const std::string&,
+                                                              const host::AdError& errorInfo,
                                                               const host::AdInfo&) {
   eng::LogInfo("Rewarded ad failed to display with error code: " + std::to_string(errorInfo.code));
   LoadRewardedAd();

@@ -51,7 +51,8 @@ std::vector<Event> ParseTrack(const std::string& file, int64_t* lastTick = nullp
       events.push_back({tick, status, static_cast<uint8_t>(file[at + 1]), 0});
       at += 2;
     } else {
-      events.push_back({tick, status, static_cast<uint8_t>(file[at + 1]), static_cast<uint8_t>(file[at + 2])});
+      events.push_back(
+          {tick, status, static_cast<uint8_t>(file[at + 1]), static_cast<uint8_t>(file[at + 2])});
       at += 3;
     }
   }
@@ -67,8 +68,8 @@ TEST(MidiFile, HeaderTempoAndTheClosingTick) {
   const std::string file = EncodeMidiFile(song);
   ASSERT_GT(file.size(), 30u);
   EXPECT_EQ(file.substr(0, 4), "MThd");
-  EXPECT_EQ(Big(file, 8, 2), 0u);    // format 0
-  EXPECT_EQ(Big(file, 10, 2), 1u);   // one track
+  EXPECT_EQ(Big(file, 8, 2), 0u);   // format 0
+  EXPECT_EQ(Big(file, 10, 2), 1u);  // one track
   EXPECT_EQ(Big(file, 12, 2), 480u);
   EXPECT_EQ(file.substr(14, 4), "MTrk");
   EXPECT_EQ(Big(file, 18, 4), file.size() - 22);
@@ -87,7 +88,7 @@ TEST(MidiFile, HeaderTempoAndTheClosingTick) {
 TEST(MidiFile, AKeyStruckAgainIsReleasedBeforeItStrikes) {
   MidiSong song;
   song.notes = {
-      {.channel = 0, .start = 0, .length = 500, .key = 60, .velocity = 80},    // overlaps the next
+      {.channel = 0, .start = 0, .length = 500, .key = 60, .velocity = 80},  // overlaps the next
       {.channel = 0, .start = 480, .length = 480, .key = 60, .velocity = 80},
       {.channel = 1, .start = 100, .length = 1000, .key = 60, .velocity = 80},  // another channel
       {.channel = 0, .start = 960, .length = 240, .key = 60, .velocity = 80},   // starts as the second ends
@@ -130,7 +131,8 @@ TEST(LoopSeam, FoldingAddsTheTailOntoTheHeadAndWrapsAgain) {
 TEST(LoopSeam, MeasureFindsACutMidCycleButNotAWholeNumberOfCycles) {
   const auto sine = [](size_t frames) {
     std::vector<float> s(frames);
-    for (size_t i = 0; i < frames; ++i) s[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 100.0));
+    for (size_t i = 0; i < frames; ++i)
+      s[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 100.0));
     return Mono(std::move(s));
   };
   const LoopLevels whole = MeasureLoop(sine(48000), 2400);
@@ -180,7 +182,8 @@ TEST(Composer, EveryTrackPlaysAllItsPartsInKeyInsideItsLoop) {
       EXPECT_GE(n.velocity, 1);
       EXPECT_LE(n.velocity, 127);
     }
-    for (const MidiChannelSetup& c : song.channels) EXPECT_GT(notesOnChannel[c.channel], 0) << "channel " << c.channel;
+    for (const MidiChannelSetup& c : song.channels)
+      EXPECT_GT(notesOnChannel[c.channel], 0) << "channel " << c.channel;
     // The melody (the first channel) stays in the mode's scale and near its register.
     ASSERT_FALSE(song.channels.empty());
     const int leadChannel = song.channels[0].channel;
