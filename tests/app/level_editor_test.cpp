@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,23 @@ TEST(LevelEditor, TheCheckNamesTheRuleThatFailsAndWhere) {
   // Two strips leave too little of the sheet for the picture.
   LevelEditor small = Cut({{{-3, 1.6}, {3, 1.6}}, {{-3, -1.6}, {3, -1.6}}});
   EXPECT_NE(small.Verdict().problem.find("does not fit the base"), std::string::npos);
+}
+
+// The browser's link test opens the sheet this editor cuts (web/tests/link.test.mjs reads the
+// fixture): the fixture is the editor's own output, held in step here. Run with
+// CREASELY_WRITE_FIXTURES=1 to write it anew after a change to what the editor makes.
+TEST(LevelEditor, TheSheetTheBrowserOpensByLinkIsTheEditorsOwn) {
+  LevelEditor made = Cut(kTwoFlaps);
+  const std::string path = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/links/editor_two_flaps.json";
+  if (std::getenv("CREASELY_WRITE_FIXTURES")) {
+    std::ofstream(path, std::ios::binary) << made.LevelText();
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path;
+  std::ostringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), made.LevelText()) << "rewrite it with CREASELY_WRITE_FIXTURES=1";
+  EXPECT_LE(levels::MakeLevelLink(made.LevelText()).size(), 2000u);
 }
 
 TEST(LevelEditor, ADocumentMakesTheSameSheetAgainAndABadOneIsRefused) {

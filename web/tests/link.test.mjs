@@ -10,15 +10,18 @@ import { openGame, PHONE, useServedSite, waitUntilReady } from "./harness.mjs";
 import { FIXTURE_LINKS, LEVELS_TOOL, SITE } from "./paths.mjs";
 
 const SHEET = `${FIXTURE_LINKS}/sheet8.json`;
+// The sheet the in-game editor makes from two cuts (tests/app/level_editor_test.cpp keeps the
+// fixture equal to the editor's own output).
+const EDITOR_SHEET = `${FIXTURE_LINKS}/editor_two_flaps.json`;
 
 // The fragment of the link the level tool makes, which is the game's own coder.
-function gameFragment() {
-  const link = execFileSync(LEVELS_TOOL, ["link", SHEET], { encoding: "utf8" }).trim();
+function gameFragment(sheet = SHEET) {
+  const link = execFileSync(LEVELS_TOOL, ["link", sheet], { encoding: "utf8" }).trim();
   return link.slice(link.indexOf("#play="));
 }
 
-function presses() {
-  return execFileSync(LEVELS_TOOL, ["solve", SHEET], { encoding: "utf8" }).split("\n").map((s) => s.trim()).filter(Boolean);
+function presses(sheet = SHEET) {
+  return execFileSync(LEVELS_TOOL, ["solve", sheet], { encoding: "utf8" }).split("\n").map((s) => s.trim()).filter(Boolean);
 }
 
 async function waitForLinkLevel(page) {
@@ -30,28 +33,30 @@ async function waitForLinkLevel(page) {
 describe("level links", () => {
   const env = useServedSite(SITE);
 
-  test("a link made by the game opens its level, and taps win it", async () => {
-    const context = await env.browser.newContext(PHONE);
-    try {
-      const page = await openGame(context, env.server.url + gameFragment());
-      await waitForLinkLevel(page);
-      for (const part of presses()) {
-        await waitUntilReady(page);
-        const found = await page.waitForFunction((id) => creaselyTest.pressPoint(id), part, { timeout: 5000 }).catch(() => null);
-        const at = found && (await found.jsonValue());
-        assert.ok(at, `part '${part}' can be reached by a tap`);
-        await page.touchscreen.tap(at.x, at.y);
+  for (const [what, sheet] of [["a sheet of 8 parts", SHEET], ["the editor's sheet", EDITOR_SHEET]]) {
+    test(`a link made by the game opens its level, and taps win it: ${what}`, async () => {
+      const context = await env.browser.newContext(PHONE);
+      try {
+        const page = await openGame(context, env.server.url + gameFragment(sheet));
+        await waitForLinkLevel(page);
+        for (const part of presses(sheet)) {
+          await waitUntilReady(page);
+          const found = await page.waitForFunction((id) => creaselyTest.pressPoint(id), part, { timeout: 5000 }).catch(() => null);
+          const at = found && (await found.jsonValue());
+          assert.ok(at, `part '${part}' can be reached by a tap`);
+          await page.touchscreen.tap(at.x, at.y);
+        }
+        await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000, polling: 16 });
+        // After the end sequence the saved level is back, its progress as it was.
+        await page.waitForFunction(() => creaselyTest.text("Level Label") === "Level 1" && creaselyTest.ready(), null,
+          { timeout: 10000, polling: 50 });
+        assert.equal(await page.evaluate(() => creaselyTest.level()), 1);
+        assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), "1");
+      } finally {
+        await context.close();
       }
-      await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000, polling: 16 });
-      // After the end sequence the saved level is back, its progress as it was.
-      await page.waitForFunction(() => creaselyTest.text("Level Label") === "Level 1" && creaselyTest.ready(), null,
-        { timeout: 10000, polling: 50 });
-      assert.equal(await page.evaluate(() => creaselyTest.level()), 1);
-      assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), "1");
-    } finally {
-      await context.close();
-    }
-  });
+    });
+  }
 
   test("a link the browser packs with CompressionStream opens the same level", async () => {
     const context = await env.browser.newContext(PHONE);
