@@ -131,10 +131,10 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   area.AddComponent<EditorSheetArea>().screen = self;
 
   eng::GameObject& top = ui::Child(canvas, "Editor Top");
-  ui::Place(top, kTop, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, kTopBar});
-  top.GetComponent<eng::RectTransform>()->anchorMin = {0.0f, 1.0f};
-  top.GetComponent<eng::RectTransform>()->anchorMax = {1.0f, 1.0f};
-  top.GetComponent<eng::RectTransform>()->sizeDelta = {0.0f, kTopBar};
+  eng::RectTransform& topRect = ui::Place(top, kTop, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, kTopBar});
+  topRect.anchorMin = {0.0f, 1.0f};
+  topRect.anchorMax = {1.0f, 1.0f};
+  topRect.sizeDelta = {0.0f, kTopBar};
   ui::AddImage(top, "", ui::kPaper);
   const float row = -ui::kSafeTop - ui::kTouchTarget * 0.5f;
   ui::RoundButton(top, "Editor Previous Picture", textures, "chevron_left", {0.0f, 1.0f},
@@ -158,10 +158,11 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   screen._verdict = ui::AddText(verdict, "", 46.0f, ui::kInk);
 
   eng::GameObject& bottom = ui::Child(canvas, "Editor Bottom");
-  ui::Place(bottom, kBottom, {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, kBottomBar});
-  bottom.GetComponent<eng::RectTransform>()->anchorMin = {0.0f, 0.0f};
-  bottom.GetComponent<eng::RectTransform>()->anchorMax = {1.0f, 0.0f};
-  bottom.GetComponent<eng::RectTransform>()->sizeDelta = {0.0f, kBottomBar};
+  eng::RectTransform& bottomRect =
+      ui::Place(bottom, kBottom, {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, kBottomBar});
+  bottomRect.anchorMin = {0.0f, 0.0f};
+  bottomRect.anchorMax = {1.0f, 0.0f};
+  bottomRect.sizeDelta = {0.0f, kBottomBar};
   ui::AddImage(bottom, "", ui::kPaper);
   eng::GameObject& status = ui::Child(bottom, "Editor Status");
   ui::Place(status, {0.5f, 1.0f}, {0.0f, -80.0f}, {980.0f, 140.0f});
@@ -314,11 +315,11 @@ void EditorScreen::Update() {
   // The line being drawn follows the pointer.
   if (eng::GameObject* preview = _preview.get()) {
     const bool shown = _dragging && input.pointerHeld();
-    if (shown) {
+    eng::LineRenderer* line = preview->GetComponent<eng::LineRenderer>();
+    if (shown && line) {
       const eng::Camera& camera = world().camera();
-      preview->GetComponent<eng::LineRenderer>()->positions = {
-          glm::vec3(camera.ScreenToWorld(_dragFrom), 0.0f),
-          glm::vec3(camera.ScreenToWorld(input.pointerPosition()), 0.0f)};
+      line->positions = {glm::vec3(camera.ScreenToWorld(_dragFrom), 0.0f),
+                         glm::vec3(camera.ScreenToWorld(input.pointerPosition()), 0.0f)};
     }
     if (preview->activeSelf() != shown) preview->SetActive(shown);
   }

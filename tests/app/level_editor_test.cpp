@@ -234,7 +234,9 @@ class EditorInTheGame : public ::testing::Test {
   void Press(const std::string& name, eng::GameObject* under = nullptr) {
     eng::GameObject* object = under ? under->FindChild(name) : game->Find(name);
     ASSERT_NE(object, nullptr) << name;
-    game->Tap(*object->GetComponent<eng::Button>());
+    const eng::Button* button = object->GetComponent<eng::Button>();
+    ASSERT_NE(button, nullptr) << name;
+    game->Tap(*button);
     game->Run(1);
   }
   void Stroke(glm::vec2 a, glm::vec2 b) {

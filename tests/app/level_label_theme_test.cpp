@@ -62,7 +62,9 @@ TEST(LevelLabelOnTheme, ReadsAgainstEveryThemesBackground) {
     game_test::Game game(store);
     ASSERT_TRUE(game.RunUntilPlaying());
     game.Run(2);
-    ASSERT_EQ(game.Get<ThemesManager>()->CurrentBackgroundIndex(), theme);
+    const ThemesManager* themes = game.Get<ThemesManager>();
+    ASSERT_NE(themes, nullptr);
+    ASSERT_EQ(themes->CurrentBackgroundIndex(), theme);
     const eng::GameObject* labelObject = game.Find("Level Label");
     ASSERT_NE(labelObject, nullptr);
     const eng::Text* label = labelObject->GetComponentInChildren<eng::Text>(true);
