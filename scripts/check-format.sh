@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Checks that every C++ file of ours follows the tree's .clang-format; with --fix rewrites them.
-# third_party/ is vendored as it came and stays untouched.
+# third_party/ is vendored as it came and stays untouched. Files that carry JavaScript bodies
+# (EM_JS, EM_ASM) are left out too: clang-format reads the JavaScript as C++ and breaks it
+# ("===" becomes "== =").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.cc' | grep -v '^third_party/')
+mapfile -t with_js < <(git grep -l -E 'EM_JS|EM_ASM' -- '*.cpp' '*.h' '*.hpp' '*.cc' || true)
+mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.cc' | grep -v '^third_party/' |
+  grep -v -x -F -f <(printf '%s\n' "${with_js[@]}" ""))
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0

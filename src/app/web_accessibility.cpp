@@ -24,7 +24,7 @@ EM_JS(void, creasely_a11y_install, (const char* selector, const char* lang), {
   document.body.appendChild(layer);
   document.body.appendChild(live);
   document.documentElement.lang = UTF8ToString(lang);
-  Module.creaselyA11y = {canvas : canvas, layer : layer, live : live, said : []};
+  Module.creaselyA11y = {canvas: canvas, layer: layer, live: live, said: []};
 });
 
 // `json`: [[label, x, y, w, h], ...] in canvas pixels.
@@ -34,8 +34,8 @@ EM_JS(void, creasely_a11y_sync, (const char* json), {
   var controls = JSON.parse(UTF8ToString(json));
   var r = a.canvas.getBoundingClientRect();
   var sx = r.width / Math.max(a.canvas.width, 1), sy = r.height / Math.max(a.canvas.height, 1);
-  var focused = document.activeElement&& document.activeElement.parentNode ==
-      = a.layer ? document.activeElement.getAttribute("aria-label") : null;
+  var focused = document.activeElement && document.activeElement.parentNode === a.layer ?
+                document.activeElement.getAttribute("aria-label") : null;
   a.layer.textContent = "";
   controls.forEach(function(c) {
     var b = document.createElement("button");
@@ -47,18 +47,17 @@ EM_JS(void, creasely_a11y_sync, (const char* json), {
     b.style.cssText = "position:fixed;margin:0;padding:0;border:0;opacity:0;pointer-events:none;" +
                       "left:" + (r.left + c[1] * sx) + "px;top:" + (r.top + c[2] * sy) + "px;" +
                       "width:" + Math.max(c[3] * sx, 1) + "px;height:" + Math.max(c[4] * sy, 1) + "px;";
-    b.addEventListener(
-        "click", function(e) {
-          e.preventDefault();
-          // The same tap a finger makes on the control's centre.
-          var x = c[1] + c[3] / 2, y = c[2] + c[4] / 2;
-          if (Module.creaselyInputQueue) {
-            Module.creaselyInputQueue.push([ 1, x, y, "" ]);
-            Module.creaselyInputQueue.push([ 3, x, y, "" ]);
-          }
-        });
+    b.addEventListener("click", function(e) {
+      e.preventDefault();
+      // The same tap a finger makes on the control's centre.
+      var x = c[1] + c[3] / 2, y = c[2] + c[4] / 2;
+      if (Module.creaselyInputQueue) {
+        Module.creaselyInputQueue.push([1, x, y, ""]);
+        Module.creaselyInputQueue.push([3, x, y, ""]);
+      }
+    });
     a.layer.appendChild(b);
-    if (focused != = null && c[0] == = focused) b.focus();
+    if (focused !== null && c[0] === focused) b.focus();
   });
 });
 
@@ -96,17 +95,15 @@ std::string JsonString(const std::string& text) {
 
 namespace app {
 
-void WebAccessibility::Install(const char* canvasSelector) {
-  creasely_a11y_install(canvasSelector, InfoOf(CurrentLanguage()).code);
-}
+void WebAccessibility::Install(const char* canvasSelector) { creasely_a11y_install(canvasSelector, InfoOf(CurrentLanguage()).code); }
 
 void WebAccessibility::AfterFrame(const eng::World& world) {
   std::string json = "[";
   for (const AccessibleControl& c : AccessibleControls(world)) {
     if (json.size() > 1) json += ",";
     char numbers[96];
-    std::snprintf(numbers, sizeof numbers, ",%.1f,%.1f,%.1f,%.1f]", c.rect.min.x, c.rect.min.y,
-                  c.rect.size().x, c.rect.size().y);
+    std::snprintf(numbers, sizeof numbers, ",%.1f,%.1f,%.1f,%.1f]", c.rect.min.x, c.rect.min.y, c.rect.size().x,
+                  c.rect.size().y);
     json += "[" + JsonString(c.label) + numbers;
   }
   json += "]";

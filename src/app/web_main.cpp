@@ -13,12 +13,12 @@
 // "?sample" the built-in sample sheet, for authors and the page's tests. A fragment "#play=..."
 // (a level link, level/level_link.h) opens the level it carries; a link that cannot be read is
 // logged and the game opens as usual.
-#include <emscripten/emscripten.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <emscripten/emscripten.h>
 
 #include "app/compose_game.h"
 #include "app/web_accessibility.h"
@@ -30,6 +30,8 @@
 #include "engine/world.h"
 #include "fold/game_controller.h"
 #include "level/level_link.h"
+#include "settings/music_manager.h"
+#include "settings/player_options.h"
 #include "platform/web/web_content.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_platform.h"
@@ -38,8 +40,6 @@
 #include "platform/web/web_system_preferences.h"
 #include "platform/web/web_test_hooks.h"
 #include "platform/web/web_url_opener.h"
-#include "settings/music_manager.h"
-#include "settings/player_options.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ EM_JS(int, creasely_query_level, (), {
   var query = new URLSearchParams(window.location.search);
   if (query.has("sample")) return 0;
   var text = query.get("level");
-  if (text == = null) return -1;
+  if (text === null) return -1;
   var n = parseInt(text, 10);
-  if (n >= 1 && n <= 999999999 && String(n) == = text) return n;
+  if (n >= 1 && n <= 999999999 && String(n) === text) return n;
   console.warn("level: '" + text + "' is not a level number; opening level 1");
   return -1;
 });
@@ -61,12 +61,11 @@ EM_JS(int, creasely_query_level, (), {
 // pasted into the address bar of the open page changes only the fragment: the page reloads
 // to open it.
 EM_JS(char*, creasely_level_link, (), {
-  window.addEventListener(
-      "hashchange", function() {
-        if (window.location.hash.indexOf("#play=") == = 0) window.location.reload();
-      });
+  window.addEventListener("hashchange", function() {
+    if (window.location.hash.indexOf("#play=") === 0) window.location.reload();
+  });
   var hash = window.location.hash;
-  if (hash.indexOf("#play=") != = 0) return 0;
+  if (hash.indexOf("#play=") !== 0) return 0;
   hash = hash.substring(0, 40000);
   var size = lengthBytesUTF8(hash) + 1;
   var text = _malloc(size);
@@ -90,7 +89,7 @@ std::string LevelLinkOfAddress() {
 // The first frame in which a level takes presses: window.creaselyInteractiveMs, milliseconds
 // since navigation, for the page's measurements; the music held back until now may come.
 EM_JS(void, creasely_mark_interactive, (), {
-  if (window.creaselyInteractiveMs == = undefined) window.creaselyInteractiveMs = performance.now();
+  if (window.creaselyInteractiveMs === undefined) window.creaselyInteractiveMs = performance.now();
   if (Module.creaselyContent) Module.creaselyContent.release();
 });
 
@@ -131,8 +130,7 @@ void AfterFrame(Page& page) {
   if (generation != page.contentSeen) {
     page.contentSeen = generation;
     MusicManager* music = page.world.FindObjectOfType<MusicManager>();
-    if (music && music->IsMusicEnabled() && music->SourceClipPath().empty())
-      music->PlayMusic(music->CurrentClipIndex());
+    if (music && music->IsMusicEnabled() && music->SourceClipPath().empty()) music->PlayMusic(music->CurrentClipIndex());
     // A language's fonts are fetched when it is chosen; the page redraws with them.
     if (PlayerOptions::TakeFontsWhenHere()) page.driver->DrawNow();
   }

@@ -1,11 +1,11 @@
 // Haptics on the web, under node with a recording navigator.vibrate installed or taken away.
-#include "platform/web/web_haptics.h"
+#include <cstdlib>
+#include <string>
 
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include "platform/web/web_haptics.h"
 
 namespace {
 
@@ -13,15 +13,12 @@ EM_JS(void, test_vibrate_install, (int present), {
   globalThis.creaselyVibrations = [];
   var nav = globalThis.navigator || {};
   if (present) {
-    nav.vibrate = function(p) {
-      globalThis.creaselyVibrations.push(JSON.stringify(p));
-      return true;
-    };
+    nav.vibrate = function(p) { globalThis.creaselyVibrations.push(JSON.stringify(p)); return true; };
   } else {
     delete nav.vibrate;
   }
   try {
-    Object.defineProperty(globalThis, "navigator", {configurable : true, value : nav});
+    Object.defineProperty(globalThis, "navigator", { configurable: true, value: nav });
   } catch (e) {
     globalThis.navigator = nav;
   }

@@ -1,17 +1,16 @@
 // The localStorage store, run under node against the Map-backed localStorage of
 // node_storage.js. Opening a second store over the same storage is what a page reload does.
-#include "platform/web/web_preferences.h"
-
-#include <emscripten/emscripten.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include <emscripten/emscripten.h>
+#include <gtest/gtest.h>
+
 #include "engine/log.h"
+#include "platform/web/web_preferences.h"
 
 namespace {
 
@@ -20,12 +19,13 @@ EM_JS(void, test_storage_reset, (), {
   creaselyStorageControl.refuseWrites = false;
   creaselyStorageControl.blocked = false;
 });
-EM_JS(void, test_storage_put, (const char* name, const char* value),
-      { localStorage.setItem(UTF8ToString(name), UTF8ToString(value)); });
+EM_JS(void, test_storage_put, (const char* name, const char* value), {
+  localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
+});
 // The raw item, or "<absent>".
 EM_JS(char*, test_storage_raw, (const char* name), {
   var v = localStorage.getItem(UTF8ToString(name));
-  if (v == = null) v = "<absent>";
+  if (v === null) v = "<absent>";
   var size = lengthBytesUTF8(v) + 1;
   var text = _malloc(size);
   stringToUTF8(v, text, size);
@@ -36,8 +36,8 @@ EM_JS(int, test_storage_count, (), { return localStorage.length; });
 // or to the name (which = 2): text no UTF-8 string can carry.
 EM_JS(void, test_storage_put_lone_surrogate, (const char* name, const char* value, int which), {
   var n = UTF8ToString(name), v = UTF8ToString(value);
-  if (which == = 1) v += String.fromCharCode(0xD800);
-  if (which == = 2) n += String.fromCharCode(0xDC00);
+  if (which === 1) v += String.fromCharCode(0xD800);
+  if (which === 2) n += String.fromCharCode(0xDC00);
   localStorage.setItem(n, v);
 });
 // 1 when every item's name and value is well-formed text (what a browser keeps as it is).
@@ -124,8 +124,7 @@ TEST_F(WebPreferencesTest, AStoredValueThatIsNotAnIntReadsAsTheDefaultWithAWarni
   EXPECT_FALSE(prefs->HasKey("CurrentLevel"));
   EXPECT_EQ(prefs->GetInt("MusicEnable", 0), 1) << "one bad item must not cost the others";
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "CurrentLevel"));
-  EXPECT_EQ(Raw("creasely:CurrentLevel"), "12abc")
-      << "reading never rewrites what the player's storage holds";
+  EXPECT_EQ(Raw("creasely:CurrentLevel"), "12abc") << "reading never rewrites what the player's storage holds";
 
   prefs->SetInt("CurrentLevel", 6);
   EXPECT_EQ(prefs->GetInt("CurrentLevel", 1), 6);
@@ -158,13 +157,11 @@ TEST_F(WebPreferencesTest, BlockedStorageKeepsValuesInMemoryForTheRun) {
 
 // Texts a JavaScript string cannot hold as they are, each with a plain neighbour it must not meet.
 const std::string kAwkwardTexts[] = {
-    std::string("a\0b", 3),  std::string("a\0c", 3),
-    std::string("a"),        std::string("\0", 1),
+    std::string("a\0b", 3),  std::string("a\0c", 3),  std::string("a"),  std::string("\0", 1),
     std::string("\xff\xfe"), std::string("\xed\xa0\x80"),  // a UTF-16 surrogate written as UTF-8
-    std::string("\xc0\x80"),                               // an overlong NUL
-    std::string("\xe2\x82"),                               // cut short
-    std::string("~61"),      std::string("x:6162"),
-    std::string("s:x"),      std::string("\xf0\x9f\x98\x80"),  // U+1F600
+    std::string("\xc0\x80"),  // an overlong NUL
+    std::string("\xe2\x82"),  // cut short
+    std::string("~61"),  std::string("x:6162"), std::string("s:x"), std::string("\xf0\x9f\x98\x80"),  // U+1F600
     std::string("")};
 
 TEST_F(WebPreferencesTest, EveryKeyAndStringRoundTripsByteForByte) {
@@ -280,20 +277,20 @@ TEST_P(DecodeStoredValueTest, ItemTextGivesItsValueOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, DecodeStoredValueTest,
-    ::testing::Values(
-        DecodeCase{"4", 4, std::nullopt}, DecodeCase{"-1", -1, std::nullopt},
-        DecodeCase{"2147483647", 2147483647, std::nullopt},
-        DecodeCase{"-2147483648", INT32_MIN, std::nullopt},
-        DecodeCase{"2147483648", std::nullopt, std::nullopt},
-        DecodeCase{"-2147483649", std::nullopt, std::nullopt}, DecodeCase{"", std::nullopt, std::nullopt},
-        DecodeCase{"12abc", std::nullopt, std::nullopt}, DecodeCase{" 5", std::nullopt, std::nullopt},
-        DecodeCase{"5 ", std::nullopt, std::nullopt}, DecodeCase{"+5", std::nullopt, std::nullopt},
-        DecodeCase{"1.5", std::nullopt, std::nullopt}, DecodeCase{"0x10", std::nullopt, std::nullopt},
-        DecodeCase{"-", std::nullopt, std::nullopt}, DecodeCase{"s:", std::nullopt, ""},
-        DecodeCase{"s:12", std::nullopt, "12"}, DecodeCase{"s:s:x", std::nullopt, "s:x"},
-        DecodeCase{"x:", std::nullopt, ""}, DecodeCase{"x:610062", std::nullopt, std::string("a\0b", 3)},
-        DecodeCase{"x:ff", std::nullopt, "\xff"}, DecodeCase{"x:f", std::nullopt, std::nullopt},
-        DecodeCase{"x:FF", std::nullopt, std::nullopt}, DecodeCase{"x:zz", std::nullopt, std::nullopt}));
+    ::testing::Values(DecodeCase{"4", 4, std::nullopt}, DecodeCase{"-1", -1, std::nullopt},
+                      DecodeCase{"2147483647", 2147483647, std::nullopt},
+                      DecodeCase{"-2147483648", INT32_MIN, std::nullopt},
+                      DecodeCase{"2147483648", std::nullopt, std::nullopt},
+                      DecodeCase{"-2147483649", std::nullopt, std::nullopt},
+                      DecodeCase{"", std::nullopt, std::nullopt}, DecodeCase{"12abc", std::nullopt, std::nullopt},
+                      DecodeCase{" 5", std::nullopt, std::nullopt}, DecodeCase{"5 ", std::nullopt, std::nullopt},
+                      DecodeCase{"+5", std::nullopt, std::nullopt}, DecodeCase{"1.5", std::nullopt, std::nullopt},
+                      DecodeCase{"0x10", std::nullopt, std::nullopt}, DecodeCase{"-", std::nullopt, std::nullopt},
+                      DecodeCase{"s:", std::nullopt, ""}, DecodeCase{"s:12", std::nullopt, "12"},
+                      DecodeCase{"s:s:x", std::nullopt, "s:x"}, DecodeCase{"x:", std::nullopt, ""},
+                      DecodeCase{"x:610062", std::nullopt, std::string("a\0b", 3)},
+                      DecodeCase{"x:ff", std::nullopt, "\xff"}, DecodeCase{"x:f", std::nullopt, std::nullopt},
+                      DecodeCase{"x:FF", std::nullopt, std::nullopt}, DecodeCase{"x:zz", std::nullopt, std::nullopt}));
 
 TEST_F(WebPreferencesTest, ABatchIsWrittenInOneStepAtItsEnd) {
   auto prefs = web::WebPreferences::Open();
@@ -303,7 +300,7 @@ TEST_F(WebPreferencesTest, ABatchIsWrittenInOneStepAtItsEnd) {
     prefs->SetInt("Themes1Status", 1);
     prefs->SetInt("Themes3Status", 2);
     prefs->SetString("Note", std::string_view("a\0b", 3));  // stored hex-escaped
-    EXPECT_EQ(Raw("creasely:Themes1Status"), "2");          // nothing reaches storage before the end
+    EXPECT_EQ(Raw("creasely:Themes1Status"), "2");  // nothing reaches storage before the end
     EXPECT_EQ(prefs->GetInt("Themes3Status", -1), 2);
   }
   EXPECT_EQ(Raw("creasely:Themes1Status"), "1");

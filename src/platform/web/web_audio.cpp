@@ -22,61 +22,51 @@ constexpr int kBlockFrames = 1024;  // about 21 ms at 48 kHz: short enough for a
 EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
   // kind is "worklet" or "script-processor" once sound runs; blocksMixed counts the blocks
   // pulled from the mixer, so the page can tell sound is flowing.
-  var audio = Module.creaselyAudio = {context : null, started : false, kind : null, blocksMixed : 0};
+  var audio = Module.creaselyAudio = { context: null, started: false, kind: null, blocksMixed: 0 };
   var buffer = 0;
   // Mixes `frames` frames into the module's buffer; the interleaved samples, as a view.
   function mix(frames) {
     if (!buffer) buffer = _malloc(blockFrames * 2 * 4);
     _creasely_audio_mix(buffer, frames);
     audio.blocksMixed++;
-    return HEAPF32.subarray(buffer >> 2,
-                            (buffer >> 2) + 2 * frames);  // read after Mix: memory may grow in it
+    return HEAPF32.subarray(buffer >> 2, (buffer >> 2) + 2 * frames);  // read after Mix: memory may grow in it
   }
   // The worklet plays blocks the page mixes: it keeps about three blocks queued and asks for
   // the next one (a message to the page's thread, where the mixer lives) as each is used up.
-  var processor =
-      [
-        "class CreaselyOutput extends AudioWorkletProcessor {",
-        "  constructor(options) {",
-        "    super();",
-        "    this.block = options.processorOptions.blockFrames;",
-        "    this.queue = []; this.offset = 0; this.queued = 0; this.asked = 0;",
-        "    this.port.onmessage = (e) => { this.queue.push(e.data); this.queued += e.data.length / 2; "
-        "this.asked--; };",
-        "    this.ask();",
-        "  }",
-        "  ask() {",
-        "    while (this.queued + this.asked * this.block < 3 * this.block) { this.asked++; "
-        "this.port.postMessage(this.block); }",
-        "  }",
-        "  process(inputs, outputs) {",
-        "    const left = outputs[0][0], right = outputs[0][1] || left;",
-        "    for (let i = 0; i < left.length; i++) {",
-        "      const b = this.queue[0];",
-        "      if (!b) { left[i] = 0; right[i] = 0; continue; }",
-        "      left[i] = b[this.offset]; right[i] = b[this.offset + 1];",
-        "      this.offset += 2; this.queued--;",
-        "      if (this.offset >= b.length) { this.queue.shift(); this.offset = 0; }",
-        "    }",
-        "    this.ask();",
-        "    return true;",
-        "  }",
-        "}",
-        "registerProcessor('creasely-output', CreaselyOutput);"
-      ]
-          .join("\n");
+  var processor = [
+    "class CreaselyOutput extends AudioWorkletProcessor {",
+    "  constructor(options) {",
+    "    super();",
+    "    this.block = options.processorOptions.blockFrames;",
+    "    this.queue = []; this.offset = 0; this.queued = 0; this.asked = 0;",
+    "    this.port.onmessage = (e) => { this.queue.push(e.data); this.queued += e.data.length / 2; this.asked--; };",
+    "    this.ask();",
+    "  }",
+    "  ask() {",
+    "    while (this.queued + this.asked * this.block < 3 * this.block) { this.asked++; this.port.postMessage(this.block); }",
+    "  }",
+    "  process(inputs, outputs) {",
+    "    const left = outputs[0][0], right = outputs[0][1] || left;",
+    "    for (let i = 0; i < left.length; i++) {",
+    "      const b = this.queue[0];",
+    "      if (!b) { left[i] = 0; right[i] = 0; continue; }",
+    "      left[i] = b[this.offset]; right[i] = b[this.offset + 1];",
+    "      this.offset += 2; this.queued--;",
+    "      if (this.offset >= b.length) { this.queue.shift(); this.offset = 0; }",
+    "    }",
+    "    this.ask();",
+    "    return true;",
+    "  }",
+    "}",
+    "registerProcessor('creasely-output', CreaselyOutput);"
+  ].join("\n");
   function startWorklet(context) {
-    var url = URL.createObjectURL(new Blob([processor], {
-      type:
-        "text/javascript"
-    }));
+    var url = URL.createObjectURL(new Blob([processor], { type: "text/javascript" }));
     return context.audioWorklet.addModule(url).then(function() {
       URL.revokeObjectURL(url);
       var node = new AudioWorkletNode(context, "creasely-output", {
-        numberOfInputs : 0,
-        numberOfOutputs : 1,
-        outputChannelCount : [2],
-        processorOptions : {blockFrames : blockFrames}
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+        processorOptions: { blockFrames: blockFrames }
       });
       node.port.onmessage = function(event) {
         var frames = Math.min(event.data | 0, blockFrames);
@@ -112,32 +102,30 @@ EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
       return;
     }
     try {
-      audio.context = new Context({sampleRate : sampleRate});
+      audio.context = new Context({ sampleRate: sampleRate });
     } catch (e) {
       console.warn("audio: no " + sampleRate + " Hz context (" + e + "); using the browser's rate");
       audio.context = new Context();
     }
     var context = audio.context;
-    var worklet = context.audioWorklet&& typeof AudioWorkletNode !=
-        = "undefined" ? startWorklet(context) : Promise.reject(new Error("no AudioWorklet"));
+    var worklet = context.audioWorklet && typeof AudioWorkletNode !== "undefined"
+      ? startWorklet(context) : Promise.reject(new Error("no AudioWorklet"));
     worklet.catch(function(error) {
-      if (context.audioWorklet)
-        console.warn("audio: the worklet did not start (" + error.message + "); using a ScriptProcessor");
+      if (context.audioWorklet) console.warn("audio: the worklet did not start (" + error.message + "); using a ScriptProcessor");
       startScriptProcessor(context);
     });
     if (!document.hidden) context.resume();
   }
-  window.addEventListener("pointerdown", start, {capture : true});
-  window.addEventListener("keydown", start, {capture : true});
-  document.addEventListener(
-      "visibilitychange", function() {
-        if (!audio.context) return;
-        if (document.hidden) {
-          audio.context.suspend();
-        } else {
-          audio.context.resume();
-        }
-      });
+  window.addEventListener("pointerdown", start, { capture: true });
+  window.addEventListener("keydown", start, { capture: true });
+  document.addEventListener("visibilitychange", function() {
+    if (!audio.context) return;
+    if (document.hidden) {
+      audio.context.suspend();
+    } else {
+      audio.context.resume();
+    }
+  });
 });
 
 }  // namespace

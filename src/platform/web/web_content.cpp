@@ -1,8 +1,8 @@
 #include "platform/web/web_content.h"
 
-#include <emscripten/emscripten.h>
-
 #include <string_view>
+
+#include <emscripten/emscripten.h>
 
 namespace {
 
@@ -20,23 +20,18 @@ EM_JS(int, creasely_content_ships, (const char* path), {
   return content && content.ships(UTF8ToString(path)) ? 1 : 0;
 });
 
-EM_JS(double, creasely_content_generation, (),
-      { return Module.creaselyContent ? Module.creaselyContent.generation : 0; });
+EM_JS(double, creasely_content_generation, (), {
+  return Module.creaselyContent ? Module.creaselyContent.generation : 0;
+});
 
 }  // namespace
 
 namespace web {
 
-bool WebContent::Request(const std::string& path) {
-  return creasely_content_request(path.c_str()) != 0;
-}
+bool WebContent::Request(const std::string& path) { return creasely_content_request(path.c_str()) != 0; }
 
-uint64_t WebContent::Generation() const {
-  return static_cast<uint64_t>(creasely_content_generation());
-}
+uint64_t WebContent::Generation() const { return static_cast<uint64_t>(creasely_content_generation()); }
 
-bool WebContent::Ships(const std::string& path) const {
-  return creasely_content_ships(path.c_str()) != 0;
-}
+bool WebContent::Ships(const std::string& path) const { return creasely_content_ships(path.c_str()) != 0; }
 
 }  // namespace web

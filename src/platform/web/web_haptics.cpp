@@ -4,15 +4,16 @@
 
 namespace {
 
-EM_JS(int, creasely_can_vibrate, (),
-      { return typeof navigator != = "undefined" && typeof navigator.vibrate == = "function" ? 1 : 0; });
+EM_JS(int, creasely_can_vibrate, (), {
+  return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0;
+});
 
 // Milliseconds on, off, on, ... (a pattern of up to five steps; zeros end it).
 EM_JS(void, creasely_vibrate, (int a, int b, int c, int d, int e), {
-  var steps = [ a, b, c, d, e ];
-  while (steps.length > 0 && steps[steps.length - 1] == = 0) steps.pop();
+  var steps = [a, b, c, d, e];
+  while (steps.length > 0 && steps[steps.length - 1] === 0) steps.pop();
   try {
-    navigator.vibrate(steps.length == = 1 ? steps[0] : steps);
+    navigator.vibrate(steps.length === 1 ? steps[0] : steps);
   } catch (err) {
     // A browser may throw where it refuses: the player simply feels nothing.
   }
@@ -24,16 +25,11 @@ struct Steps {
 
 Steps StepsOf(host::HapticPattern pattern) {
   switch (pattern) {
-    case host::HapticPattern::LightImpact:
-      return {12, 0, 0, 0, 0};
-    case host::HapticPattern::MediumImpact:
-      return {24, 0, 0, 0, 0};
-    case host::HapticPattern::Warning:
-      return {20, 60, 20, 0, 0};
-    case host::HapticPattern::Success:
-      return {16, 40, 32, 0, 0};
-    case host::HapticPattern::Failure:
-      return {30, 50, 30, 50, 30};
+    case host::HapticPattern::LightImpact: return {12, 0, 0, 0, 0};
+    case host::HapticPattern::MediumImpact: return {24, 0, 0, 0, 0};
+    case host::HapticPattern::Warning: return {20, 60, 20, 0, 0};
+    case host::HapticPattern::Success: return {16, 40, 32, 0, 0};
+    case host::HapticPattern::Failure: return {30, 50, 30, 50, 30};
   }
   return {0, 0, 0, 0, 0};
 }

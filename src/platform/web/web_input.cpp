@@ -27,53 +27,44 @@ EM_JS(void, creasely_input_install, (const char* selector), {
   }
   function at(e) {
     var r = canvas.getBoundingClientRect();
-    return [
-      (e.clientX - r.left) * canvas.width / Math.max(r.width, 1),
-      (e.clientY - r.top) * canvas.height / Math.max(r.height, 1)
-    ];
+    return [(e.clientX - r.left) * canvas.width / Math.max(r.width, 1),
+            (e.clientY - r.top) * canvas.height / Math.max(r.height, 1)];
   }
-  canvas.addEventListener(
-      "pointerdown", function(e) {
-        if (!e.isPrimary || e.button != = 0) return;  // the main button, the first finger
-        try {
-          canvas.setPointerCapture(e.pointerId);
-        } catch (err) {
-        }
-        var p = at(e);
-        queue.push([ 1, p[0], p[1], "" ]);
-        e.preventDefault();
-      });
-  canvas.addEventListener(
-      "pointermove", function(e) {
-        if (!e.isPrimary) return;
-        var p = at(e);
-        queue.push([ 2, p[0], p[1], "" ]);
-      });
+  canvas.addEventListener("pointerdown", function(e) {
+    if (!e.isPrimary || e.button !== 0) return;  // the main button, the first finger
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+    var p = at(e);
+    queue.push([1, p[0], p[1], ""]);
+    e.preventDefault();
+  });
+  canvas.addEventListener("pointermove", function(e) {
+    if (!e.isPrimary) return;
+    var p = at(e);
+    queue.push([2, p[0], p[1], ""]);
+  });
   function up(e) {
     if (!e.isPrimary) return;
     var p = at(e);
-    queue.push([ 3, p[0], p[1], "" ]);
+    queue.push([3, p[0], p[1], ""]);
   }
   canvas.addEventListener("pointerup", up);
   // A cancelled touch (the browser took over the gesture) releases where it was.
   canvas.addEventListener("pointercancel", up);
   // The press is the pointer's; the browser's own menu and gestures would only get in the way.
-  canvas.addEventListener(
-      "contextmenu", function(e) { e.preventDefault(); });
-  window.addEventListener(
-      "keydown", function(e) {
-        if (e.repeat) return;
-        var code = e.code || "";
-        // Tab and the arrows move the game's focus while the page's own controls do not have it.
-        // Keys go to the game while no control of the page has the focus (a mirrored button for
-        // a screen reader handles its own Enter and Space).
-        var onPage = !document.activeElement ||
-                     document.activeElement == = document.body || document.activeElement == = canvas;
-        if (!onPage) return;
-        if (code == = "Tab" || code.indexOf("Arrow") == = 0) e.preventDefault();
-        if (code == = "Tab" && e.shiftKey) code = "ShiftTab";
-        queue.push([ 4, 0, 0, code ]);
-      });
+  canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+  window.addEventListener("keydown", function(e) {
+    if (e.repeat) return;
+    var code = e.code || "";
+    // Tab and the arrows move the game's focus while the page's own controls do not have it.
+    // Keys go to the game while no control of the page has the focus (a mirrored button for
+    // a screen reader handles its own Enter and Space).
+    var onPage = !document.activeElement || document.activeElement === document.body ||
+                 document.activeElement === canvas;
+    if (!onPage) return;
+    if (code === "Tab" || code.indexOf("Arrow") === 0) e.preventDefault();
+    if (code === "Tab" && e.shiftKey) code = "ShiftTab";
+    queue.push([4, 0, 0, code]);
+  });
 });
 
 // The kind of the oldest queued event, without removing it.
@@ -94,9 +85,7 @@ EM_JS(void, creasely_input_take, (float* xy, char* code, int codeBytes), {
 
 namespace web {
 
-void InstallInputListeners(const char* canvasSelector) {
-  creasely_input_install(canvasSelector);
-}
+void InstallInputListeners(const char* canvasSelector) { creasely_input_install(canvasSelector); }
 
 eng::Key KeyFromDomCode(std::string_view code) {
   if (code == "Space") return eng::Key::Space;

@@ -1,10 +1,10 @@
 #include "platform/web/web_platform.h"
 
-#include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/content_source.h"
 #include "engine/frame_driver.h"
@@ -18,7 +18,7 @@
 namespace {
 
 EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
-  if (frames == = 1) {
+  if (frames === 1) {
     window.creaselyFirstFrameMs = performance.now();
     if (window.creaselyOnFirstFrame) window.creaselyOnFirstFrame();
   }
@@ -31,7 +31,7 @@ EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
 // a resize, the page being shown, an online or offline change, a content file arriving and the
 // timer of a timed wait call it.
 EM_JS(void, creasely_loop_install, (), {
-  var loop = Module.creaselyLoop = {steps : 0, paused : false, timer : 0};
+  var loop = Module.creaselyLoop = { steps: 0, paused: false, timer: 0 };
   Module.creaselyWake = function() {
     if (loop.timer) {
       clearTimeout(loop.timer);
@@ -59,9 +59,7 @@ EM_JS(void, creasely_loop_stepped, (), { Module.creaselyLoop.steps++; });
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void creasely_resume_loop() {
-  emscripten_resume_main_loop();
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_resume_loop() { emscripten_resume_main_loop(); }
 
 namespace web {
 
@@ -81,8 +79,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   // The canvas keeps its pixels between frames, so a frame in which only a few UI images moved
   // (the spectrum indicator while music plays) redraws their region alone (DrawChanges).
   attributes.preserveDrawingBuffer = true;
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
-      emscripten_webgl_create_context(p->canvas_.c_str(), &attributes);
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(p->canvas_.c_str(), &attributes);
   if (context <= 0) {
     eng::LogError("no WebGL 2 context on " + p->canvas_ + " (error " + std::to_string(context) +
                   "): the game cannot be drawn");
@@ -97,9 +94,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   return p;
 }
 
-WebPlatform::~WebPlatform() {
-  Close();
-}
+WebPlatform::~WebPlatform() { Close(); }
 
 void WebPlatform::Close() {
   renderer_.reset();  // its GL objects go while the context is current
@@ -128,9 +123,7 @@ void WebPlatform::FrameThunk(void* self) {
   creasely_loop_sleep(wait);
 }
 
-double WebPlatform::Time() const {
-  return emscripten_get_now() / 1000.0;
-}
+double WebPlatform::Time() const { return emscripten_get_now() / 1000.0; }
 
 bool WebPlatform::FollowCanvasSize() {
   double cssWidth = 0.0, cssHeight = 0.0;

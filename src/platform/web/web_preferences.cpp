@@ -1,14 +1,14 @@
 #include "platform/web/web_preferences.h"
 
-#include <emscripten/emscripten.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 
@@ -65,7 +65,7 @@ EM_JS(int, creasely_storage_length, (), {
 EM_JS(char*, creasely_storage_key, (int index, int* out), {
   try {
     var name = localStorage.key(index);
-    if (name == = null) return 0;
+    if (name === null) return 0;
     return Module.creaselyStorageText(name, out);
   } catch (e) {
     return 0;
@@ -76,7 +76,7 @@ EM_JS(char*, creasely_storage_key, (int index, int* out), {
 EM_JS(char*, creasely_storage_get, (const char* name, int* out), {
   try {
     var value = localStorage.getItem(UTF8ToString(name));
-    if (value == = null) return 0;
+    if (value === null) return 0;
     return Module.creaselyStorageText(value, out);
   } catch (e) {
     return 0;
@@ -131,7 +131,7 @@ EM_JS(int, creasely_storage_replay, (const char* journal, const char* prefix), {
   } catch (e) {
     return 0;
   }
-  if (text == = null) return 0;
+  if (text === null) return 0;
   var pairs;
   try {
     pairs = JSON.parse(text);
@@ -139,14 +139,10 @@ EM_JS(int, creasely_storage_replay, (const char* journal, const char* prefix), {
     for (var i = 0; i < pairs.length; i++) {
       var p = pairs[i];
       if (!Array.isArray(p) || p.length != 2 || typeof p[0] != "string" || typeof p[1] != "string" ||
-          p[0].indexOf(namePrefix) != 0 || p[0] == journalName)
-        throw 0;
+          p[0].indexOf(namePrefix) != 0 || p[0] == journalName) throw 0;
     }
   } catch (e) {
-    try {
-      localStorage.removeItem(journalName);
-    } catch (e2) {
-    }
+    try { localStorage.removeItem(journalName); } catch (e2) {}
     return -1;
   }
   try {
@@ -260,9 +256,7 @@ std::string CleanForLog(std::string_view text, size_t limit) {
   return clean;
 }
 
-std::string EncodeStoredInt(int32_t value) {
-  return std::to_string(value);
-}
+std::string EncodeStoredInt(int32_t value) { return std::to_string(value); }
 
 std::string EncodeStoredString(std::string_view value) {
   if (IsPlainText(value)) return std::string(kPlainStringTag) + std::string(value);
@@ -282,8 +276,7 @@ std::optional<eng::MemoryPreferences::Value> DecodeStoredValue(std::string_view 
   const char* end = item.data() + item.size();
   const auto [stop, error] = std::from_chars(item.data(), end, value);
   if (item.empty() || error != std::errc() || stop != end) return std::nullopt;
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    return std::nullopt;
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return std::nullopt;
   return eng::MemoryPreferences::Value(static_cast<int32_t>(value));
 }
 
@@ -321,15 +314,11 @@ void WebPreferences::Load() {
   const std::string journal = JournalName();
   const int replayed = creasely_storage_replay(journal.c_str(), prefix_.c_str());
   if (replayed == 1) {
-    eng::LogWarning("saved state: finished a change that was cut off the last time (" + CleanForLog(journal) +
-                    ")");
+    eng::LogWarning("saved state: finished a change that was cut off the last time (" + CleanForLog(journal) + ")");
   } else if (replayed == -1) {
-    eng::LogWarning("saved state: dropped an unreadable journal of an unfinished change (" +
-                    CleanForLog(journal) + ")");
+    eng::LogWarning("saved state: dropped an unreadable journal of an unfinished change (" + CleanForLog(journal) + ")");
   } else if (replayed == -2) {
-    eng::LogError(
-        "saved state: could not finish a change that was cut off the last time; it is tried again at the "
-        "next start");
+    eng::LogError("saved state: could not finish a change that was cut off the last time; it is tried again at the next start");
   }
   // Names first, then values: reading does not reorder the items, but collecting the names
   // before any other call keeps the walk independent of that.
@@ -339,8 +328,7 @@ void WebPreferences::Load() {
     std::optional<StorageText> name = TakeText(creasely_storage_key(i, out), out);
     if (!name || name->text.compare(0, prefix_.size(), prefix_) != 0 || name->text == journal) continue;
     if (name->loneSurrogate || !IsPlainText(name->text)) {
-      eng::LogWarning("saved item \"" + CleanForLog(name->text) +
-                      "\" has a name that is not text: left as it is");
+      eng::LogWarning("saved item \"" + CleanForLog(name->text) + "\" has a name that is not text: left as it is");
       continue;
     }
     names.push_back(std::move(name->text));
@@ -348,8 +336,7 @@ void WebPreferences::Load() {
   for (const std::string& name : names) {
     const std::optional<std::string> key = DecodeStoredKey(std::string_view(name).substr(prefix_.size()));
     if (!key) {
-      eng::LogWarning("saved item \"" + CleanForLog(name) +
-                      "\" is not a key this game writes: left as it is");
+      eng::LogWarning("saved item \"" + CleanForLog(name) + "\" is not a key this game writes: left as it is");
       continue;
     }
     int32_t out[2] = {0, 0};
@@ -357,8 +344,8 @@ void WebPreferences::Load() {
     if (!item) continue;
     const std::string shownKey = CleanForLog(*key);
     if (item->loneSurrogate) {
-      eng::LogWarning("saved value of '" + shownKey + "' holds a lone surrogate (\"" +
-                      CleanForLog(item->text) + "\"): reading the default");
+      eng::LogWarning("saved value of '" + shownKey + "' holds a lone surrogate (\"" + CleanForLog(item->text) +
+                      "\"): reading the default");
       continue;
     }
     const std::optional<eng::MemoryPreferences::Value> value = DecodeStoredValue(item->text);
@@ -375,13 +362,9 @@ void WebPreferences::Load() {
   }
 }
 
-std::string WebPreferences::JournalName() const {
-  return prefix_ + std::string(kJournalName);
-}
+std::string WebPreferences::JournalName() const { return prefix_ + std::string(kJournalName); }
 
-void WebPreferences::OnBatchBegin() {
-  batched_.clear();
-}
+void WebPreferences::OnBatchBegin() { batched_.clear(); }
 
 void WebPreferences::OnBatchCommit() {
   std::vector<std::string> keys(batched_.begin(), batched_.end());
@@ -401,9 +384,8 @@ void WebPreferences::OnBatchCommit() {
   if (written == 1) return;
   std::string names;
   for (const std::string& key : keys) names += (names.empty() ? "'" : ", '") + CleanForLog(key) + "'";
-  eng::LogError("saved values of " + names +
-                (written == 0 ? " could not be written to localStorage: they last only this run"
-                              : " were written only in part: the next start completes them"));
+  eng::LogError("saved values of " + names + (written == 0 ? " could not be written to localStorage: they last only this run"
+                                                           : " were written only in part: the next start completes them"));
 }
 
 void WebPreferences::Write(std::string_view key, const std::string& item) {
@@ -414,8 +396,7 @@ void WebPreferences::Write(std::string_view key, const std::string& item) {
   }
   const std::string name = prefix_ + EncodeStoredKey(key);
   if (!creasely_storage_set(name.c_str(), item.c_str())) {
-    eng::LogError("saved value of '" + CleanForLog(key) +
-                  "' could not be written to localStorage: it lasts only this run");
+    eng::LogError("saved value of '" + CleanForLog(key) + "' could not be written to localStorage: it lasts only this run");
   }
 }
 
@@ -437,8 +418,6 @@ void WebPreferences::SetString(std::string_view key, std::string_view value) {
   Write(key, EncodeStoredString(value));
 }
 
-bool WebPreferences::HasKey(std::string_view key) const {
-  return cache_.HasKey(key);
-}
+bool WebPreferences::HasKey(std::string_view key) const { return cache_.HasKey(key); }
 
 }  // namespace web

@@ -5,14 +5,12 @@
 namespace {
 
 EM_JS(void, creasely_reachability_install, (), {
-  if (Module.creaselyOnline != = undefined) return;
+  if (Module.creaselyOnline !== undefined) return;
   // A browser without the flag is taken as online: refusing the network on a guess would block
   // what works.
-  Module.creaselyOnline = typeof navigator.onLine == = "boolean" ? navigator.onLine : true;
-  window.addEventListener(
-      "online", function() { Module.creaselyOnline = true; });
-  window.addEventListener(
-      "offline", function() { Module.creaselyOnline = false; });
+  Module.creaselyOnline = typeof navigator.onLine === "boolean" ? navigator.onLine : true;
+  window.addEventListener("online", function() { Module.creaselyOnline = true; });
+  window.addEventListener("offline", function() { Module.creaselyOnline = false; });
 });
 
 EM_JS(int, creasely_reachability_online, (), { return Module.creaselyOnline ? 1 : 0; });
@@ -21,12 +19,8 @@ EM_JS(int, creasely_reachability_online, (), { return Module.creaselyOnline ? 1 
 
 namespace web {
 
-WebReachability::WebReachability() {
-  creasely_reachability_install();
-}
+WebReachability::WebReachability() { creasely_reachability_install(); }
 
-bool WebReachability::IsInternetReachable() const {
-  return creasely_reachability_online() != 0;
-}
+bool WebReachability::IsInternetReachable() const { return creasely_reachability_online() != 0; }
 
 }  // namespace web

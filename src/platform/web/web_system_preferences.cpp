@@ -8,11 +8,10 @@ namespace {
 
 // The languages joined by ',' into `out` (at most `bytes`, cut at a whole tag).
 EM_JS(void, creasely_browser_languages, (char* out, int bytes), {
-  var list =
-      (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+  var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
   var text = "";
   for (var i = 0; i < list.length && i < 16; ++i) {
-    var tag = String(list[i]).replace(/ [^A - Za - z0 - 9 - ] / g, "").slice(0, 35);
+    var tag = String(list[i]).replace(/[^A-Za-z0-9-]/g, "").slice(0, 35);
     if (!tag) continue;
     if (text.length + tag.length + 1 >= bytes) break;
     text += (text ? "," : "") + tag;
@@ -20,8 +19,9 @@ EM_JS(void, creasely_browser_languages, (char* out, int bytes), {
   stringToUTF8(text, out, bytes);
 });
 
-EM_JS(int, creasely_prefers_reduced_motion, (),
-      { return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0; });
+EM_JS(int, creasely_prefers_reduced_motion, (), {
+  return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 
 }  // namespace
 
@@ -44,8 +44,6 @@ std::vector<std::string> BrowserLanguages() {
   return out;
 }
 
-bool BrowserPrefersReducedMotion() {
-  return creasely_prefers_reduced_motion() != 0;
-}
+bool BrowserPrefersReducedMotion() { return creasely_prefers_reduced_motion() != 0; }
 
 }  // namespace web

@@ -1,24 +1,24 @@
 #include "platform/web/web_test_hooks.h"
 
-#include <emscripten/emscripten.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <emscripten/emscripten.h>
+
 #include "engine/game_object.h"
 #include "engine/hit_area.h"
-#include "engine/image.h"
-#include "engine/preferences.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
+#include "engine/image.h"
 #include "engine/text.h"
 #include "engine/ui.h"
-#include "engine/world.h"
 #include "fold/game_controller.h"
-#include "host/open_url.h"
-#include "host/reachability.h"
 #include "level/game_manager.h"
 #include "settings/music_manager.h"
+#include "engine/preferences.h"
+#include "host/open_url.h"
+#include "host/reachability.h"
 
 namespace {
 
@@ -35,78 +35,56 @@ EM_JS(void, creasely_install_test_hooks, (), {
     var size = lengthBytesUTF8(text) + 1;
     var p = _malloc(size);
     stringToUTF8(text, p, size);
-    try {
-      return use(p);
-    } finally {
-      _free(p);
-    }
+    try { return use(p); } finally { _free(p); }
   }
-  window.creaselyTest = {pressPoint : function(partId){var out = _malloc(8);
-  var found = withText(
-      partId, function(name) { return _creasely_test_press_point(name, out); });
-  var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
-  _free(out);
-  if (!found) return null;
-  var canvas = document.querySelector("#canvas");
-  var r = canvas.getBoundingClientRect();
-  return {x : r.left + x * r.width / canvas.width, y : r.top + y * r.height / canvas.height};
+  window.creaselyTest = {
+    pressPoint: function(partId) {
+      var out = _malloc(8);
+      var found = withText(partId, function(name) { return _creasely_test_press_point(name, out); });
+      var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+      _free(out);
+      if (!found) return null;
+      var canvas = document.querySelector("#canvas");
+      var r = canvas.getBoundingClientRect();
+      return { x: r.left + x * r.width / canvas.width, y: r.top + y * r.height / canvas.height };
     },
-    levelPassed: function() {
-  return _creasely_test_level_passed() != = 0; },
-    ready: function() {
-  return _creasely_test_ready() != = 0; },
-    online: function() {
-  return _creasely_test_online() != = 0; },
-    setInt: function(key, value) {
-  withText(
-      key, function(k) { _creasely_test_set_int(k, value); }); },
-    getInt: function(key, fallback) {
-  return withText(
-      key, function(k) { return _creasely_test_get_int(k, fallback); }); },
-    openUrl: function(address) {
-  return withText(
-      address, function(a) { return _creasely_test_open_url(a) != = 0; }); },
+    levelPassed: function() { return _creasely_test_level_passed() !== 0; },
+    ready: function() { return _creasely_test_ready() !== 0; },
+    online: function() { return _creasely_test_online() !== 0; },
+    setInt: function(key, value) { withText(key, function(k) { _creasely_test_set_int(k, value); }); },
+    getInt: function(key, fallback) { return withText(key, function(k) { return _creasely_test_get_int(k, fallback); }); },
+    openUrl: function(address) { return withText(address, function(a) { return _creasely_test_open_url(a) !== 0; }); },
     uiPoint: function(name) {
-  var out = _malloc(8);
-  var found = withText(
-      name, function(n) { return _creasely_test_ui_point(n, out); });
-  var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
-  _free(out);
-  if (!found) return null;
-  var canvas = document.querySelector("#canvas");
-  var r = canvas.getBoundingClientRect();
-  return {x : r.left + x * r.width / canvas.width, y : r.top + y * r.height / canvas.height};
+      var out = _malloc(8);
+      var found = withText(name, function(n) { return _creasely_test_ui_point(n, out); });
+      var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+      _free(out);
+      if (!found) return null;
+      var canvas = document.querySelector("#canvas");
+      var r = canvas.getBoundingClientRect();
+      return { x: r.left + x * r.width / canvas.width, y: r.top + y * r.height / canvas.height };
     },
     text: function(name) {
-  var p = withText(
-      name, function(n) { return _creasely_test_text(n); });
-  if (!p) return null;
-  var t = UTF8ToString(p);
-  _free(p);
-  return t;
+      var p = withText(name, function(n) { return _creasely_test_text(n); });
+      if (!p) return null;
+      var t = UTF8ToString(p);
+      _free(p);
+      return t;
     },
     picture: function(name) {
-  var p = withText(
-      name, function(n) { return _creasely_test_picture(n); });
-  if (!p) return null;
-  var t = UTF8ToString(p);
-  _free(p);
-  return t;
+      var p = withText(name, function(n) { return _creasely_test_picture(n); });
+      if (!p) return null;
+      var t = UTF8ToString(p);
+      _free(p);
+      return t;
     },
-    active: function(name) {
-  return withText(
-      name, function(n) { return _creasely_test_active(n) != = 0; }); },
-    level: function() {
-  return _creasely_test_level(); },
-    template: function() {
-  return _creasely_test_template(); },
-    ending: function() {
-  return _creasely_test_ending() != = 0; },
-    track: function() {
-  return _creasely_test_track(); },
-    trackPlaying: function() {
-  return _creasely_test_track_playing() != = 0; }
-};
+    active: function(name) { return withText(name, function(n) { return _creasely_test_active(n) !== 0; }); },
+    level: function() { return _creasely_test_level(); },
+    template: function() { return _creasely_test_template(); },
+    ending: function() { return _creasely_test_ending() !== 0; },
+    track: function() { return _creasely_test_track(); },
+    trackPlaying: function() { return _creasely_test_track_playing() !== 0; }
+  };
 });
 
 }  // namespace
@@ -138,21 +116,15 @@ EMSCRIPTEN_KEEPALIVE int creasely_test_ready() {
   return controller && controller->IsCoroutineAllow() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int creasely_test_online() {
-  return host::CurrentReachability().IsInternetReachable() ? 1 : 0;
-}
+EMSCRIPTEN_KEEPALIVE int creasely_test_online() { return host::CurrentReachability().IsInternetReachable() ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE void creasely_test_set_int(const char* key, int value) {
-  eng::CurrentPreferences().SetInt(key, value);
-}
+EMSCRIPTEN_KEEPALIVE void creasely_test_set_int(const char* key, int value) { eng::CurrentPreferences().SetInt(key, value); }
 
 EMSCRIPTEN_KEEPALIVE int creasely_test_get_int(const char* key, int fallback) {
   return eng::CurrentPreferences().GetInt(key, fallback);
 }
 
-EMSCRIPTEN_KEEPALIVE int creasely_test_open_url(const char* url) {
-  return host::CurrentUrlOpener().OpenUrl(url) ? 1 : 0;
-}
+EMSCRIPTEN_KEEPALIVE int creasely_test_open_url(const char* url) { return host::CurrentUrlOpener().OpenUrl(url) ? 1 : 0; }
 
 // The screen pixel (canvas drawable pixels) of the centre of the active interface object.
 EMSCRIPTEN_KEEPALIVE int creasely_test_ui_point(const char* name, float* out) {
@@ -234,9 +206,7 @@ EMSCRIPTEN_KEEPALIVE int creasely_test_track_playing() {
 
 namespace web {
 
-void InstallTestHooks() {
-  creasely_install_test_hooks();
-}
+void InstallTestHooks() { creasely_install_test_hooks(); }
 
 std::optional<glm::vec2> FindPressPoint(const eng::World& world, std::string_view partId) {
   const std::string name = "Part " + std::string(partId);
@@ -252,15 +222,13 @@ std::optional<glm::vec2> FindPressPoint(const eng::World& world, std::string_vie
   for (int i = 1; i < kSamplesPerSide; ++i) {
     for (int j = 1; j < kSamplesPerSide; ++j) {
       const float u = static_cast<float>(i) / kSamplesPerSide, v = static_cast<float>(j) / kSamplesPerSide;
-      const glm::vec2 p{bounds.min.x + u * (bounds.max.x - bounds.min.x),
-                        bounds.min.y + v * (bounds.max.y - bounds.min.y)};
+      const glm::vec2 p{bounds.min.x + u * (bounds.max.x - bounds.min.x), bounds.min.y + v * (bounds.max.y - bounds.min.y)};
       if (!target->ContainsWorldPoint(p)) continue;
       bool covered = false;
       for (const eng::PolygonHitArea* other : areas) {
         // Equal ranks are decided by creation order, which the dispatch sees and this does not:
         // such a point is not taken.
-        if (other != target && other->enabled() && other->ContainsWorldPoint(p) &&
-            RankOf(*target) <= RankOf(*other)) {
+        if (other != target && other->enabled() && other->ContainsWorldPoint(p) && RankOf(*target) <= RankOf(*other)) {
           covered = true;
           break;
         }
