@@ -15,7 +15,7 @@ case "${1:-}" in -h | --help) sed -n '2,/^# --help:/{/^# --help:/d;s/^# \{0,1\}/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(( $(nproc) < 6 ? $(nproc) : 6 ))
-ALL_TARGETS=(level_file audio font preferences texture track_list app_link social_response)
+ALL_TARGETS=(level_file audio font preferences texture track_list app_link social_response level_link)
 
 command -v clang++-14 >/dev/null || { echo "fuzz: needs clang-14 (apt-get install clang-14 libclang-rt-14-dev)"; exit 1; }
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
