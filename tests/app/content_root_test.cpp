@@ -85,6 +85,9 @@ TEST_F(ContentRootTest, AMovedPrefixIsFoundWhereItNowIs) {
 }
 
 TEST(ExecutablePath, IsThisTestProgram) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a web page has no executable path";
+#endif
   const std::string self = app::ExecutablePath();
   ASSERT_FALSE(self.empty());
   EXPECT_EQ(std::filesystem::path(self).filename(), "app_tests");

@@ -346,6 +346,9 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
 }
 
 TEST_F(EditorInTheGame, ALinkTheEditorMakesOpensAndWinsInTheHeadlessGame) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the web build starts no game process (the browser tests open the link)";
+#endif
   Press("Editor Button");
   ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
   for (const Line& line : kTwoFlaps) Stroke(line.a, line.b);
