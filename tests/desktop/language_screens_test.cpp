@@ -5,15 +5,16 @@
 // its heading stands. With
 // CREASELY_KEEP_SCREENSHOTS=DIR the shots are kept there as <code>_<screen>.png.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "desktop/game_shot.h"
 #include "desktop/gl_test_support.h"
 #include "locale/language.h"
 #include "platform/headless/data_dir.h"
@@ -49,12 +50,9 @@ const Screen kScreens[] = {
 class LanguageScreens : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    prefix_ = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-      prefix_ += "xvfb-run -a -s '-screen 0 720x1280x24' ";
-    } else if (!std::getenv("DISPLAY")) {
-      GTEST_SKIP() << "no X server: neither xvfb-run nor DISPLAY (scripts/install-deps.sh installs xvfb)";
-    }
+    const std::optional<std::string> prefix = gltest::WindowedChildPrefix();
+    if (!prefix) GTEST_SKIP() << gltest::kNoXServer;
+    prefix_ = *prefix;
     dir_ = std::filesystem::temp_directory_path() /
            ("creasely_language_screens_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam()));
     std::filesystem::create_directories(dir_);
@@ -73,36 +71,13 @@ class LanguageScreens : public ::testing::TestWithParam<int> {
       store->SetString(PlayerOptions::LANGUAGE_KEY, language.code);
     }
     const std::string png = (dir_ / (name + ".png")).string();
-    const std::string log = (dir_ / (name + ".log")).string();
-    std::ostringstream command;
-    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
-            << screen.frames << " --size 360x640 --data-dir '" << data.string() << "' " << screen.arguments
-            << " >'" << log << "' 2>&1";
-    int status = std::system(command.str().c_str());
-    if (status != 0) status = std::system(command.str().c_str());  // another display number
-    std::ifstream logFile(log);
-    std::ostringstream logText;
-    logText << logFile.rdbuf();
-    const std::string output = logText.str();
-    EXPECT_EQ(status, 0) << command.str() << "\n" << output;
-    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
-    EXPECT_EQ(output.find("[warning]"), std::string::npos) << output;
-    Image image;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(png.c_str(), &image.width, &image.height, &channels, 4);
-    if (!pixels) {
-      ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
-      return {};
-    }
-    image.rgba.assign(pixels,
-                      pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-    stbi_image_free(pixels);
-    if (const char* keep = std::getenv("CREASELY_KEEP_SCREENSHOTS")) {
-      std::filesystem::create_directories(keep);
-      std::filesystem::copy_file(png, std::filesystem::path(keep) / (name + ".png"),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    return image;
+    std::ostringstream arguments;
+    arguments << "--frames " << screen.frames << " --size 360x640 --data-dir '" << data.string() << "' "
+              << screen.arguments;
+    gltest::GameShot taken = gltest::ShootGame(prefix_, png, arguments.str());
+    EXPECT_EQ(taken.output.find("[warning]"), std::string::npos) << taken.output;
+    if (!taken.image.empty()) gltest::KeepShot("CREASELY_KEEP_SCREENSHOTS", png, name);
+    return std::move(taken.image);
   }
 
   std::string prefix_;

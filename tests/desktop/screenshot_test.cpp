@@ -1,7 +1,6 @@
 // The game's real window under Xvfb: `creasely --screenshot` runs as a child process and the
 // PNG it writes is checked at chosen places against the colours the scene should show there.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/sample_scene.h"
+#include "desktop/game_shot.h"
 #include "desktop/gl_test_support.h"
 
 namespace {
@@ -33,23 +33,12 @@ const glm::ivec3 kFlapBack{0xf2, 0x99, 0x33};
 const glm::ivec3 kFlapFront{0x4d, 0xbf, 0x66};
 const glm::ivec3 kFlapShaded = glm::ivec3(glm::vec3(kFlapBack) * 0.85f + 0.5f);
 
-bool HaveProgram(const char* name) {
-  const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Under the sanitizers the child's leak check is off: the X11, GLX and D-Bus libraries leave
-    // a few allocations at exit that cannot be traced once their modules are unloaded. The
-    // renderer's own leaks are checked by the in-process renderer tests.
-    prefix_ = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
-    if (HaveProgram("xvfb-run")) {
-      prefix_ += "xvfb-run -a -s '-screen 0 720x1280x24' ";
-    } else if (!std::getenv("DISPLAY")) {
-      GTEST_SKIP() << "no X server: neither xvfb-run nor DISPLAY (scripts/install-deps.sh installs xvfb)";
-    }
+    const std::optional<std::string> prefix = gltest::WindowedChildPrefix();
+    if (!prefix) GTEST_SKIP() << gltest::kNoXServer;
+    prefix_ = *prefix;
     dir_ = std::filesystem::temp_directory_path() /
            ("creasely_screenshot_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -62,30 +51,12 @@ class ScreenshotTest : public ::testing::Test {
   // Runs the game for `frames` frames with the extra arguments and loads what it wrote.
   Image Shoot(const std::string& name, const std::string& arguments, int frames) {
     const std::string png = (dir_ / (name + ".png")).string();
-    const std::string log = (dir_ / (name + ".log")).string();
-    std::ostringstream command;
-    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
-            << frames << " --size " << kWindowWidth << "x" << kWindowHeight << " " << arguments << " >'"
-            << log << "' 2>&1";
-    // A parallel test may take the display number xvfb-run picked; a second try gets another.
-    int status = std::system(command.str().c_str());
-    if (status != 0) status = std::system(command.str().c_str());
-    std::ifstream logFile(log);
-    std::ostringstream read;
-    read << logFile.rdbuf();
-    const std::string output = read.str();
-    EXPECT_EQ(status, 0) << command.str() << "\n" << output;
-    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
-    Image image;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(png.c_str(), &image.width, &image.height, &channels, 4);
-    if (!pixels) {
-      ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
-      return {};
-    }
-    image.rgba.assign(pixels,
-                      pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-    stbi_image_free(pixels);
+    Image image =
+        gltest::ShootGame(prefix_, png,
+                          "--frames " + std::to_string(frames) + " --size " + std::to_string(kWindowWidth) +
+                              "x" + std::to_string(kWindowHeight) + " " + arguments)
+            .image;
+    if (image.empty()) return image;
     EXPECT_EQ(image.width, kWindowWidth);
     EXPECT_EQ(image.height, kWindowHeight);
     return image;

@@ -4,16 +4,17 @@
 // shop button opens the dialog on the tracks, a press on its tab shows the themes.
 // With CREASELY_SHOTS_DIR set the pictures are also copied there (docs/shop/ holds them).
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "desktop/game_shot.h"
 #include "desktop/gl_test_support.h"
 #include "engine/camera.h"
 #include "platform/headless/data_dir.h"
@@ -32,21 +33,6 @@ constexpr int kH = 960;
 constexpr float kCanvasScale = 0.5f;  // 1080 x 1920 canvas units on a 540 x 960 window
 constexpr int kPlaying = 150;         // frames until the splash has handed over to the game
 
-bool HaveProgram(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-Image LoadPng(const std::string& path) {
-  Image image;
-  int channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
-  if (!pixels) return {};
-  image.rgba.assign(pixels,
-                    pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-  stbi_image_free(pixels);
-  return image;
-}
-
 // The window pixel under a canvas point (units from the bottom left), for --tap.
 glm::vec2 WindowAtCanvas(glm::vec2 canvas) {
   return {canvas.x * kCanvasScale, static_cast<float>(kH) - canvas.y * kCanvasScale};
@@ -60,12 +46,9 @@ glm::ivec3 AtCanvas(const Image& image, glm::vec2 canvas) {
 class ShopScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    prefix_ = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
-    if (HaveProgram("xvfb-run")) {
-      prefix_ += "xvfb-run -a -s '-screen 0 720x1280x24' ";
-    } else if (!std::getenv("DISPLAY")) {
-      GTEST_SKIP() << "no X server: neither xvfb-run nor DISPLAY (scripts/install-deps.sh installs xvfb)";
-    }
+    const std::optional<std::string> prefix = gltest::WindowedChildPrefix();
+    if (!prefix) GTEST_SKIP() << gltest::kNoXServer;
+    prefix_ = *prefix;
     dir_ = std::filesystem::temp_directory_path() /
            ("creasely_shop_shot_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -85,31 +68,15 @@ class ShopScreenshot : public ::testing::Test {
       for (const auto& [key, value] : saved) store->SetInt(key, value);
     }
     const std::string png = (dir_ / (name + ".png")).string();
-    const std::string log = (dir_ / (name + ".log")).string();
-    std::ostringstream command;
-    command << prefix_ << "'" << CREASELY_BINARY_DIR << "/creasely' --screenshot '" << png << "' --frames "
-            << frames << " --size " << kW << "x" << kH << " --data-dir '" << data.string() << "'";
+    std::ostringstream arguments;
+    arguments << "--frames " << frames << " --size " << kW << "x" << kH << " --data-dir '" << data.string()
+              << "'";
     for (const auto& [canvas, frame] : presses) {
       const glm::vec2 w = WindowAtCanvas(canvas);
-      command << " --tap " << w.x << "," << w.y << "@" << frame;
+      arguments << " --tap " << w.x << "," << w.y << "@" << frame;
     }
-    command << " >'" << log << "' 2>&1";
-    int status = std::system(command.str().c_str());
-    if (status != 0) status = std::system(command.str().c_str());  // another display number
-    std::ifstream logFile(log);
-    std::ostringstream read;
-    read << logFile.rdbuf();
-    const std::string output = read.str();
-    EXPECT_EQ(status, 0) << command.str() << "\n" << output;
-    Image image = LoadPng(png);
-    if (image.empty()) {
-      ADD_FAILURE() << "no screenshot at " << png << "\n" << output;
-      return image;
-    }
-    if (const char* shots = std::getenv("CREASELY_SHOTS_DIR")) {
-      std::filesystem::copy_file(png, std::filesystem::path(shots) / (name + ".png"),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
+    Image image = gltest::ShootGame(prefix_, png, arguments.str()).image;
+    if (!image.empty()) gltest::KeepShot("CREASELY_SHOTS_DIR", png, name);
     return image;
   }
 
@@ -128,8 +95,8 @@ TEST_F(ShopScreenshot, ScreenInEachThemeShowsItsPicture) {
     std::map<std::string, int> saved{{"CurrentThemesIndex", theme}};
     for (int i = 0; i < 6; ++i) saved["Themes" + std::to_string(i) + "Status"] = i == theme ? 2 : 1;
     const Image shot = Shoot("screen_theme" + std::to_string(theme), saved, kPlaying);
-    const Image picture =
-        LoadPng(std::string(CREASELY_SOURCE_DIR) + "/content/themes/theme" + std::to_string(theme) + ".png");
+    const Image picture = gltest::LoadPng(std::string(CREASELY_SOURCE_DIR) + "/content/themes/theme" +
+                                          std::to_string(theme) + ".png");
     ASSERT_FALSE(shot.empty());
     ASSERT_FALSE(picture.empty());
     // The picture fills the screen behind everything: probe the left edge between the
