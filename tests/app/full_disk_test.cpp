@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/game_process.h"
 #include "engine/log.h"
 #include "platform/sqlite/sqlite_preferences.h"
 
@@ -25,23 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kGame = std::string(CREASELY_BINARY_DIR) + "/creasely";
-
-struct GameRun {
-  int status = -1;
-  std::string output;
-};
+using game_test::GameRun;
 
 GameRun RunGame(const fs::path& data) {
-  GameRun run;
-  FILE* pipe = ::popen(
-      ("'" + kGame + "' --headless --frames 240 --data-dir '" + data.string() + "' 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return game_test::RunHeadlessGame("--frames 240 --data-dir '" + data.string() + "'");
 }
 
 std::string ReadAll(const fs::path& path) {

@@ -4,30 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/game_process.h"
+
 namespace {
 
-const std::string kGame = std::string(CREASELY_BINARY_DIR) + "/creasely";
 const std::string kLevel = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/levels/lv1.json";
 
-struct GameRun {
-  int status = -1;
-  std::string output;
-};
-
-GameRun RunGame(const std::string& arguments) {
-  GameRun run;
-  FILE* pipe = ::popen(("'" + kGame + "' --headless " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using game_test::GameRun;
+using game_test::RunHeadlessGame;
 
 TEST(HeadlessRun, PlaysTheGivenLevelWithTheGivenDataFolder) {
   const std::filesystem::path data =
@@ -41,8 +28,8 @@ TEST(HeadlessRun, PlaysTheGivenLevelWithTheGivenDataFolder) {
                      {"the flap pressed", "--press 1,0@5", "level passed"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const GameRun run =
-        RunGame("--level '" + kLevel + "' --data-dir '" + data.string() + "' --frames 90 " + c.presses);
+    const GameRun run = RunHeadlessGame("--level '" + kLevel + "' --data-dir '" + data.string() +
+                                        "' --frames 90 " + c.presses);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
   }
@@ -51,7 +38,7 @@ TEST(HeadlessRun, PlaysTheGivenLevelWithTheGivenDataFolder) {
 }
 
 TEST(HeadlessRun, ALevelThatCannotBeOpenedFailsTheRun) {
-  const GameRun missing = RunGame("--level /no/such/level.json --frames 2");
+  const GameRun missing = RunHeadlessGame("--level /no/such/level.json --frames 2");
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.output.find("level.json"), std::string::npos) << missing.output;
   // It says what it does: it stops, and shows nothing instead.
@@ -59,7 +46,7 @@ TEST(HeadlessRun, ALevelThatCannotBeOpenedFailsTheRun) {
       << missing.output;
   EXPECT_EQ(missing.output.find("sample sheet"), std::string::npos) << missing.output;
   const GameRun malformed =
-      RunGame("--level '" + std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/bad/malformed.json'");
+      RunHeadlessGame("--level '" + std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/bad/malformed.json'");
   EXPECT_NE(malformed.status, 0);
 }
 

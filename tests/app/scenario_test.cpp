@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/game_fixture.h"
+#include "app/game_process.h"
 #include "engine/image.h"
 #include "host/store_review.h"
 #include "level/popup_rate.h"
@@ -17,18 +17,6 @@
 #include "shop/new_music_panel.h"
 
 namespace {
-
-std::string RunGame(const std::string& arguments) {
-  std::string output;
-  const std::string command =
-      "'" + std::string(CREASELY_BINARY_DIR) + "/creasely' --headless " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  ::pclose(pipe);
-  return output;
-}
 
 TEST(Scenario, AFreshInstallPlaysEightLevelsRatesAtSixAndResumesOnNine) {
   const std::filesystem::path data =
@@ -76,8 +64,10 @@ TEST(Scenario, AFreshInstallPlaysEightLevelsRatesAtSixAndResumesOnNine) {
     EXPECT_EQ(game.opener.opened().size(), 1u);
   }
   // A new process on the same data folder starts where the player left.
-  const std::string output = RunGame("--data-dir '" + data.string() + "' --frames 60");
-  EXPECT_NE(output.find("level 9 in play"), std::string::npos) << output;
+  const game_test::GameRun resumed =
+      game_test::RunHeadlessGame("--data-dir '" + data.string() + "' --frames 60");
+  EXPECT_EQ(resumed.status, 0) << resumed.output;
+  EXPECT_NE(resumed.output.find("level 9 in play"), std::string::npos) << resumed.output;
   std::filesystem::remove_all(data);
 }
 
