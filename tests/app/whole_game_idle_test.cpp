@@ -6,6 +6,7 @@
 // sleep between their steps.
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "app/game_fixture.h"
@@ -98,61 +99,70 @@ TEST_F(WholeGameIdle, APressAndATweenWakeIt) {
   ASSERT_GE(game.RunUntil([&] { return world.IsIdle(); }, 60), 0) << "at rest after the tween";
 }
 
-TEST_F(WholeGameIdle, WithMusicTheBarsStepAtABoundedRateAndTheLoopSleepsBetween) {
-  prefs.SetInt("MusicEnable", 1);
-  game_test::Game game(prefs);
-  ASSERT_TRUE(game.RunUntilPlaying());
-  eng::World& world = game.world();
-  const SpectrumIndicator* spectrum = world.FindObjectOfType<SpectrumIndicator>();
-  ASSERT_NE(spectrum, nullptr);
-  // Let the services' first loads end, so that only the music is left.
-  ASSERT_GE(
-      game.RunUntil([&] { return world.SecondsUntilDue() == std::numeric_limits<double>::infinity(); }, 1200),
-      0);
+// The game in play with music on; each frame is stepped after an audio callback's pull, as the
+// desktop's audio device pulls.
+class WholeGameWithMusic : public WholeGameIdle {
+ protected:
+  void SetUp() override {
+    prefs.SetInt("MusicEnable", 1);
+    game.emplace(prefs);
+    ASSERT_TRUE(game->RunUntilPlaying());
+    spectrum = game->world().FindObjectOfType<SpectrumIndicator>();
+    ASSERT_NE(spectrum, nullptr);
+  }
+  void StepWithAudio() {
+    eng::DefaultMixer().Mix(out.data(), 800);
+    game->platform().StepFrame();
+  }
+  // Steps `frames` frames; wherever the loop may sleep, it sleeps no longer than a step of the
+  // bars at `stepsPerSecond`.
+  void ExpectSleepsWithinAStep(int frames, double stepsPerSecond) {
+    for (int f = 0; f < frames; ++f) {
+      StepWithAudio();
+      if (game->world().IsIdle())
+        EXPECT_LE(game->platform().driver().IdleWait(), 1.0 / stepsPerSecond + 1e-9);
+    }
+  }
 
-  // An audio callback pulls every frame, as the desktop's does.
-  std::vector<float> out(2 * 800);
+  std::optional<game_test::Game> game;
+  const SpectrumIndicator* spectrum = nullptr;
+  std::vector<float> out = std::vector<float>(2 * 800);
+};
+
+TEST_F(WholeGameWithMusic, TheBarsStepAtABoundedRateAndTheLoopSleepsBetween) {
+  eng::World& world = game->world();
+  // Let the services' first loads end, so that only the music is left.
+  ASSERT_GE(game->RunUntil([&] { return world.SecondsUntilDue() == std::numeric_limits<double>::infinity(); },
+                           1200),
+            0);
+
   int idleFrames = 0;
-  int sleeps = 0;
-  const uint64_t drawn = game.platform().framesPresented();
+  const uint64_t drawn = game->platform().framesPresented();
   constexpr int kFrames = 120;  // two seconds
   for (int f = 0; f < kFrames; ++f) {
-    eng::DefaultMixer().Mix(out.data(), 800);
-    game.platform().StepFrame();
+    StepWithAudio();
     if (world.IsIdle()) {
       ++idleFrames;
-      const double wait = game.platform().driver().IdleWait();
+      const double wait = game->platform().driver().IdleWait();
       EXPECT_GT(wait, 0.0);
       EXPECT_LE(wait, 1.0 / spectrum->StepsPerSecond() + 1e-9);
-      ++sleeps;
     }
   }
   EXPECT_GT(spectrum->BarScale(0), SpectrumIndicator::REST_SCALE) << "the bars follow the music";
   const double steps = kFrames / 60.0 * SpectrumIndicator::STEPS_PER_SECOND;
-  EXPECT_LE(game.platform().framesPresented() - drawn, static_cast<uint64_t>(steps) + 2)
+  EXPECT_LE(game->platform().framesPresented() - drawn, static_cast<uint64_t>(steps) + 2)
       << "drawn once a step at most";
   EXPECT_GE(idleFrames, kFrames / 3) << "the loop may sleep between the bars' steps";
-  EXPECT_GT(sleeps, 0);
 }
 
 // Left alone with music on, the bars step at the calm rate, still from what the mixer hands
 // out; a key brings the full rate back at once.
-TEST_F(WholeGameIdle, WithoutInputTheBarsStepCalmlyAndStillFollowTheMixer) {
-  prefs.SetInt("MusicEnable", 1);
-  game_test::Game game(prefs);
-  ASSERT_TRUE(game.RunUntilPlaying());
-  eng::World& world = game.world();
-  const SpectrumIndicator* spectrum = world.FindObjectOfType<SpectrumIndicator>();
-  ASSERT_NE(spectrum, nullptr);
-  std::vector<float> out(2 * 800);
-  // Frames of 1/60 s with an audio callback's pull each; how many were drawn.
+TEST_F(WholeGameWithMusic, WithoutInputTheBarsStepCalmlyAndStillFollowTheMixer) {
+  // Frames of 1/60 s; how many were drawn.
   auto play = [&](double seconds) {
-    const uint64_t before = game.platform().framesPresented();
-    for (int f = 0; f < static_cast<int>(seconds * 60.0 + 0.5); ++f) {
-      eng::DefaultMixer().Mix(out.data(), 800);
-      game.platform().StepFrame();
-    }
-    return static_cast<double>(game.platform().framesPresented() - before);
+    const uint64_t before = game->platform().framesPresented();
+    for (int f = 0; f < static_cast<int>(seconds * 60.0 + 0.5); ++f) StepWithAudio();
+    return static_cast<double>(game->platform().framesPresented() - before);
   };
   play(SpectrumIndicator::CALM_AFTER_SECONDS + 1.0);
   EXPECT_EQ(spectrum->StepsPerSecond(), SpectrumIndicator::CALM_STEPS_PER_SECOND);
@@ -162,22 +172,10 @@ TEST_F(WholeGameIdle, WithoutInputTheBarsStepCalmlyAndStillFollowTheMixer) {
   EXPECT_GE(calmFrames, 2.0) << "the bars still move with the music";
   EXPECT_GT(spectrum->BarScale(0), SpectrumIndicator::REST_SCALE) << "the bars still show the music";
   // The world sleeps up to a calm step between them, never longer.
-  for (int f = 0; f < 30; ++f) {
-    eng::DefaultMixer().Mix(out.data(), 800);
-    game.platform().StepFrame();
-    if (world.IsIdle()) {
-      EXPECT_LE(game.platform().driver().IdleWait(), 1.0 / SpectrumIndicator::CALM_STEPS_PER_SECOND + 1e-9);
-    }
-  }
-  game.Key(eng::Key::Unknown);
+  ExpectSleepsWithinAStep(30, SpectrumIndicator::CALM_STEPS_PER_SECOND);
+  game->Key(eng::Key::Unknown);
   EXPECT_EQ(spectrum->StepsPerSecond(), SpectrumIndicator::STEPS_PER_SECOND);
-  for (int f = 0; f < 30; ++f) {
-    eng::DefaultMixer().Mix(out.data(), 800);
-    game.platform().StepFrame();
-    if (world.IsIdle()) {
-      EXPECT_LE(game.platform().driver().IdleWait(), 1.0 / SpectrumIndicator::STEPS_PER_SECOND + 1e-9);
-    }
-  }
+  ExpectSleepsWithinAStep(30, SpectrumIndicator::STEPS_PER_SECOND);
 }
 
 }  // namespace
