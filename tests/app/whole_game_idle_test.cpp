@@ -114,14 +114,17 @@ class WholeGameWithMusic : public WholeGameIdle {
     eng::DefaultMixer().Mix(out.data(), 800);
     game->platform().StepFrame();
   }
-  // Steps `frames` frames; wherever the loop may sleep, it sleeps no longer than a step of the
-  // bars at `stepsPerSecond`.
+  // Steps `frames` frames: the loop may sleep between the bars' steps (at least a third of the
+  // frames rest), and never longer than a step of the bars at `stepsPerSecond`.
   void ExpectSleepsWithinAStep(int frames, double stepsPerSecond) {
+    int idleFrames = 0;
     for (int f = 0; f < frames; ++f) {
       StepWithAudio();
-      if (game->world().IsIdle())
-        EXPECT_LE(game->platform().driver().IdleWait(), 1.0 / stepsPerSecond + 1e-9);
+      if (!game->world().IsIdle()) continue;
+      ++idleFrames;
+      EXPECT_LE(game->platform().driver().IdleWait(), 1.0 / stepsPerSecond + 1e-9);
     }
+    EXPECT_GE(idleFrames, frames / 3) << "the loop may sleep between the bars' steps";
   }
 
   std::optional<game_test::Game> game;
