@@ -13,6 +13,7 @@ namespace {
 struct EndSequence {
   int framesToNextLevel = -1;
   bool confettiFlew = false;
+  bool pictureShown = false;              // the finished picture is on the screen then
   float pictureOffAfterTwoFrames = 0.0f;  // how far the picture is from its place then
 };
 
@@ -29,6 +30,7 @@ EndSequence WinLevelOne(bool calm) {
   out.confettiFlew = confetti && confetti->IsPlaying();
   // The copy of the picture that flies to its place.
   if (const eng::GameObject* clone = game.manager()->ImageClone()) {
+    out.pictureShown = clone->activeInHierarchy();
     out.pictureOffAfterTwoFrames =
         glm::distance(glm::vec2(clone->transform().position()), LevelFraming::FINISH_POSITION);
   }
@@ -43,6 +45,8 @@ TEST(CalmMotion, NoConfettiThePictureInPlaceAtOnceAndTheSameTiming) {
   ASSERT_GT(full.framesToNextLevel, 3);
   EXPECT_TRUE(full.confettiFlew);
   EXPECT_FALSE(calm.confettiFlew);
+  EXPECT_TRUE(full.pictureShown);
+  EXPECT_TRUE(calm.pictureShown) << "calmer motion sets the picture in place; it does not leave it out";
   EXPECT_GT(full.pictureOffAfterTwoFrames, 0.01f) << "with full motion the picture is still on its way";
   EXPECT_LT(calm.pictureOffAfterTwoFrames, 1e-4f);
   EXPECT_EQ(calm.framesToNextLevel, full.framesToNextLevel) << "every timing is kept";
