@@ -76,29 +76,27 @@ void World::RunStartsAndUpdates() {
   if (structure_ != built) UpdateFrom(resumeAt, count);
 }
 
+Component* World::UpdatableAt(size_t position) const {
+  const ComponentId id = updateOrder_[position];
+  const ComponentSlot& slot = components_[id.index];
+  Component* c = slot.component;
+  if (!c || slot.generation != id.generation || !c->started_ || !c->enabled_ || c->destroyRequested_)
+    return nullptr;
+  if (!c->owner_->activeInHierarchy_ || !IsLive(*c->owner_)) return nullptr;
+  return c;
+}
+
 void World::RebuildUpdaters() {
   updaters_.clear();
   for (size_t i = 0; i < updateOrder_.size(); ++i) {
-    const ComponentId id = updateOrder_[i];
-    const ComponentSlot& slot = components_[id.index];
-    Component* c = slot.component;
-    if (!c || slot.generation != id.generation || !c->started_ || !c->enabled_ || c->destroyRequested_)
-      continue;
-    if (!c->owner_->activeInHierarchy_ || !IsLive(*c->owner_)) continue;
-    updaters_.push_back({c, i});
+    if (Component* c = UpdatableAt(i)) updaters_.push_back({c, i});
   }
   updatersBuiltAt_ = structure_;
 }
 
 void World::UpdateFrom(size_t begin, size_t end) {
   for (size_t i = begin; i < end; ++i) {
-    const ComponentId id = updateOrder_[i];
-    const ComponentSlot& slot = components_[id.index];
-    Component* c = slot.component;
-    if (!c || slot.generation != id.generation || !c->started_ || !c->enabled_ || c->destroyRequested_)
-      continue;
-    if (!c->owner_->activeInHierarchy_ || !IsLive(*c->owner_)) continue;
-    c->Update();
+    if (Component* c = UpdatableAt(i)) c->Update();
   }
 }
 

@@ -282,6 +282,9 @@ class World {
   void RunStartsAndUpdates();
   void RebuildUpdaters();
   void UpdateFrom(size_t begin, size_t end);
+  // The component at `position` in the update order if it is to be updated this frame: alive,
+  // started, enabled, not being destroyed, on an active, live object; else null.
+  Component* UpdatableAt(size_t position) const;
   // Who updates, where, or whether a component lives changed: the updaters list is rebuilt.
   void Restructured() { ++structure_; }
   bool HasStartablePending() const;
