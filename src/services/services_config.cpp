@@ -11,7 +11,7 @@
 
 #include "engine/content_file.h"
 #include "engine/log.h"
-#include "host/json_reader.h"
+#include "host/json_node.h"
 #include "level/json_reader.h"
 
 namespace services {

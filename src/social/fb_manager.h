@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "host/event_stream.h"
-#include "host/json_reader.h"
+#include "host/json_node.h"
 #include "host/social_client.h"
 #include "social/facebook_wrapper.h"
 

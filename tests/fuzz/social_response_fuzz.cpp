@@ -8,7 +8,7 @@
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
 #include "fuzz_check.h"
-#include "host/json_reader.h"
+#include "host/json_node.h"
 #include "host/social_client.h"
 #include "services/memory_social_client.h"
 #include "social/fb_manager.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/log.h"
-#include "host/json_reader.h"
+#include "host/json_node.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // host::JsonNode over nlohmann-json. The text is bounded (size, then nesting depth by a linear
 // scan that skips strings) before nlohmann's parser sees it, and parsed without exceptions.
-#include "host/json_reader.h"
+#include "host/json_node.h"
 
 #include <nlohmann/json.hpp>
 
