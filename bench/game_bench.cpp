@@ -17,9 +17,9 @@
 #include "fold/game_controller.h"
 #include "level/game_manager.h"
 #include "platform/headless/headless_platform.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
+#include "services/switchable_reachability.h"
 
 #ifdef CREASELY_HAVE_DESKTOP
 #include "platform/desktop/offscreen_gl_context.h"
@@ -35,7 +35,7 @@ const std::string kContent = CREASELY_SOURCE_DIR "/content";
 struct Game {
   eng::World world;
   eng::MemoryPreferences preferences;
-  services::FixedReachability reachability;
+  services::SwitchableReachability reachability;
   services::RecordingUrlOpener opener;
   services::RecordingHaptics haptics;
   std::unique_ptr<app::ComposedGame> composed;

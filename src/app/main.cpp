@@ -21,9 +21,9 @@
 #include "platform/headless/data_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sqlite/sqlite_preferences.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
+#include "services/switchable_reachability.h"
 
 #ifdef CREASELY_HAVE_DESKTOP
 #include "engine/audio_mixer.h"
@@ -69,7 +69,7 @@ app::GameComposition Composition(eng::World& world, eng::Preferences& preference
 // What a scripted run (headless, screenshot) hands the game for the host's services: always
 // online, addresses recorded rather than opened, no motor.
 struct ScriptedHost {
-  services::FixedReachability reachability;
+  services::SwitchableReachability reachability;
   services::RecordingUrlOpener opener;
   services::RecordingHaptics haptics;
   app::HostServices services() { return {&reachability, &opener, &haptics}; }

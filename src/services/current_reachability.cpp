@@ -1,5 +1,5 @@
 #include "host/reachability.h"
-#include "services/fixed_reachability.h"
+#include "services/switchable_reachability.h"
 
 namespace host {
 namespace {
@@ -7,7 +7,7 @@ Reachability* g_reachability = nullptr;
 }
 
 Reachability& CurrentReachability() {
-  static services::FixedReachability fallback;
+  static services::SwitchableReachability fallback;
   return g_reachability ? *g_reachability : fallback;
 }
 

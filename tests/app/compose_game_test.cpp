@@ -14,9 +14,9 @@
 #include "host/open_url.h"
 #include "host/reachability.h"
 #include "platform/headless/headless_platform.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
+#include "services/switchable_reachability.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const char* const kFixtures = CREASELY_SOURCE_DIR "/tests/fixtures";
 struct ComposeGameTest : ::testing::Test {
   eng::World world;
   eng::MemoryPreferences preferences;
-  services::FixedReachability reachability;
+  services::SwitchableReachability reachability;
   services::RecordingUrlOpener opener;
   services::RecordingHaptics haptics;
   app::GameComposition Composition() {

@@ -24,9 +24,9 @@
 #include "fold/part.h"
 #include "level/game_manager.h"
 #include "platform/headless/headless_platform.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
+#include "services/switchable_reachability.h"
 
 namespace game_test {
 
@@ -132,7 +132,7 @@ class Game {
   // still open is dismissed first (runs that are not about them leave them to this).
   ::testing::AssertionResult PlaySolution();
 
-  services::FixedReachability reachability;
+  services::SwitchableReachability reachability;
   services::RecordingUrlOpener opener;
   services::RecordingHaptics haptics;
 

@@ -13,9 +13,9 @@
 #include "fold/game_controller.h"
 #include "fold/part.h"
 #include "platform/headless/headless_platform.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
+#include "services/switchable_reachability.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int ShippedLevelCount() {
 struct Game {
   eng::World world;
   eng::MemoryPreferences preferences;
-  services::FixedReachability reachability;
+  services::SwitchableReachability reachability;
   services::RecordingUrlOpener opener;
   services::RecordingHaptics haptics;
   std::unique_ptr<app::ComposedGame> game;

@@ -26,9 +26,9 @@
 #include "app/compose_game.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
+#include "services/switchable_reachability.h"
 
 class GameController;
 class GameManager;
@@ -99,7 +99,7 @@ class GamePlayer {
 
   eng::World world_;
   eng::HeadlessPlatform platform_;
-  services::FixedReachability reachability_;
+  services::SwitchableReachability reachability_;
   services::RecordingUrlOpener opener_;
   services::RecordingHaptics haptics_;
   std::unique_ptr<app::ComposedGame> game_;

@@ -29,8 +29,8 @@
 #include "host/reachability.h"
 #include "level/game_manager.h"
 #include "level/progress_bar_manager.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_haptics.h"
+#include "services/switchable_reachability.h"
 #include "settings/haptic_manager.h"
 #include "settings/sound_manager.h"
 
@@ -170,7 +170,7 @@ class LevelFlow : public testing::Test {
 
   eng::MemoryPreferences prefs;
   services::RecordingHaptics haptics;
-  services::FixedReachability reachability;
+  services::SwitchableReachability reachability;
   eng::World world;
   GameManager* manager = nullptr;
   int lastTemplate = 0;  // what the scene tells the level manager of its templates

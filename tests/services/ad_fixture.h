@@ -23,9 +23,9 @@
 #include "sdk/services/ad_manager.h"
 #include "sdk/services/max_mediation_controller.h"
 #include "services/ad_overlay.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_attribution.h"
 #include "services/simulated_ad_network.h"
+#include "services/switchable_reachability.h"
 #include "settings/popup_warning.h"
 #include "settings/ui_manager.h"
 
@@ -104,7 +104,7 @@ class AdWorld {
   eng::MemoryPreferences prefs;
   services::SimulatedAdNetwork network;
   services::RecordingAttribution attribution;
-  services::FixedReachability reachability;
+  services::SwitchableReachability reachability;
   std::vector<AnalyticCall> analytics;
   PopupWarning* popup = nullptr;
   eng::Text* popupText = nullptr;

@@ -14,9 +14,9 @@
 #include "level/level_builder.h"
 #include "level/level_framing.h"
 #include "platform/headless/headless_platform.h"
-#include "services/fixed_reachability.h"
 #include "services/recording_haptics.h"
 #include "services/recording_url_opener.h"
+#include "services/switchable_reachability.h"
 
 namespace level_tools {
 
@@ -32,7 +32,7 @@ struct GameFraming::Game {
   eng::HeadlessPlatform platform{world};
   eng::MemoryPreferences store;
   // Stand-ins for the host's services: nothing reaches outside while levels are framed.
-  services::FixedReachability reachability;
+  services::SwitchableReachability reachability;
   services::RecordingUrlOpener opener;
   services::RecordingHaptics haptics;
   std::unique_ptr<app::ComposedGame> composed;  // reset before the world goes

@@ -6,7 +6,7 @@
 
 namespace services {
 
-class FixedReachability : public host::Reachability {
+class SwitchableReachability : public host::Reachability {
  public:
   bool IsInternetReachable() const override { return reachable_; }
   void SetReachable(bool reachable) { reachable_ = reachable; }
