@@ -55,5 +55,5 @@ void GameManager::Start() {
 void GameManager::Update() {
   TakeWin();
   if (world().input().GetKeyDown(eng::Key::Space)) NextLevel();
-  ShowConnectivity();
+  UpdateNoInternetPopup();
 }

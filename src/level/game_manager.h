@@ -137,7 +137,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
   // The frame step's parts: the win (once per level) starts the end-of-level sequence; the
   // no-internet popup follows the host's reachability.
   void TakeWin();
-  void ShowConnectivity();
+  void UpdateNoInternetPopup();
   void SpawnLevel(int index);
   // The level in play becomes an instance of `levelTemplate` (null: none), framed.
   void BuildLevel(eng::GameObject* levelTemplate);

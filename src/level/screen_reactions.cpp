@@ -8,7 +8,7 @@
 #include "shop/new_themes_panel.h"
 #include "shop/offer_levels.h"
 
-void GameManager::ShowConnectivity() {
+void GameManager::UpdateNoInternetPopup() {
   if (eng::GameObject* popup = popupNoInternet.get()) {
     const bool reachable = host::CurrentReachability().IsInternetReachable();
     if (reachable) {
