@@ -200,7 +200,7 @@ void LevelFraming::Update() {
   }
   Place(now + (_target - now) * EASE_PER_FRAME, _anchor + (anchor - _anchor) * EASE_PER_FRAME);
   _settled = false;
-  world().NoteChange();  // the next frame eases on
+  world().NoteStateChange();  // the next frame eases on
 }
 
 eng::Rect LevelFraming::FreeScreenRect(bool finished) const {
