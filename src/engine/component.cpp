@@ -20,7 +20,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   World& w = world();
-  w.NoteChange();
+  w.NoteStructureChange();
   if (enabled) {
     if (owner_->activeInHierarchy()) w.WakeIfActive(*this);
   } else {

@@ -16,14 +16,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   world_->RegisterComponent(c);
   components_.push_back(std::move(component));
-  world_->NoteChange();
+  world_->NoteStructureChange();
   world_->ComponentAttached(c);
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  world_->NoteChange();
+  world_->NoteStructureChange();
   const bool inHierarchy = active && (!parent_ || parent_->activeInHierarchy_);
   if (inHierarchy == activeInHierarchy_) return;
   if (inHierarchy) {
@@ -38,7 +38,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) return;  // would make a cycle
   }
-  world_->NoteChange();
+  world_->NoteStructureChange();
   const glm::vec3 worldPos = transform_.position();
   const glm::quat worldRot = transform_.rotation();
   const glm::vec3 worldScale = transform_.lossyScale();

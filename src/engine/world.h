@@ -216,8 +216,10 @@ class World {
   // True while a live, enabled component on an active object has not run Start yet: what it
   // draws is not set up until the next frame's starts (a scene just activated, a level built).
   bool HasUnstartedComponents() const { return HasStartablePending(); }
-  // Something changed outside the frame (the tree, a component's state): the next frame is busy.
-  void NoteChange() {
+  // Which objects and components are live, active or enabled, or where they stand in the tree,
+  // changed: the updaters list is rebuilt and the next frame is busy. A component whose own
+  // state changed calls NoteStateChange instead.
+  void NoteStructureChange() {
     ++changes_;
     ++structure_;
   }
@@ -333,7 +335,7 @@ class World {
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   bool lastFrameBusy_ = true;
-  uint64_t changes_ = 0;      // tree and component changes, counted by NoteChange
+  uint64_t changes_ = 0;      // tree and component changes, counted by NoteStructureChange
   uint64_t changesSeen_ = 0;  // changes_ at the end of the last frame
   bool busyThisFrame_ = false;
 

@@ -20,7 +20,7 @@ GameObject& World::NewObject(std::string name, GameObject* parent, int scene) {
     o.activeInHierarchy_ = parent->activeInHierarchy_;
   }
   ++liveObjects_;
-  NoteChange();
+  NoteStructureChange();
   return o;
 }
 
@@ -103,7 +103,7 @@ void World::Destroy(GameObject& object) {
     for (GameObject* child : o->children_) stack.push_back(child);
   }
   pendingDestroy_.push_back(object.id_);
-  NoteChange();
+  NoteStructureChange();
 }
 
 void World::Destroy(Component& component) {
@@ -111,7 +111,7 @@ void World::Destroy(Component& component) {
   component.destroyRequested_ = true;
   routines_.KillOwnedBy(component.id_);
   pendingComponentDestroy_.push_back(component.id_);
-  NoteChange();
+  NoteStructureChange();
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
