@@ -4,14 +4,12 @@
 // CREASELY_KEEP_SCREENSHOTS=DIR the shots are kept there (scripts/game-screenshots.sh writes
 // docs/screenshots this way).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -86,20 +84,12 @@ int CountUnlike(const Image& image, glm::ivec2 min, glm::ivec2 max, glm::ivec3 c
   return n;
 }
 
-class GameScreens : public ::testing::Test {
+class GameScreens : public gltest::GameShotTest<::testing::Test> {
  protected:
   void SetUp() override {
-    const std::optional<std::string> prefix = gltest::WindowedChildPrefix();
-    if (!prefix) GTEST_SKIP() << gltest::kNoXServer;
-    prefix_ = *prefix;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("creasely_game_screens_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    GameShotTest::SetUp();
+    if (IsSkipped()) return;
     shots_ = ReadShots();
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   Image Shoot(const std::string& name) {
@@ -137,8 +127,6 @@ class GameScreens : public ::testing::Test {
     return std::move(taken.image);
   }
 
-  std::string prefix_;
-  std::filesystem::path dir_;
   std::map<std::string, Shot> shots_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,32 @@ inline GameShot ShootGame(const std::string& prefix, const std::string& png, con
   if (shot.image.empty()) ADD_FAILURE() << "no screenshot at " << png << "\n" << shot.output;
   return shot;
 }
+
+// A fixture whose cases shoot the game: skipped where there is no X server; each case has a
+// folder of its own for its shots, logs and data, removed when the case ends.
+template <class Base = ::testing::Test>
+class GameShotTest : public Base {
+ protected:
+  void SetUp() override {
+    const std::optional<std::string> prefix = WindowedChildPrefix();
+    if (!prefix) GTEST_SKIP() << kNoXServer;
+    prefix_ = *prefix;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ =
+        std::filesystem::temp_directory_path() / ("creasely_shot_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::string prefix_;  // what the game's command line starts with (WindowedChildPrefix)
+  std::filesystem::path dir_;
+};
 
 // Keeps a copy of the shot as <dir>/<name>.png when the environment variable names a folder.
 inline void KeepShot(const char* environmentVariable, const std::string& png, const std::string& name) {

@@ -5,12 +5,9 @@
 // its heading stands. With
 // CREASELY_KEEP_SCREENSHOTS=DIR the shots are kept there as <code>_<screen>.png.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -47,20 +44,8 @@ const Screen kScreens[] = {
     {"settings", 1, 45, "--tap 40,506.7@40", 80, 115},  // the settings popup's title
 };
 
-class LanguageScreens : public ::testing::TestWithParam<int> {
+class LanguageScreens : public gltest::GameShotTest<::testing::TestWithParam<int>> {
  protected:
-  void SetUp() override {
-    const std::optional<std::string> prefix = gltest::WindowedChildPrefix();
-    if (!prefix) GTEST_SKIP() << gltest::kNoXServer;
-    prefix_ = *prefix;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("creasely_language_screens_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
   Image Shoot(const LanguageInfo& language, const Screen& screen) {
     const std::string name = std::string(language.code) + "_" + screen.name;
     const std::filesystem::path data = dir_ / name;
@@ -79,9 +64,6 @@ class LanguageScreens : public ::testing::TestWithParam<int> {
     if (!taken.image.empty()) gltest::KeepShot("CREASELY_KEEP_SCREENSHOTS", png, name);
     return std::move(taken.image);
   }
-
-  std::string prefix_;
-  std::filesystem::path dir_;
 };
 
 // Dark pixels (glyphs in the ink colour) in a band across the middle of the window.

@@ -1,12 +1,10 @@
 // The game's real window under Xvfb: `creasely --screenshot` runs as a child process and the
 // PNG it writes is checked at chosen places against the colours the scene should show there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,21 +31,8 @@ const glm::ivec3 kFlapBack{0xf2, 0x99, 0x33};
 const glm::ivec3 kFlapFront{0x4d, 0xbf, 0x66};
 const glm::ivec3 kFlapShaded = glm::ivec3(glm::vec3(kFlapBack) * 0.85f + 0.5f);
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public gltest::GameShotTest<::testing::Test> {
  protected:
-  void SetUp() override {
-    const std::optional<std::string> prefix = gltest::WindowedChildPrefix();
-    if (!prefix) GTEST_SKIP() << gltest::kNoXServer;
-    prefix_ = *prefix;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("creasely_screenshot_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
   // Runs the game for `frames` frames with the extra arguments and loads what it wrote.
   Image Shoot(const std::string& name, const std::string& arguments, int frames) {
     const std::string png = (dir_ / (name + ".png")).string();
@@ -61,9 +46,6 @@ class ScreenshotTest : public ::testing::Test {
     EXPECT_EQ(image.height, kWindowHeight);
     return image;
   }
-
-  std::string prefix_;
-  std::filesystem::path dir_;
 };
 
 struct Expected {

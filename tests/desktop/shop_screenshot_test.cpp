@@ -4,13 +4,10 @@
 // shop button opens the dialog on the tracks, a press on its tab shows the themes.
 // With CREASELY_SHOTS_DIR set the pictures are also copied there (docs/shop/ holds them).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -43,21 +40,8 @@ glm::ivec3 AtCanvas(const Image& image, glm::vec2 canvas) {
                   kH - 1 - static_cast<int>(canvas.y * kCanvasScale));
 }
 
-class ShopScreenshot : public ::testing::Test {
+class ShopScreenshot : public gltest::GameShotTest<::testing::Test> {
  protected:
-  void SetUp() override {
-    const std::optional<std::string> prefix = gltest::WindowedChildPrefix();
-    if (!prefix) GTEST_SKIP() << gltest::kNoXServer;
-    prefix_ = *prefix;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("creasely_shop_shot_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
   // Runs the game on a store holding `saved`, pressing at the canvas points at their frames.
   Image Shoot(const std::string& name, const std::map<std::string, int>& saved, int frames,
               const std::vector<std::pair<glm::vec2, int>>& presses = {}) {
@@ -79,9 +63,6 @@ class ShopScreenshot : public ::testing::Test {
     if (!image.empty()) gltest::KeepShot("CREASELY_SHOTS_DIR", png, name);
     return image;
   }
-
-  std::string prefix_;
-  std::filesystem::path dir_;
 };
 
 // Canvas points of the shop's controls (shop_ui.cpp), on the 1080 x 1920 canvas.
