@@ -19,6 +19,7 @@
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
 #include "engine/world.h"
+#include "game/mono_wav.h"
 
 namespace {
 
@@ -27,22 +28,7 @@ namespace fs = std::filesystem;
 // A mono 16-bit WAV whose samples rise by one step per frame from `level`: the mix tells which
 // track plays and how far into it.
 void WriteRamp(const fs::path& path, int16_t level, int frames = 48000) {
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + 2 * static_cast<uint32_t>(frames));
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(48000);
-  u32(96000);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(2 * static_cast<uint32_t>(frames));
-  for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(level + i));
+  WriteMonoWav(path, frames, [level](int i) { return static_cast<int16_t>(level + i); });
 }
 
 constexpr int16_t kTrackLevel[] = {1000, 5000, 9000, 13000};

@@ -22,6 +22,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/mono_wav.h"
 #include "settings/music_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/new_music_panel.h"
@@ -44,22 +45,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Track i's file holds one sample value, (i + 1) * 1000 of 32768.
 inline void WriteLevelWav(const fs::path& path, int16_t level, int frames = 9600) {
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + 2 * static_cast<uint32_t>(frames));
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(48000);
-  u32(96000);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(2 * static_cast<uint32_t>(frames));
-  for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(level));
+  WriteMonoWav(path, frames, [level](int) { return level; });
 }
 
 class ShopFixture : public testing::Test {
