@@ -1,6 +1,7 @@
 #include "app/game_fixture.h"
 
 #include "../../tools/lib/touch_solution.h"
+#include "app/exposed_point.h"
 #include "level/level_file.h"
 #include "level/level_resources.h"
 #include "settings/popup_warning.h"
@@ -10,26 +11,7 @@
 namespace game_test {
 
 std::optional<glm::vec2> Game::ExposedPoint(const Part& part) const {
-  const auto* area = part.gameObject().GetComponent<eng::PolygonHitArea>();
-  const auto* rend = part.gameObject().GetComponent<eng::SpriteRenderer>();
-  const eng::Bounds box = area->WorldBounds();
-  constexpr int kSteps = 24;
-  for (int i = 1; i < kSteps; ++i) {
-    for (int j = 1; j < kSteps; ++j) {
-      const glm::vec2 p{box.min.x + (box.max.x - box.min.x) * static_cast<float>(i) / kSteps,
-                        box.min.y + (box.max.y - box.min.y) * static_cast<float>(j) / kSteps};
-      if (!area->ContainsWorldPoint(p) || world_.ui().IsPointerOverUI(world_.camera().WorldToScreen(p)))
-        continue;
-      bool covered = false;
-      for (const eng::PolygonHitArea* other : world_.FindObjectsOfType<eng::PolygonHitArea>()) {
-        if (other == area || !other->ContainsWorldPoint(p)) continue;
-        const auto* otherRend = other->gameObject().GetComponent<eng::SpriteRenderer>();
-        covered = covered || !(otherRend->sortKey() < rend->sortKey());
-      }
-      if (!covered) return p;
-    }
-  }
-  return std::nullopt;
+  return game_test::ExposedPoint(world_, part);
 }
 
 std::string Game::TapPart(const Part& part) {

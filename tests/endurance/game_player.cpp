@@ -7,6 +7,7 @@
 
 #include "../../tools/lib/level_model.h"
 #include "../../tools/lib/level_solver.h"
+#include "app/exposed_point.h"
 #include "editor/editor_screen.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
@@ -98,28 +99,7 @@ const GamePlayer::Solution* GamePlayer::SolutionFor(int templateNumber) {
 }
 
 std::optional<glm::vec2> GamePlayer::ExposedPoint(const Part& part) const {
-  const auto* area = part.gameObject().GetComponent<eng::PolygonHitArea>();
-  const auto* rend = part.gameObject().GetComponent<eng::SpriteRenderer>();
-  if (!area || !rend) return std::nullopt;
-  const eng::Bounds box = area->WorldBounds();
-  constexpr int kSteps = 24;
-  const std::vector<eng::PolygonHitArea*> areas = world_.FindObjectsOfType<eng::PolygonHitArea>();
-  for (int i = 1; i < kSteps; ++i) {
-    for (int j = 1; j < kSteps; ++j) {
-      const glm::vec2 p{box.min.x + (box.max.x - box.min.x) * static_cast<float>(i) / kSteps,
-                        box.min.y + (box.max.y - box.min.y) * static_cast<float>(j) / kSteps};
-      if (!area->ContainsWorldPoint(p) || world_.ui().IsPointerOverUI(world_.camera().WorldToScreen(p)))
-        continue;
-      bool covered = false;
-      for (const eng::PolygonHitArea* other : areas) {
-        if (other == area || !other->ContainsWorldPoint(p)) continue;
-        const auto* otherRend = other->gameObject().GetComponent<eng::SpriteRenderer>();
-        covered = covered || !otherRend || !(otherRend->sortKey() < rend->sortKey());
-      }
-      if (!covered) return p;
-    }
-  }
-  return std::nullopt;
+  return game_test::ExposedPoint(world_, part);
 }
 
 bool GamePlayer::TapPart(const Part& part) {

@@ -11,6 +11,7 @@
 
 #include "../../tools/lib/level_model.h"
 #include "../../tools/lib/level_solver.h"
+#include "app/exposed_point.h"
 #include "engine/game_object.h"
 #include "engine/hit_area.h"
 #include "engine/log.h"
@@ -59,25 +60,7 @@ class LevelPlay {
   // A point where `part` is the part the press dispatch picks: inside its outline and above
   // every other part there.
   std::optional<glm::vec2> ExposedPoint(const Part& part) const {
-    const auto* area = part.gameObject().GetComponent<eng::PolygonHitArea>();
-    const auto* rend = part.gameObject().GetComponent<eng::SpriteRenderer>();
-    const eng::Bounds box = area->WorldBounds();
-    constexpr int kSteps = 24;
-    for (int i = 1; i < kSteps; ++i) {
-      for (int j = 1; j < kSteps; ++j) {
-        const glm::vec2 p{box.min.x + (box.max.x - box.min.x) * static_cast<float>(i) / kSteps,
-                          box.min.y + (box.max.y - box.min.y) * static_cast<float>(j) / kSteps};
-        if (!area->ContainsWorldPoint(p)) continue;
-        bool covered = false;
-        for (const eng::PolygonHitArea* other : world_.FindObjectsOfType<eng::PolygonHitArea>()) {
-          if (other == area || !other->ContainsWorldPoint(p)) continue;
-          const auto* otherRend = other->gameObject().GetComponent<eng::SpriteRenderer>();
-          covered = covered || !(otherRend->sortKey() < rend->sortKey());
-        }
-        if (!covered) return p;
-      }
-    }
-    return std::nullopt;
+    return game_test::ExposedPoint(world_, part);
   }
 
   // Taps the part, then runs frames until the operation it started has ended (the gate is open
