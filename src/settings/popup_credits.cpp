@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "locale/language.h"
 #include "settings/credits_list.h"
 
 namespace {
@@ -28,6 +29,29 @@ std::string ReadableLicence(std::string licence) {
   return licence;
 }
 
+// The kind of work in the player's language; a kind the list adds later shows as written.
+std::string KindText(const std::string& kind) {
+  static const struct {
+    const char* kind;
+    TextKey text;
+  } kKinds[] = {
+      {"picture set", TextKey::CreditKindPictures},
+      {"icon set", TextKey::CreditKindIcons},
+      {"font", TextKey::CreditKindFont},
+      {"sound font", TextKey::CreditKindSoundFont},
+      {"library", TextKey::CreditKindLibrary},
+      {"runtime", TextKey::CreditKindRuntime},
+  };
+  for (const auto& k : kKinds) {
+    if (kind == k.kind) return Tr(k.text);
+  }
+  return kind;
+}
+
+std::string ProjectLine(const std::string& name, const std::string& licence) {
+  return FillSlot(TrName(TextKey::CreditsProject, name), 1, licence);
+}
+
 void Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size,
           glm::vec4 color) {
   eng::GameObject& line = ui::Child(panel, name);
@@ -40,30 +64,29 @@ void FillLines(eng::GameObject& panel, const std::string& creditsFile) {
   float y = kFirstRowY;
   if (!read.ok()) {
     eng::LogWarning("credits: " + read.error);
-    Line(panel, "Project", "Creasely is free software under Apache-2.0.", y, 40.0f, ui::kInk);
+    Line(panel, "Project", ProjectLine("Creasely", "Apache-2.0"), y, 40.0f, ui::kInk);
   } else {
     const credits::Entry& project = read.list.project;
-    Line(panel, "Project", project.name + " is free software under " + project.licence + ".", y, 40.0f,
-         ui::kInk);
+    Line(panel, "Project", ProjectLine(project.name, project.licence), y, 40.0f, ui::kInk);
     y -= kRowStep;
-    Line(panel, "Made with", "Made with these works, thanks to their authors:", y, 34.0f, ui::kSoftInk);
+    Line(panel, "Made with", Tr(TextKey::CreditsMadeWith), y, 34.0f, ui::kSoftInk);
     for (const credits::Entry& entry : read.list.components) {
       y -= kRowStep;
-      Line(panel, "Credit " + entry.id, ShortName(entry.name) + " \xC2\xB7 " + entry.kind, y + 18.0f, 34.0f,
-           ui::kInk);
+      Line(panel, "Credit " + entry.id,
+           FillSlot(TrName(TextKey::CreditsEntry, ShortName(entry.name)), 1, KindText(entry.kind)), y + 18.0f,
+           34.0f, ui::kInk);
       Line(panel, "Licence " + entry.id, ReadableLicence(entry.licence), y - 22.0f, 30.0f, ui::kSoftInk);
     }
   }
-  Line(panel, "Where",
-       "Licence texts: share/doc/creasely and\nshare/creasely/credits, or licences/ on the web.",
-       -kPanelSize.y + 150.0f, 30.0f, ui::kSoftInk);
+  Line(panel, "Where", Tr(TextKey::CreditsWhere), -kPanelSize.y + 150.0f, 30.0f, ui::kSoftInk);
 }
 
 }  // namespace
 
 PopupCredits& BuildPopupCredits(eng::GameObject& canvas, const ui::Textures& textures,
                                 const std::string& contentRoot) {
-  eng::GameObject& popup = ui::Popup(canvas, "Popup Credits", textures, kPanelSize, "Credits");
+  eng::GameObject& popup =
+      ui::Popup(canvas, "Popup Credits", textures, kPanelSize, Tr(TextKey::CreditsTitle));
   PopupCredits& credits = popup.AddComponent<PopupCredits>();
   credits.creditsFile = contentRoot + "/credits/credits.json";
   ui::CloseButton(popup, textures).AddListener([&credits] { credits.Close(); });

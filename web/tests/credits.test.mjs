@@ -1,4 +1,4 @@
-// The credits on the web page: the info button opens the game's credits popup, which names the
+// The credits on the web page: the settings popup's Credits button opens the game's credits popup, which names the
 // works of the shipped list, and the licence texts it points at are served under licences/.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -8,15 +8,19 @@ import { SITE } from "./paths.mjs";
 describe("credits", () => {
   const env = useServedSite(SITE);
 
-  test("the info button opens the credits, and every licence text it names is on the site", async () => {
+  test("the settings open the credits, and every licence text it names is on the site", async () => {
     const context = await env.browser.newContext(PHONE);
     try {
       const page = await openGame(context, env.server.url);
       await page.waitForFunction(() => creaselyTest.level() === 1 && creaselyTest.ready(), null, { timeout: 20000 });
       await waitUntilReady(page);
       assert.equal(await page.evaluate(() => creaselyTest.active("Popup Credits")), false, "closed at the start");
+      const gear = await page.evaluate(() => creaselyTest.uiPoint("Settings Button"));
+      assert.ok(gear, "the settings button is on screen");
+      await page.touchscreen.tap(gear.x, gear.y);
+      await page.waitForFunction(() => creaselyTest.active("Popup Settings"), null, { timeout: 5000 });
       const at = await page.evaluate(() => creaselyTest.uiPoint("Credits Button"));
-      assert.ok(at, "the info button is on screen");
+      assert.ok(at, "the settings popup shows the credits button");
       await page.touchscreen.tap(at.x, at.y);
       await page.waitForFunction(() => creaselyTest.active("Popup Credits"), null, { timeout: 5000 });
 
