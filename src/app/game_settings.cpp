@@ -31,8 +31,9 @@ eng::Text& SectionLabel(eng::GameObject& panel, const std::string& name, const s
 }
 
 eng::Button& Choice(eng::GameObject& panel, const GameContent& content, const std::string& name,
-                    const std::string& label, glm::vec2 position, float width = kColumn) {
-  eng::Button& button = ui::PillButton(panel, name, content, "", label, {0.5f, 1.0f}, position,
+                    const std::string& label, glm::vec2 position, float width = kColumn,
+                    const std::string& icon = "") {
+  eng::Button& button = ui::PillButton(panel, name, content, icon, label, {0.5f, 1.0f}, position,
                                        {width, kChoiceHeight}, kChoiceColor, ui::kInk);
   // A long name ("Português (Brasil)") takes two lines rather than a tiny one.
   if (eng::GameObject* text = button.gameObject().FindChild("Label")) {
@@ -93,9 +94,9 @@ void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScre
   const float waysY = sizeY - 120.0f - 170.0f;
   constexpr float kWayWidth = (3.0f * kColumn + kChoiceGap) * 0.5f;  // two across the language grid
   screen.editorButton = &Choice(panel, content, "Editor Button", Tr(TextKey::EditorOpen),
-                                {-(kWayWidth + kChoiceGap) * 0.5f, waysY}, kWayWidth);
+                                {-(kWayWidth + kChoiceGap) * 0.5f, waysY}, kWayWidth, "palette");
   screen.creditsButton = &Choice(panel, content, "Credits Button", Tr(TextKey::CreditsTitle),
-                                 {(kWayWidth + kChoiceGap) * 0.5f, waysY}, kWayWidth);
+                                 {(kWayWidth + kChoiceGap) * 0.5f, waysY}, kWayWidth, "info");
 
   ui::CloseButton(popup, content).AddListener([&settings] { settings.Close(); });
   if (screen.settingsButton) screen.settingsButton->AddListener([&settings] { settings.Open(); });

@@ -623,7 +623,9 @@ void EditorScreen::ShareSaved(int id) {
   }
   _lastLink = levels::MakeLevelLink(level->levelText);
   eng::LogInfo("share link of " + level->name + ": " + _lastLink);
-  Say(FillSlot(TrName(TextKey::EditorLinkOf, std::to_string(id)), 1, _lastLink.substr(0, 60) + "..."));
+  // A link is one long word: the line shows the start of its level part, the log holds it whole.
+  const size_t fragment = std::min(_lastLink.find('#'), _lastLink.size());
+  Say(FillSlot(TrName(TextKey::EditorLinkOf, std::to_string(id)), 1, _lastLink.substr(fragment, 24) + "..."));
 }
 
 void EditorScreen::DeleteSaved(int id) {

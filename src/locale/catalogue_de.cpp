@@ -67,7 +67,7 @@ const std::vector<CatalogueEntry> kCatalogueDe = {
     {TextKey::CreditKindRuntime, "Laufzeitumgebung"},
     {TextKey::EditorOpen, "Level bauen"},
     {TextKey::EditorHowTo,
-     "Zieh quer über das Papier, um eine Klappe zu schneiden; tipp eine Klappe an, damit sie später faltet"},
+     "Zieh übers Papier, um eine Klappe zu schneiden; tipp eine Klappe an, damit sie später faltet"},
     {TextKey::EditorLoading, "Bilder werden geladen …"},
     {TextKey::EditorTapHint,
      "Tipp eine Klappe an, damit sie später faltet; zieh über das Papier, um eine zu schneiden"},

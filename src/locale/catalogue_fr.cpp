@@ -103,7 +103,7 @@ const std::vector<CatalogueEntry> kCatalogueFr = {
     {TextKey::EditorMyLevels, "Mes niveaux"},
     {TextKey::EditorNewer, "Récents"},
     {TextKey::EditorOlder, "Anciens"},
-    {TextKey::EditorPlay, "Jouer"},
+    {TextKey::EditorPlay, "Lancer"},
     {TextKey::EditorEdit, "Modifier"},
     {TextKey::EditorShare, "Partager"},
     {TextKey::EditorDelete, "Suppr."},

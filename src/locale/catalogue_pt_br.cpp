@@ -99,7 +99,7 @@ const std::vector<CatalogueEntry> kCataloguePtBr = {
     {TextKey::EditorMyLevels, "Minhas fases"},
     {TextKey::EditorNewer, "Recentes"},
     {TextKey::EditorOlder, "Antigas"},
-    {TextKey::EditorPlay, "Jogar"},
+    {TextKey::EditorPlay, "Iniciar"},
     {TextKey::EditorEdit, "Editar"},
     {TextKey::EditorShare, "Enviar"},
     {TextKey::EditorDelete, "Apagar"},

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr glm::vec2 kPanelSize{980.0f, 1560.0f};
-constexpr float kFirstRowY = -200.0f;  // below the panel's top, under the title
-constexpr float kRowStep = 100.0f;
+constexpr float kFirstRowY = -210.0f;  // below the panel's top, under the title
+constexpr float kRowStep = 96.0f;
 constexpr float kTextWidth = 860.0f;
 
 // "Simple DirectMedia Layer (SDL2)" reads "Simple DirectMedia Layer" on a phone-wide line.
@@ -52,11 +52,12 @@ std::string ProjectLine(const std::string& name, const std::string& licence) {
   return FillSlot(TrName(TextKey::CreditsProject, name), 1, licence);
 }
 
+// A text of up to `lines` lines centred on `y`; one that takes more than a line wraps.
 void Line(eng::GameObject& panel, const std::string& name, const std::string& text, float y, float size,
-          glm::vec4 color) {
+          glm::vec4 color, int lines = 1) {
   eng::GameObject& line = ui::Child(panel, name);
-  ui::Place(line, {0.5f, 1.0f}, {0.0f, y}, {kTextWidth, size * 1.3f});
-  ui::AddText(line, text, size, color, eng::TextAlign::Left);
+  ui::Place(line, {0.5f, 1.0f}, {0.0f, y}, {kTextWidth, size * 1.3f * static_cast<float>(lines)});
+  ui::AddText(line, text, size, color, eng::TextAlign::Left).wrap = lines > 1;
 }
 
 void FillLines(eng::GameObject& panel, const std::string& creditsFile) {
@@ -64,11 +65,11 @@ void FillLines(eng::GameObject& panel, const std::string& creditsFile) {
   float y = kFirstRowY;
   if (!read.ok()) {
     eng::LogWarning("credits: " + read.error);
-    Line(panel, "Project", ProjectLine("Creasely", "Apache-2.0"), y, 40.0f, ui::kInk);
+    Line(panel, "Project", ProjectLine("Creasely", "Apache-2.0"), y, 40.0f, ui::kInk, 2);
   } else {
     const credits::Entry& project = read.list.project;
-    Line(panel, "Project", ProjectLine(project.name, project.licence), y, 40.0f, ui::kInk);
-    y -= kRowStep;
+    Line(panel, "Project", ProjectLine(project.name, project.licence), y, 40.0f, ui::kInk, 2);
+    y -= kRowStep + 14.0f;  // below the project's second line
     Line(panel, "Made with", Tr(TextKey::CreditsMadeWith), y, 34.0f, ui::kSoftInk);
     for (const credits::Entry& entry : read.list.components) {
       y -= kRowStep;
@@ -78,7 +79,7 @@ void FillLines(eng::GameObject& panel, const std::string& creditsFile) {
       Line(panel, "Licence " + entry.id, ReadableLicence(entry.licence), y - 22.0f, 30.0f, ui::kSoftInk);
     }
   }
-  Line(panel, "Where", Tr(TextKey::CreditsWhere), -kPanelSize.y + 150.0f, 30.0f, ui::kSoftInk);
+  Line(panel, "Where", Tr(TextKey::CreditsWhere), -kPanelSize.y + 90.0f, 30.0f, ui::kSoftInk, 2);
 }
 
 }  // namespace
