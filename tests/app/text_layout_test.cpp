@@ -13,6 +13,7 @@
 #include "editor/my_levels.h"
 #include "engine/font_atlas.h"
 #include "engine/text.h"
+#include "level/daily_puzzle_control.h"
 #include "level/popup_rate.h"
 #include "level/popup_skip_level.h"
 #include "locale/language.h"
@@ -165,6 +166,14 @@ const std::vector<Screen>& Screens() {
          ShopMenu* menu = g.Get<ShopMenu>();
          return menu ? &menu->gameObject() : nullptr;
        }},
+      {"daily button, a long streak",
+       [](Game& g) -> const eng::GameObject* {
+         DailyPuzzleControl* daily = g.Get<DailyPuzzleControl>();
+         eng::Text* label = daily ? daily->streakLabel.get() : nullptr;
+         if (!label) return nullptr;
+         label->text = DailyPuzzleControl::StreakText(365);
+         return &daily->gameObject();
+       }},
       {"credits popup",
        [](Game& g) -> const eng::GameObject* {
          if (eng::Button* settings = ButtonNamed(g, "Settings Button")) g.Tap(*settings);
@@ -199,6 +208,19 @@ void ExpectHeld(const DrawnText& t, int percent) {
   EXPECT_LE(t.ink.max.x, t.box.max.x + 1.0f) << t.object << " \"" << t.text << "\" spills out of its box";
 }
 
+// A store holding the player's language and text size.
+eng::MemoryPreferences PlayersChoice(const LanguageInfo& language, int percent) {
+  eng::MemoryPreferences prefs;
+  prefs.SetString(PlayerOptions::LANGUAGE_KEY, language.code);
+  prefs.SetInt(PlayerOptions::TEXT_SIZE_KEY, percent);
+  return prefs;
+}
+
+void OnAPhone(Game& game) {
+  game.world().camera().screenWidth = 360;
+  game.world().camera().screenHeight = 640;
+}
+
 class TextLayout : public ::testing::TestWithParam<int> {};
 
 TEST_P(TextLayout, EveryTextOfEveryLanguageHoldsItsBoxWithoutOverlap) {
@@ -206,12 +228,9 @@ TEST_P(TextLayout, EveryTextOfEveryLanguageHoldsItsBoxWithoutOverlap) {
   for (const LanguageInfo& language : AllLanguages()) {
     for (const Screen& screen : Screens()) {
       SCOPED_TRACE(std::string(language.code) + ", " + screen.name + ", " + std::to_string(percent) + " %");
-      eng::MemoryPreferences prefs;
-      prefs.SetString(PlayerOptions::LANGUAGE_KEY, language.code);
-      prefs.SetInt(PlayerOptions::TEXT_SIZE_KEY, percent);
+      eng::MemoryPreferences prefs = PlayersChoice(language, percent);
       Game game(prefs, game_test::kContent, [](app::GameComposition& c) { c.startServices = false; });
-      game.world().camera().screenWidth = 360;
-      game.world().camera().screenHeight = 640;
+      OnAPhone(game);
       ASSERT_TRUE(game.RunUntilPlaying());
       ASSERT_EQ(CurrentLanguage(), language.language);
       const eng::GameObject* root = screen.open(game);
@@ -304,12 +323,9 @@ TEST_P(TextLayout, EveryEditorMessageOfEveryLanguageHoldsTheEditorsLines) {
   const int percent = GetParam();
   for (const LanguageInfo& language : AllLanguages()) {
     SCOPED_TRACE(std::string(language.code) + ", " + std::to_string(percent) + " %");
-    eng::MemoryPreferences prefs;
-    prefs.SetString(PlayerOptions::LANGUAGE_KEY, language.code);
-    prefs.SetInt(PlayerOptions::TEXT_SIZE_KEY, percent);
+    eng::MemoryPreferences prefs = PlayersChoice(language, percent);
     Game game(prefs, game_test::kContent, [](app::GameComposition& c) { c.startServices = false; });
-    game.world().camera().screenWidth = 360;
-    game.world().camera().screenHeight = 640;
+    OnAPhone(game);
     ASSERT_TRUE(game.RunUntilPlaying());
     ASSERT_NE(OpenMyLevels(game, true), nullptr);
     editor::EditorScreen* screen = game.Get<editor::EditorScreen>();
