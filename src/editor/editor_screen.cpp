@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/ui_kit.h"
 #include "editor/my_levels.h"
@@ -34,6 +35,8 @@ constexpr glm::vec4 kFlapColour{1.0f, 0.86f, 0.74f, 1.0f};
 constexpr glm::vec4 kEdgeColour{0.36f, 0.37f, 0.45f, 1.0f};
 constexpr int kEditorCanvasOrder = 50;  // above the game screen and its popups
 constexpr const char* kHowTo = "Drag across the paper to cut a flap; tap a flap to fold it later";
+constexpr const char* kChecking = "Checking...";
+constexpr const char* kWaitingForCheck = "Waiting for the check to finish";
 
 // Breaks `text` into lines of at most `width` characters, at spaces.
 std::string Wrap(const std::string& text, size_t width) {
@@ -278,6 +281,7 @@ void EditorScreen::PressedSheet() {
 }
 
 void EditorScreen::Update() {
+  CollectCheck();
   if (_testing) {
     GameManager* manager = gameManager.get();
     if (!manager || !manager->IsSideLevel()) {
@@ -306,6 +310,7 @@ void EditorScreen::Update() {
     Say(kHowTo);
     Show();
   }
+  StartCheck();
   FrameCamera();
   const eng::Input& input = world().input();
   if (_dragging && input.pointerWentUp()) {
@@ -375,8 +380,44 @@ void EditorScreen::NextPicture(int step) {
 
 void EditorScreen::Show() {
   if (!_model) return;
+  StartCheck();
   ShowSheet();
   ShowVerdict();
+}
+
+void EditorScreen::UseVerdictRunner(std::unique_ptr<VerdictRunner> runner) {
+  _verdicts = std::move(runner);
+  _startedRevision = 0;  // the new runner has nothing of ours: check the sheet again
+  _checked.reset();
+}
+
+bool EditorScreen::IsChecking() const {
+  return _model && (!_checked || _checked->revision() != _model->Revision());
+}
+
+const EditorVerdict* EditorScreen::verdict() const {
+  return IsChecking() || !_checked ? nullptr : &_checked->verdict();
+}
+
+void EditorScreen::StartCheck() {
+  if (!_model || _startedRevision == _model->Revision()) return;
+  if (!_verdicts) _verdicts = MakeVerdictRunner();
+  _startedRevision = _model->Revision();
+  _checked.reset();
+  _afterCheck = AfterCheck::Nothing;  // what waited was for the sheet before this change
+  _verdicts->Start(std::make_unique<SheetCheck>(_model->Sheet(), _model->ContentDir(), _startedRevision));
+}
+
+void EditorScreen::CollectCheck() {
+  if (!_verdicts || !_model) return;
+  std::unique_ptr<SheetCheck> done = _verdicts->Collect();
+  if (!done) return;
+  if (done->revision() != _model->Revision()) return;  // an earlier state of the sheet
+  _checked = std::move(done);
+  ShowVerdict();
+  const AfterCheck after = std::exchange(_afterCheck, AfterCheck::Nothing);
+  if (after == AfterCheck::Save) Save();
+  if (after == AfterCheck::TestPlay) TestPlay();
 }
 
 void EditorScreen::ShowSheet() {
@@ -445,7 +486,6 @@ void EditorScreen::ShowSheet() {
 }
 
 void EditorScreen::ShowVerdict() {
-  const EditorVerdict& verdict = _model->Verdict();
   if (eng::Text* name = _pictureName.get()) name->text = _model->Picture();
   if (eng::Image* thumb = _thumbnail.get()) {
     thumb->sprite = nullptr;
@@ -454,6 +494,14 @@ void EditorScreen::ShowVerdict() {
       if (!texture.empty()) thumb->sprite = eng::MakeRectSprite(texture, {1.0f, 1.0f});
     }
   }
+  if (IsChecking()) {
+    if (eng::Text* text = _verdict.get()) {
+      text->text = kChecking;
+      text->color = ui::kSoftInk;
+    }
+    return;
+  }
+  const EditorVerdict& verdict = _checked->verdict();
   std::string line;
   if (!verdict.built) {
     line = verdict.problem;
@@ -494,24 +542,36 @@ void EditorScreen::PlayText(const std::string& text, const std::string& label) {
 
 void EditorScreen::TestPlay() {
   if (!_model) return;
-  const EditorVerdict& verdict = _model->Verdict();
+  StartCheck();  // the sheet may have changed since the editor last showed it
+  if (IsChecking()) {
+    _afterCheck = AfterCheck::TestPlay;
+    Say(kWaitingForCheck);
+    return;
+  }
+  const EditorVerdict& verdict = _checked->verdict();
   if (!verdict.built || !verdict.winnable) {
     Say("Nothing to play yet: " +
         (verdict.problem.empty() ? std::string("no winning fold order") : verdict.problem));
     return;
   }
-  PlayText(_model->LevelText(), "Test play");
+  PlayText(_checked->levelText(), "Test play");
 }
 
 void EditorScreen::Save() {
   if (!_model) return;
-  const EditorVerdict& verdict = _model->Verdict();
+  StartCheck();  // the sheet may have changed since the editor last showed it
+  if (IsChecking()) {
+    _afterCheck = AfterCheck::Save;
+    Say(kWaitingForCheck);
+    return;
+  }
+  const EditorVerdict& verdict = _checked->verdict();
   if (!verdict.savable) {
     Say("Not saved: " + (verdict.problem.empty() ? std::string("no winning fold order") : verdict.problem));
     return;
   }
   std::string error;
-  const int id = MyLevels::Save(_editingId, _model->Document(), _model->LevelText(), error);
+  const int id = MyLevels::Save(_editingId, _model->Document(), _checked->levelText(), error);
   if (id == 0) {
     Say("Not saved: " + error);
     return;
