@@ -34,9 +34,9 @@ struct Line {
 // Two flaps side by side on one fold: the check passes it.
 const std::vector<Line> kTwoFlaps{{{-3, 2.0}, {3, 2.0}}, {{0.5, 1.5}, {0.5, 4}}};
 // A strip across the top split into four flaps side by side, and the same across the bottom.
-const std::vector<Line> kEightFlaps{{{-3, 2.5}, {3, 2.5}},    {{0, 2.0}, {0, 4}},         {{-1.3, 2.0}, {-1.3, 4}},
-                                    {{1.3, 2.0}, {1.3, 4}},   {{-3, -2.5}, {3, -2.5}},    {{0, -2.0}, {0, -4}},
-                                    {{-1.3, -2.0}, {-1.3, -4}}, {{1.3, -2.0}, {1.3, -4}}};
+const std::vector<Line> kEightFlaps{
+    {{-3, 2.5}, {3, 2.5}},   {{0, 2.0}, {0, 4}},   {{-1.3, 2.0}, {-1.3, 4}},   {{1.3, 2.0}, {1.3, 4}},
+    {{-3, -2.5}, {3, -2.5}}, {{0, -2.0}, {0, -4}}, {{-1.3, -2.0}, {-1.3, -4}}, {{1.3, -2.0}, {1.3, -4}}};
 
 std::unique_ptr<LevelEditor> EditorCutting(const std::vector<Line>& lines) {
   auto editor = std::make_unique<LevelEditor>(game_test::kContent);
@@ -150,7 +150,9 @@ class EditorVerdict : public ::testing::Test {
     return text ? text->text : "(no verdict line)";
   }
   // Frames until the sheet on screen has its verdict (the steps runner: one step a frame).
-  int AwaitVerdict(int limit = 40) { return game->RunUntil([&] { return !screen->IsChecking(); }, limit); }
+  int AwaitVerdict(int limit = 40) {
+    return game->RunUntil([&] { return !screen->IsChecking(); }, limit);
+  }
 
   eng::MemoryPreferences store;
   std::unique_ptr<game_test::Game> game;
