@@ -183,7 +183,7 @@ EditorSheet LevelEditor::Sheet() const {
   return EditorSheet{_picture, _image, _parts};
 }
 
-std::string BuildSheetLevel(const EditorSheet& sheet, std::string& text) {
+std::string DesignSheet(const EditorSheet& sheet, level_tools::FoldDesign& design) {
   const std::vector<EditorPart>& parts = sheet.parts;
   if (sheet.picture.empty() || !sheet.image) return "choose a picture";
   if (parts.size() < 2) return "cut the sheet: drag a line across the paper";
@@ -192,7 +192,7 @@ std::string BuildSheetLevel(const EditorSheet& sheet, std::string& text) {
     for (int p = parts[part].parent; p >= 0; p = parts[static_cast<size_t>(p)].parent) ++depth;
     return depth;
   };
-  level_tools::FoldDesign design;
+  design = {};
   design.shape = "drawn";
   for (size_t i = 0; i < parts.size(); ++i) {
     level_tools::DesignPart part;
@@ -234,8 +234,12 @@ std::string BuildSheetLevel(const EditorSheet& sheet, std::string& text) {
   level_tools::ComputeOverlaps(design);
   level_tools::SeededRandom random(1);
   if (std::optional<std::string> error = level_tools::ChooseWinPairs(design, random)) return *error;
-  const std::optional<level_tools::PicturePlacement> placement =
-      level_tools::PlacePictureOnBase(parts[0].rest, *sheet.image);
+  return {};
+}
+
+std::string WriteSheetLevel(const EditorSheet& sheet, const level_tools::FoldDesign& design,
+                            const std::optional<level_tools::PicturePlacement>& placement,
+                            std::string& text) {
   if (!placement) return "the picture does not fit the base at phone size: leave the base larger";
   level_tools::SeededRandom paperRandom(2);
   const level_tools::PaperStyle style =
@@ -247,6 +251,13 @@ std::string BuildSheetLevel(const EditorSheet& sheet, std::string& text) {
   about.placement = *placement;
   text = level_tools::WriteLevelJson(design, style, level_tools::ComposeFaces(design, *placement), about);
   return {};
+}
+
+std::string BuildSheetLevel(const EditorSheet& sheet, std::string& text) {
+  level_tools::FoldDesign design;
+  if (std::string problem = DesignSheet(sheet, design); !problem.empty()) return problem;
+  return WriteSheetLevel(sheet, design, level_tools::PlacePictureOnBase(sheet.parts[0].rest, *sheet.image),
+                         text);
 }
 
 void LevelEditor::Refresh() {

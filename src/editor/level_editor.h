@@ -21,9 +21,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "lib/face_painter.h"
+#include "lib/fold_design.h"
 #include "lib/polygon_math.h"
 #include "lib/rgba_image.h"
 
@@ -63,6 +66,12 @@ struct EditorSheet {
 
 // The level file `sheet` makes (the tools' writer) in `text`; "" when it made one, else why not.
 std::string BuildSheetLevel(const EditorSheet& sheet, std::string& text);
+// BuildSheetLevel in its three parts, for a check that runs them apart: the fold design (parts,
+// groups, order, win pairs), the picture's place on the base (level_tools::PlacePictureOnBase
+// or its PicturePlacer), then the file.
+std::string DesignSheet(const EditorSheet& sheet, level_tools::FoldDesign& design);
+std::string WriteSheetLevel(const EditorSheet& sheet, const level_tools::FoldDesign& design,
+                            const std::optional<level_tools::PicturePlacement>& placement, std::string& text);
 
 class LevelEditor {
  public:

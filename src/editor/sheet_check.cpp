@@ -23,31 +23,48 @@ uint64_t SheetCheck::StepsOnThisThread() {
 bool SheetCheck::Step() {
   if (_done) return false;
   ++stepsOnThisThread;
-  if (_next == 0) {
-    _next = 1;
-    std::string text;
-    if (std::string problem = BuildSheetLevel(_sheet, text); !problem.empty()) {
-      _verdict.problem = problem;
-      _done = true;
-      return false;
+  switch (_next) {
+    case Next::Design:
+      if (std::string problem = DesignSheet(_sheet, _design); !problem.empty()) {
+        _verdict.problem = problem;
+        _done = true;
+        return false;
+      }
+      _placer.emplace(_sheet.parts[0].rest, *_sheet.image);
+      _next = Next::Place;
+      return true;
+    case Next::Place:
+      if (!_placer->Step()) _next = Next::Write;
+      return true;
+    case Next::Write: {
+      std::string text;
+      if (std::string problem = WriteSheetLevel(_sheet, _design, _placer->Result(), text); !problem.empty()) {
+        _verdict.problem = problem;
+        _done = true;
+        return false;
+      }
+      _verdict.built = true;
+      _levelText = std::move(text);
+      _placer.reset();
+      _next = Next::Parse;
+      return true;
     }
-    _verdict.built = true;
-    _levelText = std::move(text);
-    return true;
-  }
-  if (_next == 1) {
-    _next = 2;
-    level_tools::LevelReport report;
-    report.path = kSheetName;
-    levels::LevelLoadResult parsed = levels::ParseLevelFile(_levelText, kSheetName);
-    if (!parsed.ok()) {
-      report.errors.push_back(parsed.error);
-      Finish(report);
-      return false;
+    case Next::Parse: {
+      level_tools::LevelReport report;
+      report.path = kSheetName;
+      levels::LevelLoadResult parsed = levels::ParseLevelFile(_levelText, kSheetName);
+      if (!parsed.ok()) {
+        report.errors.push_back(parsed.error);
+        Finish(report);
+        return false;
+      }
+      report.level = std::move(parsed.level);
+      _check.emplace(std::move(report), _contentDir);
+      _next = Next::Check;
+      return true;
     }
-    report.level = std::move(parsed.level);
-    _check.emplace(std::move(report), _contentDir);
-    return true;
+    case Next::Check:
+      break;
   }
   if (_check->Step()) return true;
   Finish(_check->report());
@@ -65,6 +82,7 @@ void SheetCheck::Finish(const level_tools::LevelReport& report) {
   }
   _verdict.savable = report.ok() && _verdict.winnable;
   _check.reset();
+  _design = {};
   _sheet = {};
   _done = true;
 }

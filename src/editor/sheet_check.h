@@ -1,6 +1,7 @@
 // SheetCheck: the verdict of one sheet, made a step at a time so that no frame has to wait for
-// all of it. The steps: the sheet's level file (the tools' writer), its parse, then the steps of
-// the tools' check (level_check.h: the winning order, the safe range, the order counts, the
+// all of it. The steps: the sheet's fold design, the picture's place on the base (one candidate
+// centre a step), the level file (the tools' writer), its parse, then the steps of the tools'
+// check (level_check.h: the winning order, the safe range, the order counts, the
 // geometry, the art). The check keeps its own copy of the sheet, so it may run on another
 // thread, or across frames, while the editor takes the next edit; `revision` says which state
 // of the editor it belongs to.
@@ -17,6 +18,7 @@
 
 #include "editor/level_editor.h"
 #include "lib/level_check.h"
+#include "lib/level_generator.h"
 
 namespace editor {
 
@@ -42,8 +44,11 @@ class SheetCheck {
   EditorSheet _sheet;
   std::filesystem::path _contentDir;
   uint64_t _revision = 0;
-  int _next = 0;
+  enum class Next { Design, Place, Write, Parse, Check };
+  Next _next = Next::Design;
   bool _done = false;
+  level_tools::FoldDesign _design;
+  std::optional<level_tools::PicturePlacer> _placer;
   std::optional<level_tools::LevelCheckSteps> _check;
   EditorVerdict _verdict;
   std::string _levelText;
