@@ -55,7 +55,8 @@ BENCHMARK(BM_EditorCheckWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_EditorCheckStart(benchmark::State& state) {
   const std::unique_ptr<editor::LevelEditor> editor = Sheet(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto check = std::make_unique<editor::SheetCheck>(editor->Sheet(), editor->ContentDir(), editor->Revision());
+    auto check =
+        std::make_unique<editor::SheetCheck>(editor->Sheet(), editor->ContentDir(), editor->Revision());
     benchmark::DoNotOptimize(check.get());
   }
 }

@@ -91,7 +91,7 @@ TEST(SheetCheck, StepsGiveTheVerdictOfTheWholeCheckAndStopAtTheEnd) {
       const uint64_t before = SheetCheck::StepsOnThisThread();
       check.Step();
       EXPECT_EQ(SheetCheck::StepsOnThisThread(), before + 1);
-      ASSERT_LT(++steps, 200) << "the check never ends";
+      ASSERT_LT(++steps, 400) << "the check never ends";
     }
     EXPECT_FALSE(check.Step()) << "a finished check took another step";
     EXPECT_EQ(check.revision(), editor->Revision());
@@ -150,7 +150,7 @@ class EditorVerdict : public ::testing::Test {
     return text ? text->text : "(no verdict line)";
   }
   // Frames until the sheet on screen has its verdict (the steps runner: one step a frame).
-  int AwaitVerdict(int limit = 200) {
+  int AwaitVerdict(int limit = 400) {
     return game->RunUntil([&] { return !screen->IsChecking(); }, limit);
   }
 
@@ -187,7 +187,7 @@ TEST_F(EditorVerdict, EditsOneAFrameSpendAtMostOneStepOfTheCheckOnAFrame) {
     const uint64_t before = SheetCheck::StepsOnThisThread();
     game->Run(1);
     EXPECT_LE(SheetCheck::StepsOnThisThread() - before, 1u);
-    ASSERT_LT(++frames, 200);
+    ASSERT_LT(++frames, 400);
   }
   EXPECT_GT(frames, 3) << "the check of a cut sheet came in one piece";
   ASSERT_NE(screen->verdict(), nullptr);
@@ -264,6 +264,8 @@ TEST_F(EditorVerdict, SaveWaitsForTheVerdictOfTheSheetItSavesAndRefusesOneThatFa
   Tap({1.5f, 2.7f});
   ASSERT_GE(AwaitVerdict(), 0);
   game->Run(2);
+  EXPECT_EQ(screen->message().rfind("Flap now folds", 0), 0u)
+      << "the called-off save ran: " << screen->message();
   EXPECT_EQ(editor::MyLevels::List().size(), 1u);
   EXPECT_EQ(editor::MyLevels::List()[0].levelText, saved[0].levelText) << "the called-off save wrote";
 

@@ -237,7 +237,7 @@ class EditorInTheGame : public ::testing::Test {
   }
   // Frames until the sheet on screen has its verdict.
   void AwaitVerdict() {
-    ASSERT_GE(game->RunUntil([&] { return !screen->IsChecking(); }, 200), 0);
+    ASSERT_GE(game->RunUntil([&] { return !screen->IsChecking(); }, 400), 0);
   }
   void Press(const std::string& name, eng::GameObject* under = nullptr) {
     eng::GameObject* object = under ? under->FindChild(name) : game->Find(name);

@@ -119,22 +119,33 @@ struct PlacementSearch {
     return true;
   }
 
-  // Candidate `index` (row by row from (-4, -4)); false once every candidate is tried.
-  bool TryCandidate(int index) {
-    if (ink.points.empty() || index >= kCandidates) return false;
-    const int j = index / (2 * kReach + 1) - kReach, i = index % (2 * kReach + 1) - kReach;
-    // Centre the ink, not the box, on candidate points near the base's middle.
-    const glm::dvec2 target = mid + (hi - lo) * glm::dvec2(i, j) / 40.0;
-    double a = 0.0, b = maxSide;
-    for (int k = 0; k < 24; ++k) {
-      const double m = (a + b) / 2;
-      (Fits(target - m * glm::dvec2(inkMid.x, -inkMid.y), m) ? a : b) = m;
+  static constexpr int kHalvings = 24;  // bisection steps of the side at each candidate
+
+  // Up to `halvings` bisection steps of the search, candidate after candidate (row by row from
+  // (-4, -4)); false once every candidate is tried.
+  bool Advance(int halvings) {
+    if (ink.points.empty()) return false;
+    while (halvings > 0 && candidate < kCandidates) {
+      const int j = candidate / (2 * kReach + 1) - kReach, i = candidate % (2 * kReach + 1) - kReach;
+      // Centre the ink, not the box, on candidate points near the base's middle.
+      const glm::dvec2 target = mid + (hi - lo) * glm::dvec2(i, j) / 40.0;
+      if (halving == 0) {
+        low = 0.0;
+        high = maxSide;
+      }
+      for (; halving < kHalvings && halvings > 0; ++halving, --halvings) {
+        const double m = (low + high) / 2;
+        (Fits(target - m * glm::dvec2(inkMid.x, -inkMid.y), m) ? low : high) = m;
+      }
+      if (halving < kHalvings) break;
+      const double score = low - 1e-3 * glm::length(target - mid);
+      if (low >= minSide && (!best || score > best->side - 1e-3 * glm::length(best->center - mid))) {
+        best = PicturePlacement{target - low * glm::dvec2(inkMid.x, -inkMid.y), low};
+      }
+      ++candidate;
+      halving = 0;
     }
-    const double score = a - 1e-3 * glm::length(target - mid);
-    if (a >= minSide && (!best || score > best->side - 1e-3 * glm::length(best->center - mid))) {
-      best = PicturePlacement{target - a * glm::dvec2(inkMid.x, -inkMid.y), a};
-    }
-    return index + 1 < kCandidates;
+    return candidate < kCandidates;
   }
 
   // Nullopt when even the smallest box the phone allows does not fit.
@@ -152,11 +163,13 @@ struct PlacementSearch {
   double maxSide = 0.0, minSide = 0.0;
   glm::dvec2 lo{0.0}, hi{0.0}, mid{0.0}, inkMid{0.0};
   std::optional<PicturePlacement> best;
+  int candidate = 0, halving = 0;  // where the search is
+  double low = 0.0, high = 0.0;    // the side's bounds at the candidate in hand
 };
 
 std::optional<PicturePlacement> PlacePicture(const Polygon& base, const PictureInk& ink) {
   PlacementSearch search(base, ink);
-  for (int index = 0; search.TryCandidate(index); ++index) {
+  while (search.Advance(PlacementSearch::kHalvings)) {
   }
   return search.Result();
 }
@@ -180,7 +193,7 @@ PicturePlacer& PicturePlacer::operator=(PicturePlacer&&) noexcept = default;
 
 bool PicturePlacer::Step() {
   if (_done) return false;
-  _done = !_search->TryCandidate(_next++);
+  _done = !_search->Advance(kHalvingsPerStep);
   return !_done;
 }
 

@@ -58,8 +58,9 @@ std::string GenerateSingleLevel(const SingleLevelOptions& options, std::string& 
 // every generated level places it; nullopt when it does not fit at phone size.
 std::optional<PicturePlacement> PlacePictureOnBase(const Polygon& base, const RgbaImage& picture);
 
-// The same placement a step at a time (one candidate centre a step, 81 in all), for a caller
-// that spreads it over several turns; Result() once Step() returns false is PlacePictureOnBase's.
+// The same placement a step at a time (a third of one candidate centre's bisection a step, 243
+// steps in all), for a caller that spreads it over several turns; Result() once Step() returns
+// false is PlacePictureOnBase's.
 class PicturePlacer {
  public:
   PicturePlacer(const Polygon& base, const RgbaImage& picture);
@@ -72,9 +73,9 @@ class PicturePlacer {
   std::optional<PicturePlacement> Result() const;
 
  private:
+  static constexpr int kHalvingsPerStep = 8;
   struct Search;
   std::unique_ptr<Search> _search;
-  int _next = 0;
   bool _done = false;
 };
 
