@@ -101,6 +101,9 @@ TEST(SheetCheck, StepsGiveTheVerdictOfTheWholeCheckAndStopAtTheEnd) {
 }
 
 TEST(ThreadedVerdictRunner, AReplacedCheckNeverComesBack) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "this build has no threads";
+#endif
   std::unique_ptr<LevelEditor> editor = EditorCutting(kTwoFlaps);
   editor::ThreadedVerdictRunner runner;
   runner.Start(std::make_unique<SheetCheck>(editor->Sheet(), editor->ContentDir(), 1));
