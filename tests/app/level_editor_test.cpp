@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "common/ui_kit.h"
 #include "editor/editor_screen.h"
 #include "editor/my_levels.h"
+#include "editor/verdict_runner.h"
 #include "engine/button.h"
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
@@ -230,6 +232,12 @@ class EditorInTheGame : public ::testing::Test {
     ASSERT_TRUE(game->RunUntilPlaying());
     screen = game->Get<editor::EditorScreen>();
     ASSERT_NE(screen, nullptr);
+    // One step of the check a frame: the verdicts come on the same frames in every run.
+    screen->UseVerdictRunner(std::make_unique<editor::SteppedVerdictRunner>(std::chrono::microseconds{0}));
+  }
+  // Frames until the sheet on screen has its verdict.
+  void AwaitVerdict() {
+    ASSERT_GE(game->RunUntil([&] { return !screen->IsChecking(); }, 400), 0);
   }
   void Press(const std::string& name, eng::GameObject* under = nullptr) {
     eng::GameObject* object = under ? under->FindChild(name) : game->Find(name);
@@ -238,6 +246,11 @@ class EditorInTheGame : public ::testing::Test {
     ASSERT_NE(button, nullptr) << name;
     game->Tap(*button);
     game->Run(1);
+  }
+  // The way a player takes: the settings popup, then its editor button.
+  void OpenEditor() {
+    Press("Settings Button");
+    Press("Editor Button");
   }
   void Stroke(glm::vec2 a, glm::vec2 b) {
     const eng::Camera& camera = game->world().camera();
@@ -272,7 +285,7 @@ class EditorInTheGame : public ::testing::Test {
 };
 
 TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
-  Press("Editor Button");
+  OpenEditor();
   ASSERT_TRUE(screen->IsOpen());
   ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
   EXPECT_FALSE(game->manager()->Level()->activeSelf()) << "the main level shows through the editor";
@@ -281,6 +294,7 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   Press("Editor Previous Picture");
   ASSERT_EQ(screen->model()->Picture(), "red-apple");
 
+  AwaitVerdict();
   Press("Editor Save");
   EXPECT_NE(screen->message().find("Not saved"), std::string::npos) << "a whole sheet was saved";
   for (const Line& line : kTwoFlaps) Stroke(line.a, line.b);
@@ -291,7 +305,9 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   const glm::vec2 flap{1.5f, 2.7f};
   screen->Stroke(camera.WorldToScreen(flap), camera.WorldToScreen(flap));
   EXPECT_EQ(screen->model()->Parts()[2].order, 1);
-  EXPECT_TRUE(screen->model()->Verdict().savable) << screen->model()->Verdict().problem;
+  AwaitVerdict();
+  ASSERT_NE(screen->verdict(), nullptr);
+  EXPECT_TRUE(screen->verdict()->savable) << screen->verdict()->problem;
 
   const std::string made = screen->model()->LevelText();
   Press("Editor Test Play");
@@ -334,7 +350,7 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   Press("Editor Close");
   EXPECT_FALSE(screen->IsOpen());
   // Escape leaves the panel first, then the editor.
-  Press("Editor Button");
+  OpenEditor();
   Press("Editor My Levels");
   game->Key(eng::Key::Escape);
   EXPECT_FALSE(panel->activeSelf());
@@ -349,10 +365,12 @@ TEST_F(EditorInTheGame, ALinkTheEditorMakesOpensAndWinsInTheHeadlessGame) {
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "the web build starts no game process (the browser tests open the link)";
 #endif
-  Press("Editor Button");
+  OpenEditor();
   ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
   for (const Line& line : kTwoFlaps) Stroke(line.a, line.b);
-  Press("Editor Save");
+  Press("Editor Save");  // it waits for the verdict of the sheet
+  AwaitVerdict();
+  ASSERT_EQ(screen->message(), "Saved as My level 1");
   Press("Editor My Levels");
   Press("Editor Share", game->Find("Editor Row 1"));
   const std::string made = screen->lastLink();
