@@ -98,6 +98,12 @@ EM_JS(void, creasely_mark_interactive, (), {
   if (Module.creaselyContent) Module.creaselyContent.release();
 });
 
+// Calls creasely_prepare_game_scene once the browser has had the chance to show the frame just
+// drawn (a task after the animation frame).
+EM_JS(void, creasely_after_frame_shown, (), {
+  setTimeout(function() { _creasely_prepare_game_scene(); }, 0);
+});
+
 // A step of the start, as a performance mark ("creasely-" + name) for traces and the page's
 // start figures (web/tests/measure.mjs prints them).
 EM_JS(void, creasely_mark_start_step, (const char* name), {
@@ -120,6 +126,7 @@ struct Page {
   web::WebContent content;
   bool interactive = false;
   bool gameSceneShown = false;
+  bool preparedAhead = false;
   uint64_t contentSeen = 0;
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
@@ -131,6 +138,14 @@ struct Page {
 // After each frame: the page's measurements learn when a level first takes presses, and music
 // whose file was still on its way when it should have started starts once the file is there.
 void AfterFrame(Page& page) {
+  if (!page.preparedAhead && page.driver->framesPresented() > 0) {
+    // The start-up screen is up and waits a moment before it loads the game scene: the
+    // reading and decoding of the game scene's files is done in that wait, once the browser
+    // has shown the frame, not after it.
+    page.preparedAhead = true;
+    page.world.PrepareSceneAhead(static_cast<int>(SCENE_INDEX::Gameplay));
+    creasely_after_frame_shown();
+  }
   if (!page.gameSceneShown && page.world.activeScene() == static_cast<int>(SCENE_INDEX::Gameplay)) {
     page.gameSceneShown = true;
     creasely_mark_start_step("game-scene");
@@ -153,11 +168,21 @@ void AfterFrame(Page& page) {
   }
 }
 
+Page& ThePage() {
+  static Page page;  // outlives main: the browser calls the frame after main returns
+  return page;
+}
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_prepare_game_scene() {
+  ThePage().world.RunPreparationAheadHere(static_cast<int>(SCENE_INDEX::Gameplay));
+  creasely_mark_start_step("game-scene-read");
+}
 
 int main() {
   creasely_mark_start_step("main");
-  static Page page;  // outlives main: the browser calls the frame after main returns
+  Page& page = ThePage();
   eng::SetCurrentContentSource(&page.content);
   // The Latin cut comes with the first screen; another script's draws once it has arrived.
   eng::SetDefaultFontPath(std::string(web::kContentRoot) + "/fonts/latin.ttf");
@@ -189,7 +214,7 @@ int main() {
   page.platform->OpenAudio(eng::DefaultMixer());
   web::InstallTestHooks();
   page.accessibility.Install("#canvas");
-  page.platform->StartLoop(*page.driver, [] { AfterFrame(page); });
+  page.platform->StartLoop(*page.driver, [] { AfterFrame(ThePage()); });
   creasely_mark_start_step("loop-started");
   return 0;
 }
