@@ -8,7 +8,8 @@ namespace app {
 OutsideWake::OutsideWake(const HostServices& services, eng::Platform& platform) : services_(services) {
   // The URL opener and haptics only act when asked; reachability is the state that changes
   // by itself.
-  if (services_.reachability) services_.reachability->SetChangeListener([&platform] { platform.WakeFromOutside(); });
+  if (services_.reachability)
+    services_.reachability->SetChangeListener([&platform] { platform.WakeFromOutside(); });
 }
 
 OutsideWake::~OutsideWake() {
