@@ -199,6 +199,12 @@ void Renderer::Submit(const RenderList& list, int width, int height, const Pixel
           glStencilFunc(GL_ALWAYS, 1, 0xFF);
           glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
           break;
+        case DrawOp::EraseMask:
+          glEnable(GL_STENCIL_TEST);
+          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+          glStencilFunc(GL_ALWAYS, 0, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+          break;
         case DrawOp::WorldInsideMask:
         case DrawOp::WorldOutsideMask:
           glEnable(GL_STENCIL_TEST);
