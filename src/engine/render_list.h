@@ -43,6 +43,7 @@ struct MaskDraw {
   // The drawing order of the sprite the mask belongs to (on its object's parent), if any: masks
   // are written into the stencil in this order, so the paper drawn on top decides.
   SortKey owner{};
+  bool leavesOutEdges = false;  // SpriteMask::leavesOutEdges
   bool Affects(SortKey key) const { return MaskAffects(isCustomRangeActive, back, front, layer, key); }
 };
 

@@ -6,9 +6,8 @@
 //   for (const levels::EdgeSample& s : levels::SampleVisibleEdges(controller, camera)) ...
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 struct Camera;
@@ -18,11 +17,11 @@ class GameController;
 namespace levels {
 
 struct EdgeSample {
-  int line = 0;                  // which line, numbered in the frame
-  glm::vec2 middle{0.0f};        // screen pixel on the line's middle, inside the screen
-  glm::vec2 inward{0.0f};        // unit, on the screen: across the line, towards its paper
-  float width = 0.0f;            // the line's opaque core, pixels
-  bool besideBackground = false; // no part lies a few pixels beyond its rim
+  int line = 0;                   // which line, numbered in the frame
+  glm::vec2 middle{0.0f};         // screen pixel on the line's middle, inside the screen
+  glm::vec2 inward{0.0f};         // unit, on the screen: across the line, towards its paper
+  float width = 0.0f;             // the line's opaque core, pixels
+  bool besideBackground = false;  // no part lies a few pixels beyond its rim
 };
 
 // How far past the line's outer side, in pixels, a sample's background is looked for.

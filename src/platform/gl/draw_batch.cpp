@@ -14,8 +14,9 @@ class BatchWriter {
  public:
   BatchWriter(TextureCache& textures, DrawBatch& batch) : textures_(textures), batch_(batch) {}
 
+  // `leaveOutEdges`: a mask (WriteMask) whose shape leaves out its edge lines' bands.
   void Sprite(const eng::Sprite& sprite, const glm::mat4& model, glm::vec4 color, DrawOp op,
-              float unitsPerPixel) {
+              float unitsPerPixel, bool leaveOutEdges = false) {
     if ((sprite.triangles.empty() || sprite.vertices.empty()) && sprite.edges.empty()) return;
     const GLuint texture = TextureFor(sprite);
     const uint32_t base = static_cast<uint32_t>(batch_.vertices.size());
@@ -41,9 +42,8 @@ class BatchWriter {
     const uint32_t count = static_cast<uint32_t>(batch_.indices.size()) - firstIndex;
     batch_.indices.resize(firstIndex + count / 3 * 3);
     if (op == DrawOp::WriteMask) {
-      // A mask's shape is its mesh less its edge lines' bands.
       Emit(op, texture, firstIndex);
-      if (sprite.edges.empty()) return;
+      if (!leaveOutEdges || sprite.edges.empty()) return;
       edges_.clear();
       BuildEdgeQuads(sprite, model, unitsPerPixel, edges_);
       const uint32_t firstBand = static_cast<uint32_t>(batch_.indices.size());
@@ -295,7 +295,8 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
       for (uint32_t m : order) {
         const MaskDraw& mask = list.masks[m];
         if (mask.sprite)
-          writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask, unitsPerPixel);
+          writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask, unitsPerPixel,
+                        mask.leavesOutEdges);
       }
       stencilWritten = true;
     }
