@@ -49,7 +49,8 @@ std::vector<EdgeSample> SampleVisibleEdges(const GameController& controller, con
       const int index = line++;
       // The middle line of the core, whose outer side is corners 0 and 1; its ends may be cut on
       // a slant, so its width is measured square to it.
-      const glm::vec2 a = 0.5f * glm::vec2(q.core[0] + q.core[3]), b = 0.5f * glm::vec2(q.core[1] + q.core[2]);
+      const glm::vec2 a = 0.5f * glm::vec2(q.core[0] + q.core[3]),
+                      b = 0.5f * glm::vec2(q.core[1] + q.core[2]);
       const float length = glm::length(b - a) / upp;
       if (!(length > 0.0f)) continue;
       const glm::vec2 along = glm::normalize(b - a);
