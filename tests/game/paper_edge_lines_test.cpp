@@ -36,7 +36,8 @@ levels::Face BandedFace(const std::vector<glm::vec2>& outline) {
   face.pieces.push_back({outline, false, {0.5f, 0.5f}});
   const size_t n = outline.size();
   for (size_t i = 0; i < n; ++i) {
-    const glm::vec2 a = outline[i], b = outline[(i + 1) % n], d = glm::normalize(b - a), in = InwardOf(outline, i);
+    const glm::vec2 a = outline[i], b = outline[(i + 1) % n], d = glm::normalize(b - a),
+                    in = InwardOf(outline, i);
     const glm::vec2 before = outline[(i + n - 1) % n] - a, after = outline[(i + 2) % n] - b;
     std::vector<glm::vec2> band;
     for (float o : {kRim, kRim + kBandWidth}) band.push_back(Meet(a + in * o, d, a, before));
@@ -49,7 +50,8 @@ levels::Face BandedFace(const std::vector<glm::vec2>& outline) {
 // How far `p` lies inside the convex outline (negative: outside), local units.
 float Inside(const std::vector<glm::vec2>& outline, glm::vec2 p) {
   float least = 1e9f;
-  for (size_t i = 0; i < outline.size(); ++i) least = std::min(least, glm::dot(p - outline[i], InwardOf(outline, i)));
+  for (size_t i = 0; i < outline.size(); ++i)
+    least = std::min(least, glm::dot(p - outline[i], InwardOf(outline, i)));
   return least;
 }
 
@@ -87,7 +89,8 @@ TEST(PaperEdgeLines, StayInsideTheirPaperAtEveryScaleAndKeepTheirWidthAndRim) {
         const glm::vec2 outerMiddle = 0.5f * glm::vec2(q.core[0] + q.core[1]);
         const glm::vec2 innerMiddle = 0.5f * glm::vec2(q.core[2] + q.core[3]);
         EXPECT_GE(Inside(outline, outerMiddle), eng::kMinRimPixels * px * 0.99f);
-        EXPECT_GE(Inside(outline, innerMiddle) - Inside(outline, outerMiddle), eng::kMinEdgePixels * px * 0.99f);
+        EXPECT_GE(Inside(outline, innerMiddle) - Inside(outline, outerMiddle),
+                  eng::kMinEdgePixels * px * 0.99f);
       }
     }
   }
