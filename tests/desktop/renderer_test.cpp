@@ -356,7 +356,8 @@ TEST_F(RendererTest, ARegionRedrawGivesThePixelsOfAWholeRedraw) {
 TEST_F(RendererTest, PicturesDecodedAheadAreUploadedOneAFrameBeforeTheyShow) {
   eng::ClearPreloadedImages();
   for (const char* name : {"ahead_first.png", "ahead_second.png"}) {
-    std::filesystem::copy_file(*dir_ / "top_red.png", *dir_ / name, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(*dir_ / "top_red.png", *dir_ / name,
+                               std::filesystem::copy_options::overwrite_existing);
     ASSERT_TRUE(eng::PreloadImage(dir_->string(), name));
   }
   Draw();

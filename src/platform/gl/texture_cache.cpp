@@ -138,9 +138,9 @@ int TextureCache::UploadPreloaded(int count) {
     if (!ready) break;
     if (textures_.count(ready->path)) continue;
     const DecodedImage& image = ready->image;
-    textures_.emplace(ready->path,
-                      TextureInfo{CreateTexture(image.width, image.height, image.rgba.data(), Mipmapped(ready->path)),
-                                  image.width, image.height, false});
+    textures_.emplace(ready->path, TextureInfo{CreateTexture(image.width, image.height, image.rgba.data(),
+                                                             Mipmapped(ready->path)),
+                                               image.width, image.height, false});
     ++uploaded;
   }
   return uploaded;
