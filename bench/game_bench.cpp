@@ -71,6 +71,9 @@ struct Game {
 // in which the renderer uploads the pictures read ahead, one a frame. The first 150 levels,
 // each once.
 void BM_NextLevelFrame(benchmark::State& state) {
+  // The picture store is the process's: a repetition with its own renderer starts as a run does,
+  // with no picture taken yet, or nothing would be read ahead for the levels met before.
+  eng::ClearPreloadedImages();
   Game game(1);
 #ifdef CREASELY_HAVE_DESKTOP
   std::unique_ptr<eng::OffscreenGlContext> gl = eng::OffscreenGlContext::Create(kWidth, kHeight);
