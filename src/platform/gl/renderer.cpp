@@ -201,9 +201,10 @@ void Renderer::Submit(const RenderList& list, int width, int height, const Pixel
           glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
           break;
         case DrawOp::WriteMask:
+        case DrawOp::EraseMask:
           glEnable(GL_STENCIL_TEST);
           glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-          glStencilFunc(GL_ALWAYS, 1, 0xFF);
+          glStencilFunc(GL_ALWAYS, c.op == DrawOp::WriteMask ? 1 : 0, 0xFF);
           glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
           break;
         case DrawOp::WorldInsideMask:

@@ -21,16 +21,20 @@ namespace {
 EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
   if (frames === 1) {
     window.creaselyFirstFrameMs = performance.now();
+    performance.mark("creasely-first-frame");
     if (window.creaselyOnFirstFrame) window.creaselyOnFirstFrame();
   }
+  // A watcher of every drawn frame (the browser tests look at the canvas as each is drawn; it
+  // keeps its pixels until the next).
+  if (window.creaselyOnFrameDrawn) window.creaselyOnFrameDrawn(frames);
   var canvas = document.querySelector(UTF8ToString(selector));
   if (canvas) canvas.dataset.frames = String(frames);
 });
 
 // The loop's state for the page and its tests: Module.creaselyLoop.steps counts frames run,
 // .paused says whether the loop sleeps. Module.creaselyWake() resumes a sleeping loop; input,
-// a resize, the page being shown, an online or offline change, a content file arriving and the
-// timer of a timed wait call it.
+// a resize, the page being shown, a content file arriving, an outside service's change
+// (WakeFromOutside) and the timer of a timed wait call it.
 EM_JS(void, creasely_loop_install, (), {
   var loop = Module.creaselyLoop = { steps: 0, paused: false, timer: 0 };
   Module.creaselyWake = function() {
@@ -44,9 +48,6 @@ EM_JS(void, creasely_loop_install, (), {
   };
   window.addEventListener("resize", Module.creaselyWake);
   document.addEventListener("visibilitychange", Module.creaselyWake);
-  // The level manager watches reachability every frame: a change must reach it at rest too.
-  window.addEventListener("online", Module.creaselyWake);
-  window.addEventListener("offline", Module.creaselyWake);
   if (Module.creaselyContent) Module.creaselyContent.onArrive = Module.creaselyWake;
 });
 
@@ -57,6 +58,10 @@ EM_JS(void, creasely_loop_sleep, (double seconds), {
 });
 
 EM_JS(void, creasely_loop_stepped, (), { Module.creaselyLoop.steps++; });
+
+EM_JS(void, creasely_loop_wake, (), {
+  if (Module.creaselyWake) Module.creaselyWake();
+});
 
 }  // namespace
 
@@ -152,6 +157,8 @@ eng::PlatformEvents WebPlatform::PollEvents(eng::Input& input, double) {
     contentGeneration_ = generation;
   }
   DrainInput(input);
+  events.outsideChange = outsideChange_;
+  outsideChange_ = false;
   return events;
 }
 
@@ -177,6 +184,11 @@ void WebPlatform::Present(const eng::RenderList& list) {
   haveShown_ = true;
   ++framesPresented_;
   creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesPresented_));
+}
+
+void WebPlatform::WakeFromOutside() {
+  outsideChange_ = true;
+  creasely_loop_wake();
 }
 
 bool WebPlatform::OpenAudio(eng::AudioMixer& mixer) {

@@ -52,6 +52,7 @@ class WebPlatform final : public eng::Platform {
   glm::ivec2 DrawableSize() const override { return size_; }
   void Present(const eng::RenderList& list) override;
   bool OpenAudio(eng::AudioMixer& mixer) override;
+  void WakeFromOutside() override;
   void Close() override;
 
  private:
@@ -70,6 +71,7 @@ class WebPlatform final : public eng::Platform {
   eng::FrameDriver* driver_ = nullptr;
   std::function<void()> afterFrame_;
   uint64_t contentGeneration_ = 0;
+  bool outsideChange_ = false;  // WakeFromOutside since the last poll (the page has one thread)
 };
 
 }  // namespace web
