@@ -14,6 +14,7 @@
 #include "platform/gl/renderer.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_region_patch.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   attributes.antialias = true;
   attributes.premultipliedAlpha = false;
   // The canvas keeps its pixels between frames, so a frame in which only a few UI images moved
-  // (the spectrum indicator while music plays) redraws their region alone (DrawChanges).
+  // redraws their region alone; a small region (the spectrum indicator while music plays) is
+  // shown by a patch over the canvas instead (web_region_patch.h).
   attributes.preserveDrawingBuffer = true;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(p->canvas_.c_str(), &attributes);
   if (context <= 0) {
@@ -95,6 +97,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   p->FollowCanvasSize();
   p->renderer_ = eng::Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
+  p->patch_ = std::make_unique<RegionPatch>(p->canvas_);
   InstallInputListeners(p->canvas_.c_str());
   return p;
 }
@@ -102,7 +105,8 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
 WebPlatform::~WebPlatform() { Close(); }
 
 void WebPlatform::Close() {
-  renderer_.reset();  // its GL objects go while the context is current
+  patch_.reset();     // their GL objects go while the context is current
+  renderer_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
   context_ = 0;
 }
@@ -160,8 +164,24 @@ eng::PlatformEvents WebPlatform::PollEvents(eng::Input& input, double) {
 
 void WebPlatform::Present(const eng::RenderList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // A canvas resize clears it; the renderer then sees a new size and draws everything.
-  renderer_->DrawChanges(list, size_.x, size_.y, /*framebufferKept=*/true);
+  // A canvas resize clears it; the new size then asks for a whole frame.
+  eng::Damage damage;
+  if (haveShown_ && shown_.screenWidth == size_.x && shown_.screenHeight == size_.y &&
+      list.screenWidth == size_.x && list.screenHeight == size_.y) {
+    damage = eng::ChangedRegion(shown_, list);
+  }
+  // A small change goes to the patch over the canvas, which then stays as it is (no readback of
+  // the whole canvas by the browser); otherwise the canvas is redrawn, over the patch's area too.
+  if (damage.kind == eng::Damage::Kind::Region && !patch_->Show(*renderer_, list, size_.x, size_.y, damage.region)) {
+    const eng::PixelRect clip = patch_->shown() ? Covering(patch_->area(), damage.region) : damage.region;
+    renderer_->Draw(list, size_.x, size_.y, &clip);
+    patch_->Hide();
+  } else if (damage.kind == eng::Damage::Kind::Whole) {
+    renderer_->Draw(list, size_.x, size_.y);
+    patch_->Hide();
+  }
+  shown_ = list;
+  haveShown_ = true;
   ++framesPresented_;
   creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesPresented_));
 }

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/platform.h"
+#include "engine/render_list.h"
 
 namespace eng {
 class FrameDriver;
@@ -30,6 +31,8 @@ class Renderer;
 }  // namespace eng
 
 namespace web {
+
+class RegionPatch;
 
 class WebPlatform final : public eng::Platform {
  public:
@@ -60,6 +63,9 @@ class WebPlatform final : public eng::Platform {
   std::string canvas_;
   int context_ = 0;
   std::unique_ptr<eng::Renderer> renderer_;
+  std::unique_ptr<RegionPatch> patch_;
+  eng::RenderList shown_;  // what the canvas and the patch show together
+  bool haveShown_ = false;
   glm::ivec2 size_{1, 1};
   long framesPresented_ = 0;
   eng::FrameDriver* driver_ = nullptr;
