@@ -93,32 +93,46 @@ void AddIcon(eng::GameObject& button, const std::string& texture, glm::vec2 anch
 }
 }  // namespace
 
+std::string PillTexture(const Textures& textures, glm::vec2 size) {
+  // Three pictures of 2:1, 3.2:1 and 5:1; a pill takes the one nearest its own proportions (the
+  // borders are the geometric means), so its ends are drawn at most a quarter off round.
+  const float aspect = size.y > 0.0f ? size.x / size.y : 0.0f;
+  const char* file = aspect < 2.53f  ? "ui/button_short.png"
+                     : aspect < 4.0f ? "ui/button.png"
+                                     : "ui/button_long.png";
+  return textures.Have(file);
+}
+
 eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
-                         const std::string& icon, glm::vec2 anchor, glm::vec2 position, float diameter) {
+                         const std::string& icon, glm::vec2 anchor, glm::vec2 position, float diameter,
+                         glm::vec4 color, glm::vec4 ink) {
   eng::GameObject& object = Child(parent, name);
   Place(object, anchor, position, {diameter, diameter});
-  AddImage(object, textures.Have("ui/circle.png"), kCard);
+  AddImage(object, textures.Have("ui/circle.png"), color);
   AddIcon(object, icon.empty() ? std::string() : textures.Icon(icon), {0.5f, 0.5f}, {0.0f, 0.0f},
-          diameter * 0.58f, kInk);
+          diameter * 0.58f, ink);
   return object.AddComponent<eng::Button>();
 }
 
 eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
                         const std::string& icon, const std::string& label, glm::vec2 anchor,
-                        glm::vec2 position, glm::vec2 size, glm::vec4 color, glm::vec4 ink) {
+                        glm::vec2 position, glm::vec2 size, glm::vec4 color, glm::vec4 ink, float fontSize) {
   eng::GameObject& object = Child(parent, name);
   Place(object, anchor, position, size);
-  AddImage(object, textures.Have("ui/button.png"), color);
-  const float iconSize = size.y * 0.56f;
-  const bool hasIcon = !icon.empty();
-  if (hasIcon) AddIcon(object, textures.Icon(icon), {0.0f, 0.5f}, {size.y * 0.62f, 0.0f}, iconSize, ink);
+  AddImage(object, PillTexture(textures, size), color);
+  const float inset = PillEndInset(size.y);
+  float labelLeft = inset;
+  if (!icon.empty()) {
+    const float iconSize = size.y * 0.5f;
+    AddIcon(object, textures.Icon(icon), {0.0f, 0.5f}, {inset + iconSize * 0.5f, 0.0f}, iconSize, ink);
+    labelLeft += iconSize + 0.1f * size.y;
+  }
+  // The label's room runs from the icon (or the left end's inset) to the right end's inset.
   eng::GameObject& text = Child(object, "Label");
   auto& rect = Stretch(text);
-  if (hasIcon) {
-    rect.anchoredPosition = {size.y * 0.3f, 0.0f};
-    rect.sizeDelta = {-size.y * 0.6f, 0.0f};
-  }
-  AddText(text, label, size.y * 0.4f, ink);
+  rect.anchoredPosition = {0.5f * (labelLeft - inset), 0.0f};
+  rect.sizeDelta = {-(labelLeft + inset), 0.0f};
+  AddText(text, label, fontSize > 0.0f ? fontSize : size.y * 0.4f, ink);
   return object.AddComponent<eng::Button>();
 }
 

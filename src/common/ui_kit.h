@@ -1,6 +1,7 @@
 // The game screen's building blocks, in canvas units (1080 wide; the height follows the
 // screen's aspect, 1920 on a 9:16 screen; origin at the bottom left): rect placement, images,
-// texts, round and pill buttons with an icon, and popups with their dim backdrop.
+// texts, round and pill buttons with an icon, and popups with their dim backdrop. The game's
+// one kit: the game screen, the popups, the shop and the editor all build their buttons here.
 //
 //   eng::GameObject& root = ui::Popup(canvas, "Popup Skip Level", {900, 620});
 //   eng::Button& ok = ui::PillButton(ui::PanelOf(root), "Confirm", content.Icon("skip"), "Skip");
@@ -74,15 +75,27 @@ eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontS
 void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius,
                  glm::vec4 color);
 
-// A round button: a card-coloured disc (ui/circle.png) with an icon on a child "Icon".
+// A round button: a disc (ui/circle.png, card-coloured unless told) with an icon on a child
+// "Icon", tinted `ink`.
 eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
                          const std::string& icon, glm::vec2 anchor, glm::vec2 position,
-                         float diameter = kTouchTarget);
-// A pill button (ui/button.png) with an optional icon and a label.
+                         float diameter = kTouchTarget, glm::vec4 color = kCard, glm::vec4 ink = kInk);
+
+// A pill button (PillTexture) with an optional icon on a child "Icon" and a label on a child
+// "Label". Both keep clear of the pill's rounded ends by PillEndInset: the icon sits just inside
+// the left end, the label is centred in what is left, and a longer translation shrinks inside
+// that room rather than running into the end. `fontSize` 0 is 0.4 of the pill's height.
 eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
                         const std::string& icon, const std::string& label, glm::vec2 anchor,
                         glm::vec2 position, glm::vec2 size, glm::vec4 color = kAccent,
-                        glm::vec4 ink = kOnAccent);
+                        glm::vec4 ink = kOnAccent, float fontSize = 0.0f);
+// The pill picture for a pill of `size` (ui/button_short.png, ui/button.png or
+// ui/button_long.png), "" when the content lacks it.
+std::string PillTexture(const Textures& textures, glm::vec2 size);
+// How far a pill's icon and label keep from either end, for a pill `height` tall.
+inline constexpr float PillEndInset(float height) {
+  return 0.25f * height;
+}
 
 // A popup: a full-screen dim backdrop (which takes every press under it) holding a centred
 // panel "Panel" (ui/panel.png) of `size` with a title; inactive until opened.
