@@ -109,9 +109,23 @@ class ShopCards : public ::testing::Test {
     }
     return nullptr;
   }
-  static eng::Button* ShopButton(Game& game) {
+  // The shop opened by its button, as a player opens it (on its music page); null when the
+  // button or the shop is missing.
+  static ShopManager* OpenShop(Game& game) {
     eng::GameObject* object = game.Find("Shop Button");
-    return object ? object->GetComponent<eng::Button>() : nullptr;
+    eng::Button* button = object ? object->GetComponent<eng::Button>() : nullptr;
+    if (!button) return nullptr;
+    game.Tap(*button);
+    game.Run(40);  // the box has slid in
+    return game.Get<ShopManager>();
+  }
+  // Its themes page, by its tab.
+  static bool ShowThemes(Game& game, ShopManager& shop) {
+    eng::Button* tab = Game::ButtonUnder(shop.gameObject(), "Themes Tab");
+    if (!tab) return false;
+    game.Tap(*tab);
+    game.Run(2);
+    return true;
   }
   static const eng::GameObject* Child(const eng::GameObject& parent, const char* name) {
     return parent.FindChild(name);
@@ -137,9 +151,12 @@ class ShopCards : public ::testing::Test {
       ink.max = glm::max(ink.max, q.rect.max);
     }
     const float height = shape->rect.size().y;
-    const std::string what = "\"" + label->text + "\" ink " + Describe(ink) + " in the pill " + Describe(shape->rect);
-    EXPECT_GE(ink.min.x - shape->rect.min.x, kLeastLabelEndRoom * height) << what << ": pressed to its left end";
-    EXPECT_GE(shape->rect.max.x - ink.max.x, kLeastLabelEndRoom * height) << what << ": pressed to its right end";
+    const std::string what =
+        "\"" + label->text + "\" ink " + Describe(ink) + " in the pill " + Describe(shape->rect);
+    EXPECT_GE(ink.min.x - shape->rect.min.x, kLeastLabelEndRoom * height)
+        << what << ": pressed to its left end";
+    EXPECT_GE(shape->rect.max.x - ink.max.x, kLeastLabelEndRoom * height)
+        << what << ": pressed to its right end";
     EXPECT_GE(ink.min.y, shape->rect.min.y) << what;
     EXPECT_LE(ink.max.y, shape->rect.max.y) << what;
     const auto* text = labelObject->GetComponent<eng::Text>();
@@ -178,12 +195,8 @@ TEST_F(ShopCards, ControlsLieInsideTheirCardsAndUnlockFitsItsPillInEveryLanguage
       SCOPED_TRACE(std::string(language.code) + " at " + std::to_string(size.width) + "x" +
                    std::to_string(size.height));
       std::unique_ptr<Game> game = Start(language, size);
-      ShopManager* shop = game->Get<ShopManager>();
-      eng::Button* shopButton = ShopButton(*game);
+      ShopManager* shop = OpenShop(*game);
       ASSERT_NE(shop, nullptr);
-      ASSERT_NE(shopButton, nullptr);
-      game->Tap(*shopButton);
-      game->Run(40);
 
       // The music page: track 1 is locked, with its preview and unlock controls.
       const eng::GameObject& track = shop->trackList.at(1)->gameObject();
@@ -207,10 +220,7 @@ TEST_F(ShopCards, ControlsLieInsideTheirCardsAndUnlockFitsItsPillInEveryLanguage
       ExpectLabelFitsPill(*game, *unlock);
 
       // The themes page: theme 1 is locked, its pill lies on its picture, inside the card.
-      eng::Button* themesTab = Game::ButtonUnder(shop->gameObject(), "Themes Tab");
-      ASSERT_NE(themesTab, nullptr);
-      game->Tap(*themesTab);
-      game->Run(2);
+      ASSERT_TRUE(ShowThemes(*game, *shop));
       const eng::GameObject& theme = shop->themesList.at(1)->gameObject();
       const eng::GameObject* pill = Child(theme, "Unlock");
       const eng::GameObject* picture = Child(theme, "Picture");
@@ -228,16 +238,9 @@ TEST_F(ShopCards, ThumbnailsFillTheirSlots) {
   for (const ScreenSize size : kSizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     std::unique_ptr<Game> game = Start(InfoOf(Language::En), size);
-    ShopManager* shop = game->Get<ShopManager>();
-    eng::Button* shopButton = ShopButton(*game);
+    ShopManager* shop = OpenShop(*game);
     ASSERT_NE(shop, nullptr);
-    ASSERT_NE(shopButton, nullptr);
-    game->Tap(*shopButton);
-    game->Run(40);
-    eng::Button* themesTab = Game::ButtonUnder(shop->gameObject(), "Themes Tab");
-    ASSERT_NE(themesTab, nullptr);
-    game->Tap(*themesTab);
-    game->Run(2);
+    ASSERT_TRUE(ShowThemes(*game, *shop));
     // Theme 0 is in use (its colour picture), theme 1 locked (its colourless one).
     const char* const thumbs[] = {"themes/theme0_thumb.png", "themes/theme1_thumb_gray.png"};
     for (int i = 0; i < 2; ++i) {
@@ -248,8 +251,8 @@ TEST_F(ShopCards, ThumbnailsFillTheirSlots) {
       // The slot is inset evenly from the card's outline.
       const eng::Rect slot = ScreenRect(*game, *picture);
       const eng::Rect outline = ScreenRect(*game, card);
-      const float sides[] = {slot.min.x - outline.min.x, outline.max.x - slot.max.x, slot.min.y - outline.min.y,
-                             outline.max.y - slot.max.y};
+      const float sides[] = {slot.min.x - outline.min.x, outline.max.x - slot.max.x,
+                             slot.min.y - outline.min.y, outline.max.y - slot.max.y};
       EXPECT_LE(*std::max_element(std::begin(sides), std::end(sides)) -
                     *std::min_element(std::begin(sides), std::end(sides)),
                 1.0f)
