@@ -1,6 +1,7 @@
 #include "common/ui_kit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/button.h"
 #include "engine/game_object.h"
@@ -62,24 +63,28 @@ eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontS
 void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius,
                  glm::vec4 color) {
   radius = std::min(radius, 0.5f * std::min(size.x, size.y));
-  const std::string disc = textures.Have("ui/circle.png");
-  auto piece = [&](const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 pieceSize,
-                   const std::string& texture) {
+  const char* const cornerFiles[] = {"ui/corner_bottom_left.png", "ui/corner_bottom_right.png",
+                                     "ui/corner_top_left.png", "ui/corner_top_right.png"};
+  std::string corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = textures.Have(cornerFiles[i]);
+  const bool round = radius > 0.0f && std::none_of(std::begin(corners), std::end(corners),
+                                                    [](const std::string& c) { return c.empty(); });
+  if (!round) radius = 0.0f;  // nothing to round with: a plain rectangle
+  // Pieces that never overlap, so a see-through colour is as see-through everywhere. Each is
+  // placed by the corner or edge it holds to (its pivot at that anchor).
+  auto piece = [&](const char* name, glm::vec2 anchor, glm::vec2 pieceSize, const std::string& texture) {
+    if (!(pieceSize.x > 0.0f) || !(pieceSize.y > 0.0f)) return;
     eng::GameObject& part = Child(object, name);
-    Place(part, anchor, position, pieceSize);
+    Place(part, anchor, anchor, {0.0f, 0.0f}, pieceSize);
     AddImage(part, texture, color).raycastTarget = false;
   };
-  // The discs first: the bars then cover their inner edges, leaving only the round corners.
-  if (!disc.empty() && radius > 0.0f) {
-    const glm::vec2 corner{radius, radius};
-    for (const glm::vec2 anchor : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
-      piece("Corner", anchor, corner * (glm::vec2(1.0f) - 2.0f * anchor), 2.0f * corner, disc);
-    }
-  } else {
-    radius = 0.0f;  // no disc to round with: a plain rectangle
+  if (round) {
+    const glm::vec2 anchors[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) piece("Corner", anchors[i], {radius, radius}, corners[i]);
+    piece("Band Bottom", {0.5f, 0.0f}, {size.x - 2.0f * radius, radius}, "");
+    piece("Band Top", {0.5f, 1.0f}, {size.x - 2.0f * radius, radius}, "");
   }
-  piece("Bar Across", {0.5f, 0.5f}, {0.0f, 0.0f}, {size.x, size.y - 2.0f * radius}, "");
-  piece("Bar Down", {0.5f, 0.5f}, {0.0f, 0.0f}, {size.x - 2.0f * radius, size.y}, "");
+  piece("Band Middle", {0.5f, 0.5f}, {size.x, size.y - 2.0f * radius}, "");
 }
 
 namespace {

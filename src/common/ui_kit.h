@@ -69,9 +69,10 @@ eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::v
 eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontSize, glm::vec4 color,
                    eng::TextAlign align = eng::TextAlign::Center);
 
-// A rounded rectangle over the whole of `object`'s rect: two crossing plain bars and a disc
-// (ui/circle.png) at each corner, so the corners stay round whatever the panel's proportions
-// (one stretched picture would turn them into ellipses). The pieces take no presses.
+// A rounded rectangle over the whole of `object`'s rect: a quarter disc in each corner
+// (ui/corner_*.png) and plain bands between them, so the corners stay round whatever the
+// panel's proportions (one stretched picture would turn them into ellipses). The pieces do not
+// overlap, so a see-through colour reads the same all over. The pieces take no presses.
 void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius,
                  glm::vec4 color);
 
