@@ -68,7 +68,7 @@ void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 si
   std::string corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = textures.Have(cornerFiles[i]);
   const bool round = radius > 0.0f && std::none_of(std::begin(corners), std::end(corners),
-                                                    [](const std::string& c) { return c.empty(); });
+                                                   [](const std::string& c) { return c.empty(); });
   if (!round) radius = 0.0f;  // nothing to round with: a plain rectangle
   // Pieces that never overlap, so a see-through colour is as see-through everywhere. Each is
   // placed by the corner or edge it holds to (its pivot at that anchor).
