@@ -151,8 +151,13 @@ eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const T
   panel.AddComponent<eng::Graphic>();  // presses on the panel stay on the panel
   RoundedRect(panel, textures, size, 56.0f, glm::vec4(1.0f));
   eng::GameObject& heading = Child(panel, "Title");
-  Place(heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -56.0f}, {size.x - 260.0f, 110.0f});
-  AddText(heading, title, 78.0f, kInk);
+  // The title's room ends short of the close control in the top right corner (CloseButton); a
+  // long title is centred a little left of the middle rather than run under the control.
+  constexpr float kLeftInset = 130.0f;
+  constexpr float kRightInset = 90.0f + 0.5f * kTouchTarget + 10.0f;
+  Place(heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f * (kLeftInset - kRightInset), -56.0f},
+        {size.x - kLeftInset - kRightInset, 110.0f});
+  AddText(heading, title, 72.0f, kInk);
   root.SetActive(false);
   return root;
 }
