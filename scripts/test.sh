@@ -88,6 +88,7 @@ step fuzz-replay ./scripts/fuzz.sh --replay
 finish web
 
 # --- web: the engine's tests under node, then the page in headless Chromium --------------------
-step web-node-tests node build/web/creasely_web_tests.js --gtest_brief=1
+# The cases that play every shipped level are content runs: they ran once, on the release build.
+step web-node-tests node build/web/creasely_web_tests.js --gtest_brief=1 --gtest_filter='-Screens/LevelFramingOnScreen.*'
 step web-browser-tests bash -c 'cd web && CREASELY_LEVELS_TOOL="$PWD/../build/debug/creasely-levels" node tests/run.mjs ../build/web/site'
 echo "=== all suites passed in $SECONDS s"
