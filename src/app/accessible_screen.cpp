@@ -18,20 +18,27 @@ namespace {
 // Icon controls by object name: what each does.
 const std::map<std::string, TextKey>& IconNames() {
   static const std::map<std::string, TextKey> names = {
-      {"Sound Button", TextKey::A11ySound},     {"Music Button", TextKey::MusicTab},
-      {"Haptics Button", TextKey::A11yHaptics}, {"Hint Button", TextKey::A11yHint},
-      {"Skip Button", TextKey::SkipAction},     {"Settings Button", TextKey::SettingsTitle},
-      {"Shop Button", TextKey::ShopTitle},      {"Prev", TextKey::A11yPrevTrack},
-      {"Next", TextKey::A11yNextTrack},         {"Close", TextKey::A11yClose},
+      {"Sound Button", TextKey::A11ySound},
+      {"Music Button", TextKey::MusicTab},
+      {"Haptics Button", TextKey::A11yHaptics},
+      {"Hint Button", TextKey::A11yHint},
+      {"Skip Button", TextKey::SkipAction},
+      {"Settings Button", TextKey::SettingsTitle},
+      {"Shop Button", TextKey::ShopTitle},
+      {"Prev", TextKey::A11yPrevTrack},
+      {"Next", TextKey::A11yNextTrack},
+      {"Close", TextKey::A11yClose},
       {"Preview", TextKey::A11yPreview},
+      {"Editor Previous Picture", TextKey::A11yPrevPicture},
+      {"Editor Next Picture", TextKey::A11yNextPicture},
   };
   return names;
 }
 
 // The popups, panels and offers whose opening is announced, by the name of their root.
-constexpr const char* kAnnouncedPanels[] = {"Popup Skip Level", "Popup Rate",      "Popup No Internet",
-                                            "Popup Warning",    "Popup Settings",  "Shop Dialog",
-                                            "New Music Panel",  "New Themes Panel"};
+constexpr const char* kAnnouncedPanels[] = {
+    "Popup Skip Level", "Popup Rate",      "Popup No Internet", "Popup Warning", "Popup Settings",
+    "Shop Dialog",      "New Music Panel", "New Themes Panel",  "Popup Credits", "Editor My Levels Panel"};
 
 // What goes between two texts read as one line: a full stop, unless the first ends a sentence.
 std::string Joiner(const std::string& before) {

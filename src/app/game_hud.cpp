@@ -87,27 +87,17 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
   settings.hapticEnable = Sprite(content, "ui/icons/vibration_on.png");
   settings.hapticDisable = Sprite(content, "ui/icons/vibration_off.png");
 
-  // The level editor ends the settings row, midway between the haptics and the hint buttons,
-  // so no row is added above the paper.
-  constexpr float kEditorX = (kFirstX + 2.0f * kStep + (1080.0f - kFirstX - kStep)) * 0.5f;
-  screen.editorButton =
-      &ui::RoundButton(canvas, "Editor Button", content, "palette", kTopLeft, {kEditorX, kRowY});
-
   eng::Button& skip = ui::RoundButton(canvas, "Skip Button", content, "skip", kTopRight, {-kFirstX, kRowY});
   screen.skipButton = &skip;
   eng::Button& hint =
       ui::RoundButton(canvas, "Hint Button", content, "hint", kTopRight, {-kFirstX - kStep, kRowY});
   screen.hintButton = &hint;
-  // The credits (settings/popup_credits.h): bottom right, above the shop button, across from
-  // the daily puzzle.
-  screen.creditsButton = &ui::RoundButton(canvas, "Credits Button", content, "info", {1.0f, 0.0f},
-                                          {-120.0f, 390.0f});  // top level with the daily button's
   screen.hint = &hint.gameObject().AddComponent<HintControl>();
 
   // The puzzle of the day at the bottom left beside the settings button, level with the shop button on the
   // right and clear of the music sidebar under both; its label shows the streak.
-  eng::Button& daily = ui::PillButton(canvas, "Daily Button", content, "star", "Daily", {0.0f, 0.0f},
-                                      {kDailyLeft + kDailySize.x * 0.5f, kDailyY}, kDailySize);
+  eng::Button& daily = ui::PillButton(canvas, "Daily Button", content, "star", Tr(TextKey::DailyButton),
+                                      {0.0f, 0.0f}, {kDailyLeft + kDailySize.x * 0.5f, kDailyY}, kDailySize);
   screen.dailyButton = &daily;
   screen.daily = &daily.gameObject().AddComponent<DailyPuzzleControl>();
   screen.dailyLabel = daily.gameObject().FindChild("Label")->GetComponent<eng::Text>();

@@ -22,6 +22,7 @@
 #include "settings/popup_credits.h"
 #include "settings/popup_warning.h"
 #include "settings/save_load_manager.h"
+#include "settings/settings_popup.h"
 #include "settings/ui_manager.h"
 #include "shop/music_sidebar.h"
 #include "shop/saved_state_repair.h"
@@ -45,7 +46,6 @@ void WireScreen(GameScreen& s) {
   settings.soundToggle->AddListener([&settings] { settings.SoundToggle(); });
   settings.musicToggle->AddListener([&settings] { settings.MusicToggle(); });
   settings.hapticToggle->AddListener([&settings] { settings.HapticToggle(); });
-  s.creditsButton->AddListener([credits = s.popupCredits] { credits->Open(); });
   if (MusicSidebar* sidebar = s.musicSidebar) {
     // After the switch has flipped and been saved: the spectrum shows exactly while music is on.
     eng::Ref<MusicSidebar> ref(sidebar);
@@ -71,7 +71,6 @@ void WireScreen(GameScreen& s) {
   if (s.shopButton) framing.bottomButtons.emplace_back(rectOf(s.shopButton));
   framing.bottomButtons.emplace_back(rectOf(s.dailyButton));
   if (s.settingsButton) framing.bottomButtons.emplace_back(rectOf(s.settingsButton));
-  framing.bottomButtons.emplace_back(rectOf(s.creditsButton));
 
   s.hint->gameManager = gm;
   HintControl* hint = s.hint;
@@ -87,8 +86,16 @@ void WireScreen(GameScreen& s) {
   editor::EditorScreen& editor = *s.editor;
   editor.gameManager = gm;
   editor.framing = s.framing;
-  s.editorButton->AddListener([&editor] { editor.Open(); });
-  framing.topControls.emplace_back(rectOf(s.editorButton));
+  // The credits and the editor open from the settings popup, which makes way for them.
+  SettingsPopup* settingsPopup = s.settingsPopup;
+  s.creditsButton->AddListener([settingsPopup, credits = s.popupCredits] {
+    settingsPopup->Close();
+    credits->Open();
+  });
+  s.editorButton->AddListener([settingsPopup, &editor] {
+    settingsPopup->Close();
+    editor.Open();
+  });
 
   s.popupSkipLevel->gameManager = gm;
   PopupSkipLevel* skip = s.popupSkipLevel;

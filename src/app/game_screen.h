@@ -10,11 +10,12 @@
 //   WireScreen(screen);                          // references and button bindings
 //
 // Canvas layout, portrait (1080 wide; 1920 high at 9:16, taller on longer phones):
-//   top row, below the safe top margin: sound, music and haptics buttons on the left, then the
-//   level editor's, the hint and skip-level buttons on the right; under it the level label and the progress
-//   bar (21 dots and the next theme's thumbnail); at the bottom the music sidebar and, above its right end,
-//   the shop button, above its left end the puzzle of the day; the paper framed by the camera in the free
-//   area between them (LevelFraming); popups centred over a dim backdrop.
+//   top row, below the safe top margin: sound, music and haptics buttons on the left, the hint
+//   and skip-level buttons on the right; under it the level label and the progress bar (21 dots
+//   and the next theme's thumbnail); at the bottom the music sidebar and, above its right end,
+//   the shop button, above its left end the settings button and the puzzle of the day; the paper
+//   framed by the camera in the free area between them (LevelFraming); popups centred over a dim
+//   backdrop. The level editor and the credits open from the settings popup.
 #pragma once
 
 #include <string>
@@ -77,7 +78,7 @@ struct GameScreen {
   eng::Button* dailyButton = nullptr;
   DailyPuzzleControl* daily = nullptr;
   eng::Text* dailyLabel = nullptr;      // the daily button's label, which shows the streak
-  eng::Button* editorButton = nullptr;  // ends the settings row: the level editor
+  eng::Button* editorButton = nullptr;  // in the settings popup: the level editor
   editor::EditorScreen* editor = nullptr;
 
   eng::GameObject* blockPanel = nullptr;
@@ -90,7 +91,7 @@ struct GameScreen {
   eng::Button* shopButton = nullptr;
   eng::Button* settingsButton = nullptr;
   SettingsPopup* settingsPopup = nullptr;
-  eng::Button* creditsButton = nullptr;
+  eng::Button* creditsButton = nullptr;  // in the settings popup: the credits
   PopupCredits* popupCredits = nullptr;
 };
 
@@ -99,7 +100,8 @@ void BuildHud(eng::GameObject& canvas, const GameContent& content, GameScreen& s
 void BuildPopups(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void WireScreen(GameScreen& screen);
 // The settings button (with the controls, under the popups) and the settings popup (language,
-// calmer motion, text size), on top; the popup is built after the button.
+// calmer motion, text size, and the buttons to the level editor and the credits), on top; the
+// popup is built after the button.
 void BuildSettingsButton(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScreen& screen);
 // The shop's part of the screen (shop_ui.h): the theme background under the world, the music

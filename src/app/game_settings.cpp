@@ -1,5 +1,6 @@
 // The settings button (bottom left, across from the shop button) and the settings popup: the
-// language list, calmer motion and the text size (settings/settings_popup.h).
+// language list, calmer motion and the text size (settings/settings_popup.h), and the ways to
+// the credits and the level editor, which WireScreen connects.
 #include "app/game_screen.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
@@ -17,7 +18,7 @@ namespace app {
 namespace {
 
 constexpr glm::vec4 kChoiceColor{0.93f, 0.93f, 0.95f, 1.0f};
-constexpr glm::vec2 kPanelSize{960.0f, 1340.0f};
+constexpr glm::vec2 kPanelSize{960.0f, 1500.0f};
 constexpr float kColumn = 280.0f;
 constexpr float kChoiceHeight = 120.0f;
 constexpr float kChoiceGap = 20.0f;
@@ -30,8 +31,9 @@ eng::Text& SectionLabel(eng::GameObject& panel, const std::string& name, const s
 }
 
 eng::Button& Choice(eng::GameObject& panel, const GameContent& content, const std::string& name,
-                    const std::string& label, glm::vec2 position, float width = kColumn) {
-  eng::Button& button = ui::PillButton(panel, name, content, "", label, {0.5f, 1.0f}, position,
+                    const std::string& label, glm::vec2 position, float width = kColumn,
+                    const std::string& icon = "") {
+  eng::Button& button = ui::PillButton(panel, name, content, icon, label, {0.5f, 1.0f}, position,
                                        {width, kChoiceHeight}, kChoiceColor, ui::kInk);
   // A long name ("Português (Brasil)") takes two lines rather than a tiny one.
   if (eng::GameObject* text = button.gameObject().FindChild("Label")) {
@@ -87,6 +89,14 @@ void BuildSettings(eng::GameObject& canvas, const GameContent& content, GameScre
     settings.textSizeButtons.emplace_back(choice.gameObject().GetComponent<eng::Image>());
     choice.AddListener([&settings, percent] { settings.ChooseTextSize(percent); });
   }
+
+  // Below the choices, two ways out of the popup: the level editor and the credits.
+  const float waysY = sizeY - 120.0f - 170.0f;
+  constexpr float kWayWidth = (3.0f * kColumn + kChoiceGap) * 0.5f;  // two across the language grid
+  screen.editorButton = &Choice(panel, content, "Editor Button", Tr(TextKey::EditorOpen),
+                                {-(kWayWidth + kChoiceGap) * 0.5f, waysY}, kWayWidth, "palette");
+  screen.creditsButton = &Choice(panel, content, "Credits Button", Tr(TextKey::CreditsTitle),
+                                 {(kWayWidth + kChoiceGap) * 0.5f, waysY}, kWayWidth, "info");
 
   ui::CloseButton(popup, content).AddListener([&settings] { settings.Close(); });
   if (screen.settingsButton) screen.settingsButton->AddListener([&settings] { settings.Open(); });

@@ -5,6 +5,7 @@
 
 #include "common/ui_kit.h"
 #include "editor/my_levels.h"
+#include "editor/verdict_text.h"
 #include "engine/button.h"
 #include "engine/content_source.h"
 #include "engine/game_object.h"
@@ -21,6 +22,7 @@
 #include "level/level_framing.h"
 #include "level/level_link.h"
 #include "lib/paper_style.h"
+#include "locale/language.h"
 
 namespace editor {
 namespace {
@@ -33,24 +35,10 @@ constexpr glm::vec4 kBaseColour{0.97f, 0.95f, 0.90f, 1.0f};
 constexpr glm::vec4 kFlapColour{1.0f, 0.86f, 0.74f, 1.0f};
 constexpr glm::vec4 kEdgeColour{0.36f, 0.37f, 0.45f, 1.0f};
 constexpr int kEditorCanvasOrder = 50;  // above the game screen and its popups
-constexpr const char* kHowTo = "Drag across the paper to cut a flap; tap a flap to fold it later";
 
-// Breaks `text` into lines of at most `width` characters, at spaces.
-std::string Wrap(const std::string& text, size_t width) {
-  std::string out, line;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  return out + line;
+// A saved level as the player reads its name.
+std::string MyLevelName(int id) {
+  return TrName(TextKey::EditorMyLevel, std::to_string(id));
 }
 
 eng::Button& Pill(eng::GameObject& parent, const std::string& name, const ui::Textures& textures,
@@ -156,6 +144,7 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   eng::GameObject& verdict = ui::Child(top, "Editor Verdict");
   ui::Place(verdict, kTop, {0.0f, row - 200.0f}, {980.0f, 190.0f});
   screen._verdict = ui::AddText(verdict, "", 46.0f, ui::kInk);
+  screen._verdict->wrap = true;  // a long finding takes two lines, at spaces or between CJK characters
 
   eng::GameObject& bottom = ui::Child(canvas, "Editor Bottom");
   eng::RectTransform& bottomRect =
@@ -167,32 +156,36 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   eng::GameObject& status = ui::Child(bottom, "Editor Status");
   ui::Place(status, {0.5f, 1.0f}, {0.0f, -80.0f}, {980.0f, 140.0f});
   screen._status = ui::AddText(status, "", 44.0f, ui::kSoftInk);
-  screen.Say(kHowTo);
+  screen._status->wrap = true;
+  screen.Say(Tr(TextKey::EditorHowTo));
   const glm::vec2 pill{310.0f, 130.0f};
   const float upper = ui::kSafeBottom + 150.0f + 130.0f * 0.5f + 20.0f,
               lower = ui::kSafeBottom + 130.0f * 0.5f;
-  Pill(bottom, "Editor Clear", textures, "Clear", kBottom, {-340.0f, upper}, pill).AddListener([self] {
-    if (EditorScreen* s = self.get(); s && s->_model) {
-      s->_model->Clear();
-      s->_editingId = 0;
-      s->Show();
-    }
-  });
-  Pill(bottom, "Editor Test Play", textures, "Test play", kBottom, {0.0f, upper}, pill, ui::kAccent,
-       ui::kOnAccent)
+  Pill(bottom, "Editor Clear", textures, Tr(TextKey::EditorClear), kBottom, {-340.0f, upper}, pill)
+      .AddListener([self] {
+        if (EditorScreen* s = self.get(); s && s->_model) {
+          s->_model->Clear();
+          s->_editingId = 0;
+          s->Show();
+        }
+      });
+  Pill(bottom, "Editor Test Play", textures, Tr(TextKey::EditorTestPlay), kBottom, {0.0f, upper}, pill,
+       ui::kAccent, ui::kOnAccent)
       .AddListener([self] {
         if (EditorScreen* s = self.get()) s->TestPlay();
       });
-  Pill(bottom, "Editor Save", textures, "Save", kBottom, {340.0f, upper}, pill).AddListener([self] {
-    if (EditorScreen* s = self.get()) s->Save();
-  });
-  Pill(bottom, "Editor My Levels", textures, "My levels", kBottom, {-170.0f, lower}, pill)
+  Pill(bottom, "Editor Save", textures, Tr(TextKey::EditorSave), kBottom, {340.0f, upper}, pill)
+      .AddListener([self] {
+        if (EditorScreen* s = self.get()) s->Save();
+      });
+  Pill(bottom, "Editor My Levels", textures, Tr(TextKey::EditorMyLevels), kBottom, {-170.0f, lower}, pill)
       .AddListener([self] {
         if (EditorScreen* s = self.get()) s->ShowMyLevels(true);
       });
-  Pill(bottom, "Editor Close", textures, "Close", kBottom, {170.0f, lower}, pill).AddListener([self] {
-    if (EditorScreen* s = self.get()) s->Close();
-  });
+  Pill(bottom, "Editor Close", textures, Tr(TextKey::A11yClose), kBottom, {170.0f, lower}, pill)
+      .AddListener([self] {
+        if (EditorScreen* s = self.get()) s->Close();
+      });
 
   // Places in the fold order, over the flaps.
   eng::GameObject& labels = ui::Child(canvas, "Editor Order Labels");
@@ -200,7 +193,7 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   screen._labels = labels;
 
   eng::GameObject& list =
-      ui::Popup(canvas, "Editor My Levels Panel", textures, {1000.0f, 1240.0f}, "My levels");
+      ui::Popup(canvas, "Editor My Levels Panel", textures, {1000.0f, 1240.0f}, Tr(TextKey::EditorMyLevels));
   screen._list = list;
   eng::GameObject& panel = ui::PanelOf(list);
   ui::CloseButton(list, textures).AddListener([self] {
@@ -209,14 +202,16 @@ EditorScreen& EditorScreen::Build(eng::World& world, const ui::Textures& texture
   eng::GameObject& rows = ui::Child(panel, "Rows");
   ui::Stretch(rows);
   screen._rows = rows;
-  Pill(panel, "Editor Newer", textures, "Newer", kBottom, {-300.0f, 110.0f}, {280.0f, 130.0f}, ui::kSoft)
+  Pill(panel, "Editor Newer", textures, Tr(TextKey::EditorNewer), kBottom, {-300.0f, 110.0f},
+       {280.0f, 130.0f}, ui::kSoft)
       .AddListener([self] {
         if (EditorScreen* s = self.get()) {
           s->_page = std::max(0, s->_page - 1);
           s->ShowList();
         }
       });
-  Pill(panel, "Editor Older", textures, "Older", kBottom, {300.0f, 110.0f}, {280.0f, 130.0f}, ui::kSoft)
+  Pill(panel, "Editor Older", textures, Tr(TextKey::EditorOlder), kBottom, {300.0f, 110.0f}, {280.0f, 130.0f},
+       ui::kSoft)
       .AddListener([self] {
         if (EditorScreen* s = self.get()) {
           ++s->_page;
@@ -251,7 +246,7 @@ void EditorScreen::Open() {
   if (Ready()) {
     Show();
   } else {
-    Say("Loading the pictures...");
+    Say(Tr(TextKey::EditorLoading));
   }
 }
 
@@ -268,7 +263,7 @@ void EditorScreen::Close() {
 
 void EditorScreen::Say(const std::string& text) {
   _message = text;
-  if (eng::Text* status = _status.get()) status->text = Wrap(text, 42);
+  if (eng::Text* status = _status.get()) status->text = text;
 }
 
 void EditorScreen::PressedSheet() {
@@ -303,7 +298,7 @@ void EditorScreen::Update() {
   }
   if (!_model || !_wantedPicture.empty()) {
     if (!Ready()) return;
-    Say(kHowTo);
+    Say(Tr(TextKey::EditorHowTo));
     Show();
   }
   FrameCamera();
@@ -349,15 +344,16 @@ void EditorScreen::Stroke(glm::vec2 fromScreen, glm::vec2 toScreen) {
   if (glm::length(toScreen - fromScreen) < kTapPixels) {
     const int part = _model->PartAt(a);
     if (part <= 0) {
-      Say("Tap a flap to fold it later; drag across the paper to cut one");
+      Say(Tr(TextKey::EditorTapHint));
       return;
     }
     _model->TapFlap(part);
-    Say("Flap now folds " + std::to_string(_model->Parts()[static_cast<size_t>(part)].order) + " of " +
-        std::to_string(_model->FlapCount()));
+    Say(FillSlot(Tr(TextKey::EditorFlapOrder, _model->Parts()[static_cast<size_t>(part)].order), 1,
+                 FormatNumber(CurrentLanguage(), _model->FlapCount())));
   } else {
     const std::string refused = _model->Cut(a, b);
-    Say(refused.empty() ? "Cut: " + std::to_string(_model->FlapCount()) + " flaps" : "Not cut: " + refused);
+    Say(refused.empty() ? Tr(TextKey::EditorCutDone, _model->FlapCount())
+                        : TrName(TextKey::EditorNotCut, refused));
   }
   Show();
 }
@@ -446,7 +442,14 @@ void EditorScreen::ShowSheet() {
 
 void EditorScreen::ShowVerdict() {
   const EditorVerdict& verdict = _model->Verdict();
-  if (eng::Text* name = _pictureName.get()) name->text = _model->Picture();
+  // The pictures' file names are English words: the player reads the picture's place instead.
+  if (eng::Text* name = _pictureName.get()) {
+    const std::vector<std::string>& pictures = _model->Pictures();
+    const auto at = std::find(pictures.begin(), pictures.end(), _model->Picture());
+    name->text = at == pictures.end() ? std::string()
+                                      : FillSlot(Tr(TextKey::EditorPictureOf, (at - pictures.begin()) + 1), 1,
+                                                 FormatNumber(CurrentLanguage(), std::ssize(pictures)));
+  }
   if (eng::Image* thumb = _thumbnail.get()) {
     thumb->sprite = nullptr;
     if (_textures && !_model->Picture().empty()) {
@@ -454,20 +457,21 @@ void EditorScreen::ShowVerdict() {
       if (!texture.empty()) thumb->sprite = eng::MakeRectSprite(texture, {1.0f, 1.0f});
     }
   }
+  const auto won = static_cast<int64_t>(verdict.winningOrders);
+  const std::string problem = ProblemText(verdict.problem, _model->Parts());
   std::string line;
   if (!verdict.built) {
-    line = verdict.problem;
+    line = problem;
   } else if (verdict.savable) {
-    line = "Winnable: " + std::to_string(verdict.winningOrders) + " of " +
-           std::to_string(verdict.ordersTried) + " fold orders win. Ready to save.";
+    line = FillSlot(Tr(TextKey::EditorWinnable, won), 1,
+                    FormatNumber(CurrentLanguage(), static_cast<int64_t>(verdict.ordersTried)));
+  } else if (verdict.winnable) {
+    line = FillSlot(Tr(TextKey::EditorWinnableBut, won), 1, problem);
   } else {
-    line = std::string(verdict.winnable
-                           ? "Winnable (" + std::to_string(verdict.winningOrders) + " winning orders)"
-                           : "Not winnable") +
-           ", but: " + verdict.problem;
+    line = TrName(TextKey::EditorNotWinnable, problem.empty() ? Tr(TextKey::CheckNoWin) : problem);
   }
   if (eng::Text* text = _verdict.get()) {
-    text->text = Wrap(line, 40);
+    text->text = line;
     text->color = verdict.savable ? glm::vec4{0.16f, 0.50f, 0.28f, 1.0f} : ui::kInk;
   }
 }
@@ -477,7 +481,7 @@ void EditorScreen::PlayText(const std::string& text, const std::string& label) {
   if (!manager || manager->IsEnding()) return;
   levels::LevelLoadResult parsed = levels::ParseLevelFile(text, "my level");
   if (!parsed.ok()) {
-    Say("Cannot play: " + parsed.error);
+    Say(TrName(TextKey::EditorNothingToPlay, Tr(TextKey::CheckOther)));
     eng::LogError("level editor: " + parsed.error);
     return;
   }
@@ -496,28 +500,31 @@ void EditorScreen::TestPlay() {
   if (!_model) return;
   const EditorVerdict& verdict = _model->Verdict();
   if (!verdict.built || !verdict.winnable) {
-    Say("Nothing to play yet: " +
-        (verdict.problem.empty() ? std::string("no winning fold order") : verdict.problem));
+    Say(TrName(TextKey::EditorNothingToPlay, verdict.problem.empty()
+                                                 ? Tr(TextKey::CheckNoWin)
+                                                 : ProblemText(verdict.problem, _model->Parts())));
     return;
   }
-  PlayText(_model->LevelText(), "Test play");
+  PlayText(_model->LevelText(), Tr(TextKey::EditorTestPlay));
 }
 
 void EditorScreen::Save() {
   if (!_model) return;
   const EditorVerdict& verdict = _model->Verdict();
   if (!verdict.savable) {
-    Say("Not saved: " + (verdict.problem.empty() ? std::string("no winning fold order") : verdict.problem));
+    Say(TrName(TextKey::EditorNotSaved, verdict.problem.empty()
+                                            ? Tr(TextKey::CheckNoWin)
+                                            : ProblemText(verdict.problem, _model->Parts())));
     return;
   }
   std::string error;
   const int id = MyLevels::Save(_editingId, _model->Document(), _model->LevelText(), error);
   if (id == 0) {
-    Say("Not saved: " + error);
+    Say(TrName(TextKey::EditorNotSaved, error));
     return;
   }
   _editingId = id;
-  Say("Saved as My level " + std::to_string(id));
+  Say(TrName(TextKey::EditorSaved, std::to_string(id)));
 }
 
 void EditorScreen::ShowMyLevels(bool show) {
@@ -539,7 +546,7 @@ void EditorScreen::ShowList() {
   if (saved.empty()) {
     eng::GameObject& empty = ui::Child(*rows, "Editor No Levels");
     ui::Place(empty, kTop, {0.0f, -330.0f}, {900.0f, 160.0f});
-    ui::AddText(empty, "No levels yet: cut a sheet\nand save it", 48.0f, ui::kSoftInk);
+    ui::AddText(empty, Tr(TextKey::EditorNoLevels), 48.0f, ui::kSoftInk);
   }
   eng::Ref<EditorScreen> self(this);
   for (int k = 0; k < kRowsPerPage; ++k) {
@@ -552,12 +559,15 @@ void EditorScreen::ShowList() {
     ui::Place(row, kTop, {0.0f, -260.0f - 170.0f * static_cast<float>(k)}, {940.0f, 150.0f});
     eng::GameObject& name = ui::Child(row, "Name");
     ui::Place(name, {0.0f, 0.5f}, {110.0f, 0.0f}, {220.0f, 100.0f});
-    ui::AddText(name, "Level " + std::to_string(id), 44.0f, ui::kInk);
-    const char* labels[] = {"Play", "Edit", "Share", "Delete"};
+    ui::AddText(name, TrName(TextKey::LevelLabel, std::to_string(id)), 44.0f, ui::kInk);
+    const char* names[] = {"Play", "Edit", "Share", "Delete"};
+    const TextKey labels[] = {TextKey::EditorPlay, TextKey::EditorEdit, TextKey::EditorShare,
+                              TextKey::EditorDelete};
     for (int b = 0; b < 4; ++b) {
-      eng::Button& button = Pill(row, std::string("Editor ") + labels[b], *_textures, labels[b], {0.0f, 0.5f},
-                                 {310.0f + 172.0f * static_cast<float>(b), 0.0f}, {160.0f, 150.0f},
-                                 b == 0 ? ui::kAccent : ui::kSoft, b == 0 ? ui::kOnAccent : ui::kInk);
+      eng::Button& button =
+          Pill(row, std::string("Editor ") + names[b], *_textures, Tr(labels[b]), {0.0f, 0.5f},
+               {310.0f + 172.0f * static_cast<float>(b), 0.0f}, {160.0f, 150.0f},
+               b == 0 ? ui::kAccent : ui::kSoft, b == 0 ? ui::kOnAccent : ui::kInk);
       button.AddListener([self, id, b] {
         EditorScreen* s = self.get();
         if (!s) return;
@@ -568,18 +578,19 @@ void EditorScreen::ShowList() {
       });
     }
   }
-  if (!refused.empty()) Say(refused.front());
+  if (!refused.empty()) Say(Tr(TextKey::EditorSomeDamaged));
 }
 
 void EditorScreen::PlaySaved(int id) {
   std::string error;
   const std::optional<SavedLevel> level = MyLevels::Load(id, error);
   if (!level) {
-    Say(error);
+    eng::LogWarning(error);
+    Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
     return;
   }
   ShowMyLevels(false);
-  PlayText(level->levelText, level->name);
+  PlayText(level->levelText, MyLevelName(id));
 }
 
 void EditorScreen::EditSaved(int id) {
@@ -587,17 +598,18 @@ void EditorScreen::EditSaved(int id) {
   std::string error;
   const std::optional<SavedLevel> level = MyLevels::Load(id, error);
   if (!level) {
-    Say(error);
+    eng::LogWarning(error);
+    Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
     return;
   }
   if (std::string problem = _model->Open(level->document); !problem.empty()) {
-    Say(level->name + " cannot be edited: " + problem);
+    Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
     eng::LogWarning("my levels: " + level->name + " cannot be edited: " + problem);
     return;
   }
   _editingId = id;
   ShowMyLevels(false);
-  Say("Editing " + level->name);
+  Say(TrName(TextKey::EditorEditing, std::to_string(id)));
   Show();
 }
 
@@ -605,18 +617,21 @@ void EditorScreen::ShareSaved(int id) {
   std::string error;
   const std::optional<SavedLevel> level = MyLevels::Load(id, error);
   if (!level) {
-    Say(error);
+    eng::LogWarning(error);
+    Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
     return;
   }
   _lastLink = levels::MakeLevelLink(level->levelText);
   eng::LogInfo("share link of " + level->name + ": " + _lastLink);
-  Say("Link of " + level->name + ": " + _lastLink.substr(0, 60) + "...");
+  // A link is one long word: the line shows the start of its level part, the log holds it whole.
+  const size_t fragment = std::min(_lastLink.find('#'), _lastLink.size());
+  Say(FillSlot(TrName(TextKey::EditorLinkOf, std::to_string(id)), 1, _lastLink.substr(fragment, 24) + "..."));
 }
 
 void EditorScreen::DeleteSaved(int id) {
   MyLevels::Delete(id);
   if (_editingId == id) _editingId = 0;
-  Say("Deleted My level " + std::to_string(id));
+  Say(TrName(TextKey::EditorDeleted, std::to_string(id)));
   ShowList();
 }
 

@@ -11,6 +11,7 @@
 #include "lib/paper_style.h"
 #include "lib/rgba_image.h"
 #include "lib/seeded_random.h"
+#include "locale/language.h"
 
 namespace editor {
 namespace {
@@ -80,10 +81,10 @@ int LevelEditor::Depth(int part) const {
 }
 
 std::string LevelEditor::Cut(glm::dvec2 a, glm::dvec2 b) {
-  if (glm::length(b - a) < 0.2) return "draw a longer line across a part";
-  if (FlapCount() >= kMaxFlaps) return "a sheet has at most " + std::to_string(kMaxFlaps) + " flaps";
+  if (glm::length(b - a) < 0.2) return Tr(TextKey::EditorCutShort);
+  if (FlapCount() >= kMaxFlaps) return Tr(TextKey::EditorMaxFlaps, kMaxFlaps);
   const int target = PartAt((a + b) * 0.5);
-  if (target < 0) return "the line must cross the paper";
+  if (target < 0) return Tr(TextKey::EditorCutOffPaper);
   const Segment line{a, b};
   EditorPart& part = _parts[static_cast<size_t>(target)];
   // Across a flap's own fold, the line makes two flaps side by side, each folding over its
@@ -91,16 +92,16 @@ std::string LevelEditor::Cut(glm::dvec2 a, glm::dvec2 b) {
   const bool split = part.parent >= 0 && Crosses(line, part.hinge);
   if (split && std::fabs(SideOf(line, part.hinge.from)) < 1e-6 &&
       std::fabs(SideOf(line, part.hinge.to)) < 1e-6) {
-    return "the line runs along a fold already there";
+    return Tr(TextKey::EditorCutAlongFold);
   }
   for (const EditorPart& other : _parts) {
     if (&other != &part && other.parent == target && Crosses(line, other.hinge))
-      return "the line crosses a fold already there";
+      return Tr(TextKey::EditorCutCrossesFold);
   }
   const Polygon left = level_tools::Simplify(level_tools::ClipToSide(part.rest, line));
   const Polygon right = level_tools::Simplify(level_tools::ClipToSide(part.rest, Segment{b, a}));
   if (left.size() < 3 || right.size() < 3 || Area(left) < kMinPieceArea || Area(right) < kMinPieceArea) {
-    return "the line must cut right across a part";
+    return Tr(TextKey::EditorCutAcross);
   }
   bool keepLeft = Area(left) >= Area(right);
   if (part.parent >= 0 && !split) keepLeft = SideOf(line, (part.hinge.from + part.hinge.to) * 0.5) > 0.0;
@@ -119,7 +120,7 @@ std::string LevelEditor::Cut(glm::dvec2 a, glm::dvec2 b) {
     for (const glm::dvec2& p : cut) {
       if (std::fabs(SideOf(line, p)) < kOnLine * 10) ends.push_back(p);
     }
-    if (ends.size() != 2) return "the line must cut right across a part";
+    if (ends.size() != 2) return Tr(TextKey::EditorCutAcross);
     cutHinge = Segment{ends[0], ends[1]};
   }
 
@@ -186,8 +187,8 @@ std::string LevelEditor::Open(const EditorDocument& document) {
 }
 
 std::string LevelEditor::BuildLevel(std::string& text) const {
-  if (_picture.empty() || !_image) return "choose a picture";
-  if (FlapCount() == 0) return "cut the sheet: drag a line across the paper";
+  if (_picture.empty() || !_image) return Tr(TextKey::EditorChoosePicture);
+  if (FlapCount() == 0) return Tr(TextKey::EditorCutTheSheet);
   level_tools::FoldDesign design;
   design.shape = "drawn";
   for (size_t i = 0; i < _parts.size(); ++i) {
@@ -217,8 +218,9 @@ std::string LevelEditor::BuildLevel(std::string& text) const {
     const int parent = _parts[i].parent;
     if (parent <= 0) continue;
     if (_parts[i].order > _parts[static_cast<size_t>(parent)].order) {
-      return "flap " + std::to_string(_parts[static_cast<size_t>(parent)].order) +
-             " folds before its own flap " + std::to_string(_parts[i].order) + ": fold that one first";
+      return FillSlot(
+          TrName(TextKey::EditorFoldFirst, std::to_string(_parts[static_cast<size_t>(parent)].order)), 1,
+          std::to_string(_parts[i].order));
     }
     design.groups[i - 1].next.push_back(parent - 1);
     design.groups[static_cast<size_t>(parent - 1)].prev.push_back(static_cast<int>(i) - 1);
@@ -232,7 +234,7 @@ std::string LevelEditor::BuildLevel(std::string& text) const {
   if (std::optional<std::string> error = level_tools::ChooseWinPairs(design, random)) return *error;
   const std::optional<level_tools::PicturePlacement> placement =
       level_tools::PlacePictureOnBase(_parts[0].rest, *_image);
-  if (!placement) return "the picture does not fit the base at phone size: leave the base larger";
+  if (!placement) return Tr(TextKey::EditorPictureNoFit);
   level_tools::SeededRandom paperRandom(2);
   const level_tools::PaperStyle style =
       level_tools::ChooseStyle(level_tools::MeanOpaqueColor(*_image), -1, paperRandom);

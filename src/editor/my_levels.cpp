@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "level/level_file.h"
+#include "locale/language.h"
 
 namespace editor {
 namespace {
@@ -90,7 +91,7 @@ int MyLevels::Save(int id, const EditorDocument& document, const std::string& le
   const bool known = id > 0 && std::find(ids.begin(), ids.end(), id) != ids.end();
   if (!known) {
     if (ids.size() >= static_cast<size_t>(kMaxLevels)) {
-      error = "My levels holds at most " + std::to_string(kMaxLevels) + " levels: delete one first";
+      error = Tr(TextKey::EditorLevelsFull, kMaxLevels);
       return 0;
     }
     id = 1;
@@ -98,7 +99,7 @@ int MyLevels::Save(int id, const EditorDocument& document, const std::string& le
   }
   const std::string text = ToJson(document, levelText).dump();
   if (text.size() > kMaxEntryBytes) {
-    error = "the level is too large to keep";
+    error = Tr(TextKey::EditorTooLarge);
     return 0;
   }
   eng::CurrentPreferences().SetString(EntryKey(id), text);

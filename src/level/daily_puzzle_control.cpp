@@ -9,6 +9,7 @@
 #include "level/game_manager.h"
 #include "level/level_builder.h"
 #include "level/level_file.h"
+#include "locale/language.h"
 
 void DailyPuzzleControl::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(gameManager);
@@ -17,8 +18,8 @@ void DailyPuzzleControl::VisitRefs(eng::RefVisitor& visitor) {
 }
 
 std::string DailyPuzzleControl::StreakText(int streak) {
-  if (streak <= 0) return "Daily";
-  return "Daily \xC2\xB7 " + std::to_string(streak);
+  if (streak <= 0) return Tr(TextKey::DailyButton);
+  return Tr(TextKey::DailyStreak, streak);
 }
 
 void DailyPuzzleControl::Start() {
@@ -76,7 +77,7 @@ void DailyPuzzleControl::TryOpen(int day) {
     _templateDay = day;
   }
   eng::Ref<DailyPuzzleControl> self(this);
-  manager->PlaySideLevel(*_template.get(), LEVEL_LABEL, [self, day] {
+  manager->PlaySideLevel(*_template.get(), Tr(TextKey::DailyLevelLabel), [self, day] {
     DailyStreak::RecordWin(day);
     if (DailyPuzzleControl* control = self.get()) control->ShowStreak();
   });

@@ -33,7 +33,6 @@ class DailyPuzzleControl : public eng::ComponentOf<DailyPuzzleControl> {
  public:
   static constexpr const char* LEVEL_DAY_KEY = "DailyLevelDay";
   static constexpr const char* LEVEL_TEXT_KEY = "DailyLevel";
-  static constexpr const char* LEVEL_LABEL = "Daily puzzle";
 
   eng::Ref<GameManager> gameManager;
   eng::Ref<eng::Text> streakLabel;

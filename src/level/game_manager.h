@@ -66,7 +66,6 @@ class GameManager : public eng::ComponentOf<GameManager> {
   static constexpr float SEQUENCE_SECONDS = 2.0f;  // from the win to NextLevel
   static constexpr const char* LEVEL_RESOURCE_PREFIX = "Prefabs/Level/Lv";
   static constexpr const char* IMAGE_OBJECT_NAME = "Image";
-  static constexpr const char* LEVEL_LABEL_PREFIX = "Level ";
 
  private:
   eng::ObjectRef _lv;

@@ -128,7 +128,8 @@ void GameManager::NextLevel() {
     _sideLevelWon = nullptr;
     const int n = FindTemplate(_currentLevel);
     _templateNumber = n;
-    if (eng::Text* label = levelLabel.get()) label->text = LEVEL_LABEL_PREFIX + std::to_string(_currentLevel);
+    if (eng::Text* label = levelLabel.get())
+      label->text = TrName(TextKey::LevelLabel, std::to_string(_currentLevel));
     BuildLevel(n ? world().LoadResource(TemplatePath(n)) : nullptr);
     return;
   }

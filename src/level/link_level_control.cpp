@@ -6,6 +6,7 @@
 #include "level/game_manager.h"
 #include "level/level_builder.h"
 #include "level/level_link.h"
+#include "locale/language.h"
 
 void LinkLevelControl::VisitRefs(eng::RefVisitor& visitor) {
   visitor.Visit(gameManager);
@@ -26,5 +27,5 @@ void LinkLevelControl::Update() {
   eng::GameObject& dash = levels::BuildDashedLineTemplate(world());
   eng::GameObject& levelTemplate = levels::BuildLevelTemplate(world(), *opened.level, "Shared", dash);
   _template = levelTemplate;
-  manager->PlaySideLevel(levelTemplate, LEVEL_LABEL, nullptr);
+  manager->PlaySideLevel(levelTemplate, Tr(TextKey::LinkLevelLabel), nullptr);
 }

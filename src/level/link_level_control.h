@@ -13,8 +13,6 @@ class GameManager;
 
 class LinkLevelControl : public eng::ComponentOf<LinkLevelControl> {
  public:
-  static constexpr const char* LEVEL_LABEL = "Shared level";
-
   eng::Ref<GameManager> gameManager;
   std::string link;
 

@@ -334,6 +334,14 @@ std::string TrName(Language language, TextKey key, std::string_view name) {
   return Replace(Tr(language, key), std::string(name));
 }
 
+std::string FillSlot(std::string text, int slot, std::string_view value) {
+  const std::string mark = "{" + std::to_string(slot) + "}";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+    text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
 std::vector<uint32_t> CodepointsFor(Language language) {
   std::set<uint32_t> codepoints;
   for (uint32_t cp = 0x20; cp < 0x7F; ++cp) codepoints.insert(cp);

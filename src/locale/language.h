@@ -68,6 +68,9 @@ std::string Tr(Language language, TextKey key, int64_t n);
 // counts it is written in plain digits.
 std::string TrName(TextKey key, std::string_view name);
 std::string TrName(Language language, TextKey key, std::string_view name);
+// `text` with "{slot}" replaced by `value`, for an entry that names a second thing:
+//   FillSlot(Tr(TextKey::EditorWinnable, won), 1, FormatNumber(CurrentLanguage(), tried))
+std::string FillSlot(std::string text, int slot, std::string_view value);
 
 // Every character of the language's catalogue and of every language's name, plus printable
 // ASCII: what the font atlas bakes for it.

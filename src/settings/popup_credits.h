@@ -1,11 +1,11 @@
 // PopupCredits: the game's licence and every third-party work the game is made with, each with
 // its licence, from content/credits/credits.json; the full texts are installed beside the game
-// and put on the web page, and the popup says where. The info button opens it; the lines are
-// written at the first opening, so a game that never shows its credits never reads the list.
-// A list that cannot be read leaves one plain line and a warning.
+// and put on the web page, and the popup says where. The settings popup's Credits button opens it; the lines
+// are written at the first opening, so a game that never shows its credits never reads the list. A list that
+// cannot be read leaves one plain line and a warning.
 //
 //   PopupCredits& credits = BuildPopupCredits(canvas, textures, contentRoot);  // inactive
-//   infoButton.AddListener([&credits] { credits.Open(); });
+//   creditsButton.AddListener([&credits] { credits.Open(); });
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // SettingsPopup: the player's own settings, opened by the settings button: the language list,
-// the calmer-motion switch and the three text sizes. Each choice is saved at once
+// the calmer-motion switch and the three text sizes, then the ways to the level editor and the
+// credits (joined by the game screen, app/game_scene.cpp). Each choice is saved at once
 // (player_options.h). A new text size or motion shows from the next frame; a new language
 // goes through the start-up scene, which builds the game scene anew in it (every text on the
 // screen is written when the screen is built), and the popup opens again in the new language.

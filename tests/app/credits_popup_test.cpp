@@ -1,6 +1,6 @@
-// The credits popup: the info button opens it over the game with a line for each work of the
-// shipped credits list, its close control hides it, and a damaged list leaves the game playing
-// with a plain line instead.
+// The credits popup: the settings popup's Credits button opens it over the game with a line for each work of
+// the shipped credits list, its close control hides it, and a damaged list leaves the game playing with a
+// plain line instead. Its words follow the player's language; the works' names do not.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +11,10 @@
 #include "app/game_fixture.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "locale/language.h"
 #include "settings/credits_list.h"
+#include "settings/player_options.h"
+#include "settings/settings_popup.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ TEST(CreditsPopup, OpensFromItsButtonNamesEveryWorkAndCloses) {
   ASSERT_TRUE(game.RunUntilPlaying());
   EXPECT_EQ(game.Find("Popup Credits"), nullptr) << "closed at the start";
 
+  game.Tap(Named(game, "Settings Button"));
   game.Tap(Named(game, "Credits Button"));
   eng::GameObject* popup = game.Find("Popup Credits");
   ASSERT_NE(popup, nullptr);
@@ -61,6 +65,31 @@ TEST(CreditsPopup, OpensFromItsButtonNamesEveryWorkAndCloses) {
   EXPECT_EQ(manager->CurrentLevel(), 1) << "opening the credits changes nothing of the game";
 }
 
+TEST(CreditsPopup, ItsWordsAreThePlayersLanguageAndTheWorksKeepTheirNames) {
+  for (const Language language : {Language::De, Language::Ru, Language::Ja}) {
+    SCOPED_TRACE(InfoOf(language).code);
+    eng::MemoryPreferences prefs;
+    prefs.SetString(PlayerOptions::LANGUAGE_KEY, InfoOf(language).code);
+    game_test::Game game(prefs);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    game.Tap(Named(game, "Settings Button"));
+    game.Tap(Named(game, "Credits Button"));
+    EXPECT_FALSE(game.Get<SettingsPopup>()->IsOpen()) << "the settings make way for the credits";
+    eng::GameObject* popup = game.Find("Popup Credits");
+    ASSERT_NE(popup, nullptr);
+    const std::string shown = PanelText(*popup);
+    const std::string font = Tr(language, TextKey::CreditKindFont);
+    ASSERT_NE(font, Tr(Language::En, TextKey::CreditKindFont)) << "the kind is translated";
+    EXPECT_NE(shown.find(FillSlot(TrName(language, TextKey::CreditsEntry, "DejaVu Sans"), 1, font)),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(FillSlot(TrName(language, TextKey::CreditsProject, "Creasely"), 1, "Apache-2.0")),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find(" is free software under "), std::string::npos) << "no English left:\n" << shown;
+  }
+}
+
 TEST(CreditsPopup, ADamagedListShowsThePlainLineAndTheGamePlays) {
   // The shipped content, but for a credits list cut short.
   const std::filesystem::path root =
@@ -78,6 +107,7 @@ TEST(CreditsPopup, ADamagedListShowsThePlainLineAndTheGamePlays) {
   {
     game_test::Game game(prefs, root.string());
     ASSERT_TRUE(game.RunUntilPlaying());
+    game.Tap(Named(game, "Settings Button"));
     game.Tap(Named(game, "Credits Button"));
     eng::GameObject* popup = game.Find("Popup Credits");
     ASSERT_NE(popup, nullptr);

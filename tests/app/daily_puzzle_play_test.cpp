@@ -11,6 +11,7 @@
 #include "level/daily_puzzle_control.h"
 #include "level/daily_streak.h"
 #include "level/level_file.h"
+#include "locale/language.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(DailyPuzzlePlay, OpensFromItsButtonIsWonCountsTheStreakAndGivesTheMainLevel
     game.Tap(DailyButton(game));
     ASSERT_NE(game.controller(), mainLevel) << "the day's level took the main level's place";
     EXPECT_TRUE(game.manager()->IsSideLevel());
-    EXPECT_EQ(Shown(game, "Level Label"), DailyPuzzleControl::LEVEL_LABEL);
+    EXPECT_EQ(Shown(game, "Level Label"), Tr(TextKey::DailyLevelLabel));
     EXPECT_EQ(store.GetInt(DailyPuzzleControl::LEVEL_DAY_KEY, 0), day);
     ASSERT_TRUE(WinDaily(game, store));
     game.Run(1);

@@ -239,6 +239,11 @@ class EditorInTheGame : public ::testing::Test {
     game->Tap(*button);
     game->Run(1);
   }
+  // The way a player takes: the settings popup, then its editor button.
+  void OpenEditor() {
+    Press("Settings Button");
+    Press("Editor Button");
+  }
   void Stroke(glm::vec2 a, glm::vec2 b) {
     const eng::Camera& camera = game->world().camera();
     screen->Stroke(camera.WorldToScreen(a), camera.WorldToScreen(b));
@@ -272,7 +277,7 @@ class EditorInTheGame : public ::testing::Test {
 };
 
 TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
-  Press("Editor Button");
+  OpenEditor();
   ASSERT_TRUE(screen->IsOpen());
   ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
   EXPECT_FALSE(game->manager()->Level()->activeSelf()) << "the main level shows through the editor";
@@ -334,7 +339,7 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   Press("Editor Close");
   EXPECT_FALSE(screen->IsOpen());
   // Escape leaves the panel first, then the editor.
-  Press("Editor Button");
+  OpenEditor();
   Press("Editor My Levels");
   game->Key(eng::Key::Escape);
   EXPECT_FALSE(panel->activeSelf());
@@ -349,7 +354,7 @@ TEST_F(EditorInTheGame, ALinkTheEditorMakesOpensAndWinsInTheHeadlessGame) {
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "the web build starts no game process (the browser tests open the link)";
 #endif
-  Press("Editor Button");
+  OpenEditor();
   ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
   for (const Line& line : kTwoFlaps) Stroke(line.a, line.b);
   Press("Editor Save");

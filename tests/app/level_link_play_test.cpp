@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "level/link_level_control.h"
+#include "locale/language.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(LevelLinkPlay, OverTheWholeGameTheLinkIsPlayedAndTheSavedLevelComesBack) {
     const eng::Text* shown = object ? object->GetComponent<eng::Text>() : nullptr;
     return shown ? shown->text : std::string();
   };
-  EXPECT_EQ(label(), LinkLevelControl::LEVEL_LABEL);
+  EXPECT_EQ(label(), Tr(TextKey::LinkLevelLabel));
   const GameController* controller = game.controller();
   ASSERT_NE(controller, nullptr);
   ASSERT_TRUE(opened.level);

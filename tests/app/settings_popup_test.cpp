@@ -1,11 +1,15 @@
 // The settings popup on the whole game: a language chosen rebuilds the screen in it and keeps
 // the game where it was; the text size and calmer motion are saved and take effect at once;
-// the system's language is followed until the player chooses.
+// the system's language is followed until the player chooses; the level editor and the credits
+// open from it by a tap, by Tab and Enter, and through the screen reader's mirror.
 #include "settings/settings_popup.h"
 
 #include <gtest/gtest.h>
 
+#include "app/accessible_screen.h"
 #include "app/game_fixture.h"
+#include "editor/editor_screen.h"
+#include "engine/key_focus.h"
 #include "engine/text.h"
 #include "locale/language.h"
 #include "settings/player_options.h"
@@ -94,6 +98,75 @@ TEST(SettingsPopup, TheSystemIsFollowedUntilThePlayerChooses) {
     EXPECT_TRUE(PlayerOptions::ReduceMotion()) << "the system asks for less motion and nothing is saved";
     EXPECT_FALSE(prefs.HasKey(PlayerOptions::LANGUAGE_KEY) && std::string(c.saved).empty())
         << "nothing is written";
+  }
+}
+
+// How a player reaches a button of the open popup.
+enum class Way { Tap, TabAndEnter, Mirror };
+
+::testing::AssertionResult PressBy(Game& game, Way way, const std::string& name, const std::string& label) {
+  eng::Button* button = ButtonNamed(game, name);
+  if (!button) return ::testing::AssertionFailure() << name << " is missing";
+  switch (way) {
+    case Way::Tap:
+      game.Tap(*button);
+      return ::testing::AssertionSuccess();
+    case Way::TabAndEnter: {
+      eng::KeyFocus& focus = game.world().keyFocus();
+      for (int step = 0; step < 40; ++step) {
+        game.Key(eng::Key::Tab);
+        if (focus.focused() == button->gameObject().id()) {
+          game.Key(eng::Key::Enter);
+          return ::testing::AssertionSuccess();
+        }
+      }
+      return ::testing::AssertionFailure() << "Tab never reaches " << name;
+    }
+    case Way::Mirror:
+      for (const app::AccessibleControl& c : app::AccessibleControls(game.world())) {
+        if (c.label != label) continue;
+        app::PressAccessibleControl(game.world(), c);
+        game.Run(1);
+        return ::testing::AssertionSuccess();
+      }
+      return ::testing::AssertionFailure() << "no mirrored control is named \"" << label << "\"";
+  }
+  return ::testing::AssertionFailure();
+}
+
+TEST(SettingsPopup, TheEditorAndTheCreditsOpenFromItEveryWay) {
+  const struct {
+    Way way;
+    const char* language;
+  } ways[] = {{Way::Tap, "en"}, {Way::TabAndEnter, "en"}, {Way::Mirror, "de"}, {Way::Mirror, "ko"}};
+  for (const auto& w : ways) {
+    for (const bool editor : {true, false}) {
+      SCOPED_TRACE(std::string(w.language) + (editor ? ", editor" : ", credits") + ", way " +
+                   std::to_string(static_cast<int>(w.way)));
+      eng::MemoryPreferences prefs;
+      prefs.SetString(PlayerOptions::LANGUAGE_KEY, w.language);
+      Game game(prefs, game_test::kContent, NoServices);
+      ASSERT_TRUE(game.RunUntilPlaying());
+      SettingsPopup* settings = game.Get<SettingsPopup>();
+      ASSERT_NE(settings, nullptr);
+      EXPECT_FALSE(ButtonNamed(game, "Editor Button")) << "the popup holds the only way there";
+      game.Tap(*ButtonNamed(game, "Settings Button"));
+      ASSERT_TRUE(settings->IsOpen());
+      ASSERT_TRUE(PressBy(game, w.way, editor ? "Editor Button" : "Credits Button",
+                          Tr(editor ? TextKey::EditorOpen : TextKey::CreditsTitle)));
+      game.Run(1);
+      EXPECT_FALSE(settings->IsOpen()) << "the popup makes way";
+      if (editor) {
+        editor::EditorScreen* screen = game.Get<editor::EditorScreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->IsOpen());
+      } else {
+        const eng::GameObject* credits = game.Find("Popup Credits");
+        ASSERT_NE(credits, nullptr);
+        EXPECT_TRUE(credits->activeSelf());
+      }
+      EXPECT_EQ(game.manager()->CurrentLevel(), 1);
+    }
   }
 }
 
