@@ -121,22 +121,22 @@ eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const
 
 eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
                         const std::string& icon, const std::string& label, glm::vec2 anchor,
-                        glm::vec2 position, glm::vec2 size, glm::vec4 color, glm::vec4 ink, float fontSize) {
+                        glm::vec2 position, glm::vec2 size, glm::vec4 color, glm::vec4 ink, float fontSize,
+                        float endInset) {
   eng::GameObject& object = Child(parent, name);
   Place(object, anchor, position, size);
   AddImage(object, PillTexture(textures, size), color);
-  const float inset = PillEndInset(size.y);
-  float labelLeft = inset;
-  if (!icon.empty()) {
-    const float iconSize = size.y * 0.5f;
-    AddIcon(object, textures.Icon(icon), {0.0f, 0.5f}, {inset + iconSize * 0.5f, 0.0f}, iconSize, ink);
-    labelLeft += iconSize + 0.1f * size.y;
-  }
-  // The label's room runs from the icon (or the left end's inset) to the right end's inset.
+  const float iconSize = size.y * 0.56f;
+  const bool hasIcon = !icon.empty();
+  if (hasIcon) AddIcon(object, textures.Icon(icon), {0.0f, 0.5f}, {size.y * 0.62f, 0.0f}, iconSize, ink);
+  // The label's room: from the icon (or the left end) to the right end, less `endInset` at each
+  // end it reaches.
+  const float left = hasIcon ? size.y * 0.6f : endInset;
+  const float right = endInset;
   eng::GameObject& text = Child(object, "Label");
   auto& rect = Stretch(text);
-  rect.anchoredPosition = {0.5f * (labelLeft - inset), 0.0f};
-  rect.sizeDelta = {-(labelLeft + inset), 0.0f};
+  rect.anchoredPosition = {0.5f * (left - right), 0.0f};
+  rect.sizeDelta = {-(left + right), 0.0f};
   AddText(text, label, fontSize > 0.0f ? fontSize : size.y * 0.4f, ink);
   return object.AddComponent<eng::Button>();
 }

@@ -83,17 +83,17 @@ eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const
                          float diameter = kTouchTarget, glm::vec4 color = kCard, glm::vec4 ink = kInk);
 
 // A pill button (PillTexture) with an optional icon on a child "Icon" and a label on a child
-// "Label". Both keep clear of the pill's rounded ends by PillEndInset: the icon sits just inside
-// the left end, the label is centred in what is left, and a longer translation shrinks inside
-// that room rather than running into the end. `fontSize` 0 is 0.4 of the pill's height.
+// "Label", centred in the room right of the icon. `fontSize` 0 is 0.4 of the pill's height. A
+// longer translation shrinks to fit its room; `endInset` keeps that room clear of the pill's
+// rounded ends, for a narrow pill whose label must not run into them (PillEndInset).
 eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
                         const std::string& icon, const std::string& label, glm::vec2 anchor,
                         glm::vec2 position, glm::vec2 size, glm::vec4 color = kAccent,
-                        glm::vec4 ink = kOnAccent, float fontSize = 0.0f);
+                        glm::vec4 ink = kOnAccent, float fontSize = 0.0f, float endInset = 0.0f);
 // The pill picture for a pill of `size` (ui/button_short.png, ui/button.png or
 // ui/button_long.png), "" when the content lacks it.
 std::string PillTexture(const Textures& textures, glm::vec2 size);
-// How far a pill's icon and label keep from either end, for a pill `height` tall.
+// The room a narrow pill's label keeps at either end, for a pill `height` tall.
 inline constexpr float PillEndInset(float height) {
   return 0.25f * height;
 }

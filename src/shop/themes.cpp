@@ -158,7 +158,7 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   constexpr glm::vec2 kPillSize{kPictureSize.x - 2.0f * kPillInset, ui::kTouchTarget};
   eng::Button& unlock = ui::PillButton(card, "Unlock", art, "", Tr(TextKey::Unlock), {0.5f, 0.0f},
                                        {0.0f, kPictureInset + kPillInset + kPillSize.y * 0.5f}, kPillSize,
-                                       ui::kAccent, ui::kWhite, 40.0f);
+                                       ui::kAccent, ui::kWhite, 40.0f, ui::PillEndInset(kPillSize.y));
   theme._unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

@@ -193,9 +193,9 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
 
   // The card's dashed frame already says the track is locked: the pill's room goes to its label,
   // which in some languages is twice as long as "Unlock".
-  eng::Button& unlock =
-      ui::PillButton(card, "Unlock", art, "", Tr(TextKey::Unlock), {0.0f, 0.0f},
-                     {kPillLeft + kPillSize.x * 0.5f, kRowMiddle}, kPillSize, ui::kAccent, ui::kWhite, 42.0f);
+  eng::Button& unlock = ui::PillButton(card, "Unlock", art, "", Tr(TextKey::Unlock), {0.0f, 0.0f},
+                                       {kPillLeft + kPillSize.x * 0.5f, kRowMiddle}, kPillSize, ui::kAccent,
+                                       ui::kWhite, 42.0f, ui::PillEndInset(kPillSize.y));
   track.unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

@@ -79,21 +79,24 @@ TEST(PopupTitle, KeepsClearOfTheCloseControlInEveryLanguage) {
       ASSERT_NE(title, nullptr);
       if (!close) continue;  // a popup without one has nothing to keep clear of
       const eng::Canvas* canvas = nullptr;
-      for (const eng::GameObject* o = panel; o && !canvas; o = o->parent()) canvas = o->GetComponent<eng::Canvas>();
+      for (const eng::GameObject* o = panel; o && !canvas; o = o->parent())
+        canvas = o->GetComponent<eng::Canvas>();
       ASSERT_NE(canvas, nullptr);
       const eng::UiSystem& ui = game.world().ui();
       const eng::RenderList& list = game.platform().lastPresented();
-      const eng::UiDraw* text = DrawnOver(list, eng::UiDraw::Kind::Text,
-                                          ui.CanvasToScreen(*canvas, title->GetComponent<eng::RectTransform>()->CanvasRect()));
-      const eng::UiDraw* disc = DrawnOver(list, eng::UiDraw::Kind::Image,
-                                          ui.CanvasToScreen(*canvas, close->GetComponent<eng::RectTransform>()->CanvasRect()));
+      const eng::UiDraw* text =
+          DrawnOver(list, eng::UiDraw::Kind::Text,
+                    ui.CanvasToScreen(*canvas, title->GetComponent<eng::RectTransform>()->CanvasRect()));
+      const eng::UiDraw* disc =
+          DrawnOver(list, eng::UiDraw::Kind::Image,
+                    ui.CanvasToScreen(*canvas, close->GetComponent<eng::RectTransform>()->CanvasRect()));
       ASSERT_NE(text, nullptr) << "the title is drawn";
       ASSERT_NE(disc, nullptr) << "the close control is drawn";
       const eng::FontAtlas* font = eng::DefaultFont();
       ASSERT_NE(font, nullptr);
       float inkRight = text->rect.min.x;
-      for (const eng::GlyphQuad& q : font->Layout(text->text, text->fontSize, text->rect,
-                                                  static_cast<eng::TextAlign>(text->align)))
+      for (const eng::GlyphQuad& q :
+           font->Layout(text->text, text->fontSize, text->rect, static_cast<eng::TextAlign>(text->align)))
         inkRight = std::max(inkRight, q.rect.max.x);
       EXPECT_LE(inkRight, disc->rect.min.x) << "\"" << text->text << "\" runs under the close control";
     }
