@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "fold/game_controller.h"
 #include "level/game_manager.h"
+#include "level/level_link.h"
 #include "level/scene_index.h"
 #include "platform/headless/data_dir.h"
 #include "platform/headless/headless_platform.h"
@@ -247,6 +248,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::LogInfo("content from " + content.path + " (" + content.from + ")");
+  // A link comes from outside (the system's link handler starts the game with whatever a page
+  // hands it): it is read before anything is built, and a refused one is told in one line. The
+  // headless run then fails; the window opens the game as it would without a link.
+  if (!options.link.empty()) {
+    const levels::LevelLinkResult opened = levels::ReadLevelLink(options.link);
+    if (!opened.ok()) {
+      eng::LogError(opened.error);
+      if (options.headless) return 1;
+      options.link.clear();
+    }
+  }
   if (options.headless) return RunHeadless(options, content.path);
 #ifdef CREASELY_HAVE_DESKTOP
   return RunDesktop(options, content.path, started);

@@ -26,8 +26,10 @@ const char* const kUsage =
     "  --size WxH           window size in screen coordinates (default 540x960)\n"
     "  --level FILE         open this one level file instead of the game (default: the whole\n"
     "                       game, at the level last reached; level 1 with no saved state)\n"
-    "  --open LINK          open the level a level link carries (an address ending in\n"
-    "                       #play=..., as the game's share gives it)\n"
+    "  --open LINK          open the level a level link carries: the web game's address\n"
+    "                       ending in #play=..., as the game's share gives it, or the same\n"
+    "                       link as creasely:#play=... (the system's link handler starts\n"
+    "                       `creasely --open LINK`); --open with no link opens the game\n"
     "  --sample             open the built-in sample sheet instead of a level\n"
     "  --content-dir DIR    the content folder (levels, pictures, interface, music); default:\n"
     "                       $CREASELY_CONTENT_DIR, else share/creasely beside the program's\n"
@@ -68,7 +70,6 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
     std::string* value;
   } kTextOptions[] = {{"--screenshot", &options.screenshot},
                       {"--level", &options.level},
-                      {"--open", &options.link},
                       {"--content-dir", &options.contentDir},
                       {"--data-dir", &options.dataDir}};
   for (int i = 1; i < argc; ++i) {
@@ -90,7 +91,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& options) {
       break;
     }
     if (taken) continue;
-    if (arg == "--headless") {
+    if (arg == "--open") {
+      // A launcher with no link to give (the game started from the menu) drops its placeholder
+      // and leaves "--open" last.
+      if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) options.link = argv[++i];
+    } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--frames") {
       const char* v = value("--frames");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/ui_kit.h"
 #include "editor/my_levels.h"
@@ -273,6 +274,7 @@ void EditorScreen::PressedSheet() {
 }
 
 void EditorScreen::Update() {
+  CollectCheck();
   if (_testing) {
     GameManager* manager = gameManager.get();
     if (!manager || !manager->IsSideLevel()) {
@@ -301,6 +303,7 @@ void EditorScreen::Update() {
     Say(Tr(TextKey::EditorHowTo));
     Show();
   }
+  StartCheck();
   FrameCamera();
   const eng::Input& input = world().input();
   if (_dragging && input.pointerWentUp()) {
@@ -371,8 +374,44 @@ void EditorScreen::NextPicture(int step) {
 
 void EditorScreen::Show() {
   if (!_model) return;
+  StartCheck();
   ShowSheet();
   ShowVerdict();
+}
+
+void EditorScreen::UseVerdictRunner(std::unique_ptr<VerdictRunner> runner) {
+  _verdicts = std::move(runner);
+  _startedRevision = 0;  // the new runner has nothing of ours: check the sheet again
+  _checked.reset();
+}
+
+bool EditorScreen::IsChecking() const {
+  return _model && (!_checked || _checked->revision() != _model->Revision());
+}
+
+const EditorVerdict* EditorScreen::verdict() const {
+  return IsChecking() || !_checked ? nullptr : &_checked->verdict();
+}
+
+void EditorScreen::StartCheck() {
+  if (!_model || _startedRevision == _model->Revision()) return;
+  if (!_verdicts) _verdicts = MakeVerdictRunner();
+  _startedRevision = _model->Revision();
+  _checked.reset();
+  _afterCheck = AfterCheck::Nothing;  // what waited was for the sheet before this change
+  _verdicts->Start(std::make_unique<SheetCheck>(_model->Sheet(), _model->ContentDir(), _startedRevision));
+}
+
+void EditorScreen::CollectCheck() {
+  if (!_verdicts || !_model) return;
+  std::unique_ptr<SheetCheck> done = _verdicts->Collect();
+  if (!done) return;
+  if (done->revision() != _model->Revision()) return;  // an earlier state of the sheet
+  _checked = std::move(done);
+  ShowVerdict();
+  const AfterCheck after = std::exchange(_afterCheck, AfterCheck::Nothing);
+  if (after == AfterCheck::Save) Save();
+  if (after == AfterCheck::TestPlay) TestPlay();
 }
 
 void EditorScreen::ShowSheet() {
@@ -441,7 +480,6 @@ void EditorScreen::ShowSheet() {
 }
 
 void EditorScreen::ShowVerdict() {
-  const EditorVerdict& verdict = _model->Verdict();
   // The pictures' file names are English words: the player reads the picture's place instead.
   if (eng::Text* name = _pictureName.get()) {
     const std::vector<std::string>& pictures = _model->Pictures();
@@ -457,6 +495,14 @@ void EditorScreen::ShowVerdict() {
       if (!texture.empty()) thumb->sprite = eng::MakeRectSprite(texture, {1.0f, 1.0f});
     }
   }
+  if (IsChecking()) {
+    if (eng::Text* text = _verdict.get()) {
+      text->text = Tr(TextKey::EditorChecking);
+      text->color = ui::kSoftInk;
+    }
+    return;
+  }
+  const EditorVerdict& verdict = _checked->verdict();
   const auto won = static_cast<int64_t>(verdict.winningOrders);
   const std::string problem = ProblemText(verdict.problem, _model->Parts());
   std::string line;
@@ -498,19 +544,31 @@ void EditorScreen::PlayText(const std::string& text, const std::string& label) {
 
 void EditorScreen::TestPlay() {
   if (!_model) return;
-  const EditorVerdict& verdict = _model->Verdict();
+  StartCheck();  // the sheet may have changed since the editor last showed it
+  if (IsChecking()) {
+    _afterCheck = AfterCheck::TestPlay;
+    Say(Tr(TextKey::EditorWaitingForCheck));
+    return;
+  }
+  const EditorVerdict& verdict = _checked->verdict();
   if (!verdict.built || !verdict.winnable) {
     Say(TrName(TextKey::EditorNothingToPlay, verdict.problem.empty()
                                                  ? Tr(TextKey::CheckNoWin)
                                                  : ProblemText(verdict.problem, _model->Parts())));
     return;
   }
-  PlayText(_model->LevelText(), Tr(TextKey::EditorTestPlay));
+  PlayText(_checked->levelText(), Tr(TextKey::EditorTestPlay));
 }
 
 void EditorScreen::Save() {
   if (!_model) return;
-  const EditorVerdict& verdict = _model->Verdict();
+  StartCheck();  // the sheet may have changed since the editor last showed it
+  if (IsChecking()) {
+    _afterCheck = AfterCheck::Save;
+    Say(Tr(TextKey::EditorWaitingForCheck));
+    return;
+  }
+  const EditorVerdict& verdict = _checked->verdict();
   if (!verdict.savable) {
     Say(TrName(TextKey::EditorNotSaved, verdict.problem.empty()
                                             ? Tr(TextKey::CheckNoWin)
@@ -518,7 +576,7 @@ void EditorScreen::Save() {
     return;
   }
   std::string error;
-  const int id = MyLevels::Save(_editingId, _model->Document(), _model->LevelText(), error);
+  const int id = MyLevels::Save(_editingId, _model->Document(), _checked->levelText(), error);
   if (id == 0) {
     Say(TrName(TextKey::EditorNotSaved, error));
     return;

@@ -7,6 +7,13 @@
 // level (GameManager::PlaySideLevel) and the editor comes back when it ends; the main levels'
 // progress is never touched. Save keeps only what passes the check (MyLevels).
 //
+// The check of the sheet never runs on the frame of an edit: each change starts a SheetCheck
+// on the VerdictRunner (a worker thread, or steps across frames where the build has no
+// threads), and the verdict line reads "Checking..." until the check of the sheet on screen
+// comes back; a result for an earlier state of the sheet is dropped. Save and Test play
+// pressed meanwhile wait for that verdict, and act on it when it arrives (an edit in between
+// calls them off).
+//
 // Escape closes the My levels panel, else the editor.
 //
 // The My levels panel lists the saved levels a page at a time, each with Play, Edit, Share (the
@@ -19,6 +26,8 @@
 #include <vector>
 
 #include "editor/level_editor.h"
+#include "editor/sheet_check.h"
+#include "editor/verdict_runner.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 
@@ -53,6 +62,9 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   // Builds the editor's canvas (inactive) and this component on an object of its own.
   static EditorScreen& Build(eng::World& world, const ui::Textures& textures, const std::string& contentRoot);
 
+  // Where the sheet checks run (made by MakeVerdictRunner when none is given).
+  void UseVerdictRunner(std::unique_ptr<VerdictRunner> runner);
+
   void Open();
   void Close();
   bool IsOpen() const;
@@ -74,6 +86,10 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   const std::string& lastLink() const { return _lastLink; }
   int editingId() const { return _editingId; }
   bool IsTestPlaying() const { return _testing; }
+  // Whether the verdict of the sheet on screen is still to come.
+  bool IsChecking() const;
+  // The verdict of the sheet on screen, or null while it is checked.
+  const EditorVerdict* verdict() const;
   // Called by the sheet's press catcher.
   void PressedSheet();
 
@@ -87,12 +103,20 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   void Show();
   void ShowSheet();
   void ShowVerdict();
+  void StartCheck();
+  void CollectCheck();
   void ShowList();
   void FrameCamera();
   void PlayText(const std::string& text, const std::string& label);
   void Say(const std::string& text);
 
+  enum class AfterCheck { Nothing, Save, TestPlay };
+
   std::shared_ptr<LevelEditor> _model;
+  std::shared_ptr<VerdictRunner> _verdicts;
+  uint64_t _startedRevision = 0;               // the state of the sheet whose check was started last
+  std::shared_ptr<const SheetCheck> _checked;  // the finished check of the sheet on screen
+  AfterCheck _afterCheck = AfterCheck::Nothing;
   const ui::Textures* _textures = nullptr;
   eng::ObjectRef _canvas, _sheet, _labels, _list, _rows, _preview;
   eng::Ref<eng::Text> _pictureName, _verdict, _status, _pageLabel;

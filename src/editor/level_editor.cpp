@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/sheet_check.h"
 #include "engine/log.h"
 #include "lib/fold_analysis.h"
 #include "lib/level_check.h"
@@ -55,15 +56,15 @@ std::string LevelEditor::SetPicture(const std::string& name) {
       level_tools::LoadRgbaImage(_contentDir / "pictures" / (name + ".png"), error);
   if (!image) return error;
   _picture = name;
-  _image = std::move(image);
-  _dirty = true;
+  _image = std::make_shared<const level_tools::RgbaImage>(std::move(*image));
+  Changed();
   return {};
 }
 
 void LevelEditor::Clear() {
   _parts.assign(1, EditorPart{kSheet, -1, {}, 0});
   _cuts.clear();
-  _dirty = true;
+  Changed();
 }
 
 int LevelEditor::PartAt(glm::dvec2 p) const {
@@ -71,13 +72,6 @@ int LevelEditor::PartAt(glm::dvec2 p) const {
     if (level_tools::Contains(_parts[i].rest, p)) return static_cast<int>(i);
   }
   return -1;
-}
-
-int LevelEditor::Depth(int part) const {
-  int depth = 0;
-  for (int p = _parts[static_cast<size_t>(part)].parent; p >= 0; p = _parts[static_cast<size_t>(p)].parent)
-    ++depth;
-  return depth;
 }
 
 std::string LevelEditor::Cut(glm::dvec2 a, glm::dvec2 b) {
@@ -136,7 +130,7 @@ std::string LevelEditor::Cut(glm::dvec2 a, glm::dvec2 b) {
   _parts[static_cast<size_t>(target)].hinge = keptHinge;
   _parts.push_back(std::move(created));
   _cuts.push_back({a.x, a.y, b.x, b.y});
-  _dirty = true;
+  Changed();
   return {};
 }
 
@@ -148,7 +142,7 @@ void LevelEditor::TapFlap(int part) {
     if (other.order == to) other.order = from;
   }
   _parts[static_cast<size_t>(part)].order = to;
-  _dirty = true;
+  Changed();
 }
 
 EditorDocument LevelEditor::Document() const {
@@ -182,94 +176,100 @@ std::string LevelEditor::Open(const EditorDocument& document) {
     return "the fold order is not one place for each flap";
   }
   for (size_t i = 0; i < _parts.size(); ++i) _parts[i].order = document.orders[i];
-  _dirty = true;
+  Changed();
   return {};
 }
 
-std::string LevelEditor::BuildLevel(std::string& text) const {
-  if (_picture.empty() || !_image) return Tr(TextKey::EditorChoosePicture);
-  if (FlapCount() == 0) return Tr(TextKey::EditorCutTheSheet);
-  level_tools::FoldDesign design;
+EditorSheet LevelEditor::Sheet() const {
+  return EditorSheet{_picture, _image, _parts};
+}
+
+std::string DesignSheet(const EditorSheet& sheet, level_tools::FoldDesign& design) {
+  const std::vector<EditorPart>& parts = sheet.parts;
+  if (sheet.picture.empty() || !sheet.image) return Tr(TextKey::EditorChoosePicture);
+  if (parts.size() < 2) return Tr(TextKey::EditorCutTheSheet);
+  auto depthOf = [&](size_t part) {
+    int depth = 0;
+    for (int p = parts[part].parent; p >= 0; p = parts[static_cast<size_t>(p)].parent) ++depth;
+    return depth;
+  };
+  design = {};
   design.shape = "drawn";
-  for (size_t i = 0; i < _parts.size(); ++i) {
+  for (size_t i = 0; i < parts.size(); ++i) {
     level_tools::DesignPart part;
     part.id = i == 0 ? "base" : "p" + std::to_string(i);
-    part.rest = _parts[i].rest;
-    part.parent = _parts[i].parent;
-    part.hinge = _parts[i].hinge;
-    part.depth = Depth(static_cast<int>(i));
+    part.rest = parts[i].rest;
+    part.parent = parts[i].parent;
+    part.hinge = parts[i].hinge;
+    part.depth = depthOf(i);
     design.parts.push_back(std::move(part));
   }
   // One group per flap, group i - 1 for part i: the flap and all that hangs from it.
-  for (size_t i = 1; i < _parts.size(); ++i) {
+  for (size_t i = 1; i < parts.size(); ++i) {
     level_tools::DesignGroup group;
     group.id = "g" + std::to_string(i);
-    group.line = _parts[i].hinge;
+    group.line = parts[i].hinge;
     group.parts.push_back(static_cast<int>(i));
-    for (size_t j = 1; j < _parts.size(); ++j) {
-      for (int a = _parts[j].parent; a > 0; a = _parts[static_cast<size_t>(a)].parent) {
+    for (size_t j = 1; j < parts.size(); ++j) {
+      for (int a = parts[j].parent; a > 0; a = parts[static_cast<size_t>(a)].parent) {
         if (a == static_cast<int>(i)) group.parts.push_back(static_cast<int>(j));
       }
     }
     design.groups.push_back(std::move(group));
   }
   // A flap's own flaps fold onto it first, while its fold line is still where the paper lies.
-  for (size_t i = 1; i < _parts.size(); ++i) {
-    const int parent = _parts[i].parent;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const int parent = parts[i].parent;
     if (parent <= 0) continue;
-    if (_parts[i].order > _parts[static_cast<size_t>(parent)].order) {
+    if (parts[i].order > parts[static_cast<size_t>(parent)].order) {
       return FillSlot(
-          TrName(TextKey::EditorFoldFirst, std::to_string(_parts[static_cast<size_t>(parent)].order)), 1,
-          std::to_string(_parts[i].order));
+          TrName(TextKey::EditorFoldFirst, std::to_string(parts[static_cast<size_t>(parent)].order)), 1,
+          std::to_string(parts[i].order));
     }
     design.groups[i - 1].next.push_back(parent - 1);
     design.groups[static_cast<size_t>(parent - 1)].prev.push_back(static_cast<int>(i) - 1);
   }
-  std::vector<int> byOrder(_parts.size() - 1);
-  for (size_t i = 1; i < _parts.size(); ++i)
-    byOrder[static_cast<size_t>(_parts[i].order - 1)] = static_cast<int>(i) - 1;
+  std::vector<int> byOrder(parts.size() - 1);
+  for (size_t i = 1; i < parts.size(); ++i)
+    byOrder[static_cast<size_t>(parts[i].order - 1)] = static_cast<int>(i) - 1;
   design.solution = byOrder;
   level_tools::ComputeOverlaps(design);
   level_tools::SeededRandom random(1);
   if (std::optional<std::string> error = level_tools::ChooseWinPairs(design, random)) return *error;
-  const std::optional<level_tools::PicturePlacement> placement =
-      level_tools::PlacePictureOnBase(_parts[0].rest, *_image);
+  return {};
+}
+
+std::string WriteSheetLevel(const EditorSheet& sheet, const level_tools::FoldDesign& design,
+                            const std::optional<level_tools::PicturePlacement>& placement,
+                            std::string& text) {
   if (!placement) return Tr(TextKey::EditorPictureNoFit);
   level_tools::SeededRandom paperRandom(2);
   const level_tools::PaperStyle style =
-      level_tools::ChooseStyle(level_tools::MeanOpaqueColor(*_image), -1, paperRandom);
+      level_tools::ChooseStyle(level_tools::MeanOpaqueColor(*sheet.image), -1, paperRandom);
   level_tools::LevelText about;
-  about.pictureName = _picture;
-  about.picturePath = "pictures/" + _picture + ".png";
+  about.pictureName = sheet.picture;
+  about.picturePath = "pictures/" + sheet.picture + ".png";
   about.paperPath = "levels/paper/" + style.name + ".png";
   about.placement = *placement;
   text = level_tools::WriteLevelJson(design, style, level_tools::ComposeFaces(design, *placement), about);
   return {};
 }
 
+std::string BuildSheetLevel(const EditorSheet& sheet, std::string& text) {
+  level_tools::FoldDesign design;
+  if (std::string problem = DesignSheet(sheet, design); !problem.empty()) return problem;
+  return WriteSheetLevel(sheet, design, level_tools::PlacePictureOnBase(sheet.parts[0].rest, *sheet.image),
+                         text);
+}
+
 void LevelEditor::Refresh() {
-  if (!_dirty) return;
-  _dirty = false;
-  _verdict = {};
-  _levelText.clear();
-  std::string text;
-  if (std::string problem = BuildLevel(text); !problem.empty()) {
-    _verdict.problem = problem;
-    return;
+  if (_checkedRevision == _revision) return;
+  SheetCheck check(Sheet(), _contentDir, _revision);
+  while (check.Step()) {
   }
-  _verdict.built = true;
-  _levelText = std::move(text);
-  static const std::string kName = "my level";
-  const level_tools::LevelReport report = level_tools::CheckLevelText(_levelText, kName, _contentDir);
-  _verdict.winnable = report.level && report.solve.verdict == level_tools::Verdict::Solvable;
-  _verdict.winningOrders = report.solve.winningOrders;
-  _verdict.ordersTried = report.solve.ordersTried;
-  if (!report.ok()) {
-    _verdict.problem = report.errors.front();
-    const std::string prefix = eng::QuoteForLog(kName) + ": ";
-    if (_verdict.problem.rfind(prefix, 0) == 0) _verdict.problem.erase(0, prefix.size());
-  }
-  _verdict.savable = report.ok() && _verdict.winnable;
+  _verdict = check.verdict();
+  _levelText = check.levelText();
+  _checkedRevision = _revision;
 }
 
 const EditorVerdict& LevelEditor::Verdict() {

@@ -7,7 +7,8 @@
 //   editor.SetPicture("cat");
 //   editor.Cut({-3, 1.8}, {3, 1.8});       // the strip above y = 1.8 becomes a flap over that line
 //   editor.TapFlap(editor.PartAt({0, 2.5}));  // it folds at the next place in the order
-//   if (editor.Verdict().savable) Save(editor.Document(), editor.LevelText());
+//   if (editor.Verdict().savable) Save(editor.Document(), editor.LevelText());  // checks now
+//   editor::SheetCheck later(editor.Sheet(), editor.ContentDir(), editor.Revision());  // or in steps
 //
 // A cut is the line through the two points, across the part that holds their midpoint. The
 // base keeps its larger side; a flap keeps the side of its own hinge. The side cut off becomes
@@ -19,10 +20,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "lib/face_painter.h"
+#include "lib/fold_design.h"
 #include "lib/polygon_math.h"
 #include "lib/rgba_image.h"
 
@@ -52,6 +56,23 @@ struct EditorVerdict {
   bool savable = false;  // built, winnable and nothing fails
 };
 
+// What a sheet's level file is made from, apart from the editor that holds it: a check of the
+// sheet can run on after the editor has moved on to the next edit.
+struct EditorSheet {
+  std::string picture;
+  std::shared_ptr<const level_tools::RgbaImage> image;
+  std::vector<EditorPart> parts;
+};
+
+// The level file `sheet` makes (the tools' writer) in `text`; "" when it made one, else why not.
+std::string BuildSheetLevel(const EditorSheet& sheet, std::string& text);
+// BuildSheetLevel in its three parts, for a check that runs them apart: the fold design (parts,
+// groups, order, win pairs), the picture's place on the base (level_tools::PlacePictureOnBase
+// or its PicturePlacer), then the file.
+std::string DesignSheet(const EditorSheet& sheet, level_tools::FoldDesign& design);
+std::string WriteSheetLevel(const EditorSheet& sheet, const level_tools::FoldDesign& design,
+                            const std::optional<level_tools::PicturePlacement>& placement, std::string& text);
+
 class LevelEditor {
  public:
   static constexpr int kMaxFlaps = 8;
@@ -80,22 +101,29 @@ class LevelEditor {
   // Makes the document's sheet again; "" when it did, else why not (the editor is then clear).
   std::string Open(const EditorDocument& document);
 
-  // The level file (the tools' writer) and the check of it, made again after each change.
+  // Counts the changes: each edit, picture and opened document makes a new revision.
+  uint64_t Revision() const { return _revision; }
+  // The sheet as it stands, for a check that runs apart from the editor.
+  EditorSheet Sheet() const;
+  const std::filesystem::path& ContentDir() const { return _contentDir; }
+
+  // The level file and the check of it, made again here and now after each change. A screen
+  // that must not wait for the check runs a SheetCheck of Sheet() instead.
   const EditorVerdict& Verdict();
   const std::string& LevelText();
 
  private:
   void Refresh();
-  std::string BuildLevel(std::string& text) const;
-  int Depth(int part) const;
+  void Changed() { ++_revision; }
 
   std::filesystem::path _contentDir;
   std::vector<std::string> _pictures;
   std::string _picture;
-  std::optional<level_tools::RgbaImage> _image;
+  std::shared_ptr<const level_tools::RgbaImage> _image;
   std::vector<EditorPart> _parts;
   std::vector<glm::dvec4> _cuts;
-  bool _dirty = true;
+  uint64_t _revision = 1;
+  uint64_t _checkedRevision = 0;
   std::string _levelText;
   EditorVerdict _verdict;
 };

@@ -205,7 +205,9 @@ void BuildWorldDraws(const World& world, RenderList& list) {
       const auto* s = static_cast<const SpriteRenderer*>(f.component);
       d.kind = WorldDraw::Kind::Sprite;
       d.model = f.object->transform().WorldMatrix();
-      d.sprite = s->sprite;
+      // A list rebuilt every frame mostly holds the same sprite in the same place: the shared
+      // pointer is left alone then, sparing two atomic count changes per sprite.
+      if (d.sprite != s->sprite) d.sprite = s->sprite;
       d.positions.clear();
       d.width = 0.0f;
       d.color = s->color;

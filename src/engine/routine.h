@@ -41,6 +41,11 @@ struct RoutineClock {
   uint64_t frame = 0;
   double time = 0.0;
 };
+// What a routine's own waits read of the scheduler that runs it: the clock. The scheduler
+// derives from it, so one pointer in the promise serves both.
+struct RoutineSchedulerCore {
+  RoutineClock clock;
+};
 enum class RoutineWait : uint8_t { None, Frame, Seconds, EndOfFrame, Routine };
 
 struct NextFrame {};
@@ -73,16 +78,26 @@ class Routine {
     bool await_ready() noexcept;
     void await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
-    RoutineScheduler* scheduler = nullptr;
+    RoutineSchedulerCore* scheduler = nullptr;
   };
 
   struct promise_type {
     // What a wait and the frame step touch first, next to the frame's own resume pointers.
-    const RoutineClock* clock = nullptr;
-    uint64_t waitFrame = 0;  // the frame in which the wait began
+    RoutineSchedulerCore* scheduler = nullptr;  // a RoutineScheduler
+    uint64_t waitFrame = 0;                     // the frame in which the wait began
     RoutineWait wait = RoutineWait::None;
+    // The scheduler's own state of the routine, beside its wait, so that the frame step reads
+    // nothing but the routine's handle and this promise. One byte of flags: Running (executing
+    // right now), Finished (reached its end; its resumer releases it), KillRequested (killed
+    // while executing: released when it next suspends).
+    enum State : uint8_t { Running = 1, Finished = 2, KillRequested = 4 };
+    uint8_t state = 0;
+    bool running() const { return (state & Running) != 0; }
+    bool finished() const { return (state & Finished) != 0; }
+    bool killRequested() const { return (state & KillRequested) != 0; }
+    // Neither finished nor killed: it may be resumed.
+    bool resumable() const { return (state & (Finished | KillRequested)) == 0; }
     double due = 0.0;  // game time at which a WaitForSeconds ends
-    RoutineScheduler* scheduler = nullptr;
     RoutineId id{};
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -127,14 +142,14 @@ template <>
 inline void Routine::WaitAwaiter<NextFrame>::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   p.wait = RoutineWait::Frame;
-  p.waitFrame = p.clock->frame;
+  p.waitFrame = p.scheduler->clock.frame;
 }
 template <>
 inline void Routine::WaitAwaiter<WaitForSeconds>::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   p.wait = RoutineWait::Seconds;
-  p.waitFrame = p.clock->frame;
-  p.due = p.clock->time + static_cast<double>(wait.seconds);
+  p.waitFrame = p.scheduler->clock.frame;
+  p.due = p.scheduler->clock.time + static_cast<double>(wait.seconds);
 }
 
 }  // namespace eng

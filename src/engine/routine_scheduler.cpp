@@ -7,25 +7,29 @@ namespace eng {
 namespace {
 // Game time is summed from frame steps; a due time reached within this margin counts as reached.
 constexpr double kTimeEpsilon = 1e-6;
+
+RoutineScheduler& SchedulerOf(RoutineSchedulerCore* core) {
+  return static_cast<RoutineScheduler&>(*core);
+}
 }  // namespace
 
 // --- awaiters -----------------------------------------------------------------------------
 
 void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
-  if (p.scheduler) p.scheduler->OnFinished(p.id);
+  if (p.scheduler) SchedulerOf(p.scheduler).OnFinished(p.id);
 }
 
 template <>
 void Routine::WaitAwaiter<WaitForEndOfFrame>::await_suspend(Handle h) noexcept {
-  h.promise().scheduler->WaitEndOfFrame(h.promise().id);
+  SchedulerOf(h.promise().scheduler).WaitEndOfFrame(h.promise().id);
 }
 
 bool Routine::RoutineAwaiter::await_ready() noexcept {
-  return !scheduler || !scheduler->IsRunning(target);
+  return !scheduler || !SchedulerOf(scheduler).IsRunning(target);
 }
 void Routine::RoutineAwaiter::await_suspend(Handle h) noexcept {
-  scheduler->WaitRoutine(h.promise().id, target);
+  SchedulerOf(scheduler).WaitRoutine(h.promise().id, target);
 }
 
 // --- scheduler ----------------------------------------------------------------------------
@@ -47,49 +51,50 @@ RoutineId RoutineScheduler::Start(Routine routine, ComponentId owner, ObjectId o
   cold_[index].ownerObject = ownerObject;
   cold_[index].waiters.clear();
   cold_[index].name = name;
-  r.running = false;
-  r.finished = false;
-  r.killRequested = false;
   const RoutineId id{index, r.generation};
-  handle.promise().scheduler = this;
-  handle.promise().clock = &clock_;
-  handle.promise().id = id;
-  handle.promise().wait = Wait::None;
-  order_.push_back(id);
+  Routine::promise_type& p = handle.promise();
+  p.scheduler = this;
+  p.id = id;
+  p.wait = Wait::None;
+  r.orderSlot = static_cast<uint32_t>(order_.size());
+  order_.push_back(handle);
   ++running_;
-  Resume(id);
+  ResumeLive(handle, p);
   return id;
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
   const Record* r = Find(id);
-  return r && !r->finished && !r->killRequested;
+  return r && PromiseOf(*r).resumable();
 }
 
 void RoutineScheduler::Resume(RoutineId id) {
   Record* r = Find(id);
-  if (!r || r->finished || r->killRequested) return;
-  ResumeFound(id, *r);
+  if (!r) return;
+  Routine::promise_type& p = PromiseOf(*r);
+  if (p.resumable()) ResumeLive(r->handle, p);
 }
 
-void RoutineScheduler::ResumeFound(RoutineId id, Record& found) {
+void RoutineScheduler::ResumeLive(Routine::Handle handle, Routine::promise_type& p) {
   ++steps_;
-  PromiseOf(found).wait = Wait::None;
-  found.running = true;
-  Routine::Handle handle = found.handle;
+  using promise = Routine::promise_type;
+  p.wait = Wait::None;
+  p.state = promise::Running;  // resumable: neither finished nor killed
   handle.resume();
-  // records_ may have grown while it ran, so the record is looked up again; its slot stays its
-  // own until it is released below.
-  Record& r = records_[id.index];
-  r.running = false;
-  if (r.finished || r.killRequested) Release(id);
+  if (p.state != promise::Running) {
+    p.state &= static_cast<uint8_t>(~promise::Running);
+    Release(p.id);
+  } else {
+    p.state = 0;
+  }
 }
 
 void RoutineScheduler::Release(RoutineId id) {
   Record* r = Find(id);
   if (!r) return;
   std::vector<RoutineId> waiters = std::move(cold_[id.index].waiters);
-  const bool wasKilled = !r->finished;
+  const bool wasKilled = !PromiseOf(*r).finished();
+  order_[r->orderSlot] = {};
   r->handle.destroy();
   r->handle = {};
   cold_[id.index].waiters.clear();
@@ -107,14 +112,16 @@ void RoutineScheduler::Release(RoutineId id) {
 
 void RoutineScheduler::Kill(RoutineId id) {
   Record* r = Find(id);
-  if (!r || r->killRequested) return;
-  if (r->running) {
+  if (!r) return;
+  Routine::promise_type& p = PromiseOf(*r);
+  if (p.killRequested()) return;
+  if (p.running()) {
     // Executing right now (it destroyed its own owner): it goes when it next suspends, and its
     // waiters go with it then.
-    r->killRequested = true;
+    p.state |= Routine::promise_type::KillRequested;
     return;
   }
-  if (r->finished) return;  // its resumer releases it
+  if (p.finished()) return;  // its resumer releases it
   Release(id);
 }
 
@@ -135,14 +142,14 @@ void RoutineScheduler::KillOwnedByObject(ObjectId object) {
 void RoutineScheduler::KillAll() {
   for (uint32_t i = 0; i < records_.size(); ++i) {
     Record& r = records_[i];
-    if (r.handle && !r.running) Release({i, r.generation});
+    if (r.handle && !PromiseOf(r).running()) Release({i, r.generation});
   }
   // Destroying a routine's frame runs its destructors, which may start routines in slots this
   // pass has already passed: a second pass releases those (what that pass's destructors start
   // is left running).
   for (uint32_t i = 0; i < records_.size(); ++i) {
     Record& r = records_[i];
-    if (r.handle && !r.running) Release({i, r.generation});
+    if (r.handle && !PromiseOf(r).running()) Release({i, r.generation});
   }
 }
 
@@ -165,7 +172,7 @@ void RoutineScheduler::WaitRoutine(RoutineId waiter, RoutineId target) {
 void RoutineScheduler::OnFinished(RoutineId id) {
   Record* r = Find(id);
   if (!r) return;
-  r->finished = true;
+  PromiseOf(*r).state |= Routine::promise_type::Finished;
   // The waiters go on now, inside the frame in which this routine ended, before anything else.
   std::vector<RoutineId> waiters = std::move(cold_[id.index].waiters);
   cold_[id.index].waiters.clear();
@@ -179,19 +186,19 @@ void RoutineScheduler::OnFinished(RoutineId id) {
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
-  // One handle check per routine: the record is found once and, when due, resumed as found.
-  // The clock does not move during the step.
-  const uint64_t frame = clock_.frame;
-  const double reached = clock_.time + kTimeEpsilon;
+  // The walk reads each routine's handle and its promise, nothing else: a released routine's
+  // entry is empty. Routines started during the step wait for the next one. The clock does not
+  // move during the step.
+  const uint64_t frame = clock.frame;
+  const double reached = clock.time + kTimeEpsilon;
   const size_t count = order_.size();
   for (size_t i = 0; i < count; ++i) {
-    const RoutineId id = order_[i];
-    Record& r = records_[id.index];
-    if (r.generation != id.generation || !r.handle) continue;
-    const Routine::promise_type& p = PromiseOf(r);
+    const Routine::Handle handle = order_[i];  // order_ may grow while a routine runs
+    if (!handle) continue;
+    Routine::promise_type& p = handle.promise();
     if (p.waitFrame >= frame) continue;
     if (p.wait == Wait::Frame || (p.wait == Wait::Seconds && reached >= p.due)) {
-      if (!r.finished && !r.killRequested) ResumeFound(id, r);
+      if (p.resumable()) ResumeLive(handle, p);
     }
   }
   if (released_ != compactedAt_) CompactOrder();
@@ -208,9 +215,13 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::CompactOrder() {
   compactedAt_ = released_;
-  order_.erase(
-      std::remove_if(order_.begin(), order_.end(), [this](RoutineId id) { return Find(id) == nullptr; }),
-      order_.end());
+  size_t kept = 0;
+  for (const Routine::Handle handle : order_) {
+    if (!handle) continue;
+    records_[handle.promise().id.index].orderSlot = static_cast<uint32_t>(kept);
+    order_[kept++] = handle;
+  }
+  order_.resize(kept);
 }
 
 size_t RoutineScheduler::RunningCount() const {
@@ -218,10 +229,9 @@ size_t RoutineScheduler::RunningCount() const {
 }
 
 bool RoutineScheduler::HasFrameWaits() const {
-  for (const RoutineId id : order_) {
-    const Record* r = Find(id);
-    if (!r || r->finished) continue;
-    const Wait wait = PromiseOf(*r).wait;
+  for (const Routine::Handle handle : order_) {
+    if (!handle || handle.promise().finished()) continue;
+    const Wait wait = handle.promise().wait;
     if (wait == Wait::Frame || wait == Wait::EndOfFrame || wait == Wait::None) {
       return true;
     }
@@ -231,10 +241,10 @@ bool RoutineScheduler::HasFrameWaits() const {
 
 double RoutineScheduler::EarliestDue() const {
   double earliest = std::numeric_limits<double>::infinity();
-  for (const RoutineId id : order_) {
-    const Record* r = Find(id);
-    if (r && !r->finished && PromiseOf(*r).wait == Wait::Seconds)
-      earliest = std::min(earliest, PromiseOf(*r).due);
+  for (const Routine::Handle handle : order_) {
+    if (!handle) continue;
+    const Routine::promise_type& p = handle.promise();
+    if (!p.finished() && p.wait == Wait::Seconds) earliest = std::min(earliest, p.due);
   }
   return earliest;
 }

@@ -12,7 +12,7 @@
 
 namespace eng {
 
-class RoutineScheduler {
+class RoutineScheduler : public RoutineSchedulerCore {
  public:
   RoutineScheduler() = default;
   ~RoutineScheduler();
@@ -32,8 +32,8 @@ class RoutineScheduler {
 
   // The clock, read once per frame by the waits.
   void SetClock(uint64_t frame, double time) {
-    clock_.frame = frame;
-    clock_.time = time;
+    clock.frame = frame;
+    clock.time = time;
   }
   // Frame step 4: routines waiting one frame (from an earlier frame) or a due time.
   void ResumeFrameWaits();
@@ -60,15 +60,14 @@ class RoutineScheduler {
 
  private:
   using Wait = RoutineWait;
-  // A quarter of a cache line per routine; its wait is in its promise (routine.h). What it
-  // awaits, its waiters and its name live apart (Cold), read only when routines wait on each
-  // other, end, or are described.
-  struct alignas(16) Record {
+  // A routine's slot: its handle and where it stands in order_. Whether it runs, has finished
+  // or was killed while running is in its promise (routine.h), beside its wait. What it awaits,
+  // its waiters and its name live apart (Cold), read only when routines wait on each other, end,
+  // or are described.
+  struct Record {
     Routine::Handle handle{};
     uint32_t generation = 1;
-    bool running = false;
-    bool finished = false;
-    bool killRequested = false;
+    uint32_t orderSlot = 0;  // its entry in order_
   };
   struct Cold {
     RoutineId awaiting{};
@@ -85,18 +84,20 @@ class RoutineScheduler {
   }
   const Record* Find(RoutineId id) const { return const_cast<RoutineScheduler*>(this)->Find(id); }
   void Resume(RoutineId id);
-  // Resume for a record already found live and waiting.
-  void ResumeFound(RoutineId id, Record& r);
+  // Resume for a routine already known live and waiting; its frame outlives the resume (a
+  // routine is released by its resumer, never while it runs).
+  void ResumeLive(Routine::Handle handle, Routine::promise_type& p);
   void Release(RoutineId id);
   void CompactOrder();
 
   SlotPool<Record> records_;
-  std::vector<Cold> cold_;        // per record slot
-  std::vector<RoutineId> order_;  // start order; stale ids are dropped after a step that ended one
-  uint64_t released_ = 0;         // routines released so far
-  uint64_t compactedAt_ = 0;      // released_ when order_ was last compacted
+  std::vector<Cold> cold_;  // per record slot
+  // Every live routine's handle in start order, what the frame step walks: a released
+  // routine's entry is emptied at once and dropped after a step that ended one.
+  std::vector<Routine::Handle> order_;
+  uint64_t released_ = 0;     // routines released so far
+  uint64_t compactedAt_ = 0;  // released_ when order_ was last compacted
   std::vector<RoutineId> endOfFrame_;
-  RoutineClock clock_;
   size_t running_ = 0;
   uint64_t steps_ = 0;
 };

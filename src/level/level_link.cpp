@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
@@ -36,6 +37,26 @@ LevelLinkResult Refuse(std::string what) {
 
 std::string KiB(size_t bytes) {
   return std::to_string(bytes / 1024) + " KiB";
+}
+
+// What stands before the fragment: nothing (the fragment alone), an address of a web page
+// (with its scheme or without), or our own scheme, which the desktop's handler gives the game.
+// "" when it is one of those, else why not.
+std::string AddressProblem(std::string_view address) {
+  size_t end = 0;
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto schemeChar = [&](char c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  };
+  if (address.empty() || !letter(address[0])) return {};
+  while (end < address.size() && schemeChar(address[end])) ++end;
+  if (end == address.size() || address[end] != ':') return {};  // no scheme: a page address as typed
+  std::string scheme(address.substr(0, end + 1));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme == kLevelLinkScheme) return {};
+  if ((scheme == "https:" || scheme == "http:") && address.substr(end + 1, 2) == "//") return {};
+  return "not a level link: its address starts " + eng::QuoteForLog(address.substr(0, end + 1)) +
+         ", not https:// or " + std::string(kLevelLinkScheme);
 }
 
 }  // namespace
@@ -136,6 +157,7 @@ LevelLinkResult ReadLevelLink(std::string_view link) {
   const size_t at = link.find(kLevelLinkFragment);
   if (at == std::string_view::npos)
     return Refuse("not a level link: no " + eng::QuoteForLog(kLevelLinkFragment));
+  if (std::string problem = AddressProblem(link.substr(0, at)); !problem.empty()) return Refuse(problem);
   std::string_view payload = link.substr(at + kLevelLinkFragment.size());
   payload = payload.substr(0, payload.find('&'));
   if (payload.empty()) return Refuse("the level link carries no level");

@@ -12,11 +12,11 @@
 // can make and read links with the same bytes the native game does.
 //
 // A link is outside input. What ReadLevelLink refuses, each with one message starting "link: ":
-// no "#play=" fragment; a link longer than kMaxLinkChars; a payload that is not base64url; a
-// stream that is not zlib, is damaged, fails its checksum or inflates past kMaxLinkLevelBytes
-// (inflating stops there, so a small link cannot expand into a large allocation); and then
-// whatever the level file reader refuses (level_file.h: depth, duplicate keys, numbers, ids,
-// geometry, counts), with the field named. Nothing here throws.
+// no "#play=" fragment; an address of a scheme other than the web's or our own; a link longer than
+// kMaxLinkChars; a payload that is not base64url; a stream that is not zlib, is damaged, fails its checksum
+// or inflates past kMaxLinkLevelBytes (inflating stops there, so a small link cannot expand into a large
+// allocation); and then whatever the level file reader refuses (level_file.h: depth, duplicate keys, numbers,
+// ids, geometry, counts), with the field named. Nothing here throws.
 //
 // Compression and inflation are stb's (stb_image_write's deflate, stb_image's inflate): the
 // same coder on every platform, so the same level gives the same link everywhere.
@@ -32,6 +32,9 @@
 namespace levels {
 
 inline constexpr std::string_view kLevelLinkFragment = "#play=";
+// The game's own scheme: "creasely:#play=..." is the same link for the desktop's link handler,
+// which starts `creasely --open LINK` (packaging/linux/).
+inline constexpr std::string_view kLevelLinkScheme = "creasely:";
 // Where the web game is played: the address a link made on the device starts with.
 inline constexpr std::string_view kPlayPageAddress = "https://creasely.brisklynx.com/play/";
 // A whole link, in characters. A sheet of eight parts needs well under 2,000.
@@ -51,8 +54,10 @@ struct LevelLinkResult {
 // pass a level file (MakeLevelLink does not check it).
 std::string MakeLevelLink(std::string_view levelText, std::string_view pageAddress = kPlayPageAddress);
 
-// Finds "#play=" anywhere in `link` (a whole address, or the fragment alone) and reads what
-// follows it, up to the end or a '&'; white space around the link is ignored.
+// Finds "#play=" in `link` and reads what follows it, up to the end or a '&'; white space around
+// the link is ignored. What comes before it must be nothing (the fragment alone), a web page's
+// address (https:// or http://, or with no scheme as typed) or kLevelLinkScheme: a link of any
+// other scheme (file:, javascript:, ...) is refused.
 LevelLinkResult ReadLevelLink(std::string_view link);
 
 // The pieces, for tests and the fuzzer.

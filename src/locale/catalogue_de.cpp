@@ -101,6 +101,8 @@ const std::vector<CatalogueEntry> kCatalogueDe = {
     {TextKey::EditorEdit, "Ändern"},
     {TextKey::EditorShare, "Teilen"},
     {TextKey::EditorDelete, "Löschen"},
+    {TextKey::EditorChecking, "Wird geprüft..."},
+    {TextKey::EditorWaitingForCheck, "Einen Moment, die Prüfung läuft noch"},
     {TextKey::A11yPrevPicture, "Vorheriges Bild"},
     {TextKey::A11yNextPicture, "Nächstes Bild"},
     {TextKey::EditorCutShort, "zieh eine längere Linie quer über ein Teil"},

@@ -99,6 +99,8 @@ const std::vector<CatalogueEntry> kCatalogueEn = {
     {TextKey::EditorEdit, "Edit"},
     {TextKey::EditorShare, "Share"},
     {TextKey::EditorDelete, "Delete"},
+    {TextKey::EditorChecking, "Checking..."},
+    {TextKey::EditorWaitingForCheck, "Waiting for the check to finish"},
     {TextKey::A11yPrevPicture, "Previous picture"},
     {TextKey::A11yNextPicture, "Next picture"},
     {TextKey::EditorCutShort, "draw a longer line across a part"},

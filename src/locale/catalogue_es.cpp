@@ -106,6 +106,8 @@ const std::vector<CatalogueEntry> kCatalogueEs = {
     {TextKey::EditorEdit, "Editar"},
     {TextKey::EditorShare, "Enviar"},
     {TextKey::EditorDelete, "Borrar"},
+    {TextKey::EditorChecking, "Comprobando..."},
+    {TextKey::EditorWaitingForCheck, "Espera, la comprobación aún no ha terminado"},
     {TextKey::A11yPrevPicture, "Imagen anterior"},
     {TextKey::A11yNextPicture, "Imagen siguiente"},
     {TextKey::EditorCutShort, "traza una línea más larga a través de una parte"},

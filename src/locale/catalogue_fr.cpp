@@ -107,6 +107,8 @@ const std::vector<CatalogueEntry> kCatalogueFr = {
     {TextKey::EditorEdit, "Modifier"},
     {TextKey::EditorShare, "Partager"},
     {TextKey::EditorDelete, "Suppr."},
+    {TextKey::EditorChecking, "Vérification..."},
+    {TextKey::EditorWaitingForCheck, "Patiente, la vérification n’est pas finie"},
     {TextKey::A11yPrevPicture, "Image précédente"},
     {TextKey::A11yNextPicture, "Image suivante"},
     {TextKey::EditorCutShort, "trace une ligne plus longue à travers une partie"},

@@ -105,6 +105,8 @@ const std::vector<CatalogueEntry> kCatalogueIt = {
     {TextKey::EditorEdit, "Modifica"},
     {TextKey::EditorShare, "Condividi"},
     {TextKey::EditorDelete, "Elimina"},
+    {TextKey::EditorChecking, "Verifica in corso..."},
+    {TextKey::EditorWaitingForCheck, "Aspetta, la verifica non è ancora finita"},
     {TextKey::A11yPrevPicture, "Immagine precedente"},
     {TextKey::A11yNextPicture, "Immagine successiva"},
     {TextKey::EditorCutShort, "traccia una linea più lunga attraverso una parte"},

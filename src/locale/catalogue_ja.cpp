@@ -97,6 +97,8 @@ const std::vector<CatalogueEntry> kCatalogueJa = {
     {TextKey::EditorEdit, "編集"},
     {TextKey::EditorShare, "共有"},
     {TextKey::EditorDelete, "削除"},
+    {TextKey::EditorChecking, "チェック中…"},
+    {TextKey::EditorWaitingForCheck, "チェックが終わるまで待ってね"},
     {TextKey::A11yPrevPicture, "前の画像"},
     {TextKey::A11yNextPicture, "次の画像"},
     {TextKey::EditorCutShort, "パーツをまたぐように、もっと長く線を引いてね"},

@@ -96,6 +96,8 @@ const std::vector<CatalogueEntry> kCatalogueKo = {
     {TextKey::EditorEdit, "편집"},
     {TextKey::EditorShare, "공유"},
     {TextKey::EditorDelete, "삭제"},
+    {TextKey::EditorChecking, "확인 중..."},
+    {TextKey::EditorWaitingForCheck, "확인이 끝날 때까지 기다려 주세요"},
     {TextKey::A11yPrevPicture, "이전 그림"},
     {TextKey::A11yNextPicture, "다음 그림"},
     {TextKey::EditorCutShort, "조각을 가로지르게 선을 더 길게 그어 주세요"},

@@ -103,6 +103,8 @@ const std::vector<CatalogueEntry> kCataloguePl = {
     {TextKey::EditorEdit, "Edytuj"},
     {TextKey::EditorShare, "Wyślij"},
     {TextKey::EditorDelete, "Usuń"},
+    {TextKey::EditorChecking, "Sprawdzam..."},
+    {TextKey::EditorWaitingForCheck, "Chwileczkę, sprawdzanie jeszcze trwa"},
     {TextKey::A11yPrevPicture, "Poprzedni obrazek"},
     {TextKey::A11yNextPicture, "Następny obrazek"},
     {TextKey::EditorCutShort, "narysuj dłuższą linię w poprzek części"},

@@ -103,6 +103,8 @@ const std::vector<CatalogueEntry> kCataloguePtBr = {
     {TextKey::EditorEdit, "Editar"},
     {TextKey::EditorShare, "Enviar"},
     {TextKey::EditorDelete, "Apagar"},
+    {TextKey::EditorChecking, "Verificando..."},
+    {TextKey::EditorWaitingForCheck, "Espere, a verificação ainda não terminou"},
     {TextKey::A11yPrevPicture, "Imagem anterior"},
     {TextKey::A11yNextPicture, "Próxima imagem"},
     {TextKey::EditorCutShort, "trace uma linha mais longa atravessando uma parte"},

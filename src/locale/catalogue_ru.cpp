@@ -105,6 +105,8 @@ const std::vector<CatalogueEntry> kCatalogueRu = {
     {TextKey::EditorEdit, "Правка"},
     {TextKey::EditorShare, "Ссылка"},
     {TextKey::EditorDelete, "Удалить"},
+    {TextKey::EditorChecking, "Проверяем..."},
+    {TextKey::EditorWaitingForCheck, "Подожди, проверка ещё идёт"},
     {TextKey::A11yPrevPicture, "Предыдущая картинка"},
     {TextKey::A11yNextPicture, "Следующая картинка"},
     {TextKey::EditorCutShort, "проведи линию подлиннее поперёк части"},

@@ -100,6 +100,8 @@ const std::vector<CatalogueEntry> kCatalogueTr = {
     {TextKey::EditorEdit, "Düzenle"},
     {TextKey::EditorShare, "Paylaş"},
     {TextKey::EditorDelete, "Sil"},
+    {TextKey::EditorChecking, "Kontrol ediliyor..."},
+    {TextKey::EditorWaitingForCheck, "Bekle, kontrol henüz bitmedi"},
     {TextKey::A11yPrevPicture, "Önceki resim"},
     {TextKey::A11yNextPicture, "Sonraki resim"},
     {TextKey::EditorCutShort, "bir parçanın üstünden daha uzun bir çizgi çek"},

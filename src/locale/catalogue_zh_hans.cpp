@@ -96,6 +96,8 @@ const std::vector<CatalogueEntry> kCatalogueZhHans = {
     {TextKey::EditorEdit, "编辑"},
     {TextKey::EditorShare, "分享"},
     {TextKey::EditorDelete, "删除"},
+    {TextKey::EditorChecking, "检查中…"},
+    {TextKey::EditorWaitingForCheck, "请稍候，检查还没完成"},
     {TextKey::A11yPrevPicture, "上一张图片"},
     {TextKey::A11yNextPicture, "下一张图片"},
     {TextKey::EditorCutShort, "请画一条更长的线，横穿某一部分"},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "common/ui_kit.h"
 #include "editor/editor_screen.h"
 #include "editor/my_levels.h"
+#include "editor/verdict_runner.h"
 #include "engine/button.h"
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
@@ -230,6 +232,12 @@ class EditorInTheGame : public ::testing::Test {
     ASSERT_TRUE(game->RunUntilPlaying());
     screen = game->Get<editor::EditorScreen>();
     ASSERT_NE(screen, nullptr);
+    // One step of the check a frame: the verdicts come on the same frames in every run.
+    screen->UseVerdictRunner(std::make_unique<editor::SteppedVerdictRunner>(std::chrono::microseconds{0}));
+  }
+  // Frames until the sheet on screen has its verdict.
+  void AwaitVerdict() {
+    ASSERT_GE(game->RunUntil([&] { return !screen->IsChecking(); }, 400), 0);
   }
   void Press(const std::string& name, eng::GameObject* under = nullptr) {
     eng::GameObject* object = under ? under->FindChild(name) : game->Find(name);
@@ -286,6 +294,7 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   Press("Editor Previous Picture");
   ASSERT_EQ(screen->model()->Picture(), "red-apple");
 
+  AwaitVerdict();
   Press("Editor Save");
   EXPECT_NE(screen->message().find("Not saved"), std::string::npos) << "a whole sheet was saved";
   for (const Line& line : kTwoFlaps) Stroke(line.a, line.b);
@@ -296,7 +305,9 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   const glm::vec2 flap{1.5f, 2.7f};
   screen->Stroke(camera.WorldToScreen(flap), camera.WorldToScreen(flap));
   EXPECT_EQ(screen->model()->Parts()[2].order, 1);
-  EXPECT_TRUE(screen->model()->Verdict().savable) << screen->model()->Verdict().problem;
+  AwaitVerdict();
+  ASSERT_NE(screen->verdict(), nullptr);
+  EXPECT_TRUE(screen->verdict()->savable) << screen->verdict()->problem;
 
   const std::string made = screen->model()->LevelText();
   Press("Editor Test Play");
@@ -357,7 +368,9 @@ TEST_F(EditorInTheGame, ALinkTheEditorMakesOpensAndWinsInTheHeadlessGame) {
   OpenEditor();
   ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
   for (const Line& line : kTwoFlaps) Stroke(line.a, line.b);
-  Press("Editor Save");
+  Press("Editor Save");  // it waits for the verdict of the sheet
+  AwaitVerdict();
+  ASSERT_EQ(screen->message(), "Saved as My level 1");
   Press("Editor My Levels");
   Press("Editor Share", game->Find("Editor Row 1"));
   const std::string made = screen->lastLink();

@@ -4,6 +4,7 @@
 // rect at 80 % of its size or more; at every size no two texts of a screen ink over each other.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/game_fixture.h"
 #include "editor/editor_screen.h"
 #include "editor/my_levels.h"
+#include "editor/verdict_runner.h"
 #include "engine/font_atlas.h"
 #include "engine/text.h"
 #include "level/daily_puzzle_control.h"
@@ -116,11 +118,13 @@ const eng::GameObject* OpenMyLevels(Game& g, bool withALevel) {
   editor::EditorScreen* screen = OpenEditor(g);
   if (!screen) return nullptr;
   if (withALevel) {
+    // One step of the check a frame, so the save lands on the same frame in every run.
+    screen->UseVerdictRunner(std::make_unique<editor::SteppedVerdictRunner>(std::chrono::microseconds{0}));
     const eng::Camera& camera = g.world().camera();
     screen->Stroke(camera.WorldToScreen({-3.0f, 2.0f}), camera.WorldToScreen({3.0f, 2.0f}));
     screen->Stroke(camera.WorldToScreen({0.5f, 1.5f}), camera.WorldToScreen({0.5f, 4.0f}));
-    screen->Save();
-    if (screen->editingId() == 0) return nullptr;
+    screen->Save();  // waits for the sheet's verdict
+    if (g.RunUntil([&] { return screen->editingId() != 0; }, 400) < 0) return nullptr;
   }
   screen->ShowMyLevels(true);
   return g.Find("Editor My Levels Panel");

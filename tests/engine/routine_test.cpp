@@ -160,6 +160,34 @@ TEST_F(RoutineTest, RoutineThatDestroysItsOwnObjectStopsAtItsNextWait) {
   EXPECT_EQ(trace, (Trace{"f0:before", "f0:same-step"}));
 }
 
+// The frame step walks the routines in start order. One killed by an earlier routine of the
+// same step is skipped; a routine started later into a freed slot still comes after those
+// started before it.
+TEST_F(RoutineTest, StepSkipsARoutineKilledEarlierInItAndKeepsStartOrderInReusedSlots) {
+  eng::RoutineId c{};
+  auto killer = [&](Host& h) -> eng::Routine {
+    co_await eng::NextFrame{};
+    h.Say("kill");
+    h.world().routines().Kill(c);
+  };
+  host.StartRoutine(Steps(host, "a", 2));
+  host.StartRoutine(killer(host));
+  c = host.StartRoutine(Steps(host, "c", 5));
+  const eng::RoutineId d = host.StartRoutine(Steps(host, "d", 5));
+  Frames(1);
+  EXPECT_FALSE(world.routines().IsRunning(c));
+  host.StartRoutine(Steps(host, "e", 5));  // into the slot the killer or c left
+  Frames(2);
+  EXPECT_EQ(trace, (Trace{"f0:a1", "f0:c1", "f0:d1", "f1:a2", "f1:kill", "f1:d2", "f1:e1", "f2:a-end",
+                          "f2:d3", "f2:e2", "f3:d4", "f3:e3"}));
+  // d has moved in the walk as the routines before it ended: killing it stops d alone.
+  world.routines().Kill(d);
+  trace.clear();
+  Frames(1);
+  EXPECT_EQ(trace, (Trace{"f4:e4"}));
+  EXPECT_EQ(world.routines().RunningCount(), 1u);
+}
+
 TEST_F(RoutineTest, WaitForSecondsUsesGameTimeAndEndOfFrameRunsAfterTweens) {
   auto timed = [&](Host& h) -> eng::Routine {
     co_await eng::WaitForSeconds{0.05f};  // three frames of 1/60 s

@@ -68,6 +68,20 @@ TEST(LevelLink, ALevelComesBackAsItWasMade) {
   }
 }
 
+TEST(LevelLink, EveryAddressALinkMayComeWithOpens) {
+  // The web game's page, another page of it (a local server), the address as typed without
+  // its scheme, the game's own scheme (the desktop's link handler), the fragment alone.
+  const std::string text = ReadText(kLevels + "lv1.json");
+  for (const char* page :
+       {"https://creasely.brisklynx.com/play/", "http://127.0.0.1:8000/", "HTTPS://x.example/",
+        "creasely.brisklynx.com/play/", "creasely:", "Creasely://play/", ""}) {
+    SCOPED_TRACE(page);
+    const levels::LevelLinkResult opened = levels::ReadLevelLink(levels::MakeLevelLink(text, page));
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    EXPECT_EQ(opened.text, text);
+  }
+}
+
 TEST(LevelLink, ASheetOfEightPartsFitsInTwoThousandCharacters) {
   const std::string text = ReadText(kLinks + "sheet8.json");
   const levels::LevelLinkResult opened = levels::ReadLevelLink(levels::MakeLevelLink(text));
@@ -101,6 +115,10 @@ TEST(LevelLink, DamagedAndHostileLinksAreRefusedWithAReason) {
     const char* says;
   } cases[] = {
       {"no fragment", "https://creasely.brisklynx.com/play/", "no '#play='"},
+      {"a file address", "file:///home/me/level" + LinkOfBytes(packed), "its address starts 'file:'"},
+      {"a script address", "javascript:go()//" + LinkOfBytes(packed), "its address starts 'javascript:'"},
+      {"a web address without its slashes", "https:evil" + LinkOfBytes(packed),
+       "its address starts 'https:'"},
       {"an empty fragment", "#play=", "carries no level"},
       {"a character outside base64url", "#play=eJ+rVgAA", "not base64url at character 2"},
       {"an impossible length", "#play=eJyrV", "not base64url"},

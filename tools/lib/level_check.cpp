@@ -28,63 +28,96 @@ std::string LevelReport::Summary() const {
   return line;
 }
 
-namespace {
-
-// Everything after the parse: the solver, the geometry along a winning order and the art.
-void CheckParsedLevel(LevelReport& report, const std::filesystem::path& contentDir, bool art,
-                      const SolveOptions& limits) {
-  const levels::LevelFile& level = *report.level;
-  const std::string name = eng::QuoteForLog(report.path.filename().string());
-  for (const std::string& w : level.warnings) report.warnings.push_back(name + ": " + w);
-
-  const fold_rules::LevelDef def = MakeLevelDef(level);
-  // A win condition no stacking can meet fails at once; searching its orders proves nothing more.
-  std::vector<int> cycle;
-  if (WinPairsContradict(def, &cycle)) {
-    report.solve = SolveLevel(def, limits);
-    std::string chain;
-    for (int part : cycle)
-      chain += (chain.empty() ? "" : " above ") + level.parts[static_cast<size_t>(part)].id;
-    report.errors.push_back(name + ": no winning fold order: the win condition contradicts itself (" + chain +
-                            ")");
+LevelCheckSteps::LevelCheckSteps(LevelReport report, std::filesystem::path contentDir, bool art,
+                                 const SolveOptions& limits)
+    : _report(std::move(report)), _contentDir(std::move(contentDir)), _art(art), _limits(limits) {
+  if (!_report.level) {
+    _next = Next::Done;
     return;
   }
-  SolveOptions everything = limits;
-  everything.countOrders = true;
-  everything.checkSafeRange = true;
-  report.solve = SolveLevel(def, everything);
-  if (report.solve.ordersOverflow) {
-    report.errors.push_back(name + ": sorting orders grow beyond the safe range in some fold order");
-  }
-  if (report.solve.overflowUnknown) {
-    // The game's orders are 32-bit: a level that may wrap them is not shipped on a guess.
-    report.errors.push_back(
-        name + ": cannot prove that sorting orders stay in the safe range (the search stopped early)");
-  }
-  if (report.solve.verdict == Verdict::Unknown) {
-    report.errors.push_back(name +
-                            ": unknown whether a winning fold order exists (the search stopped after " +
-                            std::to_string(report.solve.statesExplored) + " states without finding one)");
-    return;
-  }
-  if (report.solve.verdict == Verdict::Unsolvable) {
-    report.errors.push_back(name + ": no winning fold order (" +
-                            Plural(report.solve.ordersTried, "order", "orders") +
-                            " tried: " + std::to_string(report.solve.lostOrders) + " lost, " +
-                            std::to_string(report.solve.stuckOrders) + " stuck)");
-    return;
-  }
-  for (const std::string& problem : CheckFoldGeometry(level, report.solve.winningGroups)) {
-    report.errors.push_back(name + ": " + problem);
-  }
-  if (art) {
-    std::vector<std::string> problems;
-    report.art = MeasureArt(level, contentDir, report.solve.winningGroups, problems);
-    for (const std::string& problem : problems) report.errors.push_back(name + ": " + problem);
-  }
+  _name = eng::QuoteForLog(_report.path.filename().string());
+  for (const std::string& w : _report.level->warnings) _report.warnings.push_back(_name + ": " + w);
+  _def = MakeLevelDef(*_report.level);
 }
 
-}  // namespace
+bool LevelCheckSteps::Step() {
+  const levels::LevelFile& level = *_report.level;
+  LevelReport& report = _report;
+  const std::string& name = _name;
+  switch (_next) {
+    case Next::WinningOrder: {
+      // A win condition no stacking can meet fails at once; searching its orders proves nothing more.
+      std::vector<int> cycle;
+      if (WinPairsContradict(_def, &cycle)) {
+        report.solve = SolveLevel(_def, _limits);
+        std::string chain;
+        for (int part : cycle)
+          chain += (chain.empty() ? "" : " above ") + level.parts[static_cast<size_t>(part)].id;
+        report.errors.push_back(name + ": no winning fold order: the win condition contradicts itself (" +
+                                chain + ")");
+        _next = Next::Done;
+        break;
+      }
+      _everything = _limits;
+      _everything.countOrders = true;
+      _everything.checkSafeRange = true;
+      report.solve = SolveWinningOrder(_def, _everything);
+      _next = Next::SafeRange;
+      break;
+    }
+    case Next::SafeRange:
+      SolveSafeRange(_def, _everything, report.solve);
+      _next = Next::Counts;
+      break;
+    case Next::Counts:
+      SolveOrderCounts(_def, _everything, report.solve);
+      if (report.solve.ordersOverflow) {
+        report.errors.push_back(name + ": sorting orders grow beyond the safe range in some fold order");
+      }
+      if (report.solve.overflowUnknown) {
+        // The game's orders are 32-bit: a level that may wrap them is not shipped on a guess.
+        report.errors.push_back(
+            name + ": cannot prove that sorting orders stay in the safe range (the search stopped early)");
+      }
+      _next = Next::Geometry;
+      if (report.solve.verdict == Verdict::Unknown) {
+        report.errors.push_back(name +
+                                ": unknown whether a winning fold order exists (the search stopped after " +
+                                std::to_string(report.solve.statesExplored) + " states without finding one)");
+        _next = Next::Done;
+      } else if (report.solve.verdict == Verdict::Unsolvable) {
+        report.errors.push_back(name + ": no winning fold order (" +
+                                Plural(report.solve.ordersTried, "order", "orders") +
+                                " tried: " + std::to_string(report.solve.lostOrders) + " lost, " +
+                                std::to_string(report.solve.stuckOrders) + " stuck)");
+        _next = Next::Done;
+      }
+      break;
+    case Next::Geometry:
+      for (const std::string& problem : CheckFoldGeometry(level, report.solve.winningGroups)) {
+        report.errors.push_back(name + ": " + problem);
+      }
+      _next = _art ? Next::Art : Next::Done;
+      break;
+    case Next::Art: {
+      std::vector<std::string> problems;
+      report.art = MeasureArt(level, _contentDir, report.solve.winningGroups, problems);
+      for (const std::string& problem : problems) report.errors.push_back(name + ": " + problem);
+      _next = Next::Done;
+      break;
+    }
+    case Next::Done:
+      return false;
+  }
+  ++_steps;
+  return _next != Next::Done;
+}
+
+LevelReport LevelCheckSteps::RunAll() && {
+  while (Step()) {
+  }
+  return std::move(_report);
+}
 
 LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveOptions& limits) {
   LevelReport report;
@@ -95,8 +128,9 @@ LevelReport CheckLevel(const std::filesystem::path& path, bool art, const SolveO
     return report;
   }
   report.level = std::move(loaded.level);
-  CheckParsedLevel(report, std::filesystem::absolute(path).parent_path().parent_path(), art, limits);
-  return report;
+  return LevelCheckSteps(std::move(report), std::filesystem::absolute(path).parent_path().parent_path(), art,
+                         limits)
+      .RunAll();
 }
 
 LevelReport CheckLevelText(const std::string& text, const std::string& name,
@@ -109,8 +143,7 @@ LevelReport CheckLevelText(const std::string& text, const std::string& name,
     return report;
   }
   report.level = std::move(parsed.level);
-  CheckParsedLevel(report, contentDir, art, limits);
-  return report;
+  return LevelCheckSteps(std::move(report), contentDir, art, limits).RunAll();
 }
 
 std::vector<std::filesystem::path> CollectLevelFiles(const std::vector<std::filesystem::path>& args,

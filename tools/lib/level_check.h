@@ -39,6 +39,40 @@ LevelReport CheckLevelText(const std::string& text, const std::string& name,
                            const std::filesystem::path& contentDir, bool art = true,
                            const SolveOptions& limits = {});
 
+// The check after the parse, one step at a time, for a caller that must not wait for all of
+// it at once (the level editor checks a sheet while the player goes on): the search for a
+// winning order, the safe range of the sorting orders, the order counts, the geometry, the
+// art. CheckLevel and CheckLevelText run every step in turn; a report is the same either way.
+//
+//   level_tools::LevelCheckSteps check(std::move(parsedReport), contentDir);
+//   while (check.Step()) { /* one step a turn */ }
+//   const level_tools::LevelReport& report = check.report();
+class LevelCheckSteps {
+ public:
+  // `report` holds the parsed level (`report.level`) and its name (`report.path`); a report
+  // without a level has nothing left to check.
+  LevelCheckSteps(LevelReport report, std::filesystem::path contentDir, bool art = true,
+                  const SolveOptions& limits = {});
+
+  // Runs the next step; true while steps are left.
+  bool Step();
+  bool Done() const { return _next == Next::Done; }
+  int StepsRun() const { return _steps; }
+  const LevelReport& report() const { return _report; }
+  LevelReport RunAll() &&;
+
+ private:
+  enum class Next { WinningOrder, SafeRange, Counts, Geometry, Art, Done };
+  LevelReport _report;
+  std::filesystem::path _contentDir;
+  bool _art = true;
+  SolveOptions _limits, _everything;
+  fold_rules::LevelDef _def;
+  std::string _name;
+  Next _next = Next::WinningOrder;
+  int _steps = 0;
+};
+
 // Level files named by the arguments: files as given, folders by their *.json files (sorted).
 // A folder without level files, or a missing path, is an entry of `missing`.
 std::vector<std::filesystem::path> CollectLevelFiles(const std::vector<std::filesystem::path>& args,

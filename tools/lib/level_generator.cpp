@@ -94,48 +94,111 @@ PictureInk FindInk(const RgbaImage& picture) {
   return ink;
 }
 
-// The largest box (up to what the texture's density and the screen share allow) whose ink lies
-// inside the base, clear of its edge; nullopt when even that is too small for the phone.
-std::optional<PicturePlacement> PlacePicture(const Polygon& base, const PictureInk& ink) {
-  if (ink.points.empty()) return std::nullopt;
-  const double maxSide = std::min(kPictureTexels / kPictureSpan / kScreenPixelsPerUnit,
-                                  (kMaxPictureShare - 0.02) * kScreenWidthUnits / ink.Extent());
-  const double minSide = (kMinPictureShare + 0.02) * kScreenWidthUnits / ink.Extent();
-  const glm::dvec2 lo = BoxMin(base), hi = BoxMax(base), mid = (lo + hi) * 0.5;
-  const glm::dvec2 inkMid = (ink.lo + ink.hi) * 0.5 - glm::dvec2(0.5);
-  auto fits = [&](glm::dvec2 c, double side) {
+// The search for the largest box (up to what the texture's density and the screen share allow)
+// whose ink lies inside the base, clear of its edge: a bisection of the side at each of 9 x 9
+// candidate centres near the base's middle.
+struct PlacementSearch {
+  static constexpr int kReach = 4;  // candidates -4..4 in each direction
+  static constexpr int kCandidates = (2 * kReach + 1) * (2 * kReach + 1);
+
+  PlacementSearch(const Polygon& base_, const PictureInk& ink_) : base(base_), ink(ink_) {
+    if (ink.points.empty()) return;
+    maxSide = std::min(kPictureTexels / kPictureSpan / kScreenPixelsPerUnit,
+                       (kMaxPictureShare - 0.02) * kScreenWidthUnits / ink.Extent());
+    minSide = (kMinPictureShare + 0.02) * kScreenWidthUnits / ink.Extent();
+    lo = BoxMin(base);
+    hi = BoxMax(base);
+    mid = (lo + hi) * 0.5;
+    inkMid = (ink.lo + ink.hi) * 0.5 - glm::dvec2(0.5);
+  }
+
+  bool Fits(glm::dvec2 c, double side) const {
     for (const glm::dvec2& b : ink.points) {
       if (!Contains(base, c + side * glm::dvec2(b.x - 0.5, 0.5 - b.y), 0.07)) return false;
     }
     return true;
-  };
-  std::optional<PicturePlacement> best;
-  for (int j = -4; j <= 4; ++j) {
-    for (int i = -4; i <= 4; ++i) {
+  }
+
+  static constexpr int kHalvings = 24;  // bisection steps of the side at each candidate
+
+  // Up to `halvings` bisection steps of the search, candidate after candidate (row by row from
+  // (-4, -4)); false once every candidate is tried.
+  bool Advance(int halvings) {
+    if (ink.points.empty()) return false;
+    while (halvings > 0 && candidate < kCandidates) {
+      const int j = candidate / (2 * kReach + 1) - kReach, i = candidate % (2 * kReach + 1) - kReach;
       // Centre the ink, not the box, on candidate points near the base's middle.
       const glm::dvec2 target = mid + (hi - lo) * glm::dvec2(i, j) / 40.0;
-      double a = 0.0, b = maxSide;
-      for (int k = 0; k < 24; ++k) {
-        const double m = (a + b) / 2;
-        (fits(target - m * glm::dvec2(inkMid.x, -inkMid.y), m) ? a : b) = m;
+      if (halving == 0) {
+        low = 0.0;
+        high = maxSide;
       }
-      const double score = a - 1e-3 * glm::length(target - mid);
-      if (a >= minSide && (!best || score > best->side - 1e-3 * glm::length(best->center - mid))) {
-        best = PicturePlacement{target - a * glm::dvec2(inkMid.x, -inkMid.y), a};
+      for (; halving < kHalvings && halvings > 0; ++halving, --halvings) {
+        const double m = (low + high) / 2;
+        (Fits(target - m * glm::dvec2(inkMid.x, -inkMid.y), m) ? low : high) = m;
       }
+      if (halving < kHalvings) break;
+      const double score = low - 1e-3 * glm::length(target - mid);
+      if (low >= minSide && (!best || score > best->side - 1e-3 * glm::length(best->center - mid))) {
+        best = PicturePlacement{target - low * glm::dvec2(inkMid.x, -inkMid.y), low};
+      }
+      ++candidate;
+      halving = 0;
     }
+    return candidate < kCandidates;
   }
-  if (best) {
-    best->center = glm::round(best->center * 10000.0) / 10000.0;
-    best->side = std::floor(best->side * 10000.0) / 10000.0;
+
+  // Nullopt when even the smallest box the phone allows does not fit.
+  std::optional<PicturePlacement> Result() const {
+    std::optional<PicturePlacement> placed = best;
+    if (placed) {
+      placed->center = glm::round(placed->center * 10000.0) / 10000.0;
+      placed->side = std::floor(placed->side * 10000.0) / 10000.0;
+    }
+    return placed;
   }
-  return best;
+
+  Polygon base;
+  PictureInk ink;
+  double maxSide = 0.0, minSide = 0.0;
+  glm::dvec2 lo{0.0}, hi{0.0}, mid{0.0}, inkMid{0.0};
+  std::optional<PicturePlacement> best;
+  int candidate = 0, halving = 0;  // where the search is
+  double low = 0.0, high = 0.0;    // the side's bounds at the candidate in hand
+};
+
+std::optional<PicturePlacement> PlacePicture(const Polygon& base, const PictureInk& ink) {
+  PlacementSearch search(base, ink);
+  while (search.Advance(PlacementSearch::kHalvings)) {
+  }
+  return search.Result();
 }
 
 }  // namespace
 
 std::optional<PicturePlacement> PlacePictureOnBase(const Polygon& base, const RgbaImage& picture) {
   return PlacePicture(base, FindInk(picture));
+}
+
+struct PicturePlacer::Search : PlacementSearch {
+  using PlacementSearch::PlacementSearch;
+};
+
+PicturePlacer::PicturePlacer(const Polygon& base, const RgbaImage& picture)
+    : _search(std::make_unique<Search>(base, FindInk(picture))) {}
+
+PicturePlacer::~PicturePlacer() = default;
+PicturePlacer::PicturePlacer(PicturePlacer&&) noexcept = default;
+PicturePlacer& PicturePlacer::operator=(PicturePlacer&&) noexcept = default;
+
+bool PicturePlacer::Step() {
+  if (_done) return false;
+  _done = !_search->Advance(kHalvingsPerStep);
+  return !_done;
+}
+
+std::optional<PicturePlacement> PicturePlacer::Result() const {
+  return _search->Result();
 }
 
 namespace {

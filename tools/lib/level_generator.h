@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,27 @@ std::string GenerateSingleLevel(const SingleLevelOptions& options, std::string& 
 // The picture placed as large as the phone wants inside `base`, its ink clear of the edge, as
 // every generated level places it; nullopt when it does not fit at phone size.
 std::optional<PicturePlacement> PlacePictureOnBase(const Polygon& base, const RgbaImage& picture);
+
+// The same placement a step at a time (a third of one candidate centre's bisection a step, 243
+// steps in all), for a caller that spreads it over several turns; Result() once Step() returns
+// false is PlacePictureOnBase's.
+class PicturePlacer {
+ public:
+  PicturePlacer(const Polygon& base, const RgbaImage& picture);
+  ~PicturePlacer();
+  PicturePlacer(PicturePlacer&&) noexcept;
+  PicturePlacer& operator=(PicturePlacer&&) noexcept;
+
+  // Tries the next candidate; true while candidates are left.
+  bool Step();
+  std::optional<PicturePlacement> Result() const;
+
+ private:
+  static constexpr int kHalvingsPerStep = 8;
+  struct Search;
+  std::unique_ptr<Search> _search;
+  bool _done = false;
+};
 
 // Picture names in level order, from <content>/pictures/index.txt.
 std::vector<std::string> ReadPictureIndex(const std::filesystem::path& contentDir, std::string& error);

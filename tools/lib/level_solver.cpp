@@ -328,7 +328,7 @@ Overflow FindOrderOverflow(const fold_rules::LevelDef& level, const SolveOptions
   return OverflowFinder(model, options).Run();
 }
 
-SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& options) {
+SolveResult SolveWinningOrder(const fold_rules::LevelDef& level, const SolveOptions& options) {
   SolveResult result;
   WinSearch win = FindWinningOrder(level, options);
   result.verdict = win.verdict;
@@ -336,13 +336,17 @@ SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& op
   result.winningGroups = std::move(win.groups);
   result.winningPresses = std::move(win.presses);
   result.statesExplored = win.statesExplored;
-  if (options.checkSafeRange) {
-    const Overflow overflow = FindOrderOverflow(level, options);
-    result.rangeChecked = true;
-    result.ordersOverflow = overflow == Overflow::Yes;
-    result.overflowUnknown = overflow == Overflow::Unknown;
-  }
-  if (!options.countOrders) return result;
+  return result;
+}
+
+void SolveSafeRange(const fold_rules::LevelDef& level, const SolveOptions& options, SolveResult& result) {
+  const Overflow overflow = FindOrderOverflow(level, options);
+  result.rangeChecked = true;
+  result.ordersOverflow = overflow == Overflow::Yes;
+  result.overflowUnknown = overflow == Overflow::Unknown;
+}
+
+void SolveOrderCounts(const fold_rules::LevelDef& level, const SolveOptions& options, SolveResult& result) {
   const OrderCounts counts = CountOrders(level, options);
   result.counted = true;
   result.ordersTried = counts.orders;
@@ -354,6 +358,12 @@ SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& op
   // Counts cut short are lower bounds; a winning order found is one of them.
   if (result.verdict == Verdict::Solvable && result.winningOrders == 0) result.winningOrders = 1;
   if (result.verdict == Verdict::Solvable && result.ordersTried == 0) result.ordersTried = 1;
+}
+
+SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& options) {
+  SolveResult result = SolveWinningOrder(level, options);
+  if (options.checkSafeRange) SolveSafeRange(level, options, result);
+  if (options.countOrders) SolveOrderCounts(level, options, result);
   return result;
 }
 

@@ -111,6 +111,11 @@ struct SolveResult {
 };
 
 SolveResult SolveLevel(const fold_rules::LevelDef& level, const SolveOptions& options = {});
+// SolveLevel's questions one at a time, for a caller that spreads them over several turns:
+// the winning order first, then (each filling its part of `result`) the safe range and the counts.
+SolveResult SolveWinningOrder(const fold_rules::LevelDef& level, const SolveOptions& options = {});
+void SolveSafeRange(const fold_rules::LevelDef& level, const SolveOptions& options, SolveResult& result);
+void SolveOrderCounts(const fold_rules::LevelDef& level, const SolveOptions& options, SolveResult& result);
 
 // The groups a press can fold in `state`, ascending; each with the first part (in the group's
 // list order) whose press folds it.

@@ -109,9 +109,11 @@ void Renderer::PrepareFont(const RenderList& list) {
   font_.atlas = DefaultFont();
   if (!font_.atlas) return;
   const std::vector<uint8_t>& coverage = font_.atlas->bitmap();
-  std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-  for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-  font_.texture = CreateTexture(font_.atlas->width(), font_.atlas->height(), rgba.data());
+  // White glyphs with their coverage as alpha, at two bytes a texel rather than four.
+  std::vector<uint8_t> luminanceAlpha(coverage.size() * 2, 255);
+  for (size_t i = 0; i < coverage.size(); ++i) luminanceAlpha[i * 2 + 1] = coverage[i];
+  font_.texture =
+      CreateWhiteCoverageTexture(font_.atlas->width(), font_.atlas->height(), luminanceAlpha.data());
 }
 
 void Renderer::Draw(const RenderList& list, int width, int height, const PixelRect* clip) {

@@ -66,6 +66,20 @@ GLuint CreateTexture(int width, int height, const uint8_t* rgba, bool mipmapped)
   return id;
 }
 
+GLuint CreateWhiteCoverageTexture(int width, int height, const uint8_t* luminanceAlpha) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+               luminanceAlpha);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
 bool ParseColorTextureName(std::string_view name, uint8_t rgba[4]) {
   if ((name.size() != 7 && name.size() != 9) || name[0] != '#') return false;
   auto hex = [](char c) -> int {

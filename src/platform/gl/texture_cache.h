@@ -63,5 +63,8 @@ bool ParseColorTextureName(std::string_view name, uint8_t rgba[4]);
 
 // Creates a texture from RGBA8 pixels (rows top first): linear (trilinear when mipmapped), clamped.
 GLuint CreateTexture(int width, int height, const uint8_t* rgba, bool mipmapped = false);
+// A texture that samples as white with the given coverage as its alpha (a font's glyphs), two
+// bytes a texel instead of four: `luminanceAlpha` holds 255 and the coverage for each texel.
+GLuint CreateWhiteCoverageTexture(int width, int height, const uint8_t* luminanceAlpha);
 
 }  // namespace eng
