@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/compose_game.h"
+#include "engine/image_store.h"
 #include "engine/input.h"
 #include "engine/memory_preferences.h"
 #include "engine/render_list.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 const std::string kContent = CREASELY_SOURCE_DIR "/content";
+constexpr int kSequenceFrames = 120;  // the end-of-level sequence: 2 s at 60 Hz
 
 struct Game {
   eng::World world;
@@ -63,11 +65,15 @@ struct Game {
 
 // The frame in which NextLevel runs (from the space key, as at the end of the sequence): the
 // level and its picture destroyed, the next built from its template, saved, the bar refreshed,
-// then the frame's render list built and, with GL, drawn (the new pictures uploaded). Before
-// each frame, untimed, the next level's file and pictures are read ahead the way the end
-// sequence does while it plays (two seconds are plenty: the read takes a few milliseconds).
-// The first 150 levels, each once.
+// then the frame's render list built and, with GL, drawn. Before each frame, untimed, the next
+// level's file and pictures are read ahead the way the end sequence does while it plays (two
+// seconds are plenty: the read takes a few milliseconds), and the sequence's frames are drawn,
+// in which the renderer uploads the pictures read ahead, one a frame. The first 150 levels,
+// each once.
 void BM_NextLevelFrame(benchmark::State& state) {
+  // The picture store is the process's: a repetition with its own renderer starts as a run does,
+  // with no picture taken yet, or nothing would be read ahead for the levels met before.
+  eng::ClearPreloadedImages();
   Game game(1);
 #ifdef CREASELY_HAVE_DESKTOP
   std::unique_ptr<eng::OffscreenGlContext> gl = eng::OffscreenGlContext::Create(kWidth, kHeight);
@@ -80,6 +86,23 @@ void BM_NextLevelFrame(benchmark::State& state) {
     if (state.range(0) == 1) {
       game.world.PrefetchResource(GameManager::LEVEL_RESOURCE_PREFIX + std::to_string(level + 1));
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
+#ifdef CREASELY_HAVE_DESKTOP
+      // The end sequence's frames, up to its two seconds, drawn as the pictures come (on a
+      // loaded machine their decoding may outlast the wait above); once nothing is waiting or
+      // being decoded, the sequence's remaining frames would upload nothing.
+      for (int f = 0; renderer && f < kSequenceFrames;) {
+        if (eng::PreloadedImageCount() == 0) {
+          if (eng::PreloadsInProgress() == 0) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          continue;
+        }
+        game.world.Frame(1.0 / 60.0);
+        eng::BuildWorldDraws(game.world, list);
+        eng::BuildUiDraws(game.world, list);
+        renderer->Draw(list, kWidth, kHeight);
+        ++f;
+      }
+#endif
     }
     game.world.input().KeyDown(eng::Key::Space);
     state.ResumeTiming();
@@ -98,8 +121,8 @@ void BM_NextLevelFrame(benchmark::State& state) {
 #endif
 }
 // Each iteration builds a level not built before (templates stay registered once built).
-// Argument 1: read ahead as the game does; 0: for scale, the file read and pictures decoded
-// inside the frame.
+// Argument 1: read ahead as the game does; 0: for scale, the file read, pictures decoded and
+// uploaded inside the frame.
 BENCHMARK(BM_NextLevelFrame)->Arg(1)->Arg(0)->Iterations(150)->Unit(benchmark::kMillisecond);
 
 // A frame of the whole screen at rest (a level in play, nothing moving): what the frame

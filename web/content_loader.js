@@ -5,6 +5,7 @@
 // starts with its first level, its font and its interface at hand. Every file is of the page's
 // own version (checked against its table); what arrives is kept for offline play.
 (function() {
+  if (typeof performance !== "undefined" && performance.mark) performance.mark("creasely-script");
   var site = (typeof window !== "undefined" && window.creaselySite) || null;
   var early = (typeof window !== "undefined" && window.creaselyEarly) || {};
   var content = Module.creaselyContent = {
@@ -134,6 +135,9 @@
   Module.preRun.push(function() {
     var first = (window.creaselyFirstFiles || []).filter(function(p) { return p !== "creasely.wasm"; });
     addRunDependency("creasely-content");
-    Promise.all(first.map(content.fetch)).then(function() { removeRunDependency("creasely-content"); });
+    Promise.all(first.map(content.fetch)).then(function() {
+      performance.mark("creasely-content-ready");
+      removeRunDependency("creasely-content");
+    });
   });
 })();

@@ -10,6 +10,7 @@
 #include "app/compose_game.h"
 #include "app/content_root.h"
 #include "app/options.h"
+#include "app/outside_wake.h"
 #include "engine/log.h"
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
@@ -112,6 +113,7 @@ int RunHeadless(const app::Options& options, const std::string& contentRoot) {
     return 1;
   }
   eng::HeadlessPlatform platform(world);
+  const app::OutsideWake wake(composition.services, platform);
   const long frames = options.frames < 0 ? 120 : options.frames;
   for (long f = 1; f <= frames; ++f) {
     DeliverPresses(world, options, f);
@@ -205,6 +207,7 @@ int RunDesktop(const app::Options& options, const std::string& contentRoot,
   config.scriptedPointer = scripted;
   std::unique_ptr<eng::DesktopPlatform> desktop = eng::DesktopPlatform::Open(config);
   if (!desktop) return 1;
+  const app::OutsideWake wake(composition.services, *desktop);
   eng::FrameDriver driver(world, *desktop);
   StartupLog startup(world, driver, started);
 

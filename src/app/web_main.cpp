@@ -21,6 +21,7 @@
 #include <emscripten/emscripten.h>
 
 #include "app/compose_game.h"
+#include "app/outside_wake.h"
 #include "app/web_accessibility.h"
 #include "engine/audio_mixer.h"
 #include "engine/content_source.h"
@@ -30,6 +31,7 @@
 #include "engine/world.h"
 #include "fold/game_controller.h"
 #include "level/level_link.h"
+#include "level/scene_index.h"
 #include "settings/music_manager.h"
 #include "settings/player_options.h"
 #include "platform/web/web_content.h"
@@ -89,8 +91,23 @@ std::string LevelLinkOfAddress() {
 // The first frame in which a level takes presses: window.creaselyInteractiveMs, milliseconds
 // since navigation, for the page's measurements; the music held back until now may come.
 EM_JS(void, creasely_mark_interactive, (), {
-  if (window.creaselyInteractiveMs === undefined) window.creaselyInteractiveMs = performance.now();
+  if (window.creaselyInteractiveMs === undefined) {
+    window.creaselyInteractiveMs = performance.now();
+    performance.mark("creasely-interactive");
+  }
   if (Module.creaselyContent) Module.creaselyContent.release();
+});
+
+// Calls creasely_prepare_game_scene once the browser has had the chance to show the frame just
+// drawn (a task after the animation frame).
+EM_JS(void, creasely_after_frame_shown, (), {
+  setTimeout(function() { _creasely_prepare_game_scene(); }, 0);
+});
+
+// A step of the start, as a performance mark ("creasely-" + name) for traces and the page's
+// start figures (web/tests/measure.mjs prints them).
+EM_JS(void, creasely_mark_start_step, (const char* name), {
+  performance.mark("creasely-" + UTF8ToString(name));
 });
 
 // How much of the start-up bar the page's splash showed while it downloaded the game.
@@ -108,9 +125,12 @@ struct Page {
   web::WebHaptics haptics;
   web::WebContent content;
   bool interactive = false;
+  bool gameSceneShown = false;
+  bool preparedAhead = false;
   uint64_t contentSeen = 0;
   std::unique_ptr<app::ComposedGame> game;
   std::unique_ptr<web::WebPlatform> platform;
+  std::unique_ptr<app::OutsideWake> wake;
   std::unique_ptr<eng::FrameDriver> driver;
   app::WebAccessibility accessibility;
 };
@@ -118,6 +138,18 @@ struct Page {
 // After each frame: the page's measurements learn when a level first takes presses, and music
 // whose file was still on its way when it should have started starts once the file is there.
 void AfterFrame(Page& page) {
+  if (!page.preparedAhead && page.driver->framesPresented() > 0) {
+    // The start-up screen is up and waits a moment before it loads the game scene: the
+    // reading and decoding of the game scene's files is done in that wait, once the browser
+    // has shown the frame, not after it.
+    page.preparedAhead = true;
+    page.world.PrepareSceneAhead(static_cast<int>(SCENE_INDEX::Gameplay));
+    creasely_after_frame_shown();
+  }
+  if (!page.gameSceneShown && page.world.activeScene() == static_cast<int>(SCENE_INDEX::Gameplay)) {
+    page.gameSceneShown = true;
+    creasely_mark_start_step("game-scene");
+  }
   if (!page.interactive) {
     const GameController* controller = page.world.FindObjectOfType<GameController>();
     if (controller && controller->IsCoroutineAllow() && !controller->IsPassed()) {
@@ -136,10 +168,21 @@ void AfterFrame(Page& page) {
   }
 }
 
+Page& ThePage() {
+  static Page page;  // outlives main: the browser calls the frame after main returns
+  return page;
+}
+
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_prepare_game_scene() {
+  ThePage().world.RunPreparationAheadHere(static_cast<int>(SCENE_INDEX::Gameplay));
+  creasely_mark_start_step("game-scene-read");
+}
+
 int main() {
-  static Page page;  // outlives main: the browser calls the frame after main returns
+  creasely_mark_start_step("main");
+  Page& page = ThePage();
   eng::SetCurrentContentSource(&page.content);
   // The Latin cut comes with the first screen; another script's draws once it has arrived.
   eng::SetDefaultFontPath(std::string(web::kContentRoot) + "/fonts/latin.ttf");
@@ -159,16 +202,19 @@ int main() {
   composition.startupProgress = static_cast<float>(creasely_splash_progress());
   page.game = std::make_unique<app::ComposedGame>(app::ComposeGame(composition));
   if (!page.game->error.empty()) return 1;
+  creasely_mark_start_step("composed");
 
   eng::PlatformConfig config;
   config.canvas = "#canvas";
   config.contentRoot = page.game->textureRoot;
   page.platform = web::WebPlatform::Open(config);
   if (!page.platform) return 1;
+  page.wake = std::make_unique<app::OutsideWake>(composition.services, *page.platform);
   page.driver = std::make_unique<eng::FrameDriver>(page.world, *page.platform);
   page.platform->OpenAudio(eng::DefaultMixer());
   web::InstallTestHooks();
   page.accessibility.Install("#canvas");
-  page.platform->StartLoop(*page.driver, [] { AfterFrame(page); });
+  page.platform->StartLoop(*page.driver, [] { AfterFrame(ThePage()); });
+  creasely_mark_start_step("loop-started");
   return 0;
 }

@@ -43,6 +43,8 @@ void FrameDriver::StepFixed(double seconds) {
 void FrameDriver::RunFrame(double step, const PlatformEvents& events) {
   if (events.closeRequested) closeRequested_ = true;
   if (events.mustRedraw) mustDraw_ = true;
+  // An outside change (the network came or went) is read by components' updates, as input is.
+  if (events.outsideChange) world_.NoteStateChange();
   FollowSize();
   const bool restingBefore = world_.IsIdle();
   world_.Frame(step);

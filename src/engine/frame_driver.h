@@ -7,7 +7,8 @@
 //
 // One frame, in order:
 //   1. PollEvents: events into the world's input; while the world is idle (see World::IsIdle)
-//      the platform may block here until an event comes or a timed routine falls due;
+//      the platform may block here until an event comes, an outside service wakes it
+//      (Platform::WakeFromOutside: the frame then counts as busy) or a timed routine falls due;
 //   2. the step: the platform's time since the last frame, at most kLongestStep, so a stall (a
 //      window drag, a breakpoint, a hidden tab) never jumps the game; after an idle sleep the
 //      step covers the sleep, so a timed wait ends when it is due;

@@ -35,7 +35,17 @@ inline constexpr size_t kMaxWaitingImages = 32;
 bool PreloadImage(const std::string& contentRoot, const std::string& path);
 // The decoded picture waiting under `path`, removed from the store; none when nothing waits.
 std::optional<DecodedImage> TakePreloadedImage(const std::string& path);
+// The oldest picture waiting, removed from the store with its path taken, as TakePreloadedImage
+// does; none when nothing waits. The renderer uploads pictures this way between the frames that
+// need them, so the frame that first shows a new level finds its textures made.
+struct PreloadedImage {
+  std::string path;
+  DecodedImage image;
+};
+std::optional<PreloadedImage> TakeOldestPreloadedImage();
 size_t PreloadedImageCount();
+// How many PreloadImage calls are decoding right now (on any thread).
+size_t PreloadsInProgress();
 // Drops the pictures still waiting (an asset unload after a load); taken paths stay known.
 void DropWaitingImages();
 // Forgets everything, taken paths included (tests).

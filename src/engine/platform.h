@@ -19,6 +19,9 @@
 //   Present      draws a render list and shows it;
 //   OpenAudio    from now on the backend pulls mixed frames from the mixer on its own schedule
 //                (an audio callback, a Web Audio node; headless pulls only when a test asks);
+//   WakeFromOutside  an outside service's state that the game reads changed (reachability): a
+//                sleeping PollEvents returns as it does for input, and reports outsideChange, so
+//                the frame runs busy and every component sees the change; safe from any thread;
 //   Close        releases what Open took; safe to call twice.
 // A new backend starts from src/platform/template/template_platform.h.
 #pragma once
@@ -47,6 +50,7 @@ struct PlatformConfig {
 struct PlatformEvents {
   bool closeRequested = false;  // the player closed the window
   bool mustRedraw = false;      // the shown picture was lost or resized: draw even if unchanged
+  bool outsideChange = false;   // WakeFromOutside was called since the last poll
 };
 
 class Platform {
@@ -59,6 +63,7 @@ class Platform {
   virtual void Present(const RenderList& list) = 0;
   // False, with a warning logged, when there is no sound output: the game runs silent.
   virtual bool OpenAudio(AudioMixer& mixer) = 0;
+  virtual void WakeFromOutside() = 0;
   virtual void Close() = 0;
 };
 

@@ -14,7 +14,8 @@ bool SameWorldItem(const WorldDraw& a, const WorldDraw& b) {
 
 bool SameMask(const MaskDraw& a, const MaskDraw& b) {
   return a.model == b.model && a.sprite == b.sprite && a.isCustomRangeActive == b.isCustomRangeActive &&
-         a.front == b.front && a.back == b.back && a.layer == b.layer;
+         a.front == b.front && a.back == b.back && a.layer == b.layer && a.owner == b.owner &&
+         a.leavesOutEdges == b.leavesOutEdges;
 }
 
 bool SameUiItem(const UiDraw& a, const UiDraw& b) {

@@ -90,6 +90,8 @@ uint64_t RenderList::Hash() const {
     h.Word(reinterpret_cast<uintptr_t>(m.sprite.get()));
     h.Word(PackSort(m.front));
     h.Word(PackSort(m.back));
+    h.Word(PackSort(m.owner));
+    h.Word(uint64_t{m.leavesOutEdges});
     h.Word(uint64_t{m.isCustomRangeActive} << 32 | static_cast<uint32_t>(m.layer));
   }
   h.Value(uiBehindWorld);
@@ -179,6 +181,10 @@ void BuildWorldDraws(const World& world, RenderList& list) {
           md.front = m->front;
           md.back = m->back;
           md.layer = m->layer;
+          md.leavesOutEdges = m->leavesOutEdges;
+          const GameObject* parent = o.parent();
+          const auto* drawn = parent ? parent->GetComponent<SpriteRenderer>() : nullptr;
+          md.owner = drawn ? drawn->sortKey() : SortKey{};
           break;
         }
         default:

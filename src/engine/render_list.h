@@ -40,6 +40,10 @@ struct MaskDraw {
   SortKey front{};
   SortKey back{};
   int layer = 1;
+  // The drawing order of the sprite the mask belongs to (on its object's parent), if any: masks
+  // are written into the stencil in this order, so the paper drawn on top decides.
+  SortKey owner{};
+  bool leavesOutEdges = false;  // SpriteMask::leavesOutEdges
   bool Affects(SortKey key) const { return MaskAffects(isCustomRangeActive, back, front, layer, key); }
 };
 

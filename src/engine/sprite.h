@@ -92,6 +92,9 @@ class SpriteMask : public ComponentOf<SpriteMask> {
   SortKey back{1, 0};   // exclusive; the host's default back bound is "Default", order 0
   // Sorting of the mask itself when no custom range is set: its whole layer.
   int layer = 1;
+  // A paper's mask: its shape leaves out the bands of its sprite's edge lines (sprite_edges.h),
+  // so what is drawn inside it (a fold line's dashes) stops at the paper's drawn edge.
+  bool leavesOutEdges = false;
 
   bool Affects(SortKey key) const;
 };

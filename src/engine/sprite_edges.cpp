@@ -1,10 +1,42 @@
 #include "engine/sprite_edges.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/sprite.h"
 
 namespace eng {
+namespace {
+
+// An end cap as seen on the screen: the points p with dot(p - at, keep) >= 0 are kept.
+struct Cap {
+  glm::vec2 at, keep;
+  // Where the line through `point` along `dir` crosses the cap's boundary, as a distance from
+  // `point`.
+  float Along(glm::vec2 point, glm::vec2 dir) const {
+    return glm::dot(at - point, keep) / glm::dot(dir, keep);
+  }
+};
+
+// The cap under `model`, or none when it is unset or does not face along the line's run (a
+// start cap keeps what lies ahead along `dir`, an end cap what lies behind).
+std::optional<Cap> SeenCap(const EdgeCap& cap, const glm::mat4& model, glm::vec2 dir, bool start) {
+  if (cap.keep == glm::vec2(0.0f)) return std::nullopt;
+  const glm::vec2 at(model * glm::vec4(cap.at, 0.0f, 1.0f));
+  const glm::vec2 boundary(model * glm::vec4(-cap.keep.y, cap.keep.x, 0.0f, 0.0f));
+  const glm::vec2 kept(model * glm::vec4(cap.keep, 0.0f, 0.0f));
+  glm::vec2 keep{-boundary.y, boundary.x};
+  const float size = glm::length(keep);
+  if (!(size > 0.0f)) return std::nullopt;
+  keep /= size;
+  if (glm::dot(keep, kept) < 0.0f) keep = -keep;
+  // A cap nearly along the line would move its end without bound: such an end stays square.
+  const float facing = glm::dot(dir, keep);
+  if (start ? facing < 0.01f : facing > -0.01f) return std::nullopt;
+  return Cap{at, keep};
+}
+
+}  // namespace
 
 void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPerPixel,
                     std::vector<EdgeQuad>& out) {
@@ -37,6 +69,7 @@ void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPer
       const glm::vec3 outer(n * (half + feather), 0.0f);
       out.push_back({{from + core, to + core, to - core, from - core},
                      {from + outer, to + outer, to - outer, from - outer},
+                     {from + outer, to + outer, to - outer, from - outer},
                      edge.uv});
       continue;
     }
@@ -55,11 +88,28 @@ void BuildEdgeQuads(const Sprite& sprite, const glm::mat4& model, float unitsPer
     const glm::vec3 shift(in * (rim - rimSeen), 0.0f);
     const glm::vec3 lineA = outerA + shift, lineB = outerB + shift;
     const float room = std::min(feather, 0.25f * rim);
-    const glm::vec3 across(in * width, 0.0f), innerFeather(in * (width + feather), 0.0f),
-        outerFeather(in * room, 0.0f);
-    out.push_back({{lineA, lineB, lineB + across, lineA + across},
-                   {lineA - outerFeather, lineB - outerFeather, lineB + innerFeather, lineA + innerFeather},
-                   edge.uv});
+    // Each long side of the strip (an offset from the outer side towards `in`) runs between the
+    // ends' caps: along it, t is the distance from lineA towards lineB.
+    const glm::vec2 run = glm::vec2(lineB - lineA);
+    const float runLength = glm::length(run);
+    if (!(runLength > 0.0f)) continue;
+    const glm::vec2 dir = run / runLength;
+    const std::optional<Cap> from = SeenCap(edge.capFrom, model, dir, true),
+                             to = SeenCap(edge.capTo, model, dir, false);
+    auto at = [&](float offset, bool end) {
+      const glm::vec2 side = glm::vec2(lineA) + in * offset;
+      float t0 = from ? from->Along(side, dir) : 0.0f;
+      float t1 = to ? to->Along(side, dir) : runLength;
+      if (t0 > t1) t0 = t1 = 0.5f * (t0 + t1);  // the caps cross before this side: it ends in a point
+      const float t = end ? t1 : t0;
+      return lineA + (lineB - lineA) * (t / runLength) + glm::vec3(in * offset, 0.0f);
+    };
+    const float inner = width + feather;
+    out.push_back({{at(0.0f, false), at(0.0f, true), at(width, true), at(width, false)},
+                   {at(-room, false), at(-room, true), at(inner, true), at(inner, false)},
+                   {at(-rim, false), at(-rim, true), at(inner, true), at(inner, false)},
+                   edge.uv,
+                   kPaperLineShade});
   }
 }
 

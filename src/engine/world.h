@@ -190,6 +190,10 @@ class World {
   // later finds it running or done instead of starting it then; the scene is still loaded and
   // activated only when asked. Once per call: the next load of the scene takes the job.
   void PrepareSceneAhead(int index);
+  // Where there is no worker thread (the web build), runs the preparation PrepareSceneAhead
+  // started for `index` now, between frames (while the running scene waits on a timer, say),
+  // rather than in the frame that loads the scene. Elsewhere the worker goes on: no wait.
+  void RunPreparationAheadHere(int index);
   // Headless runs: a background load's preparation is waited for in the frame after it starts,
   // so a run's frames do not depend on how fast the worker thread reads (off by default).
   void SetWaitForPreparation(bool wait) { waitForPreparation_ = wait; }

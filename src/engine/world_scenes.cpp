@@ -28,6 +28,15 @@ void World::PrepareSceneAhead(int index) {
   preparedAhead_[index] = std::make_shared<BackgroundJob>(it->second.prepare);
 }
 
+void World::RunPreparationAheadHere(int index) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  auto it = preparedAhead_.find(index);
+  if (it != preparedAhead_.end()) it->second->done();  // without threads, done() runs the work
+#else
+  (void)index;
+#endif
+}
+
 std::shared_ptr<BackgroundJob> World::TakePreparedAhead(int index) {
   auto it = preparedAhead_.find(index);
   if (it == preparedAhead_.end()) return nullptr;

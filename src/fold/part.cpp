@@ -33,6 +33,7 @@ void Part::Start() {
     // The mask takes the authored shape, before the part switches to its back face below.
     if (eng::SpriteRenderer* rend = _rend.get()) mask.sprite = rend->sprite;
     mask.isCustomRangeActive = true;
+    mask.leavesOutEdges = true;
     mask.front = eng::SortKey{world().sortingLayers().IdOf("Line"), kMaskFrontOrder};
     eng::Transform& t = maskObject.transform();
     t.SetLocalPosition(glm::vec3(0.0f));

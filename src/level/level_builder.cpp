@@ -113,6 +113,75 @@ void KeepInside(eng::SpriteEdge& edge, const std::vector<glm::vec2>& outline) {
   edge.outerRoom = room;
 }
 
+// The side of the convex `outline` a one-sided line runs along (its outer side on the side, the
+// two parallel), or -1.
+int SideOfLine(const eng::SpriteEdge& edge, const std::vector<glm::vec2>& outline) {
+  const glm::vec2 along = glm::normalize(edge.to - edge.from);
+  const glm::vec2 outerMiddle = 0.5f * (edge.from + edge.to) - edge.inward * (0.5f * edge.width);
+  int best = -1;
+  float nearest = edge.width + edge.outerRoom + 1e-4f;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    if (glm::length(b - a) <= 0.0f) continue;
+    const glm::vec2 side = glm::normalize(b - a);
+    if (std::abs(side.x * along.y - side.y * along.x) > 0.05f) continue;
+    const float distance = DistanceToSegment(outerMiddle, a, b);
+    if (distance <= nearest) {
+      nearest = distance;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+// Caps the ends of a face's one-sided lines in the corners of its convex outline. Where the next
+// side carries a line too, the two meet on the corner's bisector (each keeps the points nearer
+// its own side), as a frame's mitred corner; else a line runs on up to the next side. A widened
+// line then never reaches past its paper, which at a sharp corner it otherwise would.
+void CapLineEnds(std::vector<eng::SpriteEdge>& edges, const std::vector<glm::vec2>& outline) {
+  const size_t n = outline.size();
+  if (n < 3) return;
+  float area = 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = outline[i], b = outline[(i + 1) % n];
+    area += a.x * b.y - a.y * b.x;
+  }
+  if (area == 0.0f) return;
+  auto inwardOf = [&](size_t i) {
+    const glm::vec2 d = glm::normalize(outline[(i + 1) % n] - outline[i]);
+    return (area > 0.0f ? 1.0f : -1.0f) * glm::vec2(-d.y, d.x);
+  };
+  std::vector<int> sides(edges.size(), -1);
+  std::vector<bool> lined(n, false);
+  for (size_t e = 0; e < edges.size(); ++e) {
+    if (edges[e].inward == glm::vec2(0.0f)) continue;
+    sides[e] = SideOfLine(edges[e], outline);
+    if (sides[e] >= 0) lined[static_cast<size_t>(sides[e])] = true;
+  }
+  for (size_t e = 0; e < edges.size(); ++e) {
+    if (sides[e] < 0) continue;
+    eng::SpriteEdge& edge = edges[e];
+    const size_t side = static_cast<size_t>(sides[e]);
+    const glm::vec2 along = glm::normalize(edge.to - edge.from);
+    const glm::vec2 own = inwardOf(side);
+    // The side's two corners, and the side beyond each.
+    const size_t before = (side + n - 1) % n, after = (side + 1) % n;
+    const glm::vec2 first = outline[side], second = outline[after];
+    const bool firstAtFrom = glm::dot(second - first, along) > 0.0f;
+    auto capAt = [&](glm::vec2 corner, size_t next, glm::vec2 end) {
+      const glm::vec2 other = inwardOf(next);
+      // Only an end that reaches its corner: a line that stops short of it keeps its own end.
+      const float reach = std::abs(glm::dot(end - corner, other));
+      if (reach > 2.0f * edge.width + edge.outerRoom + 1e-4f) return eng::EdgeCap{};
+      const glm::vec2 keep = lined[next] ? other - own : other;
+      if (glm::length(keep) < 1e-4f) return eng::EdgeCap{};
+      return eng::EdgeCap{corner, keep};
+    };
+    edge.capFrom = firstAtFrom ? capAt(first, before, edge.from) : capAt(second, after, edge.from);
+    edge.capTo = firstAtFrom ? capAt(second, after, edge.to) : capAt(first, before, edge.to);
+  }
+}
+
 std::vector<glm::vec2> Offset(const std::vector<glm::vec2>& points, glm::vec2 by) {
   std::vector<glm::vec2> out;
   out.reserve(points.size());
@@ -181,6 +250,7 @@ eng::SpritePtr MakeFaceSprite(const Face& face, const std::vector<glm::vec2>& lo
         append(local, &piece);
       }
     }
+    CapLineEnds(sprite->edges, localOutline);
     return sprite;
   }
   if (face.texture.empty()) {

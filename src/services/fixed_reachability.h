@@ -9,7 +9,11 @@ namespace services {
 class FixedReachability : public host::Reachability {
  public:
   bool IsInternetReachable() const override { return reachable_; }
-  void SetReachable(bool reachable) { reachable_ = reachable; }
+  void SetReachable(bool reachable) {
+    if (reachable == reachable_) return;
+    reachable_ = reachable;
+    NotifyChange();
+  }
 
  private:
   bool reachable_ = true;

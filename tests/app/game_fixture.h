@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/compose_game.h"
+#include "app/outside_wake.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/hit_area.h"
@@ -49,8 +50,12 @@ class Game {
     c.services = {&reachability, &opener, &haptics};
     if (adjust) adjust(c);
     game_ = std::make_unique<app::ComposedGame>(app::ComposeGame(c));
+    wake_ = std::make_unique<app::OutsideWake>(c.services, platform_);
   }
-  ~Game() { game_.reset(); }
+  ~Game() {
+    wake_.reset();
+    game_.reset();
+  }
 
   eng::World& world() { return world_; }
   eng::HeadlessPlatform& platform() { return platform_; }
@@ -140,6 +145,7 @@ class Game {
   eng::World world_;
   eng::HeadlessPlatform platform_;
   std::unique_ptr<app::ComposedGame> game_;
+  std::unique_ptr<app::OutsideWake> wake_;  // as the entry points wake their loops
 };
 
 }  // namespace game_test

@@ -258,7 +258,9 @@ class EditorInTheGame : public ::testing::Test {
   }
   // Wins the side level in play and waits for the editor to come back.
   void WinAndComeBack(const std::string& levelText) {
-    ASSERT_TRUE(game->manager()->IsSideLevel());
+    const GameManager* manager = game->manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->IsSideLevel());
     EXPECT_FALSE(screen->IsOpen());
     const levels::LevelLoadResult level = levels::ParseLevelFile(levelText, "made.json");
     ASSERT_TRUE(level.ok()) << level.error;

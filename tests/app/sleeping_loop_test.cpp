@@ -2,7 +2,8 @@
 // a clock that jumps over each timed sleep, where a wait for an event with no event coming is a
 // hang (a window would sit on the last picture until the player moved the pointer). With sound
 // and music off (no audio device to wake the loop) and on, each thing a player starts plays to
-// its end with no input after the one that starts it, and the game then rests.
+// its end with no input after the one that starts it, and the game then rests. A change of the
+// network's state is an outside event: it wakes the sleeping loop as input does.
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -174,6 +175,39 @@ const Flow kFlows[] = {
                     BackgroundIndex(game) == 0;
            },
            "the offer closed, theme 1 left locked");
+     }},
+    // The network comes and goes while the game rests: each change wakes the loop, as input
+    // does, so the popup follows it with no touch; a second loss brings it back once closed.
+    {"TheNetworkGoingAndComing", 1, nullptr,
+     [](Game& game, eng::Preferences&) -> Check {
+       eng::GameObject* popup = game.manager() ? game.manager()->popupNoInternet.get() : nullptr;
+       if (!popup) return ::testing::AssertionFailure() << "no no-internet popup";
+       // The change, then the popup as `shown` wants it within a frame of game time: a loop
+       // that slept through to its next timed wait would be late.
+       const auto follows = [&](bool reachable, bool shown, const std::string& what) -> Check {
+         const double changedAt = game.platform().Time();
+         double seenAt = -1.0;
+         game.reachability.SetReachable(reachable);
+         Check step = PlaysToItsEnd(
+             game,
+             [&] {
+               if (seenAt < 0.0 && popup->activeInHierarchy() == shown) seenAt = game.platform().Time();
+               return seenAt >= 0.0;
+             },
+             what);
+         if (step && seenAt - changedAt > 2 * game.platform().stepSeconds())
+           return ::testing::AssertionFailure() << what << " came " << seenAt - changedAt << " s late";
+         return step;
+       };
+       Check step = follows(false, true, "the popup at the first loss");
+       if (step) step = TapUnder(game, popup, "Close");
+       if (step)
+         step = PlaysToItsEnd(
+             game, [&] { return !popup->activeInHierarchy(); }, "the popup closing");
+       if (step) step = follows(true, false, "the network back");
+       if (step) step = follows(false, true, "the popup at the second loss");
+       if (step) step = follows(true, false, "the popup gone with the network back");
+       return step;
      }},
     // The untouched stars read five: "Rate" opens the store page, the close control nothing.
     {"TheRatingPopupClosed", 5, nullptr,

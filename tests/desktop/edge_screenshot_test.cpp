@@ -16,14 +16,13 @@
 #include "app/game_fixture.h"
 #include "desktop/gl_test_support.h"
 #include "engine/sprite_edges.h"
+#include "level/edge_samples.h"
 #include "level/level_framing.h"
 #include "platform/desktop/offscreen_gl_context.h"
 #include "platform/gl/renderer.h"
 #include "platform/gl/screenshot.h"
 
 namespace {
-
-using eng::kMinRimPixels;
 
 double Luminance(glm::ivec3 c) {
   auto channel = [](int v) {
@@ -63,74 +62,32 @@ struct EdgeFigures {
   std::vector<glm::ivec3> lines;  // the pixel on each point's line
 };
 
-bool Covered(const std::vector<const eng::PolygonHitArea*>& above, glm::vec2 world) {
-  return std::any_of(above.begin(), above.end(),
-                     [&](const eng::PolygonHitArea* a) { return a->ContainsWorldPoint(world); });
-}
-
 EdgeFigures MeasureEdges(game_test::Game& game, const Pixels& pixels) {
   EdgeFigures figures;
-  const eng::Camera& camera = game.world().camera();
-  const float upp = camera.UnitsPerPixel();
-  std::vector<const eng::SpriteRenderer*> parts;
-  if (const GameController* controller = game.controller()) {
-    for (const eng::Ref<Part>& ref : controller->partList) {
-      if (const Part* part = ref.get())
-        parts.push_back(part->gameObject().GetComponent<eng::SpriteRenderer>());
+  const GameController* controller = game.controller();
+  if (!controller) return figures;
+  for (const levels::EdgeSample& s : levels::SampleVisibleEdges(*controller, game.world().camera())) {
+    const glm::vec2 mid = s.middle, across = s.inward;
+    const glm::vec2 inner = mid + across * (0.5f * s.width + 3.0f);
+    const glm::vec2 outer = mid - across * (0.5f * s.width + levels::kBackgroundPixels);
+    if (!pixels.Has(inner) || !pixels.Has(outer)) continue;
+    // The line: the pixel on its middle (the core is at least 1.5 pixels wide).
+    const glm::ivec3 line = pixels.At(mid);
+    const glm::ivec3 paper = pixels.At(inner);
+    ++figures.samples;
+    figures.lines.push_back(line);
+    if (!s.besideBackground) continue;
+    ++figures.besideBackground;
+    const glm::ivec3 background = pixels.At(outer);
+    // The paper reads by its edge: the line, its rim or the paper beside it.
+    double c = std::max(Contrast(line, background), Contrast(paper, background));
+    for (float o = 0.0f; o <= 2.5f; o += 0.5f) {
+      const glm::vec2 rim = mid - across * (0.5f * s.width + o);
+      if (pixels.Has(rim)) c = std::max(c, Contrast(pixels.At(rim), background));
     }
-  }
-  for (const eng::SpriteRenderer* part : parts) {
-    std::vector<const eng::PolygonHitArea*> above, others;
-    for (const eng::SpriteRenderer* other : parts) {
-      if (other == part) continue;
-      others.push_back(other->gameObject().GetComponent<eng::PolygonHitArea>());
-      if (part->sortKey() < other->sortKey()) above.push_back(others.back());
-    }
-    const eng::PolygonHitArea* own = part->gameObject().GetComponent<eng::PolygonHitArea>();
-    std::vector<eng::EdgeQuad> quads;
-    eng::BuildEdgeQuads(*part->sprite, part->transform().WorldMatrix(), upp, quads);
-    for (const eng::EdgeQuad& q : quads) {
-      const glm::vec2 a = 0.5f * glm::vec2(q.core[0] + q.core[3]),
-                      b = 0.5f * glm::vec2(q.core[1] + q.core[2]);
-      // A paper's edge line keeps its outer side (core corners 0 and 1) and widens inwards.
-      const glm::vec2 inwardCore = glm::vec2(q.core[3] - q.core[0]);
-      const float length = glm::length(b - a) / upp;
-      const glm::vec2 along = glm::normalize(b - a);
-      const glm::vec2 across = glm::normalize(inwardCore);
-      const float coreWidth = glm::length(inwardCore);
-      // Near its ends the line meets the next edge's line, which would stand for the paper.
-      const float corner = coreWidth / upp + 8.0f;
-      for (float t = corner; t < length - corner; t += 1.0f) {
-        const glm::vec2 mid = a + along * (t * upp);  // on the core's middle line
-        const glm::vec2 inner = mid + across * (0.5f * coreWidth + 3.0f * upp);
-        const glm::vec2 outer = mid - across * (0.5f * coreWidth + 4.0f * upp);  // past the rim
-        if (Covered(above, mid) || Covered(above, inner)) continue;
-        // Where the part is narrower than its two lines and their rims (an acute tip), its
-        // lines meet and no paper is left between them to look at.
-        if (!own->ContainsWorldPoint(inner + across * (coreWidth + (kMinRimPixels + 1.0f) * upp))) continue;
-        const glm::vec2 sMid = camera.WorldToScreen(mid), sInner = camera.WorldToScreen(inner),
-                        sOuter = camera.WorldToScreen(outer);
-        if (!pixels.Has(sInner) || !pixels.Has(sOuter) || !pixels.Has(sMid)) continue;
-        // The line: the pixel on its middle (the core is at least 1.5 pixels wide).
-        const glm::ivec3 line = pixels.At(sMid);
-        const glm::ivec3 paper = pixels.At(sInner);
-        ++figures.samples;
-        figures.lines.push_back(line);
-        if (!Covered(others, outer)) {
-          ++figures.besideBackground;
-          const glm::ivec3 background = pixels.At(sOuter);
-          // The paper reads by its edge: the line, its rim or the paper beside it.
-          double c = std::max(Contrast(line, background), Contrast(paper, background));
-          for (float o = 0.0f; o <= 2.5f; o += 0.5f) {
-            const glm::vec2 rim = camera.WorldToScreen(mid - across * (0.5f * coreWidth + o * upp));
-            if (pixels.Has(rim)) c = std::max(c, Contrast(pixels.At(rim), background));
-          }
-          if (c < figures.leastBackground) figures.worstAt = sOuter;
-          figures.leastBackground = std::min(figures.leastBackground, c);
-          figures.readable += c >= 3.0 ? 1 : 0;
-        }
-      }
-    }
+    if (c < figures.leastBackground) figures.worstAt = outer;
+    figures.leastBackground = std::min(figures.leastBackground, c);
+    figures.readable += c >= 3.0 ? 1 : 0;
   }
   // Drawn: the pixel shows the edge colour (one colour per level: the median of them all).
   std::vector<glm::ivec3> sorted = figures.lines;
@@ -176,9 +133,7 @@ TEST(EdgeScreenshots, EveryVisibleEdgeIsDrawnAndReadsAgainstTheBackground) {
         ASSERT_GT(f.samples, 50) << "edges to look at";
         EXPECT_GE(f.drawn, f.samples * 99 / 100)
             << "edge line drawn at " << f.drawn << " of " << f.samples << " points";
-        // Where lines of several parts meet at a shallow angle on a dark theme, a few points
-        // come out below 3:1 (measured at most 0.6 % of them); everywhere else the edge reads.
-        EXPECT_GE(f.readable, f.besideBackground * 99 / 100)
+        EXPECT_EQ(f.readable, f.besideBackground)
             << "the paper's edge reads against the background at " << f.readable << " of "
             << f.besideBackground << " points, least " << f.leastBackground << ":1 at " << f.worstAt.x << ", "
             << f.worstAt.y;

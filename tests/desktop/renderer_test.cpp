@@ -17,6 +17,7 @@
 
 #include "desktop/gl_test_support.h"
 #include "engine/font_atlas.h"
+#include "engine/image_store.h"
 #include "engine/log.h"
 #include "engine/render_list.h"
 #include "platform/desktop/offscreen_gl_context.h"
@@ -347,6 +348,37 @@ TEST_F(RendererTest, ARegionRedrawGivesThePixelsOfAWholeRedraw) {
   EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::None);
   list_.ui[2].rect.min.y = 390.0f;
   EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, false), eng::Damage::Kind::Whole);
+}
+
+// Pictures a loader decoded ahead become textures in the frames drawn before the one that shows
+// them, one a frame, oldest first; the frame that shows them reads no file (here both files are
+// gone by then) and draws their own pixels.
+TEST_F(RendererTest, PicturesDecodedAheadAreUploadedOneAFrameBeforeTheyShow) {
+  eng::ClearPreloadedImages();
+  for (const char* name : {"ahead_first.png", "ahead_second.png"}) {
+    std::filesystem::copy_file(*dir_ / "top_red.png", *dir_ / name,
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(eng::PreloadImage(dir_->string(), name));
+  }
+  Draw();
+  EXPECT_TRUE(renderer_->textures().Contains("ahead_first.png"));
+  EXPECT_FALSE(renderer_->textures().Contains("ahead_second.png"));
+  Draw();
+  EXPECT_TRUE(renderer_->textures().Contains("ahead_second.png"));
+  EXPECT_EQ(eng::PreloadedImageCount(), 0u);
+
+  std::filesystem::remove(*dir_ / "ahead_first.png");
+  std::filesystem::remove(*dir_ / "ahead_second.png");
+  eng::LogCapture log;
+  AddSprite({-1.0f, 2.0f}, {1.0f, 2.0f}, glm::vec4(1.0f), "ahead_first.png");
+  AddSprite({1.0f, 2.0f}, {1.0f, 2.0f}, glm::vec4(1.0f), "ahead_second.png");
+  const Image image = Draw();
+  for (const float x : {-1.0f, 1.0f}) {
+    EXPECT_COLOR(image, glm::vec2(x, 2.6f), glm::ivec3(230, 25, 25));
+    EXPECT_COLOR(image, glm::vec2(x, 1.4f), glm::ivec3(25, 50, 230));
+  }
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "ahead_"), 0);
+  eng::ClearPreloadedImages();
 }
 
 TEST_F(RendererTest, TextsDrawGlyphsInsideTheirRectInTheirColour) {

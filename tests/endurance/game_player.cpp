@@ -26,6 +26,7 @@
 #include "shop/new_themes_panel.h"
 #include "shop/offer_levels.h"
 #include "shop/shop_manager.h"
+#include "shop/shop_menu.h"
 #include "shop/shop_store.h"
 #include "shop/themes.h"
 #include "shop/track.h"
@@ -255,6 +256,17 @@ bool GamePlayer::CloseAnOpenSettingsPopup() {
   return closed;
 }
 
+bool GamePlayer::CloseAnOpenShop() {
+  const ShopMenu* menu = world_.FindObjectOfType<ShopMenu>();
+  if (!menu || !menu->gameObject().activeInHierarchy()) return false;
+  const eng::GameObject* box = menu->box.get();
+  const eng::GameObject* close = box ? box->FindChild("Close") : nullptr;
+  const eng::Button* button = close ? close->GetComponent<eng::Button>() : nullptr;
+  if (!button || !button->IsInteractable() || !TapButton(*button)) return false;
+  Step(30);  // the dialog slides away in a quarter of a second
+  return true;
+}
+
 bool GamePlayer::AnswerAnOpenOffer() {
   std::vector<const eng::Button*> answers;
   if (const NewMusicPanel* music = world_.FindObjectOfType<NewMusicPanel>()) {
@@ -361,7 +373,7 @@ bool GamePlayer::PlayLevel(int actionLimit, bool answerPopups) {
     // An ad over the paper (a card's unlock tapped at random) is closed, as a player keen to
     // play on would.
     if (CloseAShownAd()) continue;
-    if (CloseAnOpenSettingsPopup()) continue;
+    if (CloseAnOpenSettingsPopup() || CloseAnOpenShop()) continue;
     PressTowardsTheSolution();
     Step(Uniform(4, 20));
     m = manager();

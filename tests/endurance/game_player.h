@@ -95,6 +95,9 @@ class GamePlayer {
   bool CloseAShownAd();
   // The settings or credits popup, opened by a random tap, closed again: it covers the paper.
   bool CloseAnOpenSettingsPopup();
+  // The shop, opened by a random tap, closed by its close button, as a player keen to play on
+  // would: among the shop's many buttons a random tap seldom finds it.
+  bool CloseAnOpenShop();
   int Uniform(int lo, int hi);  // inclusive
 
   eng::World world_;

@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/render_list.h"
 #include "engine/routine.h"
 #include "engine/sprite.h"
@@ -35,6 +36,7 @@ class ScriptedPlatform final : public eng::Platform {
   glm::ivec2 DrawableSize() const override { return size; }
   void Present(const eng::RenderList&) override { ++presents; }
   bool OpenAudio(eng::AudioMixer&) override { return false; }
+  void WakeFromOutside() override { next.outsideChange = true; }
   void Close() override {}
 };
 
@@ -118,6 +120,42 @@ TEST_F(FrameDriverTest, AnIdleWorldSleepsUntilItsTimedWaitIsDueAndTheStepCoversT
   EXPECT_NEAR(platform.waits.back(), wait, 1e-9);
   EXPECT_TRUE(alarm.rang) << "one step covers the sleep, so the wait ends when it is due";
   EXPECT_EQ(platform.presents, presented + 1) << "what it moved is drawn";
+}
+
+// Reads a flag set from outside the world (as the level manager reads the network's state),
+// and shows what it read by where its object stands.
+class OutsideReader : public eng::ComponentOf<OutsideReader> {
+ public:
+  const bool* flag = nullptr;
+
+ protected:
+  void Update() override { transform().SetPosition({*flag ? 1.0f : 0.0f, 0.0f, 0.0f}); }
+};
+
+TEST_F(FrameDriverTest, AnOutsideWakeRunsABusyFrameThatEveryReaderSeesThenTheWorldRestsAgain) {
+  bool online = true;
+  eng::GameObject& reader = world.CreateObject("reader");
+  reader.AddComponent<eng::SpriteRenderer>().sprite = eng::MakeRectSprite("", {1.0f, 1.0f});
+  reader.AddComponent<OutsideReader>().flag = &online;
+  for (int i = 0; i < 4; ++i) StepAfter(0.016);
+  ASSERT_LT(driver.IdleWait(), 0.0) << "at rest before the change";
+  const int presented = platform.presents;
+  online = false;
+  platform.WakeFromOutside();
+  StepAfter(5.0);  // asleep until the wake
+  EXPECT_EQ(driver.IdleWait(), 0.0) << "the woken frame counts as busy: the next runs too";
+  EXPECT_EQ(platform.presents, presented + 1) << "what the reader moved is drawn";
+  StepAfter(0.016);
+  EXPECT_LT(driver.IdleWait(), 0.0) << "then the world rests again";
+}
+
+TEST(TemplatePlatform, AWakeFromOutsideIsReportedByTheNextPollOnly) {
+  auto platform = eng::TemplatePlatform::Open(eng::PlatformConfig{});
+  ASSERT_NE(platform, nullptr);
+  eng::Input input;
+  platform->WakeFromOutside();
+  EXPECT_TRUE(platform->PollEvents(input, 30.0).outsideChange) << "a pending wake ends the sleep at once";
+  EXPECT_FALSE(platform->PollEvents(input, 0.0).outsideChange);
 }
 
 TEST_F(FrameDriverTest, RunEndsWhenThePlatformAsksToCloseAndTellsTheWorld) {

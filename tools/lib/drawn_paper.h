@@ -102,8 +102,23 @@ inline std::vector<float> EdgeDrawnShares(const eng::RenderList& list, const eng
   for (const eng::EdgeQuad& q : quads) {
     glm::vec2 s[4];
     for (int i = 0; i < 4; ++i) s[i] = ScreenOf(list, q.core[i]);
-    shares.push_back(
-        DrawnShare({{s[0], s[1], s[2]}, {s[0], s[2], s[3]}}, (s[0] + s[3]) * 0.5f, (s[1] + s[2]) * 0.5f));
+    // A line ending in a corner is cut on the slant there, and the next side's line fills the
+    // rest of the corner: its share is measured where its whole width is drawn.
+    const glm::vec2 middleFrom = (s[0] + s[3]) * 0.5f, middleTo = (s[1] + s[2]) * 0.5f;
+    const float length = glm::length(middleTo - middleFrom);
+    if (!(length > 0.0f)) {
+      shares.push_back(1.0f);
+      continue;
+    }
+    const glm::vec2 along = (middleTo - middleFrom) / length;
+    auto at = [&](glm::vec2 p) { return glm::dot(p - middleFrom, along); };
+    const float from = std::max(at(s[0]), at(s[3])), to = std::min(at(s[1]), at(s[2]));
+    if (to - from < 2.0f) {  // the corners take the whole line
+      shares.push_back(1.0f);
+      continue;
+    }
+    shares.push_back(DrawnShare({{s[0], s[1], s[2]}, {s[0], s[2], s[3]}}, middleFrom + along * from,
+                                middleFrom + along * to));
   }
   return shares;
 }

@@ -5,7 +5,9 @@
 //   as it would be sent, summed;
 // - navigation to the first drawn frame, the first interactive frame and the first tap that
 //   folds, from a local server in headless Chromium (phone emulation, a fresh cache each load),
-//   the median of 7 loads, then the same on emulated 3G (150 ms, 1.6 Mbit/s);
+//   the median of 7 loads, then the same on emulated 3G (150 ms, 1.6 Mbit/s); with each, the
+//   page's own marks of its start steps (wasm received, compiled, instantiated, first files in,
+//   main, composed, first frame, game scene, interactive), medians;
 // - the page's CPU time over 10 s idle on level 1 (the main thread's task time from Chromium's
 //   performance metrics), as a share of one core; and how many animation frames ran meanwhile.
 // Prints figures; judging them against targets is the reader's job.
@@ -89,9 +91,18 @@ try {
       if (foldedAt === null) await page.waitForTimeout(50);
     }
     await interactive(page);
-    const [first, ready] = await page.evaluate(() => [window.creaselyFirstFrameMs, window.creaselyInteractiveMs]);
+    const [first, ready, steps] = await page.evaluate(() => {
+      // The page's own account of its start: its marks, and when the program's two files ended.
+      const steps = {};
+      for (const m of performance.getEntriesByType("mark")) if (m.name.startsWith("creasely-")) steps[m.name.slice(9)] ??= m.startTime;
+      for (const r of performance.getEntriesByType("resource")) {
+        const file = new URL(r.name).pathname.split("/").pop();
+        if (file === "creasely.js" || file === "creasely.wasm") steps[`${file} received`] = r.responseEnd;
+      }
+      return [window.creaselyFirstFrameMs, window.creaselyInteractiveMs, steps];
+    });
     await context.close();
-    return [first, ready, foldedAt];
+    return [first, ready, foldedAt, steps];
   }
   const report = async (label, network) => {
     const loads = [];
@@ -101,6 +112,11 @@ try {
       `max ${Math.max(...values).toFixed(0)})`;
     console.log(`${label}, ${loads.length} cold loads: ${line("first drawn frame", column(0))}; ` +
       `${line("first interactive frame", column(1))}; ${line("first tap that folds", column(2))}`);
+    // Where the time went, step by step in the order the median load reached them.
+    const names = [...new Set(loads.flatMap((l) => Object.keys(l[3])))];
+    const medians = names.map((n) => [n, median(loads.map((l) => l[3][n]).filter((v) => v !== undefined))]);
+    medians.sort((a, b) => a[1] - b[1]);
+    console.log(`  steps (median ms from navigation): ${medians.map(([n, v]) => `${n} ${v.toFixed(0)}`).join(", ")}`);
   };
   await report("local server");
   // 150 ms latency, 1.6 Mbit/s down, 750 kbit/s up.

@@ -8,3 +8,4 @@ await import("./start.test.mjs");
 await import("./link.test.mjs");
 await import("./accessibility.test.mjs");
 await import("./credits.test.mjs");
+await import("./edges.test.mjs");

@@ -1,11 +1,15 @@
 // How the game starts in a phone's browser: on whatever level the player saved (a damaged value
 // warned about), with the page's splash handing over to the game's start-up screen without a
-// seam, and sound through an AudioWorklet (a ScriptProcessor where the browser has none).
+// seam, the game scene's first drawn frame already whole, and sound through an AudioWorklet (a
+// ScriptProcessor where the browser has none).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { openGame, PHONE, useServedSite } from "./harness.mjs";
 import { SITE } from "./paths.mjs";
-import { waitForLevel } from "./play.mjs";
+import { solution, waitForLevel } from "./play.mjs";
 
 // The level manager's fold-back onto the shipped 1..200: steps of 190 down to 200 or below.
 const templateOf = (n) => (n <= 200 ? n : n - Math.ceil((n - 200) / 190) * 190);
@@ -72,6 +76,94 @@ describe("starting the game", () => {
       assert.ok(states.length > 0);
       assert.deepEqual(states.filter((s) => s.shown && !s.decoded), [], "a logo on screen is always a decoded picture");
       assert.equal(parseFloat(states[states.length - 1].bar), 80, "the page fills its share of the bar before the game goes on");
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The canvas as each frame leaves it (it keeps its pixels until the next), at one pixel per
+  // CSS pixel: the first frame the game scene draws, kept for comparing with the screen at rest.
+  function watchFrames() {
+    window.creaselyShot = () => {
+      const gl = document.getElementById("canvas");
+      const scale = window.devicePixelRatio || 1;
+      const shot = new OffscreenCanvas(Math.round(gl.width / scale), Math.round(gl.height / scale));
+      shot.getContext("2d").drawImage(gl, 0, 0, shot.width, shot.height);
+      return shot;
+    };
+    window.creaselyOnFrameDrawn = (frames) => {
+      if (window.firstGameFrame || !window.creaselyTest || creaselyTest.level() === 0) return;
+      window.firstGameFrame = { frames, shot: creaselyShot(), label: creaselyTest.text("Level Label") };
+    };
+  }
+
+  test("the game scene's first drawn frame is whole: the saved level's label, the progress bar, the theme and the paper as at rest", async () => {
+    const context = await env.browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      localStorage.setItem("creasely:CurrentLevel", "4");
+      localStorage.setItem("creasely:Themes1Status", "2");
+      localStorage.setItem("creasely:CurrentThemesIndex", "1");
+    });
+    await context.addInitScript(watchFrames);
+    try {
+      const page = await openGame(context, env.server.url);
+      await waitForLevel(page, 4);
+      await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 10000, polling: 50 });
+      const paper = await page.evaluate((id) => creaselyTest.pressPoint(id), solution(4)[0]);
+      assert.ok(paper, "the first part to fold is on screen");
+      const found = await page.evaluate(async (paper) => {
+        const first = window.firstGameFrame;
+        if (!first) return { error: "the game scene drew no frame" };
+        const rest = creaselyShot();
+        const a = first.shot.getContext("2d").getImageData(0, 0, rest.width, rest.height).data;
+        const b = rest.getContext("2d").getImageData(0, 0, rest.width, rest.height).data;
+        // Mean difference of the colour channels (0..255) over a box of CSS pixels, and the
+        // share of its pixels that differ by more than a trace of anti-aliasing.
+        const differ = (x0, y0, x1, y1) => {
+          let sum = 0, changed = 0, n = 0;
+          for (let y = Math.max(0, Math.round(y0)); y < Math.min(rest.height, Math.round(y1)); y++) {
+            for (let x = Math.max(0, Math.round(x0)); x < Math.min(rest.width, Math.round(x1)); x++) {
+              const i = 4 * (y * rest.width + x);
+              const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+              sum += d;
+              if (d > 24) changed++;
+              n++;
+            }
+          }
+          return { mean: n ? sum / n : 255, changed: n ? changed / n : 1 };
+        };
+        const around = (p, w, h) => differ(p.x - w, p.y - h, p.x + w, p.y + h);
+        const label = creaselyTest.uiPoint("Level Label"), bar = creaselyTest.uiPoint("Progress Bar");
+        if (!label || !bar) return { error: "no level label or progress bar at rest" };
+        const encode = async (canvas) => {
+          const bytes = new Uint8Array(await (await canvas.convertToBlob()).arrayBuffer());
+          let text = "";
+          for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+          return btoa(text);
+        };
+        return {
+          label: first.label,
+          regions: {
+            "the level label": around(label, 80, 16),
+            "the progress bar": around(bar, 130, 14),
+            "the paper": around(paper, 16, 16),
+            "the whole screen": differ(0, 0, rest.width, rest.height)
+          },
+          pictures: [await encode(first.shot), await encode(rest)]
+        };
+      }, paper);
+      assert.equal(found.error, undefined, found.error);
+      assert.equal(found.label, "Level 4", "the first frame names the saved level");
+      const wrong = Object.entries(found.regions).filter(([, d]) => d.mean > 6 || d.changed > 0.03);
+      if (wrong.length) {
+        const [first, rest] = found.pictures.map((b64, i) => {
+          const path = join(tmpdir(), `creasely-${i ? "rest" : "first-game"}-frame.png`);
+          writeFileSync(path, Buffer.from(b64, "base64"));
+          return path;
+        });
+        assert.fail(`the game scene's first frame differs from the screen at rest in ${wrong.map(([name, d]) =>
+          `${name} (mean ${d.mean.toFixed(1)}, ${(100 * d.changed).toFixed(1)}% of pixels)`).join(", ")}: ${first}, ${rest}`);
+      }
     } finally {
       await context.close();
     }

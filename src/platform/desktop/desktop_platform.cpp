@@ -70,6 +70,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const PlatformConfig& con
   }
   std::unique_ptr<DesktopPlatform> p(new DesktopPlatform(config));
   p->videoStarted_ = true;
+  const Uint32 outside = SDL_RegisterEvents(1);
+  p->outsideEvent_ = outside == static_cast<Uint32>(-1) ? 0 : outside;
   // Game controllers play as keys; without the subsystem the game is played without them.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     p->controllersStarted_ = true;
@@ -147,6 +149,13 @@ void DesktopPlatform::Close() {
   if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
+void DesktopPlatform::WakeFromOutside() {
+  if (outsideEvent_ == 0) return;
+  SDL_Event wake{};
+  wake.type = outsideEvent_;
+  SDL_PushEvent(&wake);  // thread-safe; ends SDL_WaitEvent in PollEvents
+}
+
 double DesktopPlatform::Time() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -208,6 +217,10 @@ PlatformEvents DesktopPlatform::PollEvents(Input& input, double waitSeconds) {
         break;
       default:
         if (event.type == audio_.wakeEventType()) break;  // only wakes the loop; handled above next time
+        if (outsideEvent_ != 0 && event.type == outsideEvent_) {
+          events.outsideChange = true;
+          break;
+        }
         if (!config_.scriptedPointer || event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN) {
           ApplySdlEvent(event, space, input);
         }

@@ -47,6 +47,7 @@ class DesktopPlatform final : public Platform {
   glm::ivec2 DrawableSize() const override;
   void Present(const RenderList& list) override;
   bool OpenAudio(AudioMixer& mixer) override;
+  void WakeFromOutside() override;
   void Close() override;
 
   // Writes what was presented last to a PNG file (scripted runs).
@@ -66,6 +67,7 @@ class DesktopPlatform final : public Platform {
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
   std::vector<void*> controllers_;  // the open SDL_GameController handles
+  uint32_t outsideEvent_ = 0;       // the SDL event type WakeFromOutside posts; 0 when none was had
   bool swapPending_ = false;
   bool windowKeepsPixels_ = false;  // EGL_BUFFER_PRESERVED: no offscreen target needed
 };

@@ -47,12 +47,14 @@ NetworkReachability::~NetworkReachability() {
 
 void NetworkReachability::Check() {
   ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) {
-    reachable_.store(false, std::memory_order_relaxed);
-    return;
+  bool reachable = false;
+  if (getifaddrs(&list) == 0) {
+    reachable = HasNetworkInterface(list);
+    freeifaddrs(list);
   }
-  reachable_.store(HasNetworkInterface(list), std::memory_order_relaxed);
-  freeifaddrs(list);
+  // The first check (in the constructor) sets the answer; later ones tell the listener of a change.
+  if (reachable_.exchange(reachable, std::memory_order_relaxed) != reachable && checked_) NotifyChange();
+  checked_ = true;
 }
 
 void NetworkReachability::Run(std::chrono::milliseconds interval) {

@@ -1,8 +1,8 @@
 // Internet reachability on the desktop, read from the system's network state: reachable while
 // some interface other than loopback is up and running with an IPv4 or a routable IPv6 address.
 // A background thread checks every few seconds; the frame reads the last answer from an atomic,
-// so it never waits. This cannot tell a captive portal from the internet; it answers the
-// question "is there a network at all".
+// so it never waits, and a change is told to the change listener from that thread. This cannot
+// tell a captive portal from the internet; it answers the question "is there a network at all".
 #pragma once
 
 #include <atomic>
@@ -35,6 +35,7 @@ class NetworkReachability : public host::Reachability {
   void Run(std::chrono::milliseconds interval);
 
   std::atomic<bool> reachable_{false};
+  bool checked_ = false;  // written by the constructor, then by the checking thread only
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;

@@ -14,8 +14,9 @@ class BatchWriter {
  public:
   BatchWriter(TextureCache& textures, DrawBatch& batch) : textures_(textures), batch_(batch) {}
 
+  // `leaveOutEdges`: a mask (WriteMask) whose shape leaves out its edge lines' bands.
   void Sprite(const eng::Sprite& sprite, const glm::mat4& model, glm::vec4 color, DrawOp op,
-              float unitsPerPixel) {
+              float unitsPerPixel, bool leaveOutEdges = false) {
     if ((sprite.triangles.empty() || sprite.vertices.empty()) && sprite.edges.empty()) return;
     const GLuint texture = TextureFor(sprite);
     const uint32_t base = static_cast<uint32_t>(batch_.vertices.size());
@@ -40,17 +41,32 @@ class BatchWriter {
     // A malformed mesh whose indices run past its vertices loses only those triangles.
     const uint32_t count = static_cast<uint32_t>(batch_.indices.size()) - firstIndex;
     batch_.indices.resize(firstIndex + count / 3 * 3);
-    // The edges over the mesh, in its slot of the drawing order; a mask's shape is its mesh.
-    if (op != DrawOp::WriteMask && !sprite.edges.empty()) {
+    if (op == DrawOp::WriteMask) {
+      Emit(op, texture, firstIndex);
+      if (!leaveOutEdges || sprite.edges.empty()) return;
       edges_.clear();
       BuildEdgeQuads(sprite, model, unitsPerPixel, edges_);
-      const uint32_t clear = packed & 0x00ffffffu;
+      const uint32_t firstBand = static_cast<uint32_t>(batch_.indices.size());
       for (const EdgeQuad& e : edges_) {
         const glm::vec2 uv[4] = {e.uv, e.uv, e.uv, e.uv};
-        Quad(e.core, uv, packed);
+        Quad(e.band, uv, packed);
+      }
+      Emit(DrawOp::EraseMask, texture, firstBand);
+      return;
+    }
+    // The edges over the mesh, in its slot of the drawing order.
+    if (!sprite.edges.empty()) {
+      edges_.clear();
+      BuildEdgeQuads(sprite, model, unitsPerPixel, edges_);
+      for (const EdgeQuad& e : edges_) {
+        const uint32_t line =
+            e.shade == 1.0f ? packed : PackColor(color * glm::vec4(e.shade, e.shade, e.shade, 1.0f));
+        const uint32_t clear = line & 0x00ffffffu;
+        const glm::vec2 uv[4] = {e.uv, e.uv, e.uv, e.uv};
+        Quad(e.core, uv, line);
         // The feathers: opaque along the core, transparent at their outer side.
-        QuadShaded({e.outer[0], e.outer[1], e.core[1], e.core[0]}, e.uv, clear, packed);
-        QuadShaded({e.core[3], e.core[2], e.outer[2], e.outer[3]}, e.uv, packed, clear);
+        QuadShaded({e.outer[0], e.outer[1], e.core[1], e.core[0]}, e.uv, clear, line);
+        QuadShaded({e.core[3], e.core[2], e.outer[2], e.outer[3]}, e.uv, line, clear);
       }
     }
     Emit(op, texture, firstIndex);
@@ -272,10 +288,15 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
     if (!stencilWritten || (sweep.version() != sweptVersion && !sweep.Equals(stencilSet))) {
       writer.ClearStencil();
       stencilSet.assign(sweep.active().begin(), sweep.active().end());
-      for (uint32_t m : stencilSet) {
+      // Written bottom to top: where papers overlap, the upper one's shape and bands decide.
+      std::vector<uint32_t> order = stencilSet;
+      std::stable_sort(order.begin(), order.end(),
+                       [&](uint32_t a, uint32_t b) { return list.masks[a].owner < list.masks[b].owner; });
+      for (uint32_t m : order) {
         const MaskDraw& mask = list.masks[m];
         if (mask.sprite)
-          writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask, unitsPerPixel);
+          writer.Sprite(*mask.sprite, mask.model, glm::vec4(1.0f), DrawOp::WriteMask, unitsPerPixel,
+                        mask.leavesOutEdges);
       }
       stencilWritten = true;
     }

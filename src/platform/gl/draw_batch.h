@@ -48,6 +48,7 @@ enum class DrawOp : uint8_t {
   WorldOutsideMask,  // where the stencil is 0
   ClearStencil,      // no geometry
   WriteMask,         // stencil 1 where the mask's texture is opaque enough; no colour
+  EraseMask,         // stencil 0 (a mask's edge bands); no colour
   Screen,            // UI: screen pixels, no stencil test
 };
 

@@ -44,6 +44,8 @@ void main() {
 constexpr float kMaskAlphaCutoff = 0.2f;
 constexpr float kNoCutoff = -1.0f;
 
+constexpr int kPreloadedUploadsPerFrame = 1;
+
 }  // namespace
 
 Renderer::Renderer(std::string contentRoot) : textures_(std::move(contentRoot)) {}
@@ -120,6 +122,9 @@ void Renderer::Draw(const RenderList& list, int width, int height, const PixelRe
   PrepareFont(list);
   BuildDrawBatch(list, textures_, font_, batch_);
   Submit(list, width, height, clip);
+  // A picture decoded ahead (the next level's, read while the end sequence plays) becomes a
+  // texture now, one per frame, rather than all at once in the frame that first shows them.
+  textures_.UploadPreloaded(kPreloadedUploadsPerFrame);
 }
 
 Damage::Kind Renderer::DrawChanges(const RenderList& list, int width, int height, bool framebufferKept) {
@@ -196,9 +201,10 @@ void Renderer::Submit(const RenderList& list, int width, int height, const Pixel
           glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
           break;
         case DrawOp::WriteMask:
+        case DrawOp::EraseMask:
           glEnable(GL_STENCIL_TEST);
           glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-          glStencilFunc(GL_ALWAYS, 1, 0xFF);
+          glStencilFunc(GL_ALWAYS, c.op == DrawOp::WriteMask ? 1 : 0, 0xFF);
           glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
           break;
         case DrawOp::WorldInsideMask:

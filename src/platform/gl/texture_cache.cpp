@@ -145,6 +145,21 @@ bool Mipmapped(const std::string& path) {
 }
 }  // namespace
 
+int TextureCache::UploadPreloaded(int count) {
+  int uploaded = 0;
+  while (uploaded < count) {
+    std::optional<PreloadedImage> ready = TakeOldestPreloadedImage();
+    if (!ready) break;
+    if (textures_.count(ready->path)) continue;
+    const DecodedImage& image = ready->image;
+    textures_.emplace(ready->path, TextureInfo{CreateTexture(image.width, image.height, image.rgba.data(),
+                                                             Mipmapped(ready->path)),
+                                               image.width, image.height, false});
+    ++uploaded;
+  }
+  return uploaded;
+}
+
 TextureInfo TextureCache::Load(const std::string& path) {
   uint8_t color[4];
   if (ParseColorTextureName(path, color)) return TextureInfo{CreateTexture(1, 1, color), 1, 1, false};

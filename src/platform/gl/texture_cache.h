@@ -9,7 +9,8 @@
 // Paths are relative to the content root and must stay inside it; files are read and decoded by
 // engine/texture_file.h, within its limits (regular files only, a pixel budget checked from the
 // header before decoding). A picture a loader decoded ahead (engine/image_store.h, under the
-// same limits) is taken from there instead of the file. A path that cannot be read or decoded
+// same limits) is taken from there instead of the file, or uploaded ahead of its first draw
+// (UploadPreloaded, one picture per frame the renderer draws). A path that cannot be read or decoded
 // is logged once as an error and answered, from then on, with a 2 x 2 magenta texture, so a
 // missing picture shows plainly and never stops the game. Where the host fetches content as it
 // is wanted (engine/content_source.h), a file that is not here yet is answered with a
@@ -46,6 +47,9 @@ class TextureCache {
   const TextureInfo& Info(const std::string& path);
   // Stores (or replaces) an RGBA8 image under `key`; rows top first.
   void Put(const std::string& key, int width, int height, const uint8_t* rgba);
+  // Uploads up to `count` of the pictures loaders decoded ahead (engine/image_store.h), oldest
+  // first, so a later frame that shows them has only to draw. Returns how many it uploaded.
+  int UploadPreloaded(int count);
   bool Contains(std::string_view key) const { return textures_.find(std::string(key)) != textures_.end(); }
   const std::string& contentRoot() const { return root_; }
 

@@ -43,12 +43,15 @@ PlatformEvents HeadlessPlatform::PollEvents(Input& input, double waitSeconds) {
       input.PointerUp(e.screen);
     }
   }
+  PlatformEvents events;
+  events.outsideChange = wokenFromOutside_.exchange(false, std::memory_order_acq_rel);
   if (sleepAsTold_) {
-    if (waitSeconds < 0.0 && !scheduled) ++hangs_;
+    const bool woken = scheduled || events.outsideChange;
+    if (waitSeconds < 0.0 && !woken) ++hangs_;
     // An event ends a sleep early, as it does on a real loop.
-    clock_ += waitSeconds > 0.0 && !scheduled ? waitSeconds : step_;
+    clock_ += waitSeconds > 0.0 && !woken ? waitSeconds : step_;
   }
-  return {};
+  return events;
 }
 
 bool HeadlessPlatform::OpenAudio(AudioMixer& mixer) {

@@ -12,12 +12,14 @@
 // sleeps exactly as the driver asks: a timed wait jumps the clock over it, a busy frame takes one
 // step, and a wait for an event when none is scheduled is a hang (a real loop would block until
 // the player acted): it is counted and the frame goes on, so a test can tell that the game
-// stopped waiting for input.
+// stopped waiting for input. WakeFromOutside (an outside service's change) ends a sleep as an
+// event does.
 //
 // The drawable size is the camera's screen size as the test set it (SetDrawableSize changes
 // both). Sound is pulled only when a test calls PullAudio.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -66,6 +68,7 @@ class HeadlessPlatform final : public Platform {
   glm::ivec2 DrawableSize() const override;
   void Present(const RenderList& list) override { presented_ = list; }
   bool OpenAudio(AudioMixer& mixer) override;
+  void WakeFromOutside() override { wokenFromOutside_.store(true, std::memory_order_release); }
   void Close() override { mixer_ = nullptr; }
 
  private:
@@ -82,6 +85,7 @@ class HeadlessPlatform final : public Platform {
   bool sleepAsTold_ = false;
   double clock_ = 0.0;
   uint64_t hangs_ = 0;
+  std::atomic<bool> wokenFromOutside_{false};
   RenderList presented_;
   AudioMixer* mixer_ = nullptr;
   FrameDriver driver_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "engine/log.h"
 
@@ -17,11 +16,24 @@ std::unique_ptr<TemplatePlatform> TemplatePlatform::Open(const PlatformConfig& c
 
 PlatformEvents TemplatePlatform::PollEvents(Input&, double waitSeconds) {
   // A real backend drains its event queue into `input` here, blocking for the first event for
-  // at most `waitSeconds` (forever when negative). This one has no events: a negative wait
-  // would never end, so it returns at once.
+  // at most `waitSeconds` (forever when negative). This one has no input: a negative wait would
+  // end only at an outside wake, so it returns at once.
+  std::unique_lock lock(wakeMutex_);
   if (waitSeconds > 0.0)
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(waitSeconds, 1.0)));
-  return {};
+    wake_.wait_for(lock, std::chrono::duration<double>(std::min(waitSeconds, 1.0)),
+                   [this] { return woken_; });
+  PlatformEvents events;
+  events.outsideChange = woken_;
+  woken_ = false;
+  return events;
+}
+
+void TemplatePlatform::WakeFromOutside() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
 }
 
 double TemplatePlatform::Time() const {

@@ -2,7 +2,8 @@
 //               contract (engine/platform.h), each doing the least that keeps a frame loop
 //               honest. Copy this pair, rename it, and fill each verb for the new system.
 // LIMITATIONS:  no window and no drawing: Present only counts frames; no input: PollEvents
-//               sleeps for the wait it is given and reports no events; no sound: OpenAudio
+//               sleeps for the wait it is given (WakeFromOutside ends the sleep) and reports no
+//               input; no sound: OpenAudio
 //               says so. The clock is real (steady_clock).
 // DEPENDENCIES: the C++ standard library only.
 //
@@ -11,8 +12,10 @@
 //   for (int i = 0; i < 60; ++i) driver.Step();
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "engine/platform.h"
 
@@ -28,6 +31,7 @@ class TemplatePlatform final : public Platform {
   glm::ivec2 DrawableSize() const override { return size_; }
   void Present(const RenderList& list) override;
   bool OpenAudio(AudioMixer& mixer) override;
+  void WakeFromOutside() override;
   void Close() override { open_ = false; }
 
   uint64_t framesPresented() const { return framesPresented_; }
@@ -36,6 +40,9 @@ class TemplatePlatform final : public Platform {
   explicit TemplatePlatform(glm::ivec2 size) : size_(size) {}
   glm::ivec2 size_;
   bool open_ = true;
+  std::mutex wakeMutex_;
+  std::condition_variable wake_;
+  bool woken_ = false;  // WakeFromOutside since the last poll
   uint64_t framesPresented_ = 0;
 };
 

@@ -17,7 +17,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void creasely_audio_mix(float* out, int frames) 
 
 namespace {
 
-constexpr int kBlockFrames = 1024;  // about 21 ms at 48 kHz: short enough for a tap's sound
+// About 43 ms at 48 kHz, two of them queued: a tap's sound starts within about 85 ms, and the
+// page's thread handles some 23 block requests a second. Each request is a task of its own,
+// whose cost in the browser outweighs the mixing, so blocks half this size doubled the page's
+// cost at rest with music playing.
+constexpr int kBlockFrames = 2048;
 
 EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
   // kind is "worklet" or "script-processor" once sound runs; blocksMixed counts the blocks
@@ -31,7 +35,7 @@ EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
     audio.blocksMixed++;
     return HEAPF32.subarray(buffer >> 2, (buffer >> 2) + 2 * frames);  // read after Mix: memory may grow in it
   }
-  // The worklet plays blocks the page mixes: it keeps about three blocks queued and asks for
+  // The worklet plays blocks the page mixes: it keeps about two blocks queued and asks for
   // the next one (a message to the page's thread, where the mixer lives) as each is used up.
   var processor = [
     "class CreaselyOutput extends AudioWorkletProcessor {",
@@ -43,7 +47,7 @@ EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
     "    this.ask();",
     "  }",
     "  ask() {",
-    "    while (this.queued + this.asked * this.block < 3 * this.block) { this.asked++; this.port.postMessage(this.block); }",
+    "    while (this.queued + this.asked * this.block < 2 * this.block) { this.asked++; this.port.postMessage(this.block); }",
     "  }",
     "  process(inputs, outputs) {",
     "    const left = outputs[0][0], right = outputs[0][1] || left;",

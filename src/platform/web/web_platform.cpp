@@ -14,22 +14,27 @@
 #include "platform/gl/renderer.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_region_patch.h"
 
 namespace {
 
 EM_JS(void, creasely_mark_frame_drawn, (const char* selector, double frames), {
   if (frames === 1) {
     window.creaselyFirstFrameMs = performance.now();
+    performance.mark("creasely-first-frame");
     if (window.creaselyOnFirstFrame) window.creaselyOnFirstFrame();
   }
+  // A watcher of every drawn frame (the browser tests look at the canvas as each is drawn; it
+  // keeps its pixels until the next).
+  if (window.creaselyOnFrameDrawn) window.creaselyOnFrameDrawn(frames);
   var canvas = document.querySelector(UTF8ToString(selector));
   if (canvas) canvas.dataset.frames = String(frames);
 });
 
 // The loop's state for the page and its tests: Module.creaselyLoop.steps counts frames run,
 // .paused says whether the loop sleeps. Module.creaselyWake() resumes a sleeping loop; input,
-// a resize, the page being shown, an online or offline change, a content file arriving and the
-// timer of a timed wait call it.
+// a resize, the page being shown, a content file arriving, an outside service's change
+// (WakeFromOutside) and the timer of a timed wait call it.
 EM_JS(void, creasely_loop_install, (), {
   var loop = Module.creaselyLoop = { steps: 0, paused: false, timer: 0 };
   Module.creaselyWake = function() {
@@ -43,9 +48,6 @@ EM_JS(void, creasely_loop_install, (), {
   };
   window.addEventListener("resize", Module.creaselyWake);
   document.addEventListener("visibilitychange", Module.creaselyWake);
-  // The level manager watches reachability every frame: a change must reach it at rest too.
-  window.addEventListener("online", Module.creaselyWake);
-  window.addEventListener("offline", Module.creaselyWake);
   if (Module.creaselyContent) Module.creaselyContent.onArrive = Module.creaselyWake;
 });
 
@@ -56,6 +58,10 @@ EM_JS(void, creasely_loop_sleep, (double seconds), {
 });
 
 EM_JS(void, creasely_loop_stepped, (), { Module.creaselyLoop.steps++; });
+
+EM_JS(void, creasely_loop_wake, (), {
+  if (Module.creaselyWake) Module.creaselyWake();
+});
 
 }  // namespace
 
@@ -77,7 +83,8 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   attributes.antialias = true;
   attributes.premultipliedAlpha = false;
   // The canvas keeps its pixels between frames, so a frame in which only a few UI images moved
-  // (the spectrum indicator while music plays) redraws their region alone (DrawChanges).
+  // redraws their region alone; a small region (the spectrum indicator while music plays) is
+  // shown by a patch over the canvas instead (web_region_patch.h).
   attributes.preserveDrawingBuffer = true;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(p->canvas_.c_str(), &attributes);
   if (context <= 0) {
@@ -90,6 +97,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   p->FollowCanvasSize();
   p->renderer_ = eng::Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
+  p->patch_ = std::make_unique<RegionPatch>(p->canvas_);
   InstallInputListeners(p->canvas_.c_str());
   return p;
 }
@@ -97,7 +105,8 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
 WebPlatform::~WebPlatform() { Close(); }
 
 void WebPlatform::Close() {
-  renderer_.reset();  // its GL objects go while the context is current
+  patch_.reset();     // their GL objects go while the context is current
+  renderer_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
   context_ = 0;
 }
@@ -148,15 +157,38 @@ eng::PlatformEvents WebPlatform::PollEvents(eng::Input& input, double) {
     contentGeneration_ = generation;
   }
   DrainInput(input);
+  events.outsideChange = outsideChange_;
+  outsideChange_ = false;
   return events;
 }
 
 void WebPlatform::Present(const eng::RenderList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // A canvas resize clears it; the renderer then sees a new size and draws everything.
-  renderer_->DrawChanges(list, size_.x, size_.y, /*framebufferKept=*/true);
+  // A canvas resize clears it; the new size then asks for a whole frame.
+  eng::Damage damage;
+  if (haveShown_ && shown_.screenWidth == size_.x && shown_.screenHeight == size_.y &&
+      list.screenWidth == size_.x && list.screenHeight == size_.y) {
+    damage = eng::ChangedRegion(shown_, list);
+  }
+  // A small change goes to the patch over the canvas, which then stays as it is (no readback of
+  // the whole canvas by the browser); otherwise the canvas is redrawn, over the patch's area too.
+  if (damage.kind == eng::Damage::Kind::Region && !patch_->Show(*renderer_, list, size_.x, size_.y, damage.region)) {
+    const eng::PixelRect clip = patch_->shown() ? Covering(patch_->area(), damage.region) : damage.region;
+    renderer_->Draw(list, size_.x, size_.y, &clip);
+    patch_->Hide();
+  } else if (damage.kind == eng::Damage::Kind::Whole) {
+    renderer_->Draw(list, size_.x, size_.y);
+    patch_->Hide();
+  }
+  shown_ = list;
+  haveShown_ = true;
   ++framesPresented_;
   creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesPresented_));
+}
+
+void WebPlatform::WakeFromOutside() {
+  outsideChange_ = true;
+  creasely_loop_wake();
 }
 
 bool WebPlatform::OpenAudio(eng::AudioMixer& mixer) {

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/platform.h"
+#include "engine/render_list.h"
 
 namespace eng {
 class FrameDriver;
@@ -30,6 +31,8 @@ class Renderer;
 }  // namespace eng
 
 namespace web {
+
+class RegionPatch;
 
 class WebPlatform final : public eng::Platform {
  public:
@@ -49,6 +52,7 @@ class WebPlatform final : public eng::Platform {
   glm::ivec2 DrawableSize() const override { return size_; }
   void Present(const eng::RenderList& list) override;
   bool OpenAudio(eng::AudioMixer& mixer) override;
+  void WakeFromOutside() override;
   void Close() override;
 
  private:
@@ -59,11 +63,15 @@ class WebPlatform final : public eng::Platform {
   std::string canvas_;
   int context_ = 0;
   std::unique_ptr<eng::Renderer> renderer_;
+  std::unique_ptr<RegionPatch> patch_;
+  eng::RenderList shown_;  // what the canvas and the patch show together
+  bool haveShown_ = false;
   glm::ivec2 size_{1, 1};
   long framesPresented_ = 0;
   eng::FrameDriver* driver_ = nullptr;
   std::function<void()> afterFrame_;
   uint64_t contentGeneration_ = 0;
+  bool outsideChange_ = false;  // WakeFromOutside since the last poll (the page has one thread)
 };
 
 }  // namespace web

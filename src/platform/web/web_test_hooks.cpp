@@ -5,6 +5,7 @@
 #include <string>
 
 #include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/game_object.h"
 #include "engine/hit_area.h"
@@ -14,6 +15,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "fold/game_controller.h"
+#include "level/edge_samples.h"
 #include "level/game_manager.h"
 #include "settings/music_manager.h"
 #include "engine/preferences.h"
@@ -83,7 +85,13 @@ EM_JS(void, creasely_install_test_hooks, (), {
     template: function() { return _creasely_test_template(); },
     ending: function() { return _creasely_test_ending() !== 0; },
     track: function() { return _creasely_test_track(); },
-    trackPlaying: function() { return _creasely_test_track_playing() !== 0; }
+    trackPlaying: function() { return _creasely_test_track_playing() !== 0; },
+    edges: function() {
+      var p = _creasely_test_edges();
+      var t = UTF8ToString(p);
+      _free(p);
+      return JSON.parse(t);
+    }
   };
 });
 
@@ -200,6 +208,23 @@ EMSCRIPTEN_KEEPALIVE int creasely_test_track_playing() {
   const eng::World* world = eng::World::Current();
   const MusicManager* music = world ? world->FindObjectOfType<MusicManager>() : nullptr;
   return music && !music->SourceClipPath().empty() ? 1 : 0;
+}
+
+// The samples of the visible edge lines as a JSON array (a copy the caller frees).
+EMSCRIPTEN_KEEPALIVE char* creasely_test_edges() {
+  const eng::World* world = eng::World::Current();
+  const GameController* controller = world ? world->FindObjectOfType<GameController>() : nullptr;
+  nlohmann::json samples = nlohmann::json::array();
+  if (controller) {
+    for (const levels::EdgeSample& s : levels::SampleVisibleEdges(*controller, world->camera())) {
+      samples.push_back({{"line", s.line}, {"x", s.middle.x}, {"y", s.middle.y}, {"inX", s.inward.x},
+                         {"inY", s.inward.y}, {"width", s.width}, {"background", s.besideBackground}});
+    }
+  }
+  const std::string text = samples.dump();
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
 }
 
 }  // extern "C"

@@ -19,7 +19,10 @@
 //   creaselyTest.template()          -> the template the level in play was built from (0: none);
 //   creaselyTest.ending()            -> the level manager is playing the end-of-level sequence;
 //   creaselyTest.track()             -> the music player's track index (-1 without one), and
-//   creaselyTest.trackPlaying()      -> whether its source holds a track.
+//   creaselyTest.trackPlaying()      -> whether its source holds a track;
+//   creaselyTest.edges()             -> the points along the paper's visible edge lines
+//                                       (level/edge_samples.h) in canvas pixels: [{line, x, y,
+//                                       inX, inY, width, background}], inX/inY towards the paper.
 // Only setInt and openUrl act, and only on the page's own services; a page that never calls them
 // is unaffected.
 #pragma once
