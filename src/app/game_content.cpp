@@ -17,7 +17,14 @@ GameContent::GameContent(std::string contentRoot, std::string levelsDir)
     : root_(std::move(contentRoot)), library_(levelsDir.empty() ? root_ + "/levels" : levelsDir, root_) {}
 
 std::vector<std::string> GameContent::ScreenTextures() {
-  std::vector<std::string> textures = {"ui/circle.png", "ui/button.png", "ui/dot.png", "ui/dot_outline.png",
+  std::vector<std::string> textures = {"ui/circle.png",
+                                       "ui/button.png",
+                                       "ui/dot.png",
+                                       "ui/dot_outline.png",
+                                       "ui/corner_top_left.png",
+                                       "ui/corner_top_right.png",
+                                       "ui/corner_bottom_left.png",
+                                       "ui/corner_bottom_right.png",
                                        "themes/theme0.png"};
   for (const char* icon : {"sound_on", "sound_off", "music_on", "music_off", "vibration_on", "vibration_off",
                            "skip", "hint", "close", "star", "star_outline", "wifi_off"}) {

@@ -1,6 +1,7 @@
 #include "common/ui_kit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/button.h"
 #include "engine/game_object.h"
@@ -62,24 +63,28 @@ eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontS
 void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius,
                  glm::vec4 color) {
   radius = std::min(radius, 0.5f * std::min(size.x, size.y));
-  const std::string disc = textures.Have("ui/circle.png");
-  auto piece = [&](const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 pieceSize,
-                   const std::string& texture) {
+  const char* const cornerFiles[] = {"ui/corner_bottom_left.png", "ui/corner_bottom_right.png",
+                                     "ui/corner_top_left.png", "ui/corner_top_right.png"};
+  std::string corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = textures.Have(cornerFiles[i]);
+  const bool round = radius > 0.0f && std::none_of(std::begin(corners), std::end(corners),
+                                                   [](const std::string& c) { return c.empty(); });
+  if (!round) radius = 0.0f;  // nothing to round with: a plain rectangle
+  // Pieces that never overlap, so a see-through colour is as see-through everywhere. Each is
+  // placed by the corner or edge it holds to (its pivot at that anchor).
+  auto piece = [&](const char* name, glm::vec2 anchor, glm::vec2 pieceSize, const std::string& texture) {
+    if (!(pieceSize.x > 0.0f) || !(pieceSize.y > 0.0f)) return;
     eng::GameObject& part = Child(object, name);
-    Place(part, anchor, position, pieceSize);
+    Place(part, anchor, anchor, {0.0f, 0.0f}, pieceSize);
     AddImage(part, texture, color).raycastTarget = false;
   };
-  // The discs first: the bars then cover their inner edges, leaving only the round corners.
-  if (!disc.empty() && radius > 0.0f) {
-    const glm::vec2 corner{radius, radius};
-    for (const glm::vec2 anchor : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
-      piece("Corner", anchor, corner * (glm::vec2(1.0f) - 2.0f * anchor), 2.0f * corner, disc);
-    }
-  } else {
-    radius = 0.0f;  // no disc to round with: a plain rectangle
+  if (round) {
+    const glm::vec2 anchors[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) piece("Corner", anchors[i], {radius, radius}, corners[i]);
+    piece("Band Bottom", {0.5f, 0.0f}, {size.x - 2.0f * radius, radius}, "");
+    piece("Band Top", {0.5f, 1.0f}, {size.x - 2.0f * radius, radius}, "");
   }
-  piece("Bar Across", {0.5f, 0.5f}, {0.0f, 0.0f}, {size.x, size.y - 2.0f * radius}, "");
-  piece("Bar Down", {0.5f, 0.5f}, {0.0f, 0.0f}, {size.x - 2.0f * radius, size.y}, "");
+  piece("Band Middle", {0.5f, 0.5f}, {size.x, size.y - 2.0f * radius}, "");
 }
 
 namespace {
@@ -93,32 +98,46 @@ void AddIcon(eng::GameObject& button, const std::string& texture, glm::vec2 anch
 }
 }  // namespace
 
+std::string PillTexture(const Textures& textures, glm::vec2 size) {
+  // Three pictures of 2:1, 3.2:1 and 5:1; a pill takes the one nearest its own proportions (the
+  // borders are the geometric means), so its ends are drawn at most a quarter off round.
+  const float aspect = size.y > 0.0f ? size.x / size.y : 0.0f;
+  const char* file = aspect < 2.53f  ? "ui/button_short.png"
+                     : aspect < 4.0f ? "ui/button.png"
+                                     : "ui/button_long.png";
+  return textures.Have(file);
+}
+
 eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
-                         const std::string& icon, glm::vec2 anchor, glm::vec2 position, float diameter) {
+                         const std::string& icon, glm::vec2 anchor, glm::vec2 position, float diameter,
+                         glm::vec4 color, glm::vec4 ink) {
   eng::GameObject& object = Child(parent, name);
   Place(object, anchor, position, {diameter, diameter});
-  AddImage(object, textures.Have("ui/circle.png"), kCard);
+  AddImage(object, textures.Have("ui/circle.png"), color);
   AddIcon(object, icon.empty() ? std::string() : textures.Icon(icon), {0.5f, 0.5f}, {0.0f, 0.0f},
-          diameter * 0.58f, kInk);
+          diameter * 0.58f, ink);
   return object.AddComponent<eng::Button>();
 }
 
 eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
                         const std::string& icon, const std::string& label, glm::vec2 anchor,
-                        glm::vec2 position, glm::vec2 size, glm::vec4 color, glm::vec4 ink) {
+                        glm::vec2 position, glm::vec2 size, glm::vec4 color, glm::vec4 ink, float fontSize,
+                        float endInset) {
   eng::GameObject& object = Child(parent, name);
   Place(object, anchor, position, size);
-  AddImage(object, textures.Have("ui/button.png"), color);
+  AddImage(object, PillTexture(textures, size), color);
   const float iconSize = size.y * 0.56f;
   const bool hasIcon = !icon.empty();
   if (hasIcon) AddIcon(object, textures.Icon(icon), {0.0f, 0.5f}, {size.y * 0.62f, 0.0f}, iconSize, ink);
+  // The label's room: from the icon (or the left end) to the right end, less `endInset` at each
+  // end it reaches.
+  const float left = hasIcon ? size.y * 0.6f : endInset;
+  const float right = endInset;
   eng::GameObject& text = Child(object, "Label");
   auto& rect = Stretch(text);
-  if (hasIcon) {
-    rect.anchoredPosition = {size.y * 0.3f, 0.0f};
-    rect.sizeDelta = {-size.y * 0.6f, 0.0f};
-  }
-  AddText(text, label, size.y * 0.4f, ink);
+  rect.anchoredPosition = {0.5f * (left - right), 0.0f};
+  rect.sizeDelta = {-(left + right), 0.0f};
+  AddText(text, label, fontSize > 0.0f ? fontSize : size.y * 0.4f, ink);
   return object.AddComponent<eng::Button>();
 }
 
@@ -132,8 +151,13 @@ eng::GameObject& Popup(eng::GameObject& canvas, const std::string& name, const T
   panel.AddComponent<eng::Graphic>();  // presses on the panel stay on the panel
   RoundedRect(panel, textures, size, 56.0f, glm::vec4(1.0f));
   eng::GameObject& heading = Child(panel, "Title");
-  Place(heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -56.0f}, {size.x - 260.0f, 110.0f});
-  AddText(heading, title, 78.0f, kInk);
+  // The title's room ends short of the close control in the top right corner (CloseButton); a
+  // long title is centred a little left of the middle rather than run under the control.
+  constexpr float kLeftInset = 130.0f;
+  constexpr float kRightInset = 90.0f + 0.5f * kTouchTarget + 10.0f;
+  Place(heading, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f * (kLeftInset - kRightInset), -56.0f},
+        {size.x - kLeftInset - kRightInset, 110.0f});
+  AddText(heading, title, 72.0f, kInk);
   root.SetActive(false);
   return root;
 }

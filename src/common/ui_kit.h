@@ -1,6 +1,7 @@
 // The game screen's building blocks, in canvas units (1080 wide; the height follows the
 // screen's aspect, 1920 on a 9:16 screen; origin at the bottom left): rect placement, images,
-// texts, round and pill buttons with an icon, and popups with their dim backdrop.
+// texts, round and pill buttons with an icon, and popups with their dim backdrop. The game's
+// one kit: the game screen, the popups, the shop and the editor all build their buttons here.
 //
 //   eng::GameObject& root = ui::Popup(canvas, "Popup Skip Level", {900, 620});
 //   eng::Button& ok = ui::PillButton(ui::PanelOf(root), "Confirm", content.Icon("skip"), "Skip");
@@ -68,21 +69,34 @@ eng::Image& AddImage(eng::GameObject& object, const std::string& texture, glm::v
 eng::Text& AddText(eng::GameObject& object, const std::string& text, float fontSize, glm::vec4 color,
                    eng::TextAlign align = eng::TextAlign::Center);
 
-// A rounded rectangle over the whole of `object`'s rect: two crossing plain bars and a disc
-// (ui/circle.png) at each corner, so the corners stay round whatever the panel's proportions
-// (one stretched picture would turn them into ellipses). The pieces take no presses.
+// A rounded rectangle over the whole of `object`'s rect: a quarter disc in each corner
+// (ui/corner_*.png) and plain bands between them, so the corners stay round whatever the
+// panel's proportions (one stretched picture would turn them into ellipses). The pieces do not
+// overlap, so a see-through colour reads the same all over. The pieces take no presses.
 void RoundedRect(eng::GameObject& object, const Textures& textures, glm::vec2 size, float radius,
                  glm::vec4 color);
 
-// A round button: a card-coloured disc (ui/circle.png) with an icon on a child "Icon".
+// A round button: a disc (ui/circle.png, card-coloured unless told) with an icon on a child
+// "Icon", tinted `ink`.
 eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
                          const std::string& icon, glm::vec2 anchor, glm::vec2 position,
-                         float diameter = kTouchTarget);
-// A pill button (ui/button.png) with an optional icon and a label.
+                         float diameter = kTouchTarget, glm::vec4 color = kCard, glm::vec4 ink = kInk);
+
+// A pill button (PillTexture) with an optional icon on a child "Icon" and a label on a child
+// "Label", centred in the room right of the icon. `fontSize` 0 is 0.4 of the pill's height. A
+// longer translation shrinks to fit its room; `endInset` keeps that room clear of the pill's
+// rounded ends, for a narrow pill whose label must not run into them (PillEndInset).
 eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Textures& textures,
                         const std::string& icon, const std::string& label, glm::vec2 anchor,
                         glm::vec2 position, glm::vec2 size, glm::vec4 color = kAccent,
-                        glm::vec4 ink = kOnAccent);
+                        glm::vec4 ink = kOnAccent, float fontSize = 0.0f, float endInset = 0.0f);
+// The pill picture for a pill of `size` (ui/button_short.png, ui/button.png or
+// ui/button_long.png), "" when the content lacks it.
+std::string PillTexture(const Textures& textures, glm::vec2 size);
+// The room a narrow pill's label keeps at either end, for a pill `height` tall.
+inline constexpr float PillEndInset(float height) {
+  return 0.25f * height;
+}
 
 // A popup: a full-screen dim backdrop (which takes every press under it) holding a centred
 // panel "Panel" (ui/panel.png) of `size` with a title; inactive until opened.

@@ -118,12 +118,10 @@ void BuildMusicSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   MusicSidebar& sidebar = strip.AddComponent<MusicSidebar>();
   out.musicSidebar = sidebar;
 
-  out.prevButton =
-      ui.RoundButton(strip, "Prev", ShopWidgets::At({0.0f, 0.5f}, {90.0f, 0.0f}, {140.0f, 140.0f}),
-                     "chevron_left", ui::kAccent);
-  out.nextButton =
-      ui.RoundButton(strip, "Next", ShopWidgets::At({1.0f, 0.5f}, {-90.0f, 0.0f}, {140.0f, 140.0f}),
-                     "chevron_right", ui::kAccent);
+  out.prevButton = ui::RoundButton(strip, "Prev", art, "chevron_left", {0.0f, 0.5f}, {90.0f, 0.0f}, 140.0f,
+                                   ui::kAccent, ui::kWhite);
+  out.nextButton = ui::RoundButton(strip, "Next", art, "chevron_right", {1.0f, 0.5f}, {-90.0f, 0.0f}, 140.0f,
+                                   ui::kAccent, ui::kWhite);
   sidebar.musicSpectrum = ui.Spectrum(
       strip, "Spectrum", ShopWidgets::At({0.5f, 0.5f}, {-240.0f, 40.0f}, {54.0f, 52.0f}), ui::kAccent);
   sidebar.currentTrackText =
@@ -143,8 +141,7 @@ void BuildMusicSidebar(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
     if (MusicSidebar* s = sidebarRef.get()) s->NextTrack();
   });
 
-  out.shopButton = ui.RoundButton(
-      *def.canvas, "Shop Button",
-      ShopWidgets::At({1.0f, 0.0f}, {-110.0f, kSidebarBottom + kSidebarSize.y * 0.5f}, {160.0f, 160.0f}),
-      "shop", ui::kAccent);
+  out.shopButton =
+      ui::RoundButton(*def.canvas, "Shop Button", art, "shop", {1.0f, 0.0f},
+                      {-110.0f, kSidebarBottom + kSidebarSize.y * 0.5f}, 160.0f, ui::kAccent, ui::kWhite);
 }

@@ -88,11 +88,11 @@ void BuildNewMusicPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   ui.Label(card, "Sub", ShopWidgets::Centre({0.0f, -85.0f}, {840.0f, 70.0f}), Tr(TextKey::NewTrackBody),
            38.0f, ui::kSoftInk)
       .wrap = true;
-  offer.unlockButton = ui.PillButton(card, "Unlock", ShopWidgets::Centre({0.0f, -230.0f}, {640.0f, 150.0f}),
-                                     Tr(TextKey::NewTrackAction), "lock", ui::kAccent, ui::kWhite, 50.0f);
+  offer.unlockButton = ui::PillButton(card, "Unlock", art, "lock", Tr(TextKey::NewTrackAction), {0.5f, 0.5f},
+                                      {0.0f, -230.0f}, {640.0f, 150.0f}, ui::kAccent, ui::kWhite, 50.0f);
   offer.cancelButton =
-      ui.PillButton(card, "Cancel", ShopWidgets::Centre({0.0f, -390.0f}, {640.0f, ui::kTouchTarget}),
-                    Tr(TextKey::NotNow), "", ui::kSoft, ui::kInk, 46.0f);
+      ui::PillButton(card, "Cancel", art, "", Tr(TextKey::NotNow), {0.5f, 0.5f}, {0.0f, -390.0f},
+                     {640.0f, ui::kTouchTarget}, ui::kSoft, ui::kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockMusicLevels.size(); ++p)
     offer.trackNames.push_back(art.trackNames[p + 1]);
   if (eng::GameObject* managers = def.gameManager)

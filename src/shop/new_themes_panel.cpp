@@ -77,18 +77,21 @@ void BuildNewThemesPanel(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   ui.Label(card, "Sub", ShopWidgets::At({0.5f, 1.0f}, {140.0f, -205.0f}, {560.0f, 110.0f}),
            Tr(TextKey::NewThemeBody), 38.0f, ui::kSoftInk)
       .wrap = true;
+  // The thumbnail fills its slot at the pictures' 9:16, on a thin white mat that sets it off
+  // from the card's paper.
+  constexpr float kMat = 6.0f;
+  constexpr glm::vec2 kThumbSize{270.0f, 480.0f};
   eng::GameObject& thumbFrame =
-      ui.Panel(card, "Thumbnail Frame", {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, {270.0f, 470.0f}},
-               art.Sprite("ui/card.png"), ui::kSoftInk);
-  eng::Image& thumb = ui.PanelImage(thumbFrame, "Thumbnail", ShopWidgets::Fill({16.0f, 16.0f}), nullptr);
-  thumb.preserveAspect = true;
+      ui.Panel(card, "Thumbnail Frame",
+               {{0.0f, 1.0f}, {0.0f, 1.0f}, {60.0f, -45.0f}, kThumbSize + 2.0f * kMat}, nullptr, ui::kWhite);
+  eng::Image& thumb =
+      ui.PanelImage(thumbFrame, "Thumbnail", ShopWidgets::Fill(glm::vec2(2.0f * kMat)), nullptr);
   offer.newThemesThumbnail = thumb;
-  offer.unlockButton =
-      ui.PillButton(card, "Unlock", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 305.0f}, {760.0f, 150.0f}),
-                    Tr(TextKey::NewThemeAction), "lock", ui::kAccent, ui::kWhite, 50.0f);
+  offer.unlockButton = ui::PillButton(card, "Unlock", art, "lock", Tr(TextKey::NewThemeAction), {0.5f, 0.0f},
+                                      {0.0f, 305.0f}, {760.0f, 150.0f}, ui::kAccent, ui::kWhite, 50.0f);
   out.themesOfferClose =
-      ui.PillButton(card, "Close", ShopWidgets::At({0.5f, 0.0f}, {0.0f, 135.0f}, {760.0f, ui::kTouchTarget}),
-                    Tr(TextKey::NotNow), "", ui::kSoft, ui::kInk, 46.0f);
+      ui::PillButton(card, "Close", art, "", Tr(TextKey::NotNow), {0.5f, 0.0f}, {0.0f, 135.0f},
+                     {760.0f, ui::kTouchTarget}, ui::kSoft, ui::kInk, 46.0f);
   for (size_t p = 0; p < GameManager::unlockThemesLevels.size(); ++p) {
     offer.themesThumbnails.push_back(
         art.Sprite(ShopArt::ThumbPath(static_cast<int>(p) + 1), {180.0f, 320.0f}));

@@ -54,12 +54,15 @@ bool ShopArt::Exists(const std::string& path) const {
   return std::filesystem::is_regular_file(contentDir_ + "/" + path, error);
 }
 
+std::string ShopArt::Have(const std::string& path) const {
+  if (Exists(path)) return path;
+  if (reported_.insert(path).second)
+    eng::LogWarning("shop: no " + eng::QuoteForLog(path) + " under " + eng::QuoteForLog(contentDir_, 400) +
+                    "; drawn plain");
+  return "";
+}
+
 eng::SpritePtr ShopArt::Sprite(const std::string& path, glm::vec2 size) const {
-  if (!Exists(path)) {
-    if (reported_.insert(path).second)
-      eng::LogWarning("shop: no " + eng::QuoteForLog(path) + " under " + eng::QuoteForLog(contentDir_, 400) +
-                      "; drawn plain");
-    return nullptr;
-  }
+  if (Have(path).empty()) return nullptr;
   return eng::MakeRectSprite(path, size, path);
 }

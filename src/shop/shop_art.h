@@ -1,4 +1,5 @@
-// ShopArt: the shop's content, found under the content folder, and the names shown for it.
+// ShopArt: the shop's content, found under the content folder, and the names shown for it; the
+// textures the kit's buttons take (ui::Textures) for the shop's controls.
 //
 //   ShopArt art("/path/to/content");
 //   eng::SpritePtr frame = art.Sprite("shop/track_card.png", {470, 220});   // none when missing
@@ -17,9 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "common/ui_kit.h"
 #include "engine/sprite.h"
 
-class ShopArt {
+class ShopArt : public ui::Textures {
  public:
   static constexpr int TRACK_COUNT = 11;
   static constexpr int THEME_COUNT = 6;
@@ -30,6 +32,8 @@ class ShopArt {
   // A rectangle sprite of the file; `size` gives the aspect ratio. None when the file is missing.
   eng::SpritePtr Sprite(const std::string& path, glm::vec2 size = {1.0f, 1.0f}) const;
   bool Exists(const std::string& path) const;
+  // The kit's look-up: `path` when it is there, else "" (with the same one warning as Sprite).
+  std::string Have(const std::string& path) const override;
 
   static std::string IconPath(const std::string& icon) { return "ui/icons/" + icon + ".png"; }
   static std::string ThemePath(int i) { return "themes/theme" + std::to_string(i) + ".png"; }

@@ -42,15 +42,13 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
 
   ui.Label(box, "Title", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 110.0f}),
            Tr(TextKey::ShopTitle), 80.0f);
-  out.closeButton = ui.RoundButton(
-      box, "Close", ShopWidgets::At({1.0f, 1.0f}, {-105.0f, -92.0f}, {ui::kTouchTarget, ui::kTouchTarget}),
-      "close", ui::kSoft, ui::kInk);
-  out.tracksTab = ui.PillButton(box, "Music Tab",
-                                ShopWidgets::At({0.5f, 1.0f}, {-235.0f, -240.0f}, {440.0f, ui::kTouchTarget}),
-                                Tr(TextKey::MusicTab), "music_note", ui::kAccent);
-  out.themesTab = ui.PillButton(box, "Themes Tab",
-                                ShopWidgets::At({0.5f, 1.0f}, {235.0f, -240.0f}, {440.0f, ui::kTouchTarget}),
-                                Tr(TextKey::ThemesTab), "palette", ui::kSoft, ui::kInk);
+  out.closeButton = ui::RoundButton(box, "Close", art, "close", {1.0f, 1.0f}, {-105.0f, -92.0f},
+                                    ui::kTouchTarget, ui::kSoft);
+  out.tracksTab =
+      ui::PillButton(box, "Music Tab", art, "music_note", Tr(TextKey::MusicTab), {0.5f, 1.0f},
+                     {-235.0f, -240.0f}, {440.0f, ui::kTouchTarget}, ui::kAccent, ui::kWhite, 46.0f);
+  out.themesTab = ui::PillButton(box, "Themes Tab", art, "palette", Tr(TextKey::ThemesTab), {0.5f, 1.0f},
+                                 {235.0f, -240.0f}, {440.0f, ui::kTouchTarget}, ui::kSoft, ui::kInk, 46.0f);
 
   ShopManager& shop = dialog.AddComponent<ShopManager>();
   ShopMenu& menu = dialog.AddComponent<ShopMenu>();
@@ -78,7 +76,7 @@ void BuildDialog(ShopWidgets& ui, const ShopUiDef& def, ShopUi& out) {
   for (int i = 0; i < ShopArt::THEME_COUNT; ++i) {
     shop.themesList.emplace_back(BuildThemeCard(ui, themeCards, i, shop, thumbs, grayThumbs));
   }
-  ui.Label(themesPage, "Hint", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -1060.0f}, {900.0f, 80.0f}),
+  ui.Label(themesPage, "Hint", ShopWidgets::At({0.5f, 1.0f}, {0.0f, -1130.0f}, {900.0f, 80.0f}),
            Tr(TextKey::ThemeEveryLevels, 21), 40.0f, ui::kSoftInk);
   themesPage.SetActive(false);
   out.tracksPage = tracksPage;

@@ -65,32 +65,6 @@ eng::Image& ShopWidgets::Icon(eng::GameObject& parent, const std::string& name, 
   return image;
 }
 
-eng::Button& ShopWidgets::RoundButton(eng::GameObject& parent, const std::string& name, const Place& place,
-                                      const std::string& icon, glm::vec4 color, glm::vec4 iconTint) {
-  eng::GameObject& o = Panel(parent, name, place, art_.Sprite("ui/circle.png"), color);
-  auto& button = o.AddComponent<eng::Button>();
-  Icon(o, "Icon", Centre({0, 0}, place.size * 0.6f), icon, iconTint);
-  return button;
-}
-
-eng::Button& ShopWidgets::PillButton(eng::GameObject& parent, const std::string& name, const Place& place,
-                                     const std::string& label, const std::string& icon, glm::vec4 color,
-                                     glm::vec4 textColor, float fontSize) {
-  eng::GameObject& o = Panel(parent, name, place, art_.Sprite("shop/pill.png"), color);
-  auto& button = o.AddComponent<eng::Button>();
-  const float iconSize = place.size.y * 0.55f;
-  if (icon.empty()) {
-    Label(o, "Label", Fill(), label, fontSize, textColor);
-  } else {
-    // The icon and the label side by side, centred together as well as a one-line text allows.
-    const float labelWidth = place.size.x - iconSize - 70.0f;
-    Icon(o, "Icon", At({0.0f, 0.5f}, {40.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}), icon, textColor);
-    Label(o, "Label", At({1.0f, 0.5f}, {-(labelWidth * 0.5f + 30.0f), 0.0f}, {labelWidth, place.size.y}),
-          label, fontSize, textColor);
-  }
-  return button;
-}
-
 eng::GameObject& ShopWidgets::Spectrum(eng::GameObject& parent, const std::string& name, const Place& place,
                                        glm::vec4 color) {
   eng::GameObject& o = Node(parent, name, place);

@@ -1,11 +1,13 @@
-// Small builders for the shop's interface: rect-transformed objects with an image, a text, a
-// button or an icon, in canvas units of the 1080 x 1920 reference screen.
+// Small builders for the shop's interface: rect-transformed objects with an image, a text or an
+// icon, in canvas units of the 1080 x 1920 reference screen. The shop's buttons are the kit's
+// (common/ui_kit.h), with the shop's art as their textures.
 //
 //   ShopWidgets ui(world, art);
 //   eng::GameObject& card = ui.Panel(parent, "Card", ShopWidgets::Centre({0, 0}, {470, 220}),
-//   art.Sprite("shop/track_card.png")); eng::Button& play = ui.RoundButton(card, "Preview",
-//   ShopWidgets::Corner(...), "play", kAccent); eng::Text& name = ui.Label(card, "Name",
-//   ShopWidgets::Centre(...), "Paper Boats", 44);
+//                                    art.Sprite("shop/track_card.png"));
+//   eng::Text& name = ui.Label(card, "Name", ShopWidgets::Centre(...), "Paper Boats", 44);
+//   eng::Button& play = ui::RoundButton(card, "Preview", ui.art(), "play", {0, 0}, {95, 92}, 144,
+//                                       ui::kAccent, ui::kWhite);
 //
 // Anchors are given as a Place: the anchor point (a fraction of the parent), the pivot, the
 // offset from the anchor and the size. Colours are straight RGBA.
@@ -60,13 +62,6 @@ class ShopWidgets {
   // A white icon glyph from ui/icons/<icon>.png, tinted; not a press target.
   eng::Image& Icon(eng::GameObject& parent, const std::string& name, const Place& place,
                    const std::string& icon, glm::vec4 tint = ui::kWhite);
-  // A disc with an icon in it.
-  eng::Button& RoundButton(eng::GameObject& parent, const std::string& name, const Place& place,
-                           const std::string& icon, glm::vec4 color, glm::vec4 iconTint = ui::kWhite);
-  // A pill with an optional icon on the left of its label.
-  eng::Button& PillButton(eng::GameObject& parent, const std::string& name, const Place& place,
-                          const std::string& label, const std::string& icon, glm::vec4 color,
-                          glm::vec4 textColor = ui::kWhite, float fontSize = 46.0f);
   // Four bars moved by a SpectrumIndicator on the returned object, each scaled about its bottom.
   eng::GameObject& Spectrum(eng::GameObject& parent, const std::string& name, const Place& place,
                             glm::vec4 color);

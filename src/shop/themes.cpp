@@ -70,7 +70,11 @@ void Themes::Draw() {
     default:
       return;  // not a status: the card keeps its look
   }
-  if (eng::Image* image = _thumbnail.get()) image->sprite = picture;
+  if (eng::Image* image = _thumbnail.get()) {
+    image->sprite = picture;
+    // A theme's picture fills its slot; the icon of one not yet revealed keeps its shape.
+    image->preserveAspect = picture == thumbnailUnknown;
+  }
   if (eng::Image* image = _outline.get()) image->sprite = outline;
   if (eng::Button* unlock = _unlockButton.get()) unlock->gameObject().SetActive(unlockShown);
   if (eng::Button* select = _themesButton.get()) select->interactable = selectable;
@@ -103,8 +107,16 @@ void Themes::UnlockThemes(int) {
 }
 
 namespace {
-constexpr glm::vec2 kThemeCardSize{290.0f, 460.0f};
-constexpr float kThemeCardGap = 25.0f;
+// The picture fills its slot, inset evenly from the card's outline, at the thumbnails' 9:16.
+constexpr float kPictureInset = 16.0f;
+constexpr float kPictureWidth = 274.0f;
+constexpr glm::vec2 kPictureSize{kPictureWidth, kPictureWidth * 16.0f / 9.0f};
+constexpr glm::vec2 kThemeCardSize = kPictureSize + glm::vec2(2.0f * kPictureInset);
+constexpr float kThemeCardGap = 21.0f;  // three cards across the 960-wide page
+constexpr float kThemeRowGap = 30.0f;
+// The unlock pill lies on the picture's lower part, just inside the picture's edges: every unit
+// of its width goes to the label, which in some languages is twice as long as "Unlock".
+constexpr float kPillInset = 4.0f;
 }  // namespace
 
 Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopManager& shop,
@@ -113,8 +125,9 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   const ShopArt& art = ui.art();
   const int col = index % 3;
   const int row = index / 3;
-  const glm::vec2 offset{static_cast<float>(col - 1) * (kThemeCardSize.x + kThemeCardGap),
-                         -kThemeCardSize.y * 0.5f - static_cast<float>(row) * (kThemeCardSize.y + 30.0f)};
+  const glm::vec2 offset{
+      static_cast<float>(col - 1) * (kThemeCardSize.x + kThemeCardGap),
+      -kThemeCardSize.y * 0.5f - static_cast<float>(row) * (kThemeCardSize.y + kThemeRowGap)};
   eng::GameObject& card =
       ui.Node(parent, "Theme" + std::to_string(index), ShopWidgets::At({0.5f, 1.0f}, offset, kThemeCardSize));
   card.AddComponent<eng::Graphic>();  // the whole card takes the press
@@ -123,14 +136,11 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   ShopWidgets::KeepLookWhenDisabled(select);
   theme._themesButton = select;
 
-  ui.PanelImage(card, "Backdrop",
-                ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 24.0f, kThemeCardSize.y - 22.0f}),
-                art.Sprite("ui/card.png"), ui::kSoftInk)
+  // The backdrop shows only around the icon of a theme not yet revealed: a picture covers it.
+  ui.PanelImage(card, "Backdrop", ShopWidgets::Centre({0, 0}, kPictureSize), art.Sprite("ui/card.png"),
+                ui::kSoftInk)
       .raycastTarget = false;
-  eng::Image& picture = ui.PanelImage(
-      card, "Picture", ShopWidgets::Centre({0, 0}, {kThemeCardSize.x - 40.0f, kThemeCardSize.y - 34.0f}),
-      nullptr);
-  picture.preserveAspect = true;
+  eng::Image& picture = ui.PanelImage(card, "Picture", ShopWidgets::Centre({0, 0}, kPictureSize), nullptr);
   picture.raycastTarget = false;
   theme._thumbnail = picture;
   eng::Image& outline = ui.PanelImage(card, "Outline", ShopWidgets::Fill(), nullptr);
@@ -145,9 +155,10 @@ Themes& BuildThemeCard(ShopWidgets& ui, eng::GameObject& parent, int index, Shop
   theme.thumbnails = thumbs;
   theme._thumbnailNoColor = grayThumbs;
 
-  eng::Button& unlock =
-      ui.PillButton(card, "Unlock", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {250.0f, ui::kTouchTarget}},
-                    Tr(TextKey::Unlock), "lock", ui::kAccent, ui::kWhite, 40.0f);
+  constexpr glm::vec2 kPillSize{kPictureSize.x - 2.0f * kPillInset, ui::kTouchTarget};
+  eng::Button& unlock = ui::PillButton(card, "Unlock", art, "", Tr(TextKey::Unlock), {0.5f, 0.0f},
+                                       {0.0f, kPictureInset + kPillInset + kPillSize.y * 0.5f}, kPillSize,
+                                       ui::kAccent, ui::kWhite, 40.0f, ui::PillEndInset(kPillSize.y));
   theme._unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

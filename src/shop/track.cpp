@@ -132,6 +132,9 @@ void Track::UnlockTrack(int) {
 namespace {
 constexpr glm::vec2 kTrackCardSize{470.0f, 228.0f};
 constexpr float kTrackCardGap = 12.0f;
+// The controls' row keeps this far from the card's edges, clear of its dashed frame.
+constexpr float kControlMargin = 18.0f;
+constexpr float kControlGap = 12.0f;
 }  // namespace
 
 Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopManager& shop) {
@@ -151,13 +154,25 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   ShopWidgets::KeepLookWhenDisabled(select);
   track.trackButton = select;
 
+  // The bottom row: the preview disc on the left, the unlock pill filling the rest; the name
+  // line above them.
+  constexpr float kRowHeight = ui::kTouchTarget;
+  constexpr float kRowMiddle = kControlMargin + kRowHeight * 0.5f;
+  constexpr float kPillLeft = kControlMargin + kRowHeight + kControlGap;
+  constexpr glm::vec2 kPillSize{kTrackCardSize.x - kControlMargin - kPillLeft, kRowHeight};
+  constexpr float kNameBottom = kControlMargin + kRowHeight;
+  constexpr float kNameTop = kTrackCardSize.y - 14.0f;
   ui.Icon(card, "Note", ShopWidgets::At({1.0f, 0.0f}, {-78.0f, 86.0f}, {96.0f, 96.0f}), "music_note",
           ui::kSoft);
-  track.trackNameTxt = ui.Label(card, "Name", {{0.0f, 1.0f}, {0.0f, 1.0f}, {32.0f, -12.0f}, {410.0f, 52.0f}},
+  track.trackNameTxt = ui.Label(card, "Name",
+                                {{0.0f, 1.0f},
+                                 {0.0f, 1.0f},
+                                 {32.0f, kNameTop - kTrackCardSize.y},
+                                 {kTrackCardSize.x - 64.0f, kNameTop - kNameBottom}},
                                 "", 40.0f, ui::kInk, eng::TextAlign::Left);
 
-  eng::GameObject& pin =
-      ui.Node(card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {300.0f, ui::kTouchTarget}});
+  eng::GameObject& pin = ui.Node(
+      card, "Pin", {{0.0f, 0.0f}, {0.0f, 0.0f}, {kControlMargin, kControlMargin}, {300.0f, kRowHeight}});
   eng::Image& disc = ui.PanelImage(pin, "Disc", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {96.0f, 96.0f}},
                                    art.Sprite("ui/circle.png"), ui::kAccent);
   disc.raycastTarget = false;
@@ -166,9 +181,9 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
            40.0f, ui::kAccent, eng::TextAlign::Left);
   track.pin = pin;
 
-  eng::Button& preview = ui.RoundButton(
-      card, "Preview", {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 12.0f}, {ui::kTouchTarget, ui::kTouchTarget}},
-      "play", ui::kAccent);
+  eng::Button& preview =
+      ui::RoundButton(card, "Preview", art, "play", {0.0f, 0.0f},
+                      {kControlMargin + kRowHeight * 0.5f, kRowMiddle}, kRowHeight, ui::kAccent, ui::kWhite);
   track.previewButton = preview;
   track.previewIcon = preview.gameObject().FindChild("Icon");
   eng::GameObject& spectrum =
@@ -176,9 +191,11 @@ Track& BuildTrackCard(ShopWidgets& ui, eng::GameObject& parent, int index, ShopM
   spectrum.SetActive(false);
   track.spectrum = spectrum;
 
-  eng::Button& unlock =
-      ui.PillButton(card, "Unlock", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 12.0f}, {270.0f, ui::kTouchTarget}},
-                    Tr(TextKey::Unlock), "lock", ui::kAccent, ui::kWhite, 42.0f);
+  // The card's dashed frame already says the track is locked: the pill's room goes to its label,
+  // which in some languages is twice as long as "Unlock".
+  eng::Button& unlock = ui::PillButton(card, "Unlock", art, "", Tr(TextKey::Unlock), {0.0f, 0.0f},
+                                       {kPillLeft + kPillSize.x * 0.5f, kRowMiddle}, kPillSize, ui::kAccent,
+                                       ui::kWhite, 42.0f, ui::PillEndInset(kPillSize.y));
   track.unlockButton = unlock;
 
   eng::Ref<ShopManager> shopRef(shop);

@@ -76,9 +76,9 @@ class ShopFixture : public testing::Test {
     }
     // The interface art exists too, so the build logs nothing about missing files.
     for (const char* art :
-         {"ui/circle.png", "ui/card.png", "shop/pill.png", "shop/dialog.png", "shop/strip.png",
-          "shop/track_card.png", "shop/track_card_dashed.png", "shop/theme_outline.png",
-          "shop/theme_outline_dashed.png", "shop/theme_outline_selected.png"}) {
+         {"ui/circle.png", "ui/card.png", "ui/button_short.png", "ui/button.png", "ui/button_long.png",
+          "shop/dialog.png", "shop/strip.png", "shop/track_card.png", "shop/track_card_dashed.png",
+          "shop/theme_outline.png", "shop/theme_outline_dashed.png", "shop/theme_outline_selected.png"}) {
       fs::create_directories((contentDir_ / art).parent_path());
       std::ofstream(contentDir_ / art);
     }

@@ -71,11 +71,22 @@ TEST(ShippedArt, InterfaceShapesHaveTheirLaidOutSizes) {
     bool tinted;  // white, for the interface to colour
   };
   const Case cases[] = {
-      {"panel.png", 256, 256, true},         {"button.png", 512, 160, true},
-      {"circle.png", 256, 256, true},        {"card.png", 320, 420, true},
-      {"card_selected.png", 320, 420, true}, {"dot.png", 64, 64, true},
-      {"lock_badge.png", 128, 128, false},   {"shadow.png", 256, 256, false},
-      {"splash_logo.png", 900, 300, false},  {"app_icon_192.png", 192, 192, false},
+      {"panel.png", 256, 256, true},
+      {"button.png", 512, 160, true},
+      {"button_short.png", 320, 160, true},
+      {"button_long.png", 800, 160, true},
+      {"corner_top_left.png", 64, 64, true},
+      {"corner_top_right.png", 64, 64, true},
+      {"corner_bottom_left.png", 64, 64, true},
+      {"corner_bottom_right.png", 64, 64, true},
+      {"circle.png", 256, 256, true},
+      {"card.png", 320, 420, true},
+      {"card_selected.png", 320, 420, true},
+      {"dot.png", 64, 64, true},
+      {"lock_badge.png", 128, 128, false},
+      {"shadow.png", 256, 256, false},
+      {"splash_logo.png", 900, 300, false},
+      {"app_icon_192.png", 192, 192, false},
       {"app_icon_512.png", 512, 512, false},
   };
   for (const Case& c : cases) {

@@ -22,8 +22,18 @@ const roundRect = (x, y, w, h, r, attrs) => `<rect x="${x}" y="${y}" width="${w}
 // colour rsvg-convert gives them (few enough) instead of a palette, so tinting stays exact.
 const shapes = [
   ["panel.png", 256, 256, roundRect(0, 0, 256, 256, 48, `fill="${white}"`)],
+  // Pills at three proportions, so a pill of any width is drawn from the one nearest its own
+  // and its ends stay round (ui_kit.cpp picks it).
+  ["button_short.png", 320, 160, roundRect(0, 0, 320, 160, 80, `fill="${white}"`)],
   ["button.png", 512, 160, roundRect(0, 0, 512, 160, 80, `fill="${white}"`)],
+  ["button_long.png", 800, 160, roundRect(0, 0, 800, 160, 80, `fill="${white}"`)],
   ["circle.png", 256, 256, `<circle cx="128" cy="128" r="128" fill="${white}"/>`],
+  // Quarter discs for the corners of a rounded rectangle (ui_kit.cpp's RoundedRect), each filling
+  // its square out to the corner it rounds.
+  ["corner_top_left.png", 64, 64, `<circle cx="64" cy="64" r="64" fill="${white}"/>`],
+  ["corner_top_right.png", 64, 64, `<circle cx="0" cy="64" r="64" fill="${white}"/>`],
+  ["corner_bottom_left.png", 64, 64, `<circle cx="64" cy="0" r="64" fill="${white}"/>`],
+  ["corner_bottom_right.png", 64, 64, `<circle cx="0" cy="0" r="64" fill="${white}"/>`],
   ["dot.png", 64, 64, `<circle cx="32" cy="32" r="32" fill="${white}"/>`],
   ["card.png", 320, 420, roundRect(0, 0, 320, 420, 40, `fill="${white}"`)],
   // The ring sits on the card's outline, 12 px wide, its inner edge following the card's corner.
