@@ -280,9 +280,13 @@ int Link(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::printf("%s", kUsage);
-    return 0;
+  // --help asks for the usage wherever it stands, after a command too.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h" || (i == 1 && arg == "help")) {
+      std::printf("%s", kUsage);
+      return 0;
+    }
   }
   std::vector<std::filesystem::path> args(argv + 2, argv + argc);
   if (command == "check") return Check(args);
