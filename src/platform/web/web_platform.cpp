@@ -14,7 +14,6 @@
 #include "platform/gl/renderer.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
-#include "platform/web/web_region_patch.h"
 
 namespace {
 
@@ -83,8 +82,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   attributes.antialias = true;
   attributes.premultipliedAlpha = false;
   // The canvas keeps its pixels between frames, so a frame in which only a few UI images moved
-  // redraws their region alone; a small region (the spectrum indicator while music plays) is
-  // shown by a patch over the canvas instead (web_region_patch.h).
+  // could redraw their region alone; the page draws whole frames (see Present).
   attributes.preserveDrawingBuffer = true;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(p->canvas_.c_str(), &attributes);
   if (context <= 0) {
@@ -97,7 +95,6 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   p->FollowCanvasSize();
   p->renderer_ = eng::Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
-  p->patch_ = std::make_unique<RegionPatch>(p->canvas_);
   InstallInputListeners(p->canvas_.c_str());
   return p;
 }
@@ -105,8 +102,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
 WebPlatform::~WebPlatform() { Close(); }
 
 void WebPlatform::Close() {
-  patch_.reset();     // their GL objects go while the context is current
-  renderer_.reset();
+  renderer_.reset();  // its GL objects go while the context is current
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
   context_ = 0;
 }
@@ -170,16 +166,10 @@ void WebPlatform::Present(const eng::RenderList& list) {
       list.screenWidth == size_.x && list.screenHeight == size_.y) {
     damage = eng::ChangedRegion(shown_, list);
   }
-  // A small change goes to the patch over the canvas, which then stays as it is (no readback of
-  // the whole canvas by the browser); otherwise the canvas is redrawn, over the patch's area too.
-  if (damage.kind == eng::Damage::Kind::Region && !patch_->Show(*renderer_, list, size_.x, size_.y, damage.region)) {
-    const eng::PixelRect clip = patch_->shown() ? Covering(patch_->area(), damage.region) : damage.region;
-    renderer_->Draw(list, size_.x, size_.y, &clip);
-    patch_->Hide();
-  } else if (damage.kind == eng::Damage::Kind::Whole) {
-    renderer_->Draw(list, size_.x, size_.y);
-    patch_->Hide();
-  }
+  // Any change redraws the whole canvas. Drawing only the changed region, clipped over the
+  // last frame or in a patch laid over the canvas, left an offer's card out of what the page
+  // showed; a whole frame is what every browser shows right.
+  if (damage.kind != eng::Damage::Kind::None) renderer_->Draw(list, size_.x, size_.y);
   shown_ = list;
   haveShown_ = true;
   ++framesPresented_;

@@ -32,8 +32,6 @@ class Renderer;
 
 namespace web {
 
-class RegionPatch;
-
 class WebPlatform final : public eng::Platform {
  public:
   // Null, with the reason logged, when there is no WebGL 2 context or the shaders fail.
@@ -63,8 +61,7 @@ class WebPlatform final : public eng::Platform {
   std::string canvas_;
   int context_ = 0;
   std::unique_ptr<eng::Renderer> renderer_;
-  std::unique_ptr<RegionPatch> patch_;
-  eng::RenderList shown_;  // what the canvas and the patch show together
+  eng::RenderList shown_;  // what the canvas shows
   bool haveShown_ = false;
   glm::ivec2 size_{1, 1};
   long framesPresented_ = 0;
