@@ -1,11 +1,11 @@
 // Screenshots of the game in a phone's browser for docs/web: the splash, level 1, a fold in
 // progress, the end-of-level sequence, the rating popup, the track offer, the shop.
 //   node tests/screenshots.mjs [site folder] [output folder]
-import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import { launch, PHONE, serve, waitForFirstFrame } from "./harness.mjs";
-import { LEVELS_TOOL, SHIPPED_LEVELS, SITE } from "./paths.mjs";
+import { SITE } from "./paths.mjs";
+import { waitForLevel, winLevel } from "./play.mjs";
 
 const site = process.argv[2] || SITE;
 const out = resolve(process.argv[3] || new URL("../../docs/web", import.meta.url).pathname);
@@ -13,20 +13,9 @@ mkdirSync(out, { recursive: true });
 const server = await serve(site);
 const browser = await launch();
 const shot = (page, name) => page.screenshot({ path: `${out}/${name}.png`, scale: "css" });
-const ready = (page, n) => page.waitForFunction((l) => creaselyTest.level() === l && !creaselyTest.ending() && creaselyTest.ready(),
-  n, { timeout: 20000, polling: 50 });
-async function win(page) {
-  const level = await page.evaluate(() => creaselyTest.level());
-  const presses = execFileSync(LEVELS_TOOL, ["solve", `${SHIPPED_LEVELS}/lv${level}.json`], { encoding: "utf8" })
-    .split("\n").map((s) => s.trim()).filter(Boolean);
-  for (const part of presses) {
-    await page.waitForFunction(() => creaselyTest.ready(), null, { timeout: 10000 });
-    await page.waitForTimeout(50);
-    const at = await (await page.waitForFunction((id) => creaselyTest.pressPoint(id), part, { timeout: 10000 })).jsonValue();
-    await page.touchscreen.tap(at.x, at.y);
-  }
-  await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000 });
-}
+// The same readiness and taps as the browser tests.
+const ready = (page, n) => waitForLevel(page, n);
+const win = (page) => winLevel(page);
 const tap = async (page, name) => {
   const at = await page.evaluate((n) => creaselyTest.uiPoint(n), name);
   await page.touchscreen.tap(at.x, at.y);
