@@ -46,10 +46,10 @@ describe("level links", () => {
           assert.ok(at, `part '${part}' can be reached by a tap`);
           await page.touchscreen.tap(at.x, at.y);
         }
-        await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000, polling: 16 });
+        await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 30000, polling: 16 });
         // After the end sequence the saved level is back, its progress as it was.
         await page.waitForFunction(() => creaselyTest.text("Level Label") === "Level 1" && creaselyTest.ready(), null,
-          { timeout: 10000, polling: 50 });
+          { timeout: 30000, polling: 50 });
         assert.equal(await page.evaluate(() => creaselyTest.level()), 1);
         assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), "1");
       } finally {

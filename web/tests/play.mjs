@@ -33,7 +33,9 @@ export async function winLevel(page) {
       `now level ${await page.evaluate(() => creaselyTest.level())})`);
     await page.touchscreen.tap(at.x, at.y);
   }
-  await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 10000, polling: 16 });
+  // Waits on the game's own timing are generous: on two busy cores the page may run a few frames
+  // a second.
+  await page.waitForFunction(() => creaselyTest.ending(), null, { timeout: 30000, polling: 16 });
   return level;
 }
 
