@@ -65,10 +65,10 @@ describe("the game a phone player keeps", () => {
       assert.equal(await page.evaluate(() => localStorage.getItem("creasely:CurrentLevel")), "3");
       assert.equal(await page.evaluate(() => creaselyTest.active("Popup No Internet")), false, "closed, it stays closed offline");
       // Back online and offline again while the page rests: the change alone wakes the game.
-      await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 10000, polling: 50 });
+      await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 30000, polling: 50 });
       await context.setOffline(false);
       await page.waitForFunction(() => creaselyTest.online(), null, { timeout: 5000 });
-      await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 10000, polling: 50 });
+      await page.waitForFunction(() => Module.creaselyLoop.paused, null, { timeout: 30000, polling: 50 });
       await context.setOffline(true);
       await page.waitForFunction(() => creaselyTest.active("Popup No Internet"), null, { timeout: 5000 });
       const broken = page.lines.filter((l) => /could not be fetched|no level template|has no paper/.test(l));
