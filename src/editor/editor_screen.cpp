@@ -542,37 +542,33 @@ void EditorScreen::PlayText(const std::string& text, const std::string& label) {
   if (LevelFraming* frame = framing.get()) frame->FrameLevel(manager->Level());
 }
 
-void EditorScreen::TestPlay() {
-  if (!_model) return;
+bool EditorScreen::AwaitVerdict(AfterCheck then) {
   StartCheck();  // the sheet may have changed since the editor last showed it
-  if (IsChecking()) {
-    _afterCheck = AfterCheck::TestPlay;
-    Say(Tr(TextKey::EditorWaitingForCheck));
-    return;
-  }
+  if (!IsChecking()) return false;
+  _afterCheck = then;
+  Say(Tr(TextKey::EditorWaitingForCheck));
+  return true;
+}
+
+std::string EditorScreen::WhyNot(const EditorVerdict& verdict) const {
+  return verdict.problem.empty() ? Tr(TextKey::CheckNoWin) : ProblemText(verdict.problem, _model->Parts());
+}
+
+void EditorScreen::TestPlay() {
+  if (!_model || AwaitVerdict(AfterCheck::TestPlay)) return;
   const EditorVerdict& verdict = _checked->verdict();
   if (!verdict.built || !verdict.winnable) {
-    Say(TrName(TextKey::EditorNothingToPlay, verdict.problem.empty()
-                                                 ? Tr(TextKey::CheckNoWin)
-                                                 : ProblemText(verdict.problem, _model->Parts())));
+    Say(TrName(TextKey::EditorNothingToPlay, WhyNot(verdict)));
     return;
   }
   PlayText(_checked->levelText(), Tr(TextKey::EditorTestPlay));
 }
 
 void EditorScreen::Save() {
-  if (!_model) return;
-  StartCheck();  // the sheet may have changed since the editor last showed it
-  if (IsChecking()) {
-    _afterCheck = AfterCheck::Save;
-    Say(Tr(TextKey::EditorWaitingForCheck));
-    return;
-  }
+  if (!_model || AwaitVerdict(AfterCheck::Save)) return;
   const EditorVerdict& verdict = _checked->verdict();
   if (!verdict.savable) {
-    Say(TrName(TextKey::EditorNotSaved, verdict.problem.empty()
-                                            ? Tr(TextKey::CheckNoWin)
-                                            : ProblemText(verdict.problem, _model->Parts())));
+    Say(TrName(TextKey::EditorNotSaved, WhyNot(verdict)));
     return;
   }
   std::string error;

@@ -111,6 +111,10 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   void Say(const std::string& text);
 
   enum class AfterCheck { Nothing, Save, TestPlay };
+  // Starts the sheet's check; while it runs, `then` waits for its verdict and true is returned.
+  bool AwaitVerdict(AfterCheck then);
+  // Why the checked sheet cannot be played or saved, as the player reads it.
+  std::string WhyNot(const EditorVerdict& verdict) const;
 
   std::shared_ptr<LevelEditor> _model;
   std::shared_ptr<VerdictRunner> _verdicts;
