@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/allocator_settings.h"
 #include "app/compose_game.h"
 #include "app/content_root.h"
 #include "app/options.h"
@@ -236,6 +237,7 @@ int RunDesktop(const app::Options& options, const std::string& contentRoot,
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+  app::SettleAllocator();
   app::Options options;
   if (!app::ParseOptions(argc, argv, options)) return 2;
   if (options.help) {
