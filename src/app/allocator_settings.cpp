@@ -8,13 +8,10 @@
 
 namespace app {
 
-namespace {
-// glibc's own starting figure, kept fixed: a block at least this large is mapped for itself.
-constexpr int kMapBlocksFromBytes = 128 * 1024;
-}  // namespace
-
 void SettleAllocator() {
 #if defined(__GLIBC__)
+  // glibc's own starting figure, kept fixed: a block at least this large is mapped for itself.
+  constexpr int kMapBlocksFromBytes = 128 * 1024;
   mallopt(M_MMAP_THRESHOLD, kMapBlocksFromBytes);
   mallopt(M_ARENA_MAX, 1);
 #endif
