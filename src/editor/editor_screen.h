@@ -18,6 +18,11 @@
 //
 // The My levels panel lists the saved levels a page at a time, each with Play, Edit, Share (the
 // level's link, logged whole and shown in part) and Delete.
+//
+// One class, a file a part: the frame and input here in editor_screen.cpp, the layout in
+// editor_screen_layout.cpp, the sheet drawn by editor_sheet_view.h, the verdict in
+// editor_verdict_display.cpp (its words in verdict_text.h), Save and Test play in
+// editor_save_and_play.cpp, the panel in editor_my_levels_panel.cpp.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -113,8 +118,6 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   enum class AfterCheck { Nothing, Save, TestPlay };
   // Starts the sheet's check; while it runs, `then` waits for its verdict and true is returned.
   bool AwaitVerdict(AfterCheck then);
-  // Why the checked sheet cannot be played or saved, as the player reads it.
-  std::string WhyNot(const EditorVerdict& verdict) const;
 
   std::shared_ptr<LevelEditor> _model;
   std::shared_ptr<VerdictRunner> _verdicts;
