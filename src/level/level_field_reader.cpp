@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/log.h"
+#include "level/geometry.h"
 
 namespace levels {
 namespace {
@@ -108,12 +109,7 @@ bool LevelFieldReader::ReadPolygon(const json& value, const JsonPath& at, std::v
     if (!ReadPoint(value[k], at[k], point)) return false;
     out.push_back(point);
   }
-  double area = 0.0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    const glm::vec2 a = out[i], b = out[(i + 1) % out.size()];
-    area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-  }
-  if (std::fabs(area) < 2e-6) return Fail(at, "polygon has no area");
+  if (std::fabs(PolygonArea(out)) < 1e-6) return Fail(at, "polygon has no area");
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "level/level_reader.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/log.h"
 #include "level/geometry.h"
@@ -88,17 +87,7 @@ bool LevelReader::ReadParts(const json& doc) {
     const json* id = r_.Require(p, "id", pat);
     if (!id || !r_.ReadId(*id, pat["id"], part.id) || !partIds_.Add(part.id, pat["id"])) return false;
     const json* polygon = r_.Require(p, "polygon", pat);
-    if (!polygon || !r_.ExpectArray(*polygon, pat["polygon"], kMaxPolygonPoints)) return false;
-    if (polygon->size() < 3) {
-      return r_.Fail(pat["polygon"],
-                     "a polygon needs at least 3 points, got " + std::to_string(polygon->size()));
-    }
-    for (size_t k = 0; k < polygon->size(); ++k) {
-      glm::vec2 point{0.0f};
-      if (!r_.ReadPoint((*polygon)[k], pat["polygon"][k], point)) return false;
-      part.polygon.push_back(point);
-    }
-    if (std::fabs(PolygonArea(part.polygon)) < 1e-6) return r_.Fail(pat["polygon"], "polygon has no area");
+    if (!polygon || !r_.ReadPolygon(*polygon, pat["polygon"], part.polygon)) return false;
     if (const json* order = r_.Find(p, "order");
         order && !r_.ReadInt(*order, pat["order"], kMaxStartOrder, part.order)) {
       return false;
