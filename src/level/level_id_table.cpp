@@ -6,9 +6,11 @@
 
 namespace levels {
 
-bool IdTable::Add(const std::string& id, const JsonPath& at) {
-  if (!index_.emplace(id, static_cast<int>(index_.size())).second)
-    return reader_.Fail(at, "duplicate " + kind_ + " id " + eng::QuoteForLog(id));
+bool IdTable::Declare(const nlohmann::json& entry, const JsonPath& at, std::string& out) {
+  const nlohmann::json* id = reader_.Require(entry, "id", at);
+  if (!id || !reader_.ReadId(*id, at["id"], out)) return false;
+  if (!index_.emplace(out, static_cast<int>(index_.size())).second)
+    return reader_.Fail(at["id"], "duplicate " + kind_ + " id " + eng::QuoteForLog(out));
   return true;
 }
 

@@ -3,7 +3,7 @@
 // a list that names one id twice. Failures are recorded on the reader the table was made with.
 //
 //   levels::IdTable parts(reader, "part");
-//   if (!parts.Add("base", at)) ...                     // "duplicate part id 'base'"
+//   if (!parts.Declare(part, at, id)) ...             // "duplicate part id 'base'"
 //   int index; if (!parts.Resolve(value, at, index)) ...  // "unknown part id 'ghost'"
 #pragma once
 
@@ -22,8 +22,8 @@ class IdTable {
  public:
   IdTable(LevelFieldReader& reader, std::string kind) : reader_(reader), kind_(std::move(kind)) {}
 
-  // Gives `id` the next index.
-  bool Add(const std::string& id, const JsonPath& at);
+  // Reads the "id" of `entry` (the object at `at`) into `out` and gives it the next index.
+  bool Declare(const nlohmann::json& entry, const JsonPath& at, std::string& out);
   bool Resolve(const nlohmann::json& value, const JsonPath& at, int& out) const;
   // A list of at most `maxSize` ids, each at most once.
   bool ResolveList(const nlohmann::json& value, const JsonPath& at, size_t maxSize,

@@ -84,8 +84,7 @@ bool LevelReader::ReadParts(const json& doc) {
     const json& p = (*parts)[i];
     if (!r_.ExpectObject(p, pat, {"id", "polygon", "order", "back", "front"})) return false;
     PartDef part;
-    const json* id = r_.Require(p, "id", pat);
-    if (!id || !r_.ReadId(*id, pat["id"], part.id) || !partIds_.Add(part.id, pat["id"])) return false;
+    if (!partIds_.Declare(p, pat, part.id)) return false;
     const json* polygon = r_.Require(p, "polygon", pat);
     if (!polygon || !r_.ReadPolygon(*polygon, pat["polygon"], part.polygon)) return false;
     if (const json* order = r_.Find(p, "order");
@@ -108,8 +107,7 @@ bool LevelReader::ReadLines(const json& doc) {
     const json& l = (*lines)[i];
     if (!r_.ExpectObject(l, lat, {"id", "from", "to"})) return false;
     LineDef line;
-    const json* id = r_.Require(l, "id", lat);
-    if (!id || !r_.ReadId(*id, lat["id"], line.id) || !lineIds_.Add(line.id, lat["id"])) return false;
+    if (!lineIds_.Declare(l, lat, line.id)) return false;
     const json* from = r_.Require(l, "from", lat);
     if (!from || !r_.ReadPoint(*from, lat["from"], line.from)) return false;
     const json* to = r_.Require(l, "to", lat);
@@ -131,10 +129,7 @@ bool LevelReader::ReadGroups(const json& doc) {
   for (size_t i = 0; i < groups->size(); ++i) {
     const json& g = (*groups)[i];
     if (!r_.ExpectObject(g, at[i], {"id", "parts", "line", "prev", "next", "overlap"})) return false;
-    std::string id;
-    const json* idValue = r_.Require(g, "id", at[i]);
-    if (!idValue || !r_.ReadId(*idValue, at[i]["id"], id) || !groupIds_.Add(id, at[i]["id"])) return false;
-    ids.push_back(id);
+    if (!groupIds_.Declare(g, at[i], ids.emplace_back())) return false;
   }
   for (size_t i = 0; i < groups->size(); ++i) {
     GroupDef group;
