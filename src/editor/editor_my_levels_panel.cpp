@@ -77,27 +77,27 @@ void EditorScreen::ShowList() {
   if (!refused.empty()) Say(Tr(TextKey::EditorSomeDamaged));
 }
 
-void EditorScreen::PlaySaved(int id) {
+std::optional<SavedLevel> EditorScreen::LoadSaved(int id) {
   std::string error;
-  const std::optional<SavedLevel> level = MyLevels::Load(id, error);
+  std::optional<SavedLevel> level = MyLevels::Load(id, error);
   if (!level) {
     eng::LogWarning(error);
     Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
-    return;
   }
+  return level;
+}
+
+void EditorScreen::PlaySaved(int id) {
+  const std::optional<SavedLevel> level = LoadSaved(id);
+  if (!level) return;
   ShowMyLevels(false);
   PlayText(level->levelText, MyLevelName(id));
 }
 
 void EditorScreen::EditSaved(int id) {
   if (!_model) return;
-  std::string error;
-  const std::optional<SavedLevel> level = MyLevels::Load(id, error);
-  if (!level) {
-    eng::LogWarning(error);
-    Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
-    return;
-  }
+  const std::optional<SavedLevel> level = LoadSaved(id);
+  if (!level) return;
   if (std::string problem = _model->Open(level->document); !problem.empty()) {
     Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
     eng::LogWarning("my levels: " + level->name + " cannot be edited: " + problem);
@@ -110,13 +110,8 @@ void EditorScreen::EditSaved(int id) {
 }
 
 void EditorScreen::ShareSaved(int id) {
-  std::string error;
-  const std::optional<SavedLevel> level = MyLevels::Load(id, error);
-  if (!level) {
-    eng::LogWarning(error);
-    Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
-    return;
-  }
+  const std::optional<SavedLevel> level = LoadSaved(id);
+  if (!level) return;
   _lastLink = levels::MakeLevelLink(level->levelText);
   eng::LogInfo("share link of " + level->name + ": " + _lastLink);
   // A link is one long word: the line shows the start of its level part, the log holds it whole.

@@ -27,10 +27,12 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/level_editor.h"
+#include "editor/my_levels.h"
 #include "editor/sheet_check.h"
 #include "editor/verdict_runner.h"
 #include "engine/component.h"
@@ -111,6 +113,8 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   void StartCheck();
   void CollectCheck();
   void ShowList();
+  // The saved level `id`, or none with a line on the status and in the log.
+  std::optional<SavedLevel> LoadSaved(int id);
   void FrameCamera();
   void PlayText(const std::string& text, const std::string& label);
   void Say(const std::string& text);
