@@ -1,6 +1,7 @@
 // The My levels panel: the saved levels a page at a time, newest first, each row with Play,
 // Edit, Share and Delete. A damaged entry is named on the status line and left in the store.
 #include <algorithm>
+#include <iterator>
 
 #include "editor/editor_screen.h"
 #include "editor/editor_widgets.h"
@@ -21,6 +22,19 @@ std::string MyLevelName(int id) {
   return TrName(TextKey::EditorMyLevel, std::to_string(id));
 }
 
+// A row's buttons, left to right; the first, Play, stands out.
+struct RowAction {
+  const char* name;  // the button is "Editor <name>"
+  TextKey label;
+  void (EditorScreen::*act)(int id);
+};
+constexpr RowAction kRowActions[] = {
+    {"Play", TextKey::EditorPlay, &EditorScreen::PlaySaved},
+    {"Edit", TextKey::EditorEdit, &EditorScreen::EditSaved},
+    {"Share", TextKey::EditorShare, &EditorScreen::ShareSaved},
+    {"Delete", TextKey::EditorDelete, &EditorScreen::DeleteSaved},
+};
+
 }  // namespace
 
 void EditorScreen::ShowMyLevels(bool show) {
@@ -36,7 +50,6 @@ void EditorScreen::ShowList() {
   const std::vector<SavedLevel> saved = MyLevels::List(&refused);
   const int pages = std::max(1, (static_cast<int>(saved.size()) + kRowsPerPage - 1) / kRowsPerPage);
   _page = std::clamp(_page, 0, pages - 1);
-  _pageIds.clear();
   if (eng::Text* page = _pageLabel.get())
     page->text = std::to_string(_page + 1) + " / " + std::to_string(pages);
   if (saved.empty()) {
@@ -50,27 +63,19 @@ void EditorScreen::ShowList() {
     if (index >= saved.size()) break;
     const SavedLevel& level = saved[index];
     const int id = level.id;
-    _pageIds.push_back(id);
     eng::GameObject& row = ui::Child(*rows, "Editor Row " + std::to_string(id));
     ui::Place(row, kTopAnchor, {0.0f, -260.0f - 170.0f * static_cast<float>(k)}, {940.0f, 150.0f});
     eng::GameObject& name = ui::Child(row, "Name");
     ui::Place(name, {0.0f, 0.5f}, {110.0f, 0.0f}, {220.0f, 100.0f});
     ui::AddText(name, TrName(TextKey::LevelLabel, std::to_string(id)), 44.0f, ui::kInk);
-    const char* names[] = {"Play", "Edit", "Share", "Delete"};
-    const TextKey labels[] = {TextKey::EditorPlay, TextKey::EditorEdit, TextKey::EditorShare,
-                              TextKey::EditorDelete};
-    for (int b = 0; b < 4; ++b) {
+    for (size_t b = 0; b < std::size(kRowActions); ++b) {
+      const RowAction& action = kRowActions[b];
       eng::Button& button =
-          Pill(row, std::string("Editor ") + names[b], *_textures, Tr(labels[b]), {0.0f, 0.5f},
+          Pill(row, std::string("Editor ") + action.name, *_textures, Tr(action.label), {0.0f, 0.5f},
                {310.0f + 172.0f * static_cast<float>(b), 0.0f}, {160.0f, 150.0f},
                b == 0 ? ui::kAccent : ui::kSoft, b == 0 ? ui::kOnAccent : ui::kInk);
-      button.AddListener([self, id, b] {
-        EditorScreen* s = self.get();
-        if (!s) return;
-        if (b == 0) s->PlaySaved(id);
-        if (b == 1) s->EditSaved(id);
-        if (b == 2) s->ShareSaved(id);
-        if (b == 3) s->DeleteSaved(id);
+      button.AddListener([self, id, act = action.act] {
+        if (EditorScreen* s = self.get()) (s->*act)(id);
       });
     }
   }

@@ -132,7 +132,6 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   eng::ObjectRef _canvas, _sheet, _labels, _list, _rows, _preview;
   eng::Ref<eng::Text> _pictureName, _verdict, _status, _pageLabel;
   eng::Ref<eng::Image> _thumbnail;
-  std::vector<int> _pageIds;
   int _page = 0;
   std::string _wantedPicture;
   int _editingId = 0;
