@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/ui_kit.h"
 #include "editor/editor_sheet_view.h"
 #include "engine/content_source.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/ui.h"
@@ -86,6 +88,7 @@ void EditorScreen::Open() {
   }
   _canvas->SetActive(true);
   _sheet->SetActive(true);
+  _shownPicture.clear();  // its name is told again, in the language now chosen
   if (Ready()) {
     Show();
   } else {
@@ -194,9 +197,8 @@ void EditorScreen::NextPicture(int step) {
   if (!_model) return;
   const std::vector<std::string>& pictures = _model->Pictures();
   if (pictures.empty()) return;
-  const auto at = std::find(pictures.begin(), pictures.end(), _model->Picture());
   const int count = static_cast<int>(pictures.size());
-  const int index = at == pictures.end() ? 0 : static_cast<int>(at - pictures.begin());
+  const int index = std::max(0, _model->PictureIndex());
   _wantedPicture = pictures[static_cast<size_t>(((index + step) % count + count) % count)];
   if (Ready()) Show();
 }
@@ -204,8 +206,27 @@ void EditorScreen::NextPicture(int step) {
 void EditorScreen::Show() {
   if (!_model) return;
   StartCheck();
+  if (_model->Picture() != _shownPicture) ShowPicture();
   ShowSheet();
   ShowVerdict();
+}
+
+void EditorScreen::ShowPicture() {
+  _shownPicture = _model->Picture();
+  // The pictures' file names are English words: the player reads the picture's place instead.
+  if (eng::Text* name = _pictureName.get()) {
+    const int index = _model->PictureIndex();
+    name->text = index < 0 ? std::string()
+                           : FillSlot(Tr(TextKey::EditorPictureOf, index + 1), 1,
+                                      FormatNumber(CurrentLanguage(), std::ssize(_model->Pictures())));
+  }
+  if (eng::Image* thumb = _thumbnail.get()) {
+    thumb->sprite = nullptr;
+    if (_textures && !_shownPicture.empty()) {
+      const std::string texture = _textures->Have("pictures/" + _shownPicture + ".png");
+      if (!texture.empty()) thumb->sprite = eng::MakeRectSprite(texture, {1.0f, 1.0f});
+    }
+  }
 }
 
 void EditorScreen::ShowSheet() {

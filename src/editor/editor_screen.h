@@ -108,6 +108,8 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
  private:
   bool Ready();
   void Show();
+  // The picture's place among the pictures and its thumbnail, told once a picture is chosen.
+  void ShowPicture();
   void ShowSheet();
   void ShowVerdict();
   void StartCheck();
@@ -134,6 +136,7 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   eng::Ref<eng::Image> _thumbnail;
   int _page = 0;
   std::string _wantedPicture;
+  std::string _shownPicture;  // the picture the top bar tells of
   int _editingId = 0;
   bool _dragging = false;
   glm::vec2 _dragFrom{0.0f};

@@ -8,8 +8,6 @@
 #include "common/ui_kit.h"
 #include "editor/editor_screen.h"
 #include "editor/verdict_text.h"
-#include "engine/image.h"
-#include "engine/sprite.h"
 #include "engine/text.h"
 #include "locale/language.h"
 
@@ -51,21 +49,6 @@ void EditorScreen::CollectCheck() {
 }
 
 void EditorScreen::ShowVerdict() {
-  // The pictures' file names are English words: the player reads the picture's place instead.
-  if (eng::Text* name = _pictureName.get()) {
-    const std::vector<std::string>& pictures = _model->Pictures();
-    const auto at = std::find(pictures.begin(), pictures.end(), _model->Picture());
-    name->text = at == pictures.end() ? std::string()
-                                      : FillSlot(Tr(TextKey::EditorPictureOf, (at - pictures.begin()) + 1), 1,
-                                                 FormatNumber(CurrentLanguage(), std::ssize(pictures)));
-  }
-  if (eng::Image* thumb = _thumbnail.get()) {
-    thumb->sprite = nullptr;
-    if (_textures && !_model->Picture().empty()) {
-      const std::string texture = _textures->Have("pictures/" + _model->Picture() + ".png");
-      if (!texture.empty()) thumb->sprite = eng::MakeRectSprite(texture, {1.0f, 1.0f});
-    }
-  }
   if (IsChecking()) {
     if (eng::Text* text = _verdict.get()) {
       text->text = Tr(TextKey::EditorChecking);

@@ -23,9 +23,11 @@
 #include "engine/button.h"
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
+#include "engine/text.h"
 #include "level/game_manager.h"
 #include "level/level_file.h"
 #include "level/level_link.h"
+#include "locale/language.h"
 
 namespace {
 
@@ -252,6 +254,11 @@ class EditorInTheGame : public ::testing::Test {
     Press("Settings Button");
     Press("Editor Button");
   }
+  std::string PictureName() const {
+    const eng::GameObject* name = game->Find("Editor Picture Name");
+    const eng::Text* text = name ? name->GetComponent<eng::Text>() : nullptr;
+    return text ? text->text : "(no picture name)";
+  }
   void Stroke(glm::vec2 a, glm::vec2 b) {
     const eng::Camera& camera = game->world().camera();
     screen->Stroke(camera.WorldToScreen(a), camera.WorldToScreen(b));
@@ -291,10 +298,14 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   ASSERT_TRUE(screen->IsOpen());
   ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
   EXPECT_FALSE(game->manager()->Level()->activeSelf()) << "the main level shows through the editor";
+  const std::string count = std::to_string(screen->model()->Pictures().size());
+  EXPECT_EQ(PictureName(), "Picture 1 of " + count);
   Press("Editor Next Picture");
   ASSERT_EQ(screen->model()->Picture(), "cat-face");
+  EXPECT_EQ(PictureName(), "Picture 2 of " + count);
   Press("Editor Previous Picture");
   ASSERT_EQ(screen->model()->Picture(), "red-apple");
+  EXPECT_EQ(PictureName(), "Picture 1 of " + count);
 
   AwaitVerdict();
   Press("Editor Save");
@@ -361,6 +372,11 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   EXPECT_FALSE(screen->IsOpen());
   EXPECT_TRUE(game->manager()->Level()->activeSelf());
   EXPECT_EQ(store.GetInt("CurrentLevel", 0), 3);
+  // Opened again after the language changed, the top bar speaks the new one.
+  SetCurrentLanguage(Language::De);
+  OpenEditor();
+  EXPECT_EQ(PictureName(), "Bild 1 von " + count);
+  SetCurrentLanguage(Language::En);
 }
 
 TEST_F(EditorInTheGame, ALinkTheEditorMakesOpensAndWinsInTheHeadlessGame) {
