@@ -325,7 +325,12 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   const std::string made = screen->model()->LevelText();
   Press("Editor Test Play");
   WinAndComeBack(made);
-  EXPECT_TRUE(game->Find("Editor Canvas") != nullptr);
+  // Back on the sheet that was played: both flaps drawn, the main level hidden again.
+  eng::GameObject* sheet = game->Find("Editor Sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->activeSelf());
+  EXPECT_NE(sheet->FindChild("Editor Part 2"), nullptr);
+  EXPECT_FALSE(game->manager()->Level()->activeSelf()) << "the main level shows through the editor";
 
   Press("Editor Save");
   EXPECT_EQ(screen->message(), "Saved as My level 1");
