@@ -63,9 +63,7 @@ void EditorScreen::PlayText(const std::string& text, const std::string& label) {
   if (eng::GameObject* old = _playTemplate.get()) world().Destroy(*old);
   eng::GameObject& dash = levels::BuildDashedLineTemplate(world());
   _playTemplate = levels::BuildLevelTemplate(world(), *parsed.level, "Editor Level", dash);
-  _canvas->SetActive(false);
-  _sheet->SetActive(false);
-  if (eng::GameObject* level = manager->Level()) level->SetActive(true);
+  ShowInPlaceOfLevel(false);
   _testing = true;
   manager->PlaySideLevel(*_playTemplate.get(), label, [] {});
   if (LevelFraming* frame = framing.get()) frame->FrameLevel(manager->Level());

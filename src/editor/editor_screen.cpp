@@ -82,12 +82,9 @@ bool EditorScreen::IsOpen() const {
 
 void EditorScreen::Open() {
   if (!_canvas.get() || IsOpen()) return;
-  if (GameManager* manager = gameManager.get()) {
-    if (manager->IsEnding()) return;  // a level being won finishes first
-    if (eng::GameObject* level = manager->Level()) level->SetActive(false);
-  }
-  _canvas->SetActive(true);
-  _sheet->SetActive(true);
+  // A level being won finishes first.
+  if (const GameManager* manager = gameManager.get(); manager && manager->IsEnding()) return;
+  ShowInPlaceOfLevel(true);
   _shownPicture.clear();  // its name is told again, in the language now chosen
   if (Ready()) {
     Show();
@@ -98,12 +95,18 @@ void EditorScreen::Open() {
 
 void EditorScreen::Close() {
   if (!IsOpen()) return;
-  _canvas->SetActive(false);
-  _sheet->SetActive(false);
+  ShowInPlaceOfLevel(false);
   _dragging = false;
   if (GameManager* manager = gameManager.get()) {
-    if (eng::GameObject* level = manager->Level()) level->SetActive(true);
     if (LevelFraming* frame = framing.get()) frame->FrameLevel(manager->Level());
+  }
+}
+
+void EditorScreen::ShowInPlaceOfLevel(bool editor) {
+  _canvas->SetActive(editor);
+  _sheet->SetActive(editor);
+  if (GameManager* manager = gameManager.get()) {
+    if (eng::GameObject* level = manager->Level()) level->SetActive(!editor);
   }
 }
 
@@ -121,14 +124,10 @@ void EditorScreen::PressedSheet() {
 void EditorScreen::Update() {
   CollectCheck();
   if (_testing) {
-    GameManager* manager = gameManager.get();
-    if (!manager || !manager->IsSideLevel()) {
+    // The side level ended (won or left): the editor comes back over the main level.
+    if (const GameManager* manager = gameManager.get(); !manager || !manager->IsSideLevel()) {
       _testing = false;
-      if (GameManager* m = gameManager.get()) {
-        if (eng::GameObject* level = m->Level()) level->SetActive(false);
-      }
-      _canvas->SetActive(true);
-      _sheet->SetActive(true);
+      ShowInPlaceOfLevel(true);
       Show();
     }
     return;

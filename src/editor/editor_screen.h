@@ -107,6 +107,8 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
 
  private:
   bool Ready();
+  // The editor's canvas and sheet in place of the game's level, or the level back in theirs.
+  void ShowInPlaceOfLevel(bool editor);
   void Show();
   // The picture's place among the pictures and its thumbnail, told once a picture is chosen.
   void ShowPicture();
