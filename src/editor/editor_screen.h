@@ -1,11 +1,10 @@
 // EditorScreen: the level editor on the game screen, opened from the last button of the
-// settings row. Its own
-// canvas over the game: a top bar (the picture to use, the verdict) and a bottom bar (clear,
-// test-play, save, My levels, close); between them the sheet, drawn in the world. A drag across
-// the paper cuts it (LevelEditor::Cut), a tap on a flap moves it later in the fold order; each
-// flap shows its place in the order. Test-play hands the level to the level manager as a side
-// level (GameManager::PlaySideLevel) and the editor comes back when it ends; the main levels'
-// progress is never touched. Save keeps only what passes the check (MyLevels).
+// settings row. Its own canvas over the game: a top bar (the picture to use, the verdict) and a bottom bar
+// (clear, test-play, save, My levels, close); between them the sheet, drawn in the world. A drag across the
+// paper cuts it (LevelEditor::Cut), a tap on a flap moves it later in the fold order; each flap shows its
+// place in the order. Test-play hands the level to the level manager as a side level
+// (GameManager::PlaySideLevel) and the editor comes back when it ends; the main levels' progress is never
+// touched. Save keeps only what passes the check (MyLevels).
 //
 // The check of the sheet never runs on the frame of an edit: each change starts a SheetCheck
 // on the VerdictRunner (a worker thread, or steps across frames where the build has no
@@ -106,6 +105,7 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   void Update() override;
 
  private:
+  // editor_screen.cpp: what is shown, and the content it waits for.
   bool Ready();
   // The editor's canvas and sheet in place of the game's level, or the level back in theirs.
   void ShowInPlaceOfLevel(bool editor);
@@ -113,19 +113,24 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   // The picture's place among the pictures and its thumbnail, told once a picture is chosen.
   void ShowPicture();
   void ShowSheet();
-  void ShowVerdict();
-  void StartCheck();
-  void CollectCheck();
-  void ShowList();
-  // The saved level `id`, or none with a line on the status and in the log.
-  std::optional<SavedLevel> LoadSaved(int id);
   void FrameCamera();
-  void PlayText(const std::string& text, const std::string& label);
   void Say(const std::string& text);
 
+  // editor_verdict_display.cpp
+  void StartCheck();
+  void CollectCheck();
+  void ShowVerdict();
+
+  // editor_save_and_play.cpp
   enum class AfterCheck { Nothing, Save, TestPlay };
   // Starts the sheet's check; while it runs, `then` waits for its verdict and true is returned.
   bool AwaitVerdict(AfterCheck then);
+  void PlayText(const std::string& text, const std::string& label);
+
+  // editor_my_levels_panel.cpp
+  void ShowList();
+  // The saved level `id`, or none with a line on the status and in the log.
+  std::optional<SavedLevel> LoadSaved(int id);
 
   std::shared_ptr<LevelEditor> _model;
   std::shared_ptr<VerdictRunner> _verdicts;
