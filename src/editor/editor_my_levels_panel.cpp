@@ -104,6 +104,9 @@ void EditorScreen::EditSaved(int id) {
   const std::optional<SavedLevel> level = LoadSaved(id);
   if (!level) return;
   if (std::string problem = _model->Open(level->document); !problem.empty()) {
+    // The editor is left with a clear sheet, a new level as after Clear.
+    _editingId = 0;
+    Show();
     Say(TrName(TextKey::EditorDamaged, std::to_string(id)));
     eng::LogWarning("my levels: " + level->name + " cannot be edited: " + problem);
     return;

@@ -384,6 +384,42 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   SetCurrentLanguage(Language::En);
 }
 
+// Edit of a saved level whose sheet cannot be made again leaves the editor with a clear sheet:
+// the screen shows that sheet, and saving it makes a new level rather than replacing the one
+// edited before.
+TEST_F(EditorInTheGame, ARefusedEditShowsTheClearSheetAndSavesItAsANewLevel) {
+  OpenEditor();
+  ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
+  for (const Line& line : kTwoFlaps) Stroke(line.a, line.b);
+  Press("Editor Save");
+  AwaitVerdict();
+  ASSERT_EQ(screen->message(), "Saved as My level 1");
+  const std::string first = screen->model()->LevelText();
+  editor::EditorDocument damaged = screen->model()->Document();
+  damaged.orders = {0, 1, 1};
+  std::string error;
+  ASSERT_EQ(MyLevels::Save(0, damaged, first, error), 2) << error;
+
+  screen->EditSaved(2);
+  EXPECT_EQ(screen->message(), "My level 2 is damaged and cannot be opened");
+  EXPECT_EQ(screen->model()->FlapCount(), 0);
+  game->Run(1);
+  const eng::GameObject* sheet = game->Find("Editor Sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NE(sheet->FindChild("Editor Part 0"), nullptr);
+  EXPECT_EQ(sheet->FindChild("Editor Part 1"), nullptr)
+      << "the flaps of the sheet before the edit still show";
+
+  Stroke({-3, 1.0}, {3, 1.0});
+  Press("Editor Save");
+  AwaitVerdict();
+  EXPECT_EQ(screen->message(), "Saved as My level 3");
+  std::string loadError;
+  const std::optional<editor::SavedLevel> kept = MyLevels::Load(1, loadError);
+  ASSERT_TRUE(kept) << loadError;
+  EXPECT_EQ(kept->levelText, first) << "the level edited before was replaced";
+}
+
 TEST_F(EditorInTheGame, ALinkTheEditorMakesOpensAndWinsInTheHeadlessGame) {
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "the web build starts no game process (the browser tests open the link)";
