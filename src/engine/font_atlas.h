@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/default_font.h"  // most callers of the atlas draw with the default font
 #include "engine/rect.h"
 
 namespace eng {
@@ -104,17 +105,5 @@ class FontAtlas {
   float descent_ = 0.0f;  // bake pixels below it (positive)
   float lineGap_ = 0.0f;
 };
-
-// The font the UI draws with, loaded on first use from the default path.
-const FontAtlas* DefaultFont();
-// Where DefaultFont() loads from (the web build points it at its packaged copy). The current
-// atlas is dropped (earlier DefaultFont() pointers become invalid); the next call loads anew.
-void SetDefaultFontPath(std::string path);
-// The same for a stack of fonts and the characters to bake beyond ASCII and Latin-1 (the
-// language in use sets its script's cuts and its catalogue's characters).
-void SetDefaultFonts(std::vector<std::string> paths, std::vector<uint32_t> codepoints);
-// Goes up whenever the default font is set anew: a renderer that uploaded the atlas uploads again.
-uint64_t DefaultFontGeneration();
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 }  // namespace eng
