@@ -226,8 +226,12 @@ glm::vec2 FontAtlas::Measure(std::string_view text, float pixelSize) const {
   const float scale = pixelSize / bakeHeight_;
   float widest = 0.0f;
   ForEachLine(text, [&](std::string_view line) { widest = std::max(widest, LineWidth(line, scale)); });
-  const float lines = static_cast<float>(LineCount(text));
-  return {widest, (lines - 1.0f) * LineHeight(pixelSize) + (ascent_ + descent_) * scale};
+  return {widest, BlockHeight(LineCount(text), pixelSize)};
+}
+
+float FontAtlas::BlockHeight(size_t lines, float pixelSize) const {
+  const float scale = pixelSize / bakeHeight_;
+  return (static_cast<float>(lines) - 1.0f) * LineHeight(pixelSize) + (ascent_ + descent_) * scale;
 }
 
 std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float pixelSize, Rect box,
@@ -236,8 +240,8 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float pixelSize,
   if (!UsableSize(pixelSize) || text.empty()) return quads;
   const float scale = pixelSize / bakeHeight_;
   const float lineHeight = LineHeight(pixelSize);
-  const glm::vec2 block = Measure(text, pixelSize);
-  float baseline = box.center().y - block.y * 0.5f + ascent_ * scale;
+  // Only the block's height places it: each line's width is taken once, where it is aligned.
+  float baseline = box.center().y - BlockHeight(LineCount(text), pixelSize) * 0.5f + ascent_ * scale;
   quads.reserve(text.size());
   ForEachLine(text, [&](std::string_view line) {
     const float lineWidth = LineWidth(line, scale);

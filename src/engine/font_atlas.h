@@ -93,6 +93,8 @@ class FontAtlas {
   FontAtlas() = default;
   const Glyph& GlyphFor(uint32_t codepoint) const;
   float LineWidth(std::string_view line, float scale) const;
+  // Height of a block of that many lines, in pixels (pixelSize is usable).
+  float BlockHeight(size_t lines, float pixelSize) const;
 
   int width_ = 0;
   int height_ = 0;
