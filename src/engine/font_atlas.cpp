@@ -23,15 +23,19 @@ constexpr float kEmPerTextHeight = 2048.0f / (1901.0f + 483.0f);
 bool UsableSize(float pixelSize) {
   return std::isfinite(pixelSize) && pixelSize > 0.0f;
 }
+
+// False, with an error that ends in `consequence`, when the file cannot be read.
+bool ReadFontFile(const std::string& path, std::vector<unsigned char>& data, const char* consequence) {
+  const std::string why = ReadWholeFile(path, FontAtlas::kMaxFontFileBytes, data);
+  if (why.empty()) return true;
+  LogError("font " + QuoteForLog(path) + " cannot be read (" + why + ")" + consequence);
+  return false;
+}
 }  // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::LoadFromFile(const std::string& path, float bakePixelHeight) {
   std::vector<unsigned char> data;
-  const std::string why = ReadWholeFile(path, FontAtlas::kMaxFontFileBytes, data);
-  if (!why.empty()) {
-    LogError("font " + QuoteForLog(path) + " cannot be read (" + why + "); text will not be drawn");
-    return nullptr;
-  }
+  if (!ReadFontFile(path, data, "; text will not be drawn")) return nullptr;
   return LoadFromMemory(std::move(data), path, bakePixelHeight);
 }
 
@@ -48,9 +52,7 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadFiles(const std::vector<std::string>& 
   std::vector<FontSource> fonts;
   for (const std::string& path : paths) {
     std::vector<unsigned char> data;
-    const std::string why = ReadWholeFile(path, FontAtlas::kMaxFontFileBytes, data);
-    if (!why.empty()) {
-      LogError("font " + QuoteForLog(path) + " cannot be read (" + why + ")");
+    if (!ReadFontFile(path, data, "")) {
       if (fonts.empty()) {
         LogError("the first font of the stack is missing; text will not be drawn");
         return nullptr;
