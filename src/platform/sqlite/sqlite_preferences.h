@@ -78,7 +78,8 @@ class SqlitePreferences final : public Preferences {
   Attempt Connect();
   Attempt Inspect();
   Attempt CreateSchema();
-  Attempt LoadRows();
+  // Adds the rows of db, the store itself or a read-only look at a damaged one, to the cache.
+  Attempt LoadRows(sqlite3* db);
   Attempt PrepareForWriting();
   Attempt ProbeWriting();
   // ignoreSideFiles: read the main file alone, never opening a journal or log beside it.

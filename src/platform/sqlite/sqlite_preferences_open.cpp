@@ -181,7 +181,7 @@ SqlitePreferences::Attempt SqlitePreferences::Inspect() {
 
   // Read what can be read before judging the file, so a damaged store still gives up the
   // values in its intact pages.
-  Attempt loaded = LoadRows();
+  Attempt loaded = LoadRows(db_);
 
   sqlite3_stmt* check = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
@@ -234,10 +234,7 @@ void SqlitePreferences::LoadReadOnly(bool ignoreSideFiles) {
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
       // Whatever the header's version number says (one damaged byte there would otherwise lose
       // every value), rows are taken only from a table with this store's columns.
-      sqlite3* const writer = db_;
-      db_ = db;
-      loaded = LoadRows().outcome == Outcome::Ok || cache_.Count() > 0;
-      db_ = writer;
+      loaded = LoadRows(db).outcome == Outcome::Ok || cache_.Count() > 0;
     }
     sqlite3_close_v2(db);
     if (loaded) return;
@@ -279,12 +276,7 @@ void SqlitePreferences::LoadCorrectedCopy() {
     const int rc = sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
                                        static_cast<sqlite3_int64>(bytes.size()),
                                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
-    if (rc == SQLITE_OK) {
-      sqlite3* const writer = db_;
-      db_ = db;
-      LoadRows();
-      db_ = writer;
-    }
+    if (rc == SQLITE_OK) LoadRows(db);
   }
   sqlite3_close_v2(db);
 }
@@ -301,14 +293,14 @@ SqlitePreferences::Attempt SqlitePreferences::CreateSchema() {
   return attempt;
 }
 
-SqlitePreferences::Attempt SqlitePreferences::LoadRows() {
+SqlitePreferences::Attempt SqlitePreferences::LoadRows(sqlite3* db) {
   sqlite3_stmt* select = nullptr;
-  int rc = sqlite3_prepare_v2(db_, SELECT_ALL_SQL, -1, &select, nullptr);
+  int rc = sqlite3_prepare_v2(db, SELECT_ALL_SQL, -1, &select, nullptr);
   if (rc != SQLITE_OK) {
     // Our version number over a table we cannot read is a schema that is not ours.
     const int primary = rc & 0xff;
     Attempt attempt{primary == SQLITE_ERROR || IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed,
-                    sqlite3_errmsg(db_)};
+                    sqlite3_errmsg(db)};
     sqlite3_finalize(select);
     return attempt;
   }
@@ -331,8 +323,7 @@ SqlitePreferences::Attempt SqlitePreferences::LoadRows() {
                " (neither a 32-bit integer nor text)");
   }
   Attempt attempt{Outcome::Ok, {}};
-  if (rc != SQLITE_DONE)
-    attempt = {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db_)};
+  if (rc != SQLITE_DONE) attempt = {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db)};
   sqlite3_finalize(select);
   return attempt;
 }
