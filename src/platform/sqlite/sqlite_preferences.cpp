@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "platform/sqlite/sqlite_file_check.h"
 
 namespace eng {
 namespace {
@@ -58,7 +57,7 @@ SqlitePreferences::Attempt SqlitePreferences::PrepareForWriting() {
   if (rc == SQLITE_OK) {
     rc = sqlite3_prepare_v3(db_, SET_STRING_SQL, -1, SQLITE_PREPARE_PERSISTENT, &setString_, nullptr);
   }
-  if (rc != SQLITE_OK) return {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db_)};
+  if (rc != SQLITE_OK) return Failure(rc, sqlite3_errmsg(db_));
   return {Outcome::Ok, {}};
 }
 

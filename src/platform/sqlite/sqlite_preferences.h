@@ -72,6 +72,9 @@ class SqlitePreferences final : public Preferences {
     Outcome outcome;
     std::string reason;
   };
+  // A step that failed with an SQLite result code: damage makes the file one to move aside,
+  // anything else (locked, no permission, I/O) one to leave alone.
+  static Attempt Failure(int code, std::string reason);
 
   explicit SqlitePreferences(std::string path);
 

@@ -62,6 +62,10 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
+SqlitePreferences::Attempt SqlitePreferences::Failure(int code, std::string reason) {
+  return {IsDamage(code) ? Outcome::Unreadable : Outcome::Failed, std::move(reason)};
+}
+
 std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& path) {
   std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path));
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -136,7 +140,7 @@ SqlitePreferences::Attempt SqlitePreferences::Connect() {
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    return {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, std::move(reason)};
+    return Failure(rc, std::move(reason));
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
@@ -149,9 +153,7 @@ SqlitePreferences::Attempt SqlitePreferences::Connect() {
 // schema) or something else. Nothing here writes to a file that is not ours, so a file moved
 // aside keeps its original bytes.
 SqlitePreferences::Attempt SqlitePreferences::Inspect() {
-  auto failure = [this](int code) {
-    return Attempt{IsDamage(code) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db_)};
-  };
+  auto failure = [this](int code) { return Failure(code, sqlite3_errmsg(db_)); };
   auto queryInt = [&](const char* sql, int64_t* value) {
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
@@ -207,7 +209,7 @@ SqlitePreferences::Attempt SqlitePreferences::Inspect() {
 SqlitePreferences::Attempt SqlitePreferences::ProbeWriting() {
   const int rc = sqlite3_exec(db_, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return {Outcome::Ok, {}};
-  return {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db_)};
+  return Failure(rc, sqlite3_errmsg(db_));
 }
 
 // After a connection for writing failed: whatever a read-only look at the file still gives. A
@@ -286,7 +288,7 @@ SqlitePreferences::Attempt SqlitePreferences::CreateSchema() {
   const int rc = sqlite3_exec(db_, CREATE_SCHEMA_SQL, nullptr, nullptr, &message);
   Attempt attempt{Outcome::Ok, {}};
   if (rc != SQLITE_OK) {
-    attempt = {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, message ? message : sqlite3_errstr(rc)};
+    attempt = Failure(rc, message ? message : sqlite3_errstr(rc));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   sqlite3_free(message);
@@ -323,7 +325,7 @@ SqlitePreferences::Attempt SqlitePreferences::LoadRows(sqlite3* db) {
                " (neither a 32-bit integer nor text)");
   }
   Attempt attempt{Outcome::Ok, {}};
-  if (rc != SQLITE_DONE) attempt = {IsDamage(rc) ? Outcome::Unreadable : Outcome::Failed, sqlite3_errmsg(db)};
+  if (rc != SQLITE_DONE) attempt = Failure(rc, sqlite3_errmsg(db));
   sqlite3_finalize(select);
   return attempt;
 }
