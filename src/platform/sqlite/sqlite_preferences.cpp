@@ -80,11 +80,15 @@ bool SqlitePreferences::WriteCached(const std::string& key, const MemoryPreferen
     const std::string& text = std::get<std::string>(value);
     sqlite3_bind_text(statement, 2, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
   }
-  sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
-  const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+  return RunSet(statement, key).empty();
+}
+
+std::string SqlitePreferences::RunSet(sqlite3_stmt* statement, std::string_view key) {
+  sqlite3_bind_text(statement, 1, TextOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  std::string failure = sqlite3_step(statement) == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  return ok;
+  return failure;
 }
 
 // Writes the cached values of `keys` in one transaction: all of them reach the file or none.
@@ -165,14 +169,10 @@ void SqlitePreferences::SetString(std::string_view key, std::string_view value) 
 }
 
 void SqlitePreferences::Write(sqlite3_stmt* statement, std::string_view key) {
-  sqlite3_bind_text(statement, 1, TextOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) {
-    LogError("preferences: could not save " + QuoteForLog(key) + " to " + QuoteForLog(path_, 400) + ": " +
-             sqlite3_errmsg(db_) + "; the new value holds for this run only");
-  }
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
+  const std::string failure = RunSet(statement, key);
+  if (failure.empty()) return;
+  LogError("preferences: could not save " + QuoteForLog(key) + " to " + QuoteForLog(path_, 400) + ": " +
+           failure + "; the new value holds for this run only");
 }
 
 }  // namespace eng

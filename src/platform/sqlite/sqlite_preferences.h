@@ -90,6 +90,10 @@ class SqlitePreferences final : public Preferences {
   void LoadCorrectedCopy();
   void Disconnect();
   std::string SaveCachedValues();
+  // Runs a set statement whose value is bound, for key, and readies it for the next set; the
+  // reason it failed, or an empty string.
+  std::string RunSet(sqlite3_stmt* statement, std::string_view key);
+  // Runs it for a set made outside a batch, logging a failure.
   void Write(sqlite3_stmt* statement, std::string_view key);
   bool WriteCached(const std::string& key, const MemoryPreferences::Value& value);
   std::string WriteInOneTransaction(const std::vector<std::string>& keys);
