@@ -52,6 +52,9 @@ class TextureCache {
   int UploadPreloaded(int count);
   bool Contains(std::string_view key) const { return textures_.find(std::string(key)) != textures_.end(); }
   const std::string& contentRoot() const { return root_; }
+  // Where later loads look for files: for a window opened before the content was chosen. The
+  // textures already made keep what they were made from.
+  void SetContentRoot(std::string contentRoot) { root_ = std::move(contentRoot); }
 
  private:
   TextureInfo Load(const std::string& path);
