@@ -56,8 +56,12 @@ for run in $(seq 1 "$runs"); do
   "$game" --data-dir "$data" --verbose >"$log" 2>&1 &
   pid=$!
   ended=
+  reported=
   for _ in $(seq 1 $((limit * 20))); do
-    grep -q "first interactive frame drawn" "$log" && break
+    if grep -q "first interactive frame drawn" "$log"; then
+      reported=yes
+      break
+    fi
     if ! kill -0 "$pid" 2>/dev/null; then
       ended=yes
       break
@@ -72,7 +76,9 @@ for run in $(seq 1 "$runs"); do
   first=$(figure "first frame drawn" "$log")
   interactive=$(figure "first interactive frame drawn" "$log")
   if [[ -z "$ready" || -z "$first" || -z "$interactive" ]]; then
-    if [[ -n "$ended" ]]; then
+    if [[ -n "$reported" ]]; then
+      why="a figure is missing from the game's report"
+    elif [[ -n "$ended" ]]; then
       why="the game ended before it reported"
     else
       why="no report within ${limit} s"
