@@ -65,6 +65,9 @@ class TextureCache {
   static constexpr uint64_t kFramesBeforeRelease = 600;
   static constexpr int64_t kReleasableTexels = 512 * 512;
   const std::string& contentRoot() const { return root_; }
+  // Where later loads look for files: for a window opened before the content was chosen. The
+  // textures already made keep what they were made from.
+  void SetContentRoot(std::string contentRoot) { root_ = std::move(contentRoot); }
 
  private:
   struct Entry {
