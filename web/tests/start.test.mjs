@@ -81,6 +81,38 @@ describe("starting the game", () => {
     }
   });
 
+  test("the page makes the game's one WebGL context while the program downloads, as the game draws with it", async () => {
+    const context = await env.browser.newContext(PHONE);
+    try {
+      await context.addInitScript(() => {
+        window.webglMade = [];
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+          const made = getContext.call(this, kind, ...rest);
+          if (/webgl/.test(kind) && made && !window.webglMade.some((m) => m.context === made)) {
+            window.webglMade.push({ context: made, at: performance.now(), canvas: this.id });
+          }
+          return made;
+        };
+      });
+      const page = await openGame(context, env.server.url);
+      const made = await page.evaluate(() => ({
+        contexts: webglMade.map((m) => ({ canvas: m.canvas, at: m.at, attributes: m.context.getContextAttributes() })),
+        main: performance.getEntriesByName("creasely-main")[0].startTime
+      }));
+      assert.equal(made.contexts.length, 1, JSON.stringify(made.contexts));
+      const [only] = made.contexts;
+      assert.equal(only.canvas, "canvas");
+      assert.ok(only.at < made.main, `the context was made at ${only.at} ms, main ran at ${made.main} ms`);
+      const { alpha, depth, stencil, premultipliedAlpha, preserveDrawingBuffer } = only.attributes;
+      assert.deepEqual({ alpha, depth, stencil, premultipliedAlpha, preserveDrawingBuffer },
+        { alpha: false, depth: false, stencil: true, premultipliedAlpha: false, preserveDrawingBuffer: true });
+      assert.deepEqual(page.lines.filter((l) => /WebGL context/.test(l)), []);
+    } finally {
+      await context.close();
+    }
+  });
+
   // The canvas as each frame leaves it (it keeps its pixels until the next), at one pixel per
   // CSS pixel: the first frame the game scene draws, kept for comparing with the screen at rest.
   function watchFrames() {
