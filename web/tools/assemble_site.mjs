@@ -11,6 +11,8 @@
 //   files.json            every file with its size and SHA-256, for the service worker
 //   manifest.webmanifest  the installable app's name, colours and icons
 //   content/...           levels, faces, pictures, UI art, themes, sounds, music, the UI font
+//   content/first-screen.pack  the first screen's files end to end, for a first visit's one
+//                         download (the page cuts it apart; it is not in the worker's list)
 // The version is the first 12 hex digits of a SHA-256 over every file's path and hash, so any
 // change to any file makes a new version, and an unchanged build keeps its version.
 import { createHash } from "node:crypto";
