@@ -176,13 +176,17 @@ void BuildWorldDraws(const World& world, RenderList& list) {
   RadixSortByKey(found, scratch, [](const Found& f) { return f.key; });
   list.world.resize(found.size());
   for (size_t i = 0; i < found.size(); ++i) {
-    // What the writing reads lives apart on the heap: ask for it some items ahead (the
-    // component, and the transform with its kept matrix, which spans two lines).
+    // What the writing reads lives apart on the heap: ask for it some items ahead, every
+    // cache line of it (the component's kind and colour lie a line apart, and the transform's
+    // kept matrix at its end may reach into a third line).
     if (i + 32 < found.size()) {
+      const auto* component = reinterpret_cast<const char*>(found[i + 32].component);
       const auto* transform = reinterpret_cast<const char*>(&found[i + 32].object->transform());
-      __builtin_prefetch(found[i + 32].component);
+      __builtin_prefetch(component);
+      __builtin_prefetch(component + 64);
       __builtin_prefetch(transform);
       __builtin_prefetch(transform + 64);
+      __builtin_prefetch(transform + sizeof(Transform) - 1);
     }
     const Found& f = found[i];
     WorldDraw& d = list.world[i];
