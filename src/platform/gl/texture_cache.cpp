@@ -118,6 +118,7 @@ const TextureInfo& TextureCache::Info(const std::string& path) {
       const uint8_t clear[4] = {0, 0, 0, 0};
       pending_ = TextureInfo{CreateTexture(1, 1, clear), 1, 1, false, true};
     }
+    ++standInsGiven_;
     return pending_;
   }
   return textures_.emplace(path, Load(path)).first->second;

@@ -51,6 +51,9 @@ class TextureCache {
   // first, so a later frame that shows them has only to draw. Returns how many it uploaded.
   int UploadPreloaded(int count);
   bool Contains(std::string_view key) const { return textures_.find(std::string(key)) != textures_.end(); }
+  // How many times a file still on its way was answered with the transparent stand-in: a frame
+  // drawn with one does not show what its list describes until the file has arrived.
+  uint64_t standInsGiven() const { return standInsGiven_; }
   const std::string& contentRoot() const { return root_; }
 
  private:
@@ -60,6 +63,7 @@ class TextureCache {
   std::string root_;
   std::unordered_map<std::string, TextureInfo> textures_;
   TextureInfo pending_;  // 1 x 1 transparent, made on first need
+  uint64_t standInsGiven_ = 0;
 };
 
 // The colour a "#rrggbbaa" or "#rrggbb" texture name stands for (RGBA8); false for any other name.
