@@ -64,6 +64,7 @@ function compareInPage({ a, b, tolerance }) {
 // compares; whether a patch was up when the page was shot.
 async function shownAgainstWhole(page) {
   await page.evaluate(() => Module.creaselyShown.hold(true));
+  await page.waitForFunction(() => !Module.creaselyShown.reading(), null, { timeout: 5000, polling: 16 });
   await page.evaluate(twoFrames);
   const patch = await page.evaluate(() => Module.creaselyShown.patchShown());
   const shown = (await page.screenshot({ scale: "device" })).toString("base64");

@@ -66,12 +66,14 @@ EM_JS(void, creasely_loop_wake, (), {
 // For the browser tests, which compare what the page shows (the canvas and any patch over it)
 // with a whole frame of the same list: Module.creaselyShown.hold(true) stops the game's frames
 // so the picture stays put, .drawWhole() draws the list shown last whole into the canvas and
-// hides the patch, .patchShown() says whether a patch is up; hold(false) lets frames run again.
+// hides the patch, .patchShown() says whether a patch is up, .reading() whether its latest
+// pixels are still on their way from the GPU; hold(false) lets frames run again.
 EM_JS(void, creasely_shown_install, (), {
   Module.creaselyShown = {
     hold: function(on) { _creasely_hold_frames(on ? 1 : 0); },
     drawWhole: function() { _creasely_draw_whole_frame(); },
-    patchShown: function() { return !!Module.creaselyPatch && Module.creaselyPatch.style.display !== "none"; }
+    patchShown: function() { return !!Module.creaselyPatch && Module.creaselyPatch.style.display !== "none"; },
+    reading: function() { return _creasely_patch_reading() !== 0; }
   };
 });
 

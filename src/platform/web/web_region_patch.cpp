@@ -6,6 +6,7 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <webgl/webgl2.h>  // glGetBufferSubData, which WebGL 2 has and GLES 3 does not
 
 #include "engine/render_list.h"
 #include "platform/gl/gl_api.h"
@@ -51,6 +52,17 @@ EM_JS(void, creasely_patch_hide, (), {
   if (Module.creaselyPatch) Module.creaselyPatch.style.display = "none";
 });
 
+// Asks for creasely_patch_poll after `ms` milliseconds (one request at a time).
+EM_JS(void, creasely_patch_poll_later, (int ms), {
+  if (Module.creaselyPatchPoll) return;
+  Module.creaselyPatchPoll = setTimeout(function() {
+    Module.creaselyPatchPoll = 0;
+    _creasely_patch_poll();
+  }, ms);
+});
+
+web::RegionPatch* g_patch = nullptr;  // the page has one
+
 // The canvas pixels that make one CSS pixel when that is a whole number (1, 2, 3), else 1. The
 // patch's edges on that grid fall on whole CSS pixels, where the browser places it exactly; a
 // patch at a fraction of a CSS pixel was shown a device pixel off its place.
@@ -71,6 +83,12 @@ eng::PixelRect OnGrid(const eng::PixelRect& area, int grid, int width, int heigh
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_patch_poll() {
+  if (g_patch) g_patch->Poll();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int creasely_patch_reading() { return g_patch && g_patch->reading() ? 1 : 0; }
+
 namespace web {
 
 eng::PixelRect Covering(const eng::PixelRect& a, const eng::PixelRect& b) {
@@ -79,9 +97,13 @@ eng::PixelRect Covering(const eng::PixelRect& a, const eng::PixelRect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-RegionPatch::RegionPatch(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {}
+RegionPatch::RegionPatch(std::string canvasSelector) : canvas_(std::move(canvasSelector)) { g_patch = this; }
 
-RegionPatch::~RegionPatch() { Hide(); }
+RegionPatch::~RegionPatch() {
+  Hide();
+  if (pack_) glDeleteBuffers(1, &pack_);
+  if (g_patch == this) g_patch = nullptr;
+}
 
 bool RegionPatch::Show(eng::Renderer& renderer, const eng::RenderList& list, int width, int height,
                        const eng::PixelRect& region) {
@@ -98,18 +120,48 @@ bool RegionPatch::Show(eng::Renderer& renderer, const eng::RenderList& list, int
   target_.Bind(width, height);
   if (!target_.valid()) return false;
   renderer.Draw(list, width, height, &area);
-  pixels_.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height) * 4);
+  // Read into a buffer and taken from it once the GPU is done (Poll): a read straight into
+  // memory would wait here for the whole frame's drawing to finish.
+  if (!pack_) glGenBuffers(1, &pack_);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, pack_);
+  glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(area.width) * area.height * 4, nullptr, GL_STREAM_READ);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(area.x, height - area.y - area.height, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels_.data());
+  glReadPixels(area.x, height - area.y - area.height, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  creasely_patch_show(canvas_.c_str(), area.x, area.y, area.width, area.height, pixels_.data(), width, height);
+  if (fence_) glDeleteSync(fence_);
+  fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  reading_ = area;
+  frameWidth_ = width;
+  frameHeight_ = height;
   area_ = area;
   shown_ = true;
+  creasely_patch_poll_later(0);
   return true;
 }
 
+void RegionPatch::Poll() {
+  if (!fence_) return;
+  const GLenum status = glClientWaitSync(fence_, 0, 0);
+  if (status == GL_TIMEOUT_EXPIRED) {
+    creasely_patch_poll_later(2);
+    return;
+  }
+  glDeleteSync(fence_);
+  fence_ = nullptr;
+  if (status == GL_WAIT_FAILED) return;  // the context is gone; the next frame draws whole
+  pixels_.resize(static_cast<size_t>(reading_.width) * static_cast<size_t>(reading_.height) * 4);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, pack_);
+  glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(pixels_.size()), pixels_.data());
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  creasely_patch_show(canvas_.c_str(), reading_.x, reading_.y, reading_.width, reading_.height, pixels_.data(),
+                      frameWidth_, frameHeight_);
+}
+
 void RegionPatch::Hide() {
+  if (fence_) glDeleteSync(fence_);  // a read still on its way is not shown
+  fence_ = nullptr;
   if (!shown_) return;
   creasely_patch_hide();
   shown_ = false;

@@ -11,6 +11,9 @@
 // plays and nothing else does, would cost that readback each step; drawn into the patch they
 // cost a readback of their own few thousand pixels. The patch keeps the union of the regions
 // shown since it was last hidden, so it always covers everything the canvas shows out of date.
+// The region is read into a pixel buffer and shown once the GPU has finished it (a fence the
+// page's timer polls), so the frame does not wait for the drawing; until then the page shows the
+// patch's last pixels, a step behind for a few milliseconds.
 // It takes no pointer events and is hidden from assistive technology.
 #pragma once
 
@@ -20,6 +23,7 @@
 
 #include "engine/render_damage.h"
 #include "platform/gl/frame_target.h"
+#include "platform/gl/gl_api.h"
 
 namespace eng {
 class Renderer;
@@ -44,12 +48,20 @@ class RegionPatch {
   bool Show(eng::Renderer& renderer, const eng::RenderList& list, int width, int height,
             const eng::PixelRect& region);
   void Hide();
+  // Shows the pixels of the last Show once the GPU has them (the page's timer calls it).
+  void Poll();
   bool shown() const { return shown_; }
+  bool reading() const { return fence_ != nullptr; }  // the last Show's pixels are on their way
   const eng::PixelRect& area() const { return area_; }  // what it covers while shown
 
  private:
   std::string canvas_;
   eng::FrameTarget target_;
+  GLuint pack_ = 0;  // the pixel buffer the region is read into
+  GLsync fence_ = nullptr;
+  eng::PixelRect reading_;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
   std::vector<uint8_t> pixels_;
   eng::PixelRect area_;
   bool shown_ = false;
