@@ -51,7 +51,7 @@ class RegionPatch {
   // Shows the pixels of the last Show once the GPU has them (the page's timer calls it).
   void Poll();
   bool shown() const { return shown_; }
-  bool reading() const { return fence_ != nullptr; }  // the last Show's pixels are on their way
+  bool reading() const { return fence_ != nullptr; }    // the last Show's pixels are on their way
   const eng::PixelRect& area() const { return area_; }  // what it covers while shown
 
  private:
