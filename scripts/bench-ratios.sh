@@ -5,7 +5,8 @@
 #   render list of a level against its frame, list plus batch per sprite at 300, 3,000 and
 #   30,000 sprites, the frame in which the next level is built (read ahead), the solver on fully
 #   overlapping groups at 8, 10 and 12; and the peak resident memory of a 600-frame window run of
-#   the game against a bare SDL2 + GLES window (bench/idle_floor), both under a private Xvfb.
+#   the game against a bare SDL2 + GLES window (bench/idle_floor), both under a private Xvfb, with
+#   the same window after drawing one sprite (--draw) to tell the GL driver's share from the game's.
 # Every figure comes from what the benchmarks and programs report; one that is missing (a
 # benchmark failed, was skipped or renamed) is named and fails the script.
 #
@@ -43,14 +44,19 @@ export DISPLAY=":$DISPLAY_NUMBER" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 sleep 1
 /usr/bin/time -o "$WORK/peak" -f "%M" "$GAME" --screenshot "$WORK/shot.png" --frames 600 --data-dir "$WORK" >/dev/null 2>&1 || true
 GAME_PEAK=$(grep -E '^[0-9]+$' "$WORK/peak" 2>/dev/null || true)
-"$FLOOR" >/dev/null 2>&1 &
-FLOOR_PID=$!
-sleep 2
-FLOOR_PEAK=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' /proc/"$FLOOR_PID"/status 2>/dev/null || true)
-kill "$FLOOR_PID" 2>/dev/null || true
-wait "$FLOOR_PID" 2>/dev/null || true
+# The floor's peak once it has presented and blocks on events (with --draw, one sprite drawn).
+floor_peak() {
+  "$FLOOR" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 2
+  sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' /proc/"$pid"/status 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+FLOOR_PEAK=$(floor_peak)
+DRAW_PEAK=$(floor_peak --draw)
 
-python3 - "$OUT" "${GAME_PEAK:-}" "${FLOOR_PEAK:-}" <<'PY'
+python3 - "$OUT" "${GAME_PEAK:-}" "${FLOOR_PEAK:-}" "${DRAW_PEAK:-}" <<'PY'
 import json, sys
 
 runs = json.load(open(sys.argv[1]))["benchmarks"]
@@ -112,13 +118,21 @@ else:
     print(f"{'  next-level frame':<44} {seconds(next_level):>9}   (target <= 3 ms)")
 
 print("peak resident memory (600-frame window run / bare SDL2 + GLES window)")
-game_kb = int(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2].isdigit() else None
-floor_kb = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3].isdigit() else None
-if game_kb is None or floor_kb is None:
-    print(f"{'  game / bare window':<44} MISSING (a run did not report its peak)")
-    missing.append("peak resident memory")
-else:
-    print(f"{'  game / bare window':<44} {game_kb / floor_kb:6.2f}x   ({game_kb / 1024:.1f} MB / {floor_kb / 1024:.1f} MB; target <= 1.3x)")
+
+def peak_kb(i):
+    return int(sys.argv[i]) if len(sys.argv) > i and sys.argv[i].isdigit() else None
+
+game_kb, floor_kb, draw_kb = peak_kb(2), peak_kb(3), peak_kb(4)
+# The second and third rows split the first: what the GL driver costs to draw one sprite at all
+# (shader compiler, program, draw-time state), and what the game adds on top of that.
+for label, a, b, target in [("  game / bare window", game_kb, floor_kb, "target <= 1.3x"),
+                            ("  one sprite drawn / bare window", draw_kb, floor_kb, "the driver's share"),
+                            ("  game / one sprite drawn", game_kb, draw_kb, "the game's share")]:
+    if a is None or b is None:
+        print(f"{label:<44} MISSING (a run did not report its peak)")
+        missing.append("peak resident memory: " + label.strip())
+    else:
+        print(f"{label:<44} {a / b:6.2f}x   ({a / 1024:.1f} MB / {b / 1024:.1f} MB; {target})")
 
 print("solver, fully overlapping groups (seconds; winning order met first / last)")
 for g in (8, 10, 12):

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 
+#include "app/allocator_settings.h"
 #include "app/compose_game.h"
 #include "app/content_root.h"
 #include "app/options.h"
@@ -33,6 +35,7 @@
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/network_reachability.h"
 #include "platform/desktop/system_url_opener.h"
+#include "platform/gl/renderer.h"
 #endif
 
 namespace {
@@ -134,8 +137,14 @@ int RunHeadless(const app::Options& options, const std::string& contentRoot) {
 
 #ifdef CREASELY_HAVE_DESKTOP
 
-// The start-up figures, logged once each for scripts/measure-startup.sh: the first frame drawn,
-// and the first frame in which the level takes presses (its controller's gate open, not won).
+long long MillisecondsSince(std::chrono::steady_clock::time_point started) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+      .count();
+}
+
+// The start-up figures, logged once each for scripts/measure-startup.sh: the window ready (its
+// GL context current, logged by RunDesktop), the first frame drawn, and the first frame in
+// which the level takes presses (its controller's gate open, not won).
 class StartupLog {
  public:
   StartupLog(const eng::World& world, const eng::FrameDriver& driver,
@@ -156,10 +165,7 @@ class StartupLog {
   }
 
  private:
-  long long Elapsed() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
-        .count();
-  }
+  long long Elapsed() const { return MillisecondsSince(started_); }
 
   const eng::World& world_;
   const eng::FrameDriver& driver_;
@@ -177,9 +183,25 @@ void ReadGameSceneAhead(eng::World& world) {
 int RunDesktop(const app::Options& options, const std::string& contentRoot,
                std::chrono::steady_clock::time_point started) {
   const bool scripted = !options.screenshot.empty();
+  // The saved state opens on a worker (a new store is created and synced to disk) while this
+  // thread starts the window and the GL driver, the longest part of the start; the game is
+  // composed here once both are done.
+  std::future<std::unique_ptr<eng::Preferences>> opening =
+      std::async(std::launch::async, [&options, scripted] { return OpenPreferences(options, scripted); });
+  std::unique_ptr<eng::Preferences> preferences;  // outlives the world, which outlives the window
   eng::World world;
   world.SetWaitForPreparation(scripted);
-  std::unique_ptr<eng::Preferences> preferences = OpenPreferences(options, scripted);
+  eng::PlatformConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.contentRoot = options.contentDir;  // the composition's texture root, when not given, below
+  config.vsync = !scripted;
+  config.scriptedPointer = scripted;
+  std::unique_ptr<eng::DesktopPlatform> desktop = eng::DesktopPlatform::Open(config);
+  if (desktop) eng::LogInfo("window ready " + std::to_string(MillisecondsSince(started)) + " ms after start");
+  preferences = opening.get();
+  if (!desktop) return 1;
+
   // The outside services the game reaches through host/: the network's state and the system's
   // opener for addresses; a desktop has no vibration motor, so haptics are only recorded. A
   // scripted run uses the scripted host's.
@@ -198,15 +220,8 @@ int RunDesktop(const app::Options& options, const std::string& contentRoot,
   app::ComposedGame game = app::ComposeGame(composition);
   if (!game.error.empty()) return 1;
   if (!game.levelOpened && !options.sample) eng::LogWarning("showing the sample sheet instead");
+  if (options.contentDir.empty()) desktop->renderer().textures().SetContentRoot(game.textureRoot);
 
-  eng::PlatformConfig config;
-  config.width = options.width;
-  config.height = options.height;
-  config.contentRoot = options.contentDir.empty() ? game.textureRoot : options.contentDir;
-  config.vsync = !scripted;
-  config.scriptedPointer = scripted;
-  std::unique_ptr<eng::DesktopPlatform> desktop = eng::DesktopPlatform::Open(config);
-  if (!desktop) return 1;
   const app::OutsideWake wake(composition.services, *desktop);
   eng::FrameDriver driver(world, *desktop);
   StartupLog startup(world, driver, started);
@@ -236,6 +251,7 @@ int RunDesktop(const app::Options& options, const std::string& contentRoot,
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+  app::SettleAllocator();
   app::Options options;
   if (!app::ParseOptions(argc, argv, options)) return 2;
   if (options.help) {

@@ -1,11 +1,10 @@
 // EditorScreen: the level editor on the game screen, opened from the last button of the
-// settings row. Its own
-// canvas over the game: a top bar (the picture to use, the verdict) and a bottom bar (clear,
-// test-play, save, My levels, close); between them the sheet, drawn in the world. A drag across
-// the paper cuts it (LevelEditor::Cut), a tap on a flap moves it later in the fold order; each
-// flap shows its place in the order. Test-play hands the level to the level manager as a side
-// level (GameManager::PlaySideLevel) and the editor comes back when it ends; the main levels'
-// progress is never touched. Save keeps only what passes the check (MyLevels).
+// settings row. Its own canvas over the game: a top bar (the picture to use, the verdict) and a bottom bar
+// (clear, test-play, save, My levels, close); between them the sheet, drawn in the world. A drag across the
+// paper cuts it (LevelEditor::Cut), a tap on a flap moves it later in the fold order; each flap shows its
+// place in the order. Test-play hands the level to the level manager as a side level
+// (GameManager::PlaySideLevel) and the editor comes back when it ends; the main levels' progress is never
+// touched. Save keeps only what passes the check (MyLevels).
 //
 // The check of the sheet never runs on the frame of an edit: each change starts a SheetCheck
 // on the VerdictRunner (a worker thread, or steps across frames where the build has no
@@ -18,14 +17,21 @@
 //
 // The My levels panel lists the saved levels a page at a time, each with Play, Edit, Share (the
 // level's link, logged whole and shown in part) and Delete.
+//
+// One class, a file a part: the frame and input here in editor_screen.cpp, the layout in
+// editor_screen_layout.cpp, the sheet drawn by editor_sheet_view.h, the verdict in
+// editor_verdict_display.cpp (its words in verdict_text.h), Save and Test play in
+// editor_save_and_play.cpp, the panel in editor_my_levels_panel.cpp.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/level_editor.h"
+#include "editor/my_levels.h"
 #include "editor/sheet_check.h"
 #include "editor/verdict_runner.h"
 #include "engine/component.h"
@@ -99,22 +105,32 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   void Update() override;
 
  private:
+  // editor_screen.cpp: what is shown, and the content it waits for.
   bool Ready();
+  // The editor's canvas and sheet in place of the game's level, or the level back in theirs.
+  void ShowInPlaceOfLevel(bool editor);
   void Show();
+  // The picture's place among the pictures and its thumbnail, told once a picture is chosen.
+  void ShowPicture();
   void ShowSheet();
-  void ShowVerdict();
-  void StartCheck();
-  void CollectCheck();
-  void ShowList();
   void FrameCamera();
-  void PlayText(const std::string& text, const std::string& label);
   void Say(const std::string& text);
 
+  // editor_verdict_display.cpp
+  void StartCheck();
+  void CollectCheck();
+  void ShowVerdict();
+
+  // editor_save_and_play.cpp
   enum class AfterCheck { Nothing, Save, TestPlay };
   // Starts the sheet's check; while it runs, `then` waits for its verdict and true is returned.
   bool AwaitVerdict(AfterCheck then);
-  // Why the checked sheet cannot be played or saved, as the player reads it.
-  std::string WhyNot(const EditorVerdict& verdict) const;
+  void PlayText(const std::string& text, const std::string& label);
+
+  // editor_my_levels_panel.cpp
+  void ShowList();
+  // The saved level `id`, or none with a line on the status and in the log.
+  std::optional<SavedLevel> LoadSaved(int id);
 
   std::shared_ptr<LevelEditor> _model;
   std::shared_ptr<VerdictRunner> _verdicts;
@@ -125,9 +141,9 @@ class EditorScreen : public eng::ComponentOf<EditorScreen> {
   eng::ObjectRef _canvas, _sheet, _labels, _list, _rows, _preview;
   eng::Ref<eng::Text> _pictureName, _verdict, _status, _pageLabel;
   eng::Ref<eng::Image> _thumbnail;
-  std::vector<int> _pageIds;
   int _page = 0;
   std::string _wantedPicture;
+  std::string _shownPicture;  // the picture the top bar tells of
   int _editingId = 0;
   bool _dragging = false;
   glm::vec2 _dragFrom{0.0f};

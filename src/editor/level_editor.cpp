@@ -48,6 +48,11 @@ LevelEditor::LevelEditor(std::filesystem::path contentDir) : _contentDir(std::mo
   Clear();
 }
 
+int LevelEditor::PictureIndex() const {
+  const auto at = std::find(_pictures.begin(), _pictures.end(), _picture);
+  return at == _pictures.end() ? -1 : static_cast<int>(at - _pictures.begin());
+}
+
 std::string LevelEditor::SetPicture(const std::string& name) {
   if (std::find(_pictures.begin(), _pictures.end(), name) == _pictures.end())
     return "no such picture: " + name;

@@ -82,6 +82,8 @@ class LevelEditor {
   // The shipped pictures, in the order of pictures/index.txt.
   const std::vector<std::string>& Pictures() const { return _pictures; }
   const std::string& Picture() const { return _picture; }
+  // Picture()'s place in Pictures(), or -1 while none is set.
+  int PictureIndex() const;
   // "" when set, else why not (an unknown name, an unreadable picture).
   std::string SetPicture(const std::string& name);
 

@@ -66,4 +66,20 @@ std::string ProblemText(const std::string& problem, const std::vector<EditorPart
   return problem;
 }
 
+std::string WhyNotText(const EditorVerdict& verdict, const std::vector<EditorPart>& parts) {
+  return verdict.problem.empty() ? Tr(TextKey::CheckNoWin) : ProblemText(verdict.problem, parts);
+}
+
+std::string VerdictLine(const EditorVerdict& verdict, const std::vector<EditorPart>& parts) {
+  const auto won = static_cast<int64_t>(verdict.winningOrders);
+  const std::string problem = ProblemText(verdict.problem, parts);
+  if (!verdict.built) return problem;
+  if (verdict.savable) {
+    return FillSlot(Tr(TextKey::EditorWinnable, won), 1,
+                    FormatNumber(CurrentLanguage(), static_cast<int64_t>(verdict.ordersTried)));
+  }
+  if (verdict.winnable) return FillSlot(Tr(TextKey::EditorWinnableBut, won), 1, problem);
+  return TrName(TextKey::EditorNotWinnable, problem.empty() ? Tr(TextKey::CheckNoWin) : problem);
+}
+
 }  // namespace editor

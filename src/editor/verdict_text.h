@@ -4,6 +4,7 @@
 // the sheet shows on it.
 //
 //   status = ProblemText(verdict.problem, editor.Parts());  // "flap 2 lies across a fold line"
+//   line = VerdictLine(verdict, editor.Parts());  // "Winnable: 2 of 2 fold orders win. Ready to save."
 #pragma once
 
 #include <string>
@@ -16,5 +17,12 @@ namespace editor {
 // A finding of the check, or a reason of the editor's own (already in the player's language,
 // returned as it is).
 std::string ProblemText(const std::string& problem, const std::vector<EditorPart>& parts);
+
+// Why a checked sheet cannot be played or saved: its first finding, or that no fold order wins.
+std::string WhyNotText(const EditorVerdict& verdict, const std::vector<EditorPart>& parts);
+
+// The verdict line of a checked sheet: how many fold orders win, and the first finding when
+// something fails.
+std::string VerdictLine(const EditorVerdict& verdict, const std::vector<EditorPart>& parts);
 
 }  // namespace editor

@@ -96,6 +96,9 @@ int FrameDriver::Run(const std::function<void()>& afterFrame) {
     Step();
     if (afterFrame) afterFrame();
     if (closeRequested_) break;
+    // A held frame showed nothing: the frame that shows its state follows at once (after a
+    // scene change, the new scene's first frame).
+    if (heldLastFrame_) continue;
     // Without vsync, or when nothing was presented, nothing else holds the loop to the frame
     // rate.
     const auto period = std::chrono::duration<double>(kFramePeriod);

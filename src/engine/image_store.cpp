@@ -95,6 +95,12 @@ size_t PreloadsInProgress() {
   return store.decoding;
 }
 
+void ForgetTakenImage(const std::string& path) {
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> hold(store.mutex);
+  store.taken.erase(path);
+}
+
 void DropWaitingImages() {
   Store& store = TheStore();
   std::lock_guard<std::mutex> hold(store.mutex);

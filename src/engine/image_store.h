@@ -5,12 +5,12 @@
 //   if (auto image = eng::TakePreloadedImage("pictures/cat.png")) Upload(*image);  // renderer
 //
 // The renderer's texture cache asks here before it reads a file itself, so a picture that a
-// loader decoded off the main thread costs the main thread only its upload. A path is decoded
-// at most once per run: once the renderer has taken it (it keeps its texture for good), later
-// preloads of it do nothing. At most kMaxWaiting pictures wait; beyond that the oldest is
-// dropped (the renderer then reads it itself), so a run that never draws stays bounded.
-// An unreadable picture is not stored and not logged here: the renderer reports it when it
-// reads the file.
+// loader decoded off the main thread costs the main thread only its upload. Once the renderer
+// has taken a path, later preloads of it do nothing while it keeps the texture; when it lets the
+// texture go (a picture no longer shown), ForgetTakenImage lets the path be read ahead again. At most
+// kMaxWaiting pictures wait; beyond that the oldest is dropped (the renderer then reads it itself), so a run
+// that never draws stays bounded. An unreadable picture is not stored and not logged here: the renderer
+// reports it when it reads the file.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,8 @@ std::optional<PreloadedImage> TakeOldestPreloadedImage();
 size_t PreloadedImageCount();
 // How many PreloadImage calls are decoding right now (on any thread).
 size_t PreloadsInProgress();
+// The renderer no longer holds a texture of `path`: a later PreloadImage of it decodes again.
+void ForgetTakenImage(const std::string& path);
 // Drops the pictures still waiting (an asset unload after a load); taken paths stay known.
 void DropWaitingImages();
 // Forgets everything, taken paths included (tests).

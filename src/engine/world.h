@@ -185,7 +185,9 @@ class World {
   // --- scenes --------------------------------------------------------------------------------
   void RegisterScene(int index, SceneDef scene);
   void LoadScene(int index);  // at once
-  // In the background, one step per frame; activation replaces the active scene.
+  // In the background, one step per frame; activation replaces the active scene. When the
+  // scene's preparation was started ahead and is done, the first build step is taken in this
+  // call, so the progress may read 0.9 at once.
   std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
   // Starts the scene's preparation (its file reading) now, on a worker, so the load that comes
   // later finds it running or done instead of starting it then; the scene is still loaded and
@@ -301,6 +303,9 @@ class World {
   void Restructured() { ++structure_; }
   bool HasStartablePending() const;
   void StepSceneLoad();
+  // Whether the load's preparation is over (taking it as its first step when it just ended).
+  bool TakeFinishedPreparation(SceneLoad& load);
+  void BuildNextStep(SceneLoad& load);
   std::shared_ptr<BackgroundJob> TakePreparedAhead(int index);
   void ActivateLoadedScene(int index);
   struct CopyMap;

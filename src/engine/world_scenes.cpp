@@ -77,9 +77,11 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   }
   load->stepCount_ = it->second.steps.size();
   if (index != activeScene_) sceneLive_[static_cast<size_t>(index)] = false;
+  bool readAhead = false;
   if (std::shared_ptr<BackgroundJob> ahead = TakePreparedAhead(index)) {
     load->prepare_ = std::move(ahead);
     ++load->stepCount_;
+    readAhead = true;
   } else if (it->second.prepare) {
     load->prepare_ = std::make_shared<BackgroundJob>(it->second.prepare);
     ++load->stepCount_;  // the preparation counts as the first step of the progress
@@ -88,30 +90,44 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   }
   Restructured();
   sceneLoad_ = load;
+  // Files read ahead put the load where the reading ends: it takes its first build step now,
+  // as it would at the end of the frame the reading ended in. A caller that reads the progress
+  // right away (the splash) may then allow a one-step scene to activate at the end of this
+  // frame rather than the next.
+  if (readAhead && TakeFinishedPreparation(*load)) BuildNextStep(*load);
   return load;
+}
+
+bool World::TakeFinishedPreparation(SceneLoad& load) {
+  if (load.prepared_) return true;
+  if (waitForPreparation_) load.prepare_->Wait();
+  if (!load.prepare_->done()) return false;
+  load.prepare_.reset();
+  load.prepared_ = true;
+  ++load.stepsDone_;
+  return true;
+}
+
+void World::BuildNextStep(SceneLoad& load) {
+  if (load.stepsDone_ >= load.stepCount_) return;
+  const SceneDef& scene = scenes_.at(load.sceneIndex_);
+  const int saved = buildScene_;
+  buildScene_ = load.sceneIndex_;
+  const size_t step = scene.prepare ? load.stepsDone_ - 1 : load.stepsDone_;
+  scene.steps[step](*this);
+  buildScene_ = saved;
+  ++load.stepsDone_;
 }
 
 void World::StepSceneLoad() {
   if (!sceneLoad_) return;
   SceneLoad& load = *sceneLoad_;
-  auto it = scenes_.find(load.sceneIndex_);
-  if (!load.prepared_) {
-    // The worker reads and decodes; the running scene goes on drawing until it is done.
-    if (waitForPreparation_) load.prepare_->Wait();
-    if (!load.prepare_->done()) return;
-    load.prepare_.reset();
-    load.prepared_ = true;
-    ++load.stepsDone_;
-    // The first build step follows in the same frame: the reading cost this frame nothing.
-  }
+  // The worker reads and decodes; the running scene goes on drawing until it is done. The
+  // first build step follows in the same frame: the reading cost this frame nothing.
+  if (!TakeFinishedPreparation(load)) return;
   if (load.stepsDone_ < load.stepCount_) {
     // Low priority: one step per frame, so the running scene keeps its frame rate.
-    const int saved = buildScene_;
-    buildScene_ = load.sceneIndex_;
-    const size_t step = it->second.prepare ? load.stepsDone_ - 1 : load.stepsDone_;
-    it->second.steps[step](*this);
-    buildScene_ = saved;
-    ++load.stepsDone_;
+    BuildNextStep(load);
     return;
   }
   if (!load.allowSceneActivation) return;

@@ -12,8 +12,12 @@
 // fold), a part whose centre lies on its own group's fold line, degenerate polygons or lines,
 // non-finite or absurdly large numbers, too many of anything. Messages quote file contents
 // bounded and escaped. Nothing here throws and nothing builds engine objects: level_builder.h
-// turns a LevelFile into a template, and the content tools read the same struct. The JSON
-// itself is read by json_reader.h, the shapes measured by geometry.h.
+// turns a LevelFile into a template, and the content tools read the same struct.
+//
+// Inside: level_reader.h reads the document's sections in order, level_field_reader.h each
+// value (ids, paths, colours, polygons, faces), level_id_table.h resolves ids to indices and
+// level_group_order.h judges the fold order; the JSON itself is read by json_reader.h, the
+// shapes measured by geometry.h.
 #pragma once
 
 #include <cstddef>

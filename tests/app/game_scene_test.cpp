@@ -4,6 +4,7 @@
 #include "app/game_fixture.h"
 #include "engine/audio_source.h"
 #include "engine/image.h"
+#include "level/scene_index.h"
 #include "level/splash_manager.h"
 #include "settings/music_manager.h"
 #include "settings/sound_manager.h"
@@ -19,6 +20,40 @@ TEST(GameScene, OpensOnTheSavedLevelAfterTheSplash) {
   ASSERT_TRUE(game.RunUntilPlaying());
   EXPECT_EQ(game.Get<SplashManager>(), nullptr);
   EXPECT_EQ(game.manager()->CurrentLevel(), 4);
+}
+
+// Start-up as the desktop window runs it: the game scene's files are read ahead from the
+// splash's first frame, so the scene change takes no frame of its own. The splash's wait ends
+// in frame K, the game scene replaces it at the end of K, and frame K + 1 is the first drawn
+// with the game: its level takes presses there, not a frame later.
+TEST(GameScene, TheLevelTakesPressesInTheFrameAfterTheSplashsWaitEnds) {
+  eng::MemoryPreferences prefs;
+  game_test::Game game(prefs);
+  game.platform().StepFrame();
+  ASSERT_NE(game.Get<SplashManager>(), nullptr);
+  const double waitEnds = game.world().time() + SplashManager::FIRST_DELAY;
+  game.world().PrepareSceneAhead(static_cast<int>(SCENE_INDEX::Gameplay));
+
+  uint64_t changeFrame = 0;
+  while (game.world().activeScene() != static_cast<int>(SCENE_INDEX::Gameplay) && game.world().time() < 2.0) {
+    const bool waitOver = game.world().time() + 1e-6 >= waitEnds;
+    EXPECT_FALSE(waitOver) << "the splash still shows after its wait, at " << game.world().time() << " s";
+    game.platform().StepFrame();
+    changeFrame = game.world().frameCount();
+  }
+  ASSERT_EQ(game.world().activeScene(), static_cast<int>(SCENE_INDEX::Gameplay));
+  EXPECT_GE(game.world().time() + 1e-6, waitEnds) << "the game scene came before the splash's wait ended";
+  EXPECT_EQ(game.controller(), nullptr) << "the level is built when the game scene starts, in the next frame";
+
+  const uint64_t drawn = game.platform().framesPresented();
+  game.platform().StepFrame();
+  ASSERT_EQ(game.world().frameCount(), changeFrame + 1);
+  EXPECT_EQ(game.platform().framesPresented(), drawn + 1) << "the first game frame is drawn";
+  EXPECT_FALSE(game.platform().lastPresented().world.empty()) << "and shows the level";
+  const GameController* controller = game.controller();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->IsCoroutineAllow()) << "the level takes presses in its first frame";
+  EXPECT_FALSE(controller->IsPassed());
 }
 
 }  // namespace

@@ -23,9 +23,11 @@
 #include "engine/button.h"
 #include "engine/memory_preferences.h"
 #include "engine/preferences.h"
+#include "engine/text.h"
 #include "level/game_manager.h"
 #include "level/level_file.h"
 #include "level/level_link.h"
+#include "locale/language.h"
 
 namespace {
 
@@ -252,6 +254,11 @@ class EditorInTheGame : public ::testing::Test {
     Press("Settings Button");
     Press("Editor Button");
   }
+  std::string PictureName() const {
+    const eng::GameObject* name = game->Find("Editor Picture Name");
+    const eng::Text* text = name ? name->GetComponent<eng::Text>() : nullptr;
+    return text ? text->text : "(no picture name)";
+  }
   void Stroke(glm::vec2 a, glm::vec2 b) {
     const eng::Camera& camera = game->world().camera();
     screen->Stroke(camera.WorldToScreen(a), camera.WorldToScreen(b));
@@ -291,10 +298,14 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   ASSERT_TRUE(screen->IsOpen());
   ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
   EXPECT_FALSE(game->manager()->Level()->activeSelf()) << "the main level shows through the editor";
+  const std::string count = std::to_string(screen->model()->Pictures().size());
+  EXPECT_EQ(PictureName(), "Picture 1 of " + count);
   Press("Editor Next Picture");
   ASSERT_EQ(screen->model()->Picture(), "cat-face");
+  EXPECT_EQ(PictureName(), "Picture 2 of " + count);
   Press("Editor Previous Picture");
   ASSERT_EQ(screen->model()->Picture(), "red-apple");
+  EXPECT_EQ(PictureName(), "Picture 1 of " + count);
 
   AwaitVerdict();
   Press("Editor Save");
@@ -314,7 +325,12 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   const std::string made = screen->model()->LevelText();
   Press("Editor Test Play");
   WinAndComeBack(made);
-  EXPECT_TRUE(game->Find("Editor Canvas") != nullptr);
+  // Back on the sheet that was played: both flaps drawn, the main level hidden again.
+  eng::GameObject* sheet = game->Find("Editor Sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->activeSelf());
+  EXPECT_NE(sheet->FindChild("Editor Part 2"), nullptr);
+  EXPECT_FALSE(game->manager()->Level()->activeSelf()) << "the main level shows through the editor";
 
   Press("Editor Save");
   EXPECT_EQ(screen->message(), "Saved as My level 1");
@@ -361,6 +377,47 @@ TEST_F(EditorInTheGame, CutOrderTestPlaySaveReopenShareAndDelete) {
   EXPECT_FALSE(screen->IsOpen());
   EXPECT_TRUE(game->manager()->Level()->activeSelf());
   EXPECT_EQ(store.GetInt("CurrentLevel", 0), 3);
+  // Opened again after the language changed, the top bar speaks the new one.
+  SetCurrentLanguage(Language::De);
+  OpenEditor();
+  EXPECT_EQ(PictureName(), "Bild 1 von " + count);
+  SetCurrentLanguage(Language::En);
+}
+
+// Edit of a saved level whose sheet cannot be made again leaves the editor with a clear sheet:
+// the screen shows that sheet, and saving it makes a new level rather than replacing the one
+// edited before.
+TEST_F(EditorInTheGame, ARefusedEditShowsTheClearSheetAndSavesItAsANewLevel) {
+  OpenEditor();
+  ASSERT_GE(game->RunUntil([&] { return screen->model() != nullptr; }, 60), 0);
+  for (const Line& line : kTwoFlaps) Stroke(line.a, line.b);
+  Press("Editor Save");
+  AwaitVerdict();
+  ASSERT_EQ(screen->message(), "Saved as My level 1");
+  const std::string first = screen->model()->LevelText();
+  editor::EditorDocument damaged = screen->model()->Document();
+  damaged.orders = {0, 1, 1};
+  std::string error;
+  ASSERT_EQ(MyLevels::Save(0, damaged, first, error), 2) << error;
+
+  screen->EditSaved(2);
+  EXPECT_EQ(screen->message(), "My level 2 is damaged and cannot be opened");
+  EXPECT_EQ(screen->model()->FlapCount(), 0);
+  game->Run(1);
+  const eng::GameObject* sheet = game->Find("Editor Sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NE(sheet->FindChild("Editor Part 0"), nullptr);
+  EXPECT_EQ(sheet->FindChild("Editor Part 1"), nullptr)
+      << "the flaps of the sheet before the edit still show";
+
+  Stroke({-3, 1.0}, {3, 1.0});
+  Press("Editor Save");
+  AwaitVerdict();
+  EXPECT_EQ(screen->message(), "Saved as My level 3");
+  std::string loadError;
+  const std::optional<editor::SavedLevel> kept = MyLevels::Load(1, loadError);
+  ASSERT_TRUE(kept) << loadError;
+  EXPECT_EQ(kept->levelText, first) << "the level edited before was replaced";
 }
 
 TEST_F(EditorInTheGame, ALinkTheEditorMakesOpensAndWinsInTheHeadlessGame) {

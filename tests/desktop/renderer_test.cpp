@@ -433,6 +433,66 @@ TEST_F(RendererTest, PicturesDecodedAheadAreUploadedOneAFrameBeforeTheyShow) {
   eng::ClearPreloadedImages();
 }
 
+// A level's picture is let go once no drawn frame has used it for a while, and drawn again
+// from its file, or from a loader that read it ahead once more, with its own pixels. The small
+// pictures of the interface stay, and so does a picture uploaded ahead that no frame drew yet.
+TEST_F(RendererTest, LargePicturesNoFrameUsesAreLetGoAndReadAgainWhenWanted) {
+  eng::ClearPreloadedImages();
+  // 512 x 512, the smallest picture that is let go: top half red, bottom half blue.
+  const int side = 512;
+  std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * side + x) * 4];
+      const bool top = y < side / 2;
+      p[0] = top ? 230 : 25;
+      p[1] = top ? 25 : 50;
+      p[2] = top ? 25 : 230;
+      p[3] = 255;
+    }
+  }
+  for (const char* name : {"large.png", "large_ahead.png"}) {
+    ASSERT_TRUE(stbi_write_png((*dir_ / name).c_str(), side, side, 4, pixels.data(), side * 4));
+  }
+  const auto drawPictures = [&] {
+    list_.world.clear();
+    AddSprite({-1.0f, 2.0f}, {1.0f, 2.0f}, glm::vec4(1.0f), "large.png");
+    AddSprite({1.0f, 2.0f}, {1.0f, 2.0f}, glm::vec4(1.0f), "top_red.png");
+    return Draw();
+  };
+  const auto expectPicturesDrawn = [&](const Image& image) {
+    for (const float x : {-1.0f, 1.0f}) {
+      EXPECT_COLOR(image, glm::vec2(x, 2.6f), glm::ivec3(230, 25, 25));
+      EXPECT_COLOR(image, glm::vec2(x, 1.4f), glm::ivec3(25, 50, 230));
+    }
+  };
+  eng::LogCapture log;
+  expectPicturesDrawn(drawPictures());
+  ASSERT_TRUE(eng::PreloadImage(dir_->string(), "large_ahead.png"));
+  list_.world.clear();
+  Draw();  // the first frame without the pictures; it uploads the one read ahead
+  ASSERT_TRUE(renderer_->textures().Contains("large_ahead.png"));
+
+  for (uint64_t f = 2; f < eng::TextureCache::kFramesBeforeRelease; ++f) Draw();
+  EXPECT_TRUE(renderer_->textures().Contains("large.png")) << "let go one frame early";
+  Draw();
+  EXPECT_FALSE(renderer_->textures().Contains("large.png"));
+  EXPECT_TRUE(renderer_->textures().Contains("top_red.png"));
+  EXPECT_TRUE(renderer_->textures().Contains("large_ahead.png"));
+
+  expectPicturesDrawn(drawPictures());  // read from its file again
+
+  // Let go again, it can be read ahead again: the frame that shows it reads no file.
+  list_.world.clear();
+  for (uint64_t f = 0; f <= eng::TextureCache::kFramesBeforeRelease; ++f) Draw();
+  ASSERT_FALSE(renderer_->textures().Contains("large.png"));
+  ASSERT_TRUE(eng::PreloadImage(dir_->string(), "large.png"));
+  std::filesystem::remove(*dir_ / "large.png");
+  expectPicturesDrawn(drawPictures());
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, "large"), 0);
+  eng::ClearPreloadedImages();
+}
+
 TEST_F(RendererTest, TextsDrawGlyphsInsideTheirRectInTheirColour) {
   if (!eng::DefaultFont()) GTEST_SKIP() << "no default font";
   eng::UiDraw text;

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/game_object.h"
 #include "engine/hook_trace.h"
@@ -139,6 +141,61 @@ TEST_F(SceneTest, AMissingSceneIndexIsLoggedAndChangesNothing) {
   EXPECT_NE(world.Find("Splash"), nullptr);
 }
 
+// Where a load stands when LoadSceneAsync returns: files read ahead and done put it past its
+// preparation and its first build step, so a one-step scene reads 0.9 at once; a reading still
+// under way, or one the load starts itself, leaves it at 0 until the frame's end.
+struct LoadStartCase {
+  const char* label;
+  int steps;
+  bool readAhead;
+  bool readingDone;
+  float progress;  // right after LoadSceneAsync
+};
+
+TEST_F(SceneTest, ALoadStartsPastWhatWasReadAhead) {
+  const LoadStartCase cases[] = {
+      {"one step, read ahead and done", 1, true, true, 0.9f},
+      {"three steps, read ahead and done", 3, true, true, 0.45f},
+      {"read ahead, still reading", 1, true, false, 0.0f},
+      {"not read ahead", 1, false, true, 0.0f},
+  };
+  int index = 10;
+  for (const LoadStartCase& c : cases) {
+    SCOPED_TRACE(c.label);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    if (!c.readingDone) continue;  // without threads a reading runs to its end when polled
+#endif
+    auto release = std::make_shared<std::atomic<bool>>(c.readingDone);
+    eng::SceneDef scene;
+    scene.prepare = [release] {
+      while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    ++index;
+    const auto name = [index](int step) { return std::to_string(index) + " step " + std::to_string(step); };
+    for (int i = 0; i < c.steps; ++i)
+      scene.steps.push_back([name, i](eng::World& w) { w.CreateObject(name(i)); });
+    world.RegisterScene(index, std::move(scene));
+    // Waiting for the preparation makes "done" certain here; a reading that cannot end must
+    // not be waited for.
+    world.SetWaitForPreparation(c.readingDone);
+    if (c.readAhead) world.PrepareSceneAhead(index);
+
+    const int before = world.activeScene();
+    std::shared_ptr<eng::SceneLoad> load = world.LoadSceneAsync(index);
+    load->allowSceneActivation = false;
+    EXPECT_FLOAT_EQ(load->progress(), c.progress);
+    EXPECT_EQ(world.activeScene(), before) << "nothing activates inside the call";
+    EXPECT_EQ(world.Find(name(0)), nullptr) << "built objects are not in the game before activation";
+
+    release->store(true);
+    world.SetWaitForPreparation(true);
+    load->allowSceneActivation = true;
+    for (int f = 0; f < 8 && !load->IsDone(); ++f) Frame();
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_EQ(world.activeScene(), index);
+    for (int i = 0; i < c.steps; ++i) EXPECT_NE(world.Find(name(i)), nullptr);
+  }
+}
 struct FindCase {
   const char* label;
   std::function<void(eng::World&, eng::GameObject& target, eng::GameObject& parent)> setup;

@@ -59,6 +59,65 @@ TEST(LevelFile, TextureFacesAndPictureRectangle) {
   EXPECT_NE(r.level->warnings[0].find("odd number"), std::string::npos);
 }
 
+// Version 2 faces: a map from where the part lies to the texture, and pieces drawn one over
+// another, the later ones with one texture point of their own.
+TEST(LevelFile, Version2FacesReadTheirMapAndPieces) {
+  nlohmann::json doc = nlohmann::json::parse(ReadText(kLevels + "lv3.json"));
+  doc["version"] = 2;
+  const nlohmann::json triangle = {{0, 0}, {1, 0}, {0, 1}};
+  doc["parts"][1]["front"] = {
+      {"texture", "faces/a.png"},
+      {"uv", {0, 0, 1, 1}},
+      {"map", {1, 2, 3, 4, 0.5, -1}},
+      {"pieces", {{{"polygon", triangle}}, {{"polygon", triangle}, {"at", {0.25, 0.75}}}}}};
+  const levels::LevelLoadResult r = levels::ParseLevelFile(doc.dump(), "lv3.json");
+  ASSERT_TRUE(r.ok()) << r.error;
+  const levels::Face& face = r.level->parts[1].front;
+  // (x, y) -> (a x + b y + e, c x + d y + f): read in rows, not columns.
+  EXPECT_EQ(face.Map({1.0f, 1.0f}), glm::vec2(3.5f, 6.0f));
+  EXPECT_EQ(face.Map({0.0f, 0.0f}), glm::vec2(0.5f, -1.0f));
+  ASSERT_EQ(face.pieces.size(), 2u);
+  EXPECT_FALSE(face.pieces[0].fixed);
+  EXPECT_EQ(face.pieces[0].polygon.size(), 3u);
+  EXPECT_TRUE(face.pieces[1].fixed);
+  EXPECT_EQ(face.pieces[1].at, glm::vec2(0.25f, 0.75f));
+  // A face without a map keeps the identity.
+  EXPECT_EQ(r.level->parts[0].front.Map({2.0f, -3.0f}), glm::vec2(2.0f, -3.0f));
+
+  const struct {
+    int version;
+    const char* front;  // JSON of parts[1].front
+    const char* message;
+  } refusals[] = {
+      {1, R"({"texture": "a.png", "uv": [0,0,1,1], "map": [1,0,0,1,0,0]})",
+       "parts[1].front.map: needs version 2"},
+      {1, R"({"texture": "a.png", "uv": [0,0,1,1], "pieces": []})", "parts[1].front.pieces: needs version 2"},
+      {2, R"({"texture": "a.png", "uv": [0,0,1,1], "map": [1,0,0,1,0]})",
+       "parts[1].front.map: expected a map [a, b, c, d, e, f]"},
+      {2, R"({"texture": "a.png", "uv": [0,0,1,1], "map": [1,2,2,4,0,0]})",
+       "parts[1].front.map: map is degenerate"},
+      {2, R"({"texture": "a.png", "uv": [0,0,1,1], "map": [1,0,0,1,"0",0]})",
+       "parts[1].front.map[4]: expected a number"},
+      {2,
+       R"({"texture": "a.png", "uv": [0,0,1,1], "pieces": [{"polygon": [[0,0],[1,0],[0,1]], "at": [1.5, 0]}]})",
+       "parts[1].front.pieces[0].at: texture point outside 0..1"},
+      {2, R"({"texture": "a.png", "uv": [0,0,1,1], "pieces": [{"polygon": [[0,0],[1,0]]}]})",
+       "parts[1].front.pieces[0].polygon: a polygon needs at least 3 points, got 2"},
+      {2, R"({"texture": "a.png", "uv": [0,0,1,1], "pieces": [{"at": [0, 0]}]})",
+       "parts[1].front.pieces[0]: missing key 'polygon'"},
+      {2, R"({"color": "#ffffff", "map": [1,0,0,1,0,0]})",
+       "parts[1].front.map: a colour face takes no 'map'"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.front);
+    doc["version"] = c.version;
+    doc["parts"][1]["front"] = nlohmann::json::parse(c.front);
+    const levels::LevelLoadResult refused = levels::ParseLevelFile(doc.dump(), "lv3.json");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find(c.message), std::string::npos) << refused.error;
+  }
+}
+
 // Each case edits the valid lv3.json at a JSON pointer (a null value removes the key) and
 // names a fragment of the expected message.
 struct Refusal {

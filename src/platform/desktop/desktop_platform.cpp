@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/render_list.h"
 #include "platform/desktop/sdl_input.h"
+#include "platform/desktop/x11_egl_context.h"
 #include "platform/gl/frame_target.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/renderer.h"
@@ -78,11 +79,14 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const PlatformConfig& con
   } else {
     LogWarning(std::string("no game controllers: ") + SDL_GetError());
   }
-  // An EGL context on X11 too, where the window's surface can be asked to keep its pixels.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  if (!p->CreateWindowAndContext()) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-    if (!p->CreateWindowAndContext()) return nullptr;
+  // An EGL context on X11 too, where the window's surface can be asked to keep its pixels:
+  // made here on the window when it can be, else by SDL.
+  if (!p->CreateWindowWithOwnEgl()) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (!p->CreateWindowAndContext()) {
+      SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+      if (!p->CreateWindowAndContext()) return nullptr;
+    }
   }
   p->windowKeepsPixels_ = KeepWindowPixelsAcrossSwaps();
   LogInfo(p->windowKeepsPixels_ ? "frames draw into the window, which keeps its pixels across swaps"
@@ -91,6 +95,29 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const PlatformConfig& con
   if (!p->renderer_) return nullptr;
   p->frameTarget_ = std::make_unique<FrameTarget>();
   return p;
+}
+
+bool DesktopPlatform::CreateWindowWithOwnEgl() {
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config_.width, config_.height, flags);
+  if (window_) egl_ = desktop::X11EglContext::Create(window_, config_.vsync);
+  if (!egl_) {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  LogInfo(std::string("GL context: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", through EGL on the X11 window");
+  return true;
+}
+
+void DesktopPlatform::Swap() {
+  if (egl_) {
+    egl_->Swap();
+  } else {
+    SDL_GL_SwapWindow(window_);
+  }
 }
 
 bool DesktopPlatform::CreateWindowAndContext() {
@@ -134,6 +161,7 @@ void DesktopPlatform::Close() {
   audio_.Close();
   renderer_.reset();  // its GL objects go while the context is current
   frameTarget_.reset();
+  egl_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -233,7 +261,7 @@ PlatformEvents DesktopPlatform::PollEvents(Input& input, double waitSeconds) {
 
 void DesktopPlatform::Present(const RenderList& list) {
   // A scripted run shows the previous frame only now, so the last one presented stays readable.
-  if (swapPending_) SDL_GL_SwapWindow(window_);
+  if (swapPending_) Swap();
   swapPending_ = false;
   const glm::ivec2 size = DrawableSize();
   // The last frame stays where it was drawn (the window's own surface when it keeps its pixels
@@ -250,7 +278,7 @@ void DesktopPlatform::Present(const RenderList& list) {
   if (config_.scriptedPointer) {
     swapPending_ = true;
   } else {
-    SDL_GL_SwapWindow(window_);
+    Swap();
   }
 }
 

@@ -29,6 +29,10 @@
 
 struct SDL_Window;
 
+namespace desktop {
+class X11EglContext;
+}
+
 namespace eng {
 
 class FrameTarget;
@@ -56,11 +60,14 @@ class DesktopPlatform final : public Platform {
 
  private:
   explicit DesktopPlatform(const PlatformConfig& config);
+  bool CreateWindowWithOwnEgl();
   bool CreateWindowAndContext();
+  void Swap();
 
   PlatformConfig config_;
   SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;
+  void* context_ = nullptr;                      // SDL's GL context, when SDL made it
+  std::unique_ptr<desktop::X11EglContext> egl_;  // else the EGL context made on the X11 window
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<FrameTarget> frameTarget_;  // the frame, kept between presents
   desktop::SdlAudio audio_;

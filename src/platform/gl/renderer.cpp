@@ -7,37 +7,10 @@
 
 #include "engine/font_atlas.h"
 #include "engine/log.h"
+#include "platform/gl/sprite_shader_source.h"
 
 namespace eng {
 namespace {
-
-const char* const kVertexShader = R"(#version 300 es
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_matrix;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_matrix * vec4(a_position, 1.0);
-}
-)";
-
-const char* const kFragmentShader = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_texture;
-uniform float u_alphaCutoff;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
-void main() {
-  vec4 c = texture(u_texture, v_uv) * v_color;
-  if (c.a <= u_alphaCutoff) discard;
-  o_color = c;
-}
-)";
 
 // A mask covers the pixels where its picture is at least this opaque, so a mask shaped by a
 // picture with soft transparent edges still clips cleanly.
@@ -52,7 +25,7 @@ Renderer::Renderer(std::string contentRoot) : textures_(std::move(contentRoot)) 
 
 std::unique_ptr<Renderer> Renderer::Create(std::string contentRoot) {
   std::unique_ptr<Renderer> r(new Renderer(std::move(contentRoot)));
-  r->program_ = ShaderProgram::Build(kVertexShader, kFragmentShader, "sprite");
+  r->program_ = ShaderProgram::Build(kSpriteVertexShader, kSpriteFragmentShader, "sprite");
   if (!r->program_.valid()) return nullptr;
   r->matrixUniform_ = r->program_.Uniform("u_matrix");
   r->cutoffUniform_ = r->program_.Uniform("u_alphaCutoff");
@@ -127,6 +100,7 @@ void Renderer::Draw(const RenderList& list, int width, int height, const PixelRe
   // A picture decoded ahead (the next level's, read while the end sequence plays) becomes a
   // texture now, one per frame, rather than all at once in the frame that first shows them.
   textures_.UploadPreloaded(kPreloadedUploadsPerFrame);
+  textures_.EndFrame();
 }
 
 Damage::Kind Renderer::DrawChanges(const RenderList& list, int width, int height, bool framebufferKept) {

@@ -104,13 +104,16 @@ TextureCache::TextureCache(std::string contentRoot) : root_(std::move(contentRoo
 }
 
 TextureCache::~TextureCache() {
-  for (auto& [key, info] : textures_) glDeleteTextures(1, &info.id);
+  for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.info.id);
   if (pending_.id) glDeleteTextures(1, &pending_.id);
 }
 
 const TextureInfo& TextureCache::Info(const std::string& path) {
   auto it = textures_.find(path);
-  if (it != textures_.end()) return it->second;
+  if (it != textures_.end()) {
+    it->second.lastUsedFrame = frame_;
+    return it->second.info;
+  }
   uint8_t color[4];
   ContentSource* source = CurrentContentSource();
   if (source && !path.empty() && !ParseColorTextureName(path, color) && !source->Request(FilePath(path))) {
@@ -121,7 +124,12 @@ const TextureInfo& TextureCache::Info(const std::string& path) {
     ++standInsGiven_;
     return pending_;
   }
-  return textures_.emplace(path, Load(path)).first->second;
+  return textures_.emplace(path, FileEntry(Load(path), frame_)).first->second.info;
+}
+
+TextureCache::Entry TextureCache::FileEntry(const TextureInfo& info, uint64_t lastUsedFrame) const {
+  const bool large = static_cast<int64_t>(info.width) * info.height >= kReleasableTexels;
+  return Entry{info, large && !info.missing, lastUsedFrame};
 }
 
 std::string TextureCache::FilePath(const std::string& path) const {
@@ -130,8 +138,8 @@ std::string TextureCache::FilePath(const std::string& path) const {
 
 void TextureCache::Put(const std::string& key, int width, int height, const uint8_t* rgba) {
   auto it = textures_.find(key);
-  if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
-  textures_[key] = TextureInfo{CreateTexture(width, height, rgba), width, height, false};
+  if (it != textures_.end()) glDeleteTextures(1, &it->second.info.id);
+  textures_[key] = Entry{TextureInfo{CreateTexture(width, height, rgba), width, height, false}};
 }
 
 namespace {
@@ -153,12 +161,28 @@ int TextureCache::UploadPreloaded(int count) {
     if (!ready) break;
     if (textures_.count(ready->path)) continue;
     const DecodedImage& image = ready->image;
-    textures_.emplace(ready->path, TextureInfo{CreateTexture(image.width, image.height, image.rgba.data(),
-                                                             Mipmapped(ready->path)),
-                                               image.width, image.height, false});
+    const TextureInfo info{
+        CreateTexture(image.width, image.height, image.rgba.data(), Mipmapped(ready->path)), image.width,
+        image.height, false};
+    textures_.emplace(ready->path, FileEntry(info, kNotDrawnYet));
     ++uploaded;
   }
   return uploaded;
+}
+
+void TextureCache::EndFrame() {
+  ++frame_;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    const Entry& entry = it->second;
+    if (entry.releasable && entry.lastUsedFrame != kNotDrawnYet &&
+        frame_ - entry.lastUsedFrame > kFramesBeforeRelease) {
+      glDeleteTextures(1, &entry.info.id);
+      ForgetTakenImage(it->first);  // a loader may read it ahead again
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 TextureInfo TextureCache::Load(const std::string& path) {

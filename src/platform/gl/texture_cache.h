@@ -16,6 +16,11 @@
 // is wanted (engine/content_source.h), a file that is not here yet is answered with a
 // transparent stand-in (pending) that is not kept: the next Get after the file arrived loads it.
 // Textures are sampled linearly and clamped at the edges.
+// A large picture (kReleasableTexels or more) read from a file is let go once none of the last
+// kFramesBeforeRelease drawn frames used it (EndFrame): every level has its own picture of
+// 4 MB, so a long game would otherwise keep them all. A later Get reads it again (or takes it
+// from a loader that read it ahead once more). Pictures uploaded ahead and not drawn yet, the
+// small pictures of the interface, plain colours and images made in memory (Put) are kept.
 // The cache owns its textures and must be destroyed while its GL context is current.
 #pragma once
 
@@ -50,20 +55,41 @@ class TextureCache {
   // Uploads up to `count` of the pictures loaders decoded ahead (engine/image_store.h), oldest
   // first, so a later frame that shows them has only to draw. Returns how many it uploaded.
   int UploadPreloaded(int count);
+  // Ends a frame the renderer drew (every Get since the last EndFrame counts as used in it) and
+  // lets go of the large pictures no frame used for kFramesBeforeRelease drawn frames.
+  void EndFrame();
   bool Contains(std::string_view key) const { return textures_.find(std::string(key)) != textures_.end(); }
   // How many times a file still on its way was answered with the transparent stand-in: a frame
   // drawn with one does not show what its list describes until the file has arrived.
   uint64_t standInsGiven() const { return standInsGiven_; }
+
+  // About ten seconds of frames drawn at 60 Hz; a game at rest draws none, so nothing on screen
+  // is let go while the player looks at it.
+  static constexpr uint64_t kFramesBeforeRelease = 600;
+  static constexpr int64_t kReleasableTexels = 512 * 512;
   const std::string& contentRoot() const { return root_; }
+  // Where later loads look for files: for a window opened before the content was chosen. The
+  // textures already made keep what they were made from.
+  void SetContentRoot(std::string contentRoot) { root_ = std::move(contentRoot); }
 
  private:
+  struct Entry {
+    TextureInfo info;
+    bool releasable = false;  // a large picture read from a file
+    uint64_t lastUsedFrame = 0;
+  };
+  // The frame a picture uploaded ahead waits with until a frame draws it.
+  static constexpr uint64_t kNotDrawnYet = ~uint64_t{0};
+
   TextureInfo Load(const std::string& path);
   std::string FilePath(const std::string& path) const;
+  Entry FileEntry(const TextureInfo& info, uint64_t lastUsedFrame) const;
 
   std::string root_;
-  std::unordered_map<std::string, TextureInfo> textures_;
+  std::unordered_map<std::string, Entry> textures_;
   TextureInfo pending_;  // 1 x 1 transparent, made on first need
   uint64_t standInsGiven_ = 0;
+  uint64_t frame_ = 0;   // frames ended so far
 };
 
 // The colour a "#rrggbbaa" or "#rrggbb" texture name stands for (RGBA8); false for any other name.
