@@ -89,7 +89,7 @@ class TextureCache {
   std::unordered_map<std::string, Entry> textures_;
   TextureInfo pending_;  // 1 x 1 transparent, made on first need
   uint64_t standInsGiven_ = 0;
-  uint64_t frame_ = 0;   // frames ended so far
+  uint64_t frame_ = 0;  // frames ended so far
 };
 
 // The colour a "#rrggbbaa" or "#rrggbb" texture name stands for (RGBA8); false for any other name.
