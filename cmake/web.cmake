@@ -117,12 +117,16 @@ list(REMOVE_ITEM web_test_sources ${CMAKE_SOURCE_DIR}/tests/tools/level_content_
 add_executable(creasely_web_tests ${web_test_sources})
 target_compile_options(creasely_web_tests PRIVATE ${CREASELY_WEB_WARNINGS})
 target_include_directories(creasely_web_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_compile_definitions(creasely_web_tests PRIVATE CREASELY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  CREASELY_BINARY_DIR="${CMAKE_BINARY_DIR}")
-target_link_libraries(creasely_web_tests PRIVATE creasely_app creasely_web creasely_tools_lib creasely_headless creasely_gtest)
+include(${CMAKE_SOURCE_DIR}/cmake/test_paths.cmake)
+creasely_test_paths()
+target_link_libraries(creasely_web_tests PRIVATE creasely_app creasely_web creasely_tools_lib creasely_headless creasely_gtest
+  creasely_test_paths)
 # Synchronous instantiation: the async path of this emscripten uses fetch() when node has one,
 # and node 18+ fetch() refuses file paths.
 target_link_options(creasely_web_tests PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
-  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_storage.js)
+  -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_storage.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js")
+set_property(TARGET creasely_web_tests APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/node_storage.js
+  ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js)
 set_target_properties(creasely_web_tests PROPERTIES SUFFIX ".js")
 add_dependencies(creasely_web_tests creasely_web_font)

@@ -25,7 +25,7 @@ case "${1:-}" in
     exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$BUILD/site"
     ;;
   --test)
-    node "$BUILD/creasely_web_tests.js" --gtest_brief=1
+    ./scripts/wasm-tests.sh --gtest_brief=1
     (cd web && node tests/run.mjs "../$BUILD/site")
     ;;
 esac

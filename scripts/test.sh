@@ -5,7 +5,8 @@
 #            the long content runs and the fuzz corpus replays; then the Debian package, which
 #            is installed with apt and plays a level
 #   asan     every target under AddressSanitizer + UBSan; the suite but the long content runs
-#   web      the engine's tests built for wasm under node, then the page in headless Chromium
+#   web      the engine's tests built for wasm under node (a shard per core), then the page in
+#            headless Chromium
 # The web build and the asan suite run side by side. Compiles go through ccache; every step
 # prints its time. ./scripts/test.sh --no-install skips installing the package system-wide.
 # --help: the comment above, without its marks.
@@ -89,6 +90,7 @@ finish web
 
 # --- web: the engine's tests under node, then the page in headless Chromium --------------------
 # The cases that play every shipped level are content runs: they ran once, on the release build.
-step web-node-tests node build/web/creasely_web_tests.js --gtest_brief=1 --gtest_filter='-Screens/LevelFramingOnScreen.*'
+# One node process per core, each a shard of the cases (scripts/wasm-tests.sh).
+step web-node-tests ./scripts/wasm-tests.sh --gtest_brief=1 --gtest_filter='-Screens/LevelFramingOnScreen.*'
 step web-browser-tests bash -c 'cd web && CREASELY_LEVELS_TOOL="$PWD/../build/debug/creasely-levels" node tests/run.mjs ../build/web/site'
 echo "=== all suites passed in $SECONDS s"

@@ -34,15 +34,35 @@
     }).then(function(buffer) { return window.creaselyCheck ? window.creaselyCheck(path, buffer) : buffer; });
   }
 
-  // What arrives before a service worker controls the page is kept for offline play as it
-  // arrives, so the worker's background caching does not fetch it again; once a worker
-  // controls the page it keeps what passes through it.
+  // What arrives before a service worker controls the page is kept for offline play, so the
+  // worker's background caching does not fetch it again; once a worker controls the page it
+  // keeps what passes through it. Writing to the cache costs the main thread a few milliseconds
+  // a file, so what the first level brings is written once the level takes presses (release,
+  // below); content.kept settles when those writes are done, and the background caching waits
+  // for it.
   var cacheName = site && typeof caches !== "undefined" ? "creasely-" + site.version : null;
+  var unkept = [];  // [path, buffer] that arrived before the first level took presses
+  var keepLater = true;
+  var keptAll = null;
+  content.kept = new Promise(function(resolve) { keptAll = resolve; });
+  function put(entries) {
+    return caches.open(cacheName).then(function(cache) {
+      return Promise.all(entries.map(function(entry) {
+        var buffer = entry[1];
+        return cache.put(entry[0], new Response(buffer, { headers: { "Content-Length": String(buffer.byteLength) } }));
+      }));
+    }).catch(function() {});
+  }
   function keep(path, buffer) {
     if (!cacheName || (navigator.serviceWorker && navigator.serviceWorker.controller)) return;
-    caches.open(cacheName).then(function(cache) {
-      return cache.put(path, new Response(buffer.slice(0), { headers: { "Content-Length": String(buffer.byteLength) } }));
-    }).catch(function() {});
+    if (keepLater) unkept.push([path, buffer.slice(0)]);
+    else put([[path, buffer.slice(0)]]);
+  }
+  function keepWhatCame() {
+    if (!keepLater) return;
+    keepLater = false;
+    var entries = unkept.splice(0);
+    (cacheName && entries.length ? put(entries) : Promise.resolve()).then(function() { keptAll(); });
   }
 
   function store(path, buffer) {
@@ -82,6 +102,8 @@
   content.holding = true;
   content.release = function() {
     content.holding = false;
+    // After the frame that made the level playable has been shown.
+    setTimeout(keepWhatCame, 0);
     held.splice(0).forEach(content.fetch);
   };
 

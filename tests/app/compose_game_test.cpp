@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kFixtures = CREASELY_SOURCE_DIR "/tests/fixtures";
+const std::string kFixtures = std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures";
 
 struct ComposeGameTest : ::testing::Test {
   eng::World world;

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kContent = CREASELY_SOURCE_DIR "/content";
+const std::string kContent = std::string(CREASELY_SOURCE_DIR) + "/content";
 constexpr uint64_t kFramesToRest = 4;
 
 int ShippedLevelCount() {

@@ -23,7 +23,7 @@ constexpr int kHeight = 960;
 TEST(AdOverlayScreenshot, ARewardedVideoCoversTheScreenWithItsCountdownAndClose) {
   auto gl = eng::OffscreenGlContext::Create(kWidth, kHeight);
   if (!gl) GTEST_SKIP() << "no offscreen GLES 3 context on this machine";
-  auto renderer = eng::Renderer::Create(CREASELY_SOURCE_DIR "/content");
+  auto renderer = eng::Renderer::Create(std::string(CREASELY_SOURCE_DIR) + "/content");
   ASSERT_NE(renderer, nullptr);
 
   services::SimulatedAdNetworkOptions options;
@@ -45,7 +45,8 @@ TEST(AdOverlayScreenshot, ARewardedVideoCoversTheScreenWithItsCountdownAndClose)
   gl->Bind();
   renderer->Draw(list, kWidth, kHeight);
   const gltest::Image image{kWidth, kHeight, eng::ReadPixels(kWidth, kHeight)};
-  ASSERT_TRUE(eng::WritePng(CREASELY_BINARY_DIR "/ad_overlay.png", kWidth, kHeight, image.rgba));
+  ASSERT_TRUE(
+      eng::WritePng(std::string(CREASELY_BINARY_DIR) + "/ad_overlay.png", kWidth, kHeight, image.rgba));
 
   // The dark panel fills the screen; the close control in the top right corner is lighter.
   const glm::ivec3 panel = image.At(kWidth / 2, kHeight - 40);

@@ -37,7 +37,7 @@ struct Shot {
 
 std::map<std::string, Shot> ReadShots() {
   std::map<std::string, Shot> shots;
-  std::ifstream table(CREASELY_SOURCE_DIR "/tests/desktop/fixtures/game_screens.txt");
+  std::ifstream table(std::string(CREASELY_SOURCE_DIR) + "/tests/desktop/fixtures/game_screens.txt");
   std::string line;
   while (std::getline(table, line)) {
     if (line.empty() || line[0] == '#') continue;

@@ -533,7 +533,7 @@ TEST_F(RendererTest, MissingTexturesShowMagentaAndAreReportedOnce) {
 TEST_F(RendererTest, TexturesThatMustNotBeDecodedShowMagenta) {
   const std::string fifo = (*dir_ / "fifo.png").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::filesystem::copy_file(CREASELY_SOURCE_DIR "/tests/fixtures/pictures/huge_16384.png",
+  std::filesystem::copy_file(std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/pictures/huge_16384.png",
                              *dir_ / "huge.png", std::filesystem::copy_options::overwrite_existing);
   eng::LogCapture log;
   AddSprite({-1.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), "fifo.png");

@@ -22,7 +22,7 @@ using gltest::Rgb;
 
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
-const char* const kLevel = CREASELY_SOURCE_DIR "/tests/desktop/fixtures/screenshot_level.json";
+const std::string kLevel = std::string(CREASELY_SOURCE_DIR) + "/tests/desktop/fixtures/screenshot_level.json";
 
 // The fixture level's colours (tests/desktop/fixtures/screenshot_level.json).
 const glm::ivec3 kClear = Rgb({0.93f, 0.91f, 0.87f, 1.0f});

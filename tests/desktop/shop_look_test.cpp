@@ -35,7 +35,7 @@ class ShopLook : public shoptest::ShopFixture {
     ShopFixture::SetUp();
     if (!gl_) GTEST_SKIP() << "no offscreen GLES 3 context on this machine";
     gl_->Bind();
-    renderer_ = eng::Renderer::Create(CREASELY_SOURCE_DIR "/content");
+    renderer_ = eng::Renderer::Create(std::string(CREASELY_SOURCE_DIR) + "/content");
     ASSERT_NE(renderer_, nullptr);
     shippedContent_ = true;
   }

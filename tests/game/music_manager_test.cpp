@@ -136,7 +136,7 @@ TEST_F(MusicManagerTest, TracksAreReadOnlyWhenTheyPlay) {
 
 TEST_F(MusicManagerTest, OggTracksStreamWhilePlaying) {
   const fs::path ogg = dir_ / "track00.ogg";
-  fs::copy_file(CREASELY_SOURCE_DIR "/tests/fixtures/audio/tone_44k_stereo.ogg", ogg);
+  fs::copy_file(std::string(CREASELY_SOURCE_DIR) + "/tests/fixtures/audio/tone_44k_stereo.ogg", ogg);
   paths_[0] = ogg.string();
   StartManager();
   ASSERT_NE(MusicManager::AudioSrc()->clip, nullptr);

@@ -15,7 +15,7 @@ namespace {
 TEST(ServicesConfigTest, TheShippedFileHoldsTheDefaults) {
   eng::LogCapture log;
   const services::ServicesConfig shipped =
-      services::LoadServicesConfig(CREASELY_SOURCE_DIR "/content/config/services.json");
+      services::LoadServicesConfig(std::string(CREASELY_SOURCE_DIR) + "/content/config/services.json");
   const host::ServiceSettings defaults;
   EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
   EXPECT_EQ(shipped.settings.mediationSdkKey, defaults.mediationSdkKey);

@@ -107,7 +107,7 @@ class ShopFixture : public testing::Test {
     ShopUiDef def;
     def.canvas = canvas_;
     def.gameManager = gameManager_;
-    def.contentDir = shippedContent_ ? std::string(CREASELY_SOURCE_DIR "/content") : contentDir_.string();
+    def.contentDir = shippedContent_ ? std::string(CREASELY_SOURCE_DIR) + "/content" : contentDir_.string();
     ui_ = BuildShopUi(world_, def);
     Frame();
   }

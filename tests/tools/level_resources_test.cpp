@@ -2,6 +2,7 @@
 #include "level/level_resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -213,7 +214,13 @@ class LevelLibraryWithContentSource : public testing::Test {
     std::filesystem::copy_file(levels::LevelFilePath(kLevels, level), levels::LevelFilePath(dir_, level));
     source_.arrived.insert(levels::LevelFilePath(dir_, level).string());
   }
-  const std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "creasely_arriving_test";
+  // One folder per test and process: the tests run side by side, and a folder one removes at
+  // its end must not be another's.
+  const std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() /
+      ("creasely_arriving_test_" +
+       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+       std::to_string(getpid()));
   ArrivingContent source_{dir_};
 };
 

@@ -121,7 +121,14 @@ describe("the game a phone player keeps", () => {
       console.log(`first visit with background caching: ${sent} bytes sent for ${distinct.size} files of ${sum} bytes ` +
         `(${(100 * (sent / sum - 1)).toFixed(2)} % above; the site is ${everything} bytes uncompressed)`);
       assert.ok(sent <= sum * 1.05, `${sent} bytes sent for files of ${sum} bytes; sent twice: ${twice.join(", ")}`);
-      assert.ok(distinct.size >= Object.keys(files).length, "every file of the site was kept");
+      // The first screen's files came in one pack, so the server never saw most of them asked
+      // for by name: what counts is that the worker's cache holds every file of the site.
+      const kept = await page.evaluate(async () => {
+        const cache = await caches.open("creasely-" + creaselySite.version);
+        return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
+      });
+      assert.deepEqual(Object.keys(files).filter((f) => !kept.includes(f)), [], "every file of the site was kept");
+      assert.ok([...distinct.keys()].some((p) => p.endsWith("content/first-screen.pack")), "a first visit takes the first screen's files in one pack");
     } finally {
       await context.close();
       await server.close();

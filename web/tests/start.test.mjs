@@ -81,6 +81,82 @@ describe("starting the game", () => {
     }
   });
 
+  test("the page makes the game's one WebGL context while the program downloads, as the game draws with it", async () => {
+    const context = await env.browser.newContext(PHONE);
+    try {
+      await context.addInitScript(() => {
+        window.webglMade = [];
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+          const made = getContext.call(this, kind, ...rest);
+          if (/webgl/.test(kind) && made && !window.webglMade.some((m) => m.context === made)) {
+            window.webglMade.push({ context: made, at: performance.now(), canvas: this.id });
+          }
+          return made;
+        };
+      });
+      const page = await openGame(context, env.server.url);
+      const made = await page.evaluate(() => ({
+        contexts: webglMade.map((m) => ({ canvas: m.canvas, at: m.at, attributes: m.context.getContextAttributes() })),
+        main: performance.getEntriesByName("creasely-main")[0].startTime
+      }));
+      assert.equal(made.contexts.length, 1, JSON.stringify(made.contexts));
+      const [only] = made.contexts;
+      assert.equal(only.canvas, "canvas");
+      assert.ok(only.at < made.main, `the context was made at ${only.at} ms, main ran at ${made.main} ms`);
+      const { alpha, depth, stencil, premultipliedAlpha, preserveDrawingBuffer } = only.attributes;
+      assert.deepEqual({ alpha, depth, stencil, premultipliedAlpha, preserveDrawingBuffer },
+        { alpha: false, depth: false, stencil: true, premultipliedAlpha: false, preserveDrawingBuffer: true });
+      assert.deepEqual(page.lines.filter((l) => /WebGL context/.test(l)), []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // A first visit takes the first screen's files in one pack; a pack that fails or holds other
+  // bytes costs only time: each of its files then comes on its own, and the game starts as usual.
+  // `refetched` tells which packed files (by where their bytes lie in the pack) come on their own.
+  const packs = [
+    { name: "fails", route: (route) => route.abort(), refetched: () => true },
+    {
+      name: "holds other bytes in its first half",
+      refetched: (offset, total) => offset < total >> 1,
+      route: async (route) => {
+        const response = await route.fetch();
+        const body = Buffer.from(await response.body());
+        body.fill(0x55, 0, body.length >> 1);
+        await route.fulfill({ response, body });
+      }
+    }
+  ];
+  for (const c of packs) {
+    test(`a first screen's pack that ${c.name} leaves the files to come one by one`, async () => {
+      const context = await env.browser.newContext(PHONE);
+      try {
+        const asked = [];
+        await context.route(/first-screen\.pack/, c.route);
+        await context.addInitScript(() => sessionStorage.setItem("loads", String(Number(sessionStorage.getItem("loads")) + 1)));
+        context.on("request", (r) => asked.push(new URL(r.url()).pathname));
+        const page = await openGame(context, env.server.url);
+        await waitForLevel(page, 1);
+        const { files, sizes } = await page.evaluate(() => ({ files: creaselySite.pack.files, sizes: creaselySite.sizes }));
+        const total = files.reduce((sum, f) => sum + sizes[f], 0);
+        const wanted = [];
+        files.reduce((offset, f) => {
+          if (c.refetched(offset, total)) wanted.push(f);
+          return offset + sizes[f];
+        }, 0);
+        assert.ok(wanted.length > 0);
+        assert.deepEqual(files.filter((f) => asked.includes(`/${f}`)), wanted, "the files the pack could not give came on their own");
+        assert.equal(await page.evaluate(() => sessionStorage.getItem("loads")), "1", "the page did not reload");
+        assert.deepEqual(page.lines.filter((l) => /could not be fetched|cannot be loaded|another version/.test(l)), []);
+        assert.equal(page.lines.filter((l) => /pack could not be used/.test(l)).length, c.name === "fails" ? 1 : 0);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
   // The canvas as each frame leaves it (it keeps its pixels until the next), at one pixel per
   // CSS pixel: the first frame the game scene draws, kept for comparing with the screen at rest.
   function watchFrames() {

@@ -11,6 +11,8 @@
 //   files.json            every file with its size and SHA-256, for the service worker
 //   manifest.webmanifest  the installable app's name, colours and icons
 //   content/...           levels, faces, pictures, UI art, themes, sounds, music, the UI font
+//   content/first-screen.pack  the first screen's files end to end, for a first visit's one
+//                         download (the page cuts it apart; it is not in the worker's list)
 // The version is the first 12 hex digits of a SHA-256 over every file's path and hash, so any
 // change to any file makes a new version, and an unchanged build keeps its version.
 import { createHash } from "node:crypto";
@@ -123,7 +125,16 @@ for (const p of [...files.keys()].filter((f) => f.startsWith("content/")).sort()
 // version's bytes from another's (the server may already hold a newer release).
 const hashes = {};
 for (const [p, f] of [...files].sort(([a], [b]) => (a < b ? -1 : 1))) hashes[p] = f.hash.slice(0, 16);
-const table = { version, maxLevel, levels, startup, themeBackgrounds, sizes, hashes, files: byFolder };
+// The first screen's files in one download, for a page that has nothing kept yet: one request
+// instead of some fifty, which on a slow connection would queue behind each other a round trip
+// each. The pack is the files' bytes end to end, in the table's order; the page cuts it apart and
+// checks each file against its own hash. The splash's logo is not in it: it comes on its own, first,
+// so the splash shows it as soon as it can. The pack is not one of the site's files: the service
+// worker keeps the files themselves.
+const packed = startup.filter((p) => p !== "content/ui/splash_logo.png");
+const pack = { path: "content/first-screen.pack", files: packed };
+writeFileSync(join(site, pack.path), Buffer.concat(packed.map((p) => readFileSync(join(site, p)))));
+const table = { version, maxLevel, levels, startup, themeBackgrounds, sizes, hashes, files: byFolder, pack };
 // The program's script is checked by the browser itself (subresource integrity).
 const scriptIntegrity = "sha256-" + createHash("sha256").update(readFileSync(join(site, "creasely.js"))).digest("base64");
 const html = readFileSync(join(ROOT, "web/index.html"), "utf8")

@@ -112,6 +112,8 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   // redraws their region alone; a small region (the spectrum indicator while music plays) is
   // shown by a patch over the canvas instead (web_region_patch.h).
   attributes.preserveDrawingBuffer = true;
+  // The page (web/index.html) makes the context with these same attributes while the program
+  // downloads, and this call is answered with it: a change here is a change there.
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(p->canvas_.c_str(), &attributes);
   if (context <= 0) {
     eng::LogError("no WebGL 2 context on " + p->canvas_ + " (error " + std::to_string(context) +
@@ -119,6 +121,21 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
     return nullptr;
   }
   p->context_ = static_cast<int>(context);
+  EmscriptenWebGLContextAttributes made;
+  if (emscripten_webgl_get_context_attributes(context, &made) == EMSCRIPTEN_RESULT_SUCCESS) {
+    // A context made otherwise cannot be replaced on this canvas: the frames would lose their
+    // masks or their pixels between frames, so say which attribute differs.
+    std::string differ;
+    auto check = [&](const char* name, bool asked, bool got) {
+      if (asked != got) differ += std::string(differ.empty() ? "" : ", ") + name + (got ? " on" : " off");
+    };
+    check("alpha", attributes.alpha, made.alpha);
+    check("depth", attributes.depth, made.depth);
+    check("stencil", attributes.stencil, made.stencil);
+    check("premultipliedAlpha", attributes.premultipliedAlpha, made.premultipliedAlpha);
+    check("preserveDrawingBuffer", attributes.preserveDrawingBuffer, made.preserveDrawingBuffer);
+    if (!differ.empty()) eng::LogError("the WebGL context on " + p->canvas_ + " was made with " + differ + ", not as the game draws");
+  }
   emscripten_webgl_make_context_current(context);
   p->FollowCanvasSize();
   p->renderer_ = eng::Renderer::Create(config.contentRoot);
