@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the performance benchmarks in one process and prints each figure against its target:
+# Runs the performance benchmarks (each ratio's two sides in one process) and prints each figure
+# against its target:
 #   the engine's hot loops against their hand-written floors (update dispatch, routine resume,
 #   tween step), the frame driver's pass over a level at rest against World::Frame alone, the
 #   render list of a level against its frame, list plus batch per sprite at 300, 3,000 and
@@ -28,11 +29,17 @@ WORK=$(mktemp -d)
 XVFB=
 cleanup() {
   if [[ -n "$XVFB" ]]; then kill "$XVFB" 2>/dev/null || true; fi
-  rm -rf "$OUT" "$WORK"
+  rm -rf "$OUT" "$OUT.pairs" "$WORK"
 }
 trap cleanup EXIT
-FILTER='BM_UpdateDispatch|BM_RoutineResume|BM_TweenStep|BM_IdleLevelFrame|BM_IdleLevelPass|BM_LevelListBuild|BM_ListAndBatch|BM_NextLevelFrame|BM_SolveOverlappingFlaps'
-"$BENCH" --benchmark_filter="$FILTER" --benchmark_repetitions="$REPETITIONS" \
+# The pairs whose ratio is printed run with their repetitions interleaved at random, so that a
+# change in the machine's load falls on both sides of a ratio alike; the rest run one after
+# another.
+PAIRS='BM_UpdateDispatch|BM_RoutineResume|BM_TweenStep|BM_IdleLevelFrame|BM_IdleLevelPass|BM_LevelListBuild|BM_ListAndBatch'
+REST='BM_NextLevelFrame|BM_SolveOverlappingFlaps'
+"$BENCH" --benchmark_filter="$PAIRS" --benchmark_repetitions="$REPETITIONS" --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_out="$OUT.pairs" --benchmark_out_format=json >/dev/null
+"$BENCH" --benchmark_filter="$REST" --benchmark_repetitions="$REPETITIONS" \
   --benchmark_report_aggregates_only=true --benchmark_out="$OUT" --benchmark_out_format=json >/dev/null
 
 # Peak resident memory (VmHWM, KB): the game's window for 600 frames, the bare window settled.
@@ -59,7 +66,7 @@ DRAW_PEAK=$(floor_peak --draw)
 python3 - "$OUT" "${GAME_PEAK:-}" "${FLOOR_PEAK:-}" "${DRAW_PEAK:-}" <<'PY'
 import json, sys
 
-runs = json.load(open(sys.argv[1]))["benchmarks"]
+runs = json.load(open(sys.argv[1] + ".pairs"))["benchmarks"] + json.load(open(sys.argv[1]))["benchmarks"]
 median = {}
 for r in runs:
     if r.get("run_type") == "aggregate" and r.get("aggregate_name") != "median":

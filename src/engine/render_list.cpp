@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/game_object.h"
+#include "engine/radix_sort.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -123,27 +124,6 @@ struct Found {
   const GameObject* object;
 };
 
-// A stable sort by key, a byte at a time from the lowest (LSD radix): linear in the items, and
-// the bytes all keys share (most of them: a few layers, a few orders) cost one counting pass.
-void SortByKey(std::vector<Found>& items, std::vector<Found>& scratch) {
-  const size_t n = items.size();
-  if (n < 2) return;
-  static thread_local std::vector<uint32_t> counts;
-  counts.assign(8 * 256, 0);
-  for (const Found& f : items) {
-    for (int byte = 0; byte < 8; ++byte)
-      ++counts[static_cast<size_t>(byte) * 256 + ((f.key >> (8 * byte)) & 0xff)];
-  }
-  scratch.resize(n);
-  for (int byte = 0; byte < 8; ++byte) {
-    uint32_t* c = &counts[static_cast<size_t>(byte) * 256];
-    if (c[(items[0].key >> (8 * byte)) & 0xff] == n) continue;  // every key has this byte
-    uint32_t sum = 0;
-    for (int v = 0; v < 256; ++v) sum += std::exchange(c[v], sum);
-    for (const Found& f : items) scratch[c[(f.key >> (8 * byte)) & 0xff]++] = f;
-    items.swap(scratch);
-  }
-}
 }  // namespace
 
 void BuildWorldDraws(const World& world, RenderList& list) {
@@ -193,16 +173,20 @@ void BuildWorldDraws(const World& world, RenderList& list) {
     }
   });
   list.masks.resize(masks);
-  SortByKey(found, scratch);
+  RadixSortByKey(found, scratch, [](const Found& f) { return f.key; });
   list.world.resize(found.size());
   for (size_t i = 0; i < found.size(); ++i) {
-    // What the writing reads lives apart on the heap: ask for it some items ahead (the
-    // component, and the transform with its kept matrix, which spans two lines).
-    if (i + 16 < found.size()) {
-      const auto* transform = reinterpret_cast<const char*>(&found[i + 16].object->transform());
-      __builtin_prefetch(found[i + 16].component);
+    // What the writing reads lives apart on the heap: ask for it some items ahead, every
+    // cache line of it (the component's kind and colour lie a line apart, and the transform's
+    // kept matrix at its end may reach into a third line).
+    if (i + 32 < found.size()) {
+      const auto* component = reinterpret_cast<const char*>(found[i + 32].component);
+      const auto* transform = reinterpret_cast<const char*>(&found[i + 32].object->transform());
+      __builtin_prefetch(component);
+      __builtin_prefetch(component + 64);
       __builtin_prefetch(transform);
       __builtin_prefetch(transform + 64);
+      __builtin_prefetch(transform + sizeof(Transform) - 1);
     }
     const Found& f = found[i];
     WorldDraw& d = list.world[i];

@@ -34,17 +34,10 @@ namespace eng {
 
 class RoutineScheduler;
 
-// The scheduler's clock, and what a routine waits for: kept in the routine's own frame (the
-// promise), so that a wait for the next frame or for a time is written where the routine runs,
-// with no look-up, and the frame step reads it beside the routine it resumes.
+// The scheduler's clock: the frame and the game time, set once per frame before its routines run.
 struct RoutineClock {
   uint64_t frame = 0;
   double time = 0.0;
-};
-// What a routine's own waits read of the scheduler that runs it: the clock. The scheduler
-// derives from it, so one pointer in the promise serves both.
-struct RoutineSchedulerCore {
-  RoutineClock clock;
 };
 enum class RoutineWait : uint8_t { None, Frame, Seconds, EndOfFrame, Routine };
 
@@ -78,13 +71,19 @@ class Routine {
     bool await_ready() noexcept;
     void await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
-    RoutineSchedulerCore* scheduler = nullptr;
   };
 
   struct promise_type {
-    // What a wait and the frame step touch first, next to the frame's own resume pointers.
-    RoutineSchedulerCore* scheduler = nullptr;  // a RoutineScheduler
-    uint64_t waitFrame = 0;                     // the frame in which the wait began
+    // What a wait and the frame step touch, next to the frame's own resume pointers. Kept to
+    // 16 bytes, so that a small routine's frame fits a 64-byte heap chunk: the frame step walks
+    // every waiting routine's frame, and a denser walk stays in the core's cache longer. What
+    // only some waits need lives in the scheduler: a timed wait's due time, by record slot, and
+    // the scheduler itself, which is the one running its routines at the time they wait
+    // (routine_scheduler.cpp).
+    // The frame in which the routine last ran, written by the scheduler as it resumes it: the
+    // clock does not move while routines run, so it is the frame in which any wait began.
+    uint64_t waitFrame = 0;
+    uint32_t slot = 0;  // the scheduler's record of this routine
     RoutineWait wait = RoutineWait::None;
     // The scheduler's own state of the routine, beside its wait, so that the frame step reads
     // nothing but the routine's handle and this promise. One byte of flags: Running (executing
@@ -97,8 +96,6 @@ class Routine {
     bool killRequested() const { return (state & KillRequested) != 0; }
     // Neither finished nor killed: it may be resumed.
     bool resumable() const { return (state & (Finished | KillRequested)) == 0; }
-    double due = 0.0;  // game time at which a WaitForSeconds ends
-    RoutineId id{};
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -111,7 +108,7 @@ class Routine {
     WaitAwaiter<WaitForSeconds> await_transform(const WaitForSeconds* w) noexcept { return {*w}; }
     WaitAwaiter<WaitForEndOfFrame> await_transform(WaitForEndOfFrame w) noexcept { return {w}; }
     WaitAwaiter<WaitForEndOfFrame> await_transform(const WaitForEndOfFrame* w) noexcept { return {*w}; }
-    RoutineAwaiter await_transform(RoutineId target) noexcept { return {target, scheduler}; }
+    RoutineAwaiter await_transform(RoutineId target) noexcept { return {target}; }
   };
 
   Routine() = default;
@@ -137,19 +134,11 @@ class Routine {
   Handle handle_{};
 };
 
-// The waits on the clock, written in place (the others need the scheduler: routine_scheduler.cpp).
+// The wait for the next frame, written in place (the others need the scheduler:
+// routine_scheduler.cpp).
 template <>
 inline void Routine::WaitAwaiter<NextFrame>::await_suspend(Handle h) noexcept {
-  promise_type& p = h.promise();
-  p.wait = RoutineWait::Frame;
-  p.waitFrame = p.scheduler->clock.frame;
-}
-template <>
-inline void Routine::WaitAwaiter<WaitForSeconds>::await_suspend(Handle h) noexcept {
-  promise_type& p = h.promise();
-  p.wait = RoutineWait::Seconds;
-  p.waitFrame = p.scheduler->clock.frame;
-  p.due = p.scheduler->clock.time + static_cast<double>(wait.seconds);
+  h.promise().wait = RoutineWait::Frame;
 }
 
 }  // namespace eng

@@ -8,28 +8,53 @@ namespace {
 // Game time is summed from frame steps; a due time reached within this margin counts as reached.
 constexpr double kTimeEpsilon = 1e-6;
 
-RoutineScheduler& SchedulerOf(RoutineSchedulerCore* core) {
-  return static_cast<RoutineScheduler&>(*core);
-}
+// A routine runs only inside its scheduler's Start, frame steps or resumes of waiters, each of
+// which names itself the running scheduler for its duration.
+thread_local RoutineScheduler* tRunning = nullptr;
 }  // namespace
+
+RoutineScheduler* RoutineScheduler::Running() {
+  return tRunning;
+}
+
+class RoutineScheduler::RunningScope {
+ public:
+  explicit RunningScope(RoutineScheduler* scheduler) : before_(std::exchange(tRunning, scheduler)) {}
+  ~RunningScope() { tRunning = before_; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  RoutineScheduler* before_;
+};
 
 // --- awaiters -----------------------------------------------------------------------------
 
 void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-  promise_type& p = h.promise();
-  if (p.scheduler) SchedulerOf(p.scheduler).OnFinished(p.id);
+  if (RoutineScheduler* scheduler = RoutineScheduler::Running())
+    scheduler->OnFinished(scheduler->IdOf(h.promise()));
+}
+
+template <>
+void Routine::WaitAwaiter<WaitForSeconds>::await_suspend(Handle h) noexcept {
+  h.promise().wait = RoutineWait::Seconds;
+  if (RoutineScheduler* scheduler = RoutineScheduler::Running())
+    scheduler->WaitSeconds(h.promise().slot, wait.seconds);
 }
 
 template <>
 void Routine::WaitAwaiter<WaitForEndOfFrame>::await_suspend(Handle h) noexcept {
-  SchedulerOf(h.promise().scheduler).WaitEndOfFrame(h.promise().id);
+  if (RoutineScheduler* scheduler = RoutineScheduler::Running())
+    scheduler->WaitEndOfFrame(scheduler->IdOf(h.promise()));
 }
 
 bool Routine::RoutineAwaiter::await_ready() noexcept {
-  return !scheduler || !SchedulerOf(scheduler).IsRunning(target);
+  RoutineScheduler* scheduler = RoutineScheduler::Running();
+  return !scheduler || !scheduler->IsRunning(target);
 }
 void Routine::RoutineAwaiter::await_suspend(Handle h) noexcept {
-  SchedulerOf(scheduler).WaitRoutine(h.promise().id, target);
+  RoutineScheduler* scheduler = RoutineScheduler::Running();
+  scheduler->WaitRoutine(scheduler->IdOf(h.promise()), target);
 }
 
 // --- scheduler ----------------------------------------------------------------------------
@@ -45,7 +70,10 @@ RoutineId RoutineScheduler::Start(Routine routine, ComponentId owner, ObjectId o
   const uint32_t index = records_.Acquire();
   Record& r = records_[index];
   r.handle = handle;
-  if (cold_.size() <= index) cold_.resize(index + 1);
+  if (cold_.size() <= index) {
+    cold_.resize(index + 1);
+    due_.resize(index + 1);
+  }
   cold_[index].awaiting = {};
   cold_[index].owner = owner;
   cold_[index].ownerObject = ownerObject;
@@ -53,12 +81,12 @@ RoutineId RoutineScheduler::Start(Routine routine, ComponentId owner, ObjectId o
   cold_[index].name = name;
   const RoutineId id{index, r.generation};
   Routine::promise_type& p = handle.promise();
-  p.scheduler = this;
-  p.id = id;
+  p.slot = index;
   p.wait = Wait::None;
   r.orderSlot = static_cast<uint32_t>(order_.size());
   order_.push_back(handle);
   ++running_;
+  RunningScope scope(this);
   ResumeLive(handle, p);
   return id;
 }
@@ -77,13 +105,18 @@ void RoutineScheduler::Resume(RoutineId id) {
 
 void RoutineScheduler::ResumeLive(Routine::Handle handle, Routine::promise_type& p) {
   ++steps_;
+  Run(handle, p);
+}
+
+void RoutineScheduler::Run(Routine::Handle handle, Routine::promise_type& p) {
   using promise = Routine::promise_type;
+  p.waitFrame = clock_.frame;
   p.wait = Wait::None;
   p.state = promise::Running;  // resumable: neither finished nor killed
   handle.resume();
   if (p.state != promise::Running) {
     p.state &= static_cast<uint8_t>(~promise::Running);
-    Release(p.id);
+    Release(IdOf(p));
   } else {
     p.state = 0;
   }
@@ -153,6 +186,10 @@ void RoutineScheduler::KillAll() {
   }
 }
 
+void RoutineScheduler::WaitSeconds(uint32_t slot, float seconds) {
+  due_[slot] = clock_.time + static_cast<double>(seconds);
+}
+
 void RoutineScheduler::WaitEndOfFrame(RoutineId id) {
   if (Record* r = Find(id)) {
     PromiseOf(*r).wait = Wait::EndOfFrame;
@@ -189,22 +226,27 @@ void RoutineScheduler::ResumeFrameWaits() {
   // The walk reads each routine's handle and its promise, nothing else: a released routine's
   // entry is empty. Routines started during the step wait for the next one. The clock does not
   // move during the step.
-  const uint64_t frame = clock.frame;
-  const double reached = clock.time + kTimeEpsilon;
+  const uint64_t frame = clock_.frame;
+  const double reached = clock_.time + kTimeEpsilon;
+  RunningScope scope(this);
   const size_t count = order_.size();
+  uint64_t resumed = 0;
   for (size_t i = 0; i < count; ++i) {
     const Routine::Handle handle = order_[i];  // order_ may grow while a routine runs
     if (!handle) continue;
     Routine::promise_type& p = handle.promise();
-    if (p.waitFrame >= frame) continue;
-    if (p.wait == Wait::Frame || (p.wait == Wait::Seconds && reached >= p.due)) {
-      if (p.resumable()) ResumeLive(handle, p);
+    if (p.waitFrame >= frame || !p.resumable()) continue;
+    if (p.wait == Wait::Frame || (p.wait == Wait::Seconds && reached >= due_[p.slot])) {
+      ++resumed;
+      Run(handle, p);
     }
   }
+  steps_ += resumed;
   if (released_ != compactedAt_) CompactOrder();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+  RunningScope scope(this);
   std::vector<RoutineId> due;
   due.swap(endOfFrame_);
   for (RoutineId id : due) {
@@ -218,7 +260,7 @@ void RoutineScheduler::CompactOrder() {
   size_t kept = 0;
   for (const Routine::Handle handle : order_) {
     if (!handle) continue;
-    records_[handle.promise().id.index].orderSlot = static_cast<uint32_t>(kept);
+    records_[handle.promise().slot].orderSlot = static_cast<uint32_t>(kept);
     order_[kept++] = handle;
   }
   order_.resize(kept);
@@ -244,7 +286,7 @@ double RoutineScheduler::EarliestDue() const {
   for (const Routine::Handle handle : order_) {
     if (!handle) continue;
     const Routine::promise_type& p = handle.promise();
-    if (!p.finished() && p.wait == Wait::Seconds) earliest = std::min(earliest, p.due);
+    if (!p.finished() && p.wait == Wait::Seconds) earliest = std::min(earliest, due_[p.slot]);
   }
   return earliest;
 }

@@ -12,7 +12,7 @@
 
 namespace eng {
 
-class RoutineScheduler : public RoutineSchedulerCore {
+class RoutineScheduler {
  public:
   RoutineScheduler() = default;
   ~RoutineScheduler();
@@ -32,8 +32,8 @@ class RoutineScheduler : public RoutineSchedulerCore {
 
   // The clock, read once per frame by the waits.
   void SetClock(uint64_t frame, double time) {
-    clock.frame = frame;
-    clock.time = time;
+    clock_.frame = frame;
+    clock_.time = time;
   }
   // Frame step 4: routines waiting one frame (from an earlier frame) or a due time.
   void ResumeFrameWaits();
@@ -52,8 +52,14 @@ class RoutineScheduler : public RoutineSchedulerCore {
   // last with its own wait; for debugging.
   std::string DescribeWaitChain(RoutineId id) const;
 
-  // Used by the awaiters of routine.h (the waits on the clock are written in the routine's own
-  // promise there).
+  // Used by the awaiters of routine.h (the wait for the next frame is written in the routine's
+  // own promise there). The scheduler whose routine is running now, on this thread: the one
+  // every wait and end reports to (null when no routine runs).
+  static RoutineScheduler* Running();
+  // The id of a routine from its own promise: a live routine holds its record slot, so the
+  // slot's generation is its own.
+  RoutineId IdOf(const Routine::promise_type& p) const { return {p.slot, records_[p.slot].generation}; }
+  void WaitSeconds(uint32_t slot, float seconds);
   void WaitEndOfFrame(RoutineId id);
   void WaitRoutine(RoutineId waiter, RoutineId target);
   void OnFinished(RoutineId id);
@@ -87,11 +93,19 @@ class RoutineScheduler : public RoutineSchedulerCore {
   // Resume for a routine already known live and waiting; its frame outlives the resume (a
   // routine is released by its resumer, never while it runs).
   void ResumeLive(Routine::Handle handle, Routine::promise_type& p);
+  // ResumeLive without counting the step: the frame step counts its resumes once, after its walk.
+  void Run(Routine::Handle handle, Routine::promise_type& p);
   void Release(RoutineId id);
   void CompactOrder();
 
+  // Sets the running scheduler for the scope of a call that resumes routines, and restores the
+  // one before it (a routine may start a routine of another world's scheduler).
+  class RunningScope;
+
+  RoutineClock clock_;
   SlotPool<Record> records_;
-  std::vector<Cold> cold_;  // per record slot
+  std::vector<Cold> cold_;   // per record slot
+  std::vector<double> due_;  // per record slot: the game time at which a WaitForSeconds ends
   // Every live routine's handle in start order, what the frame step walks: a released
   // routine's entry is emptied at once and dropped after a step that ended one.
   std::vector<Routine::Handle> order_;

@@ -125,14 +125,14 @@ class World {
       // Objects and their components live apart on the heap: while this object runs, ask for
       // what the walk reads a few objects ahead (the object, its component list, the first
       // component), each step once the one before has arrived.
-      if (i + 24 < count) __builtin_prefetch(objects_[static_cast<uint32_t>(i + 24)].object.get());
-      if (i + 16 < count) {
-        if (const GameObject* ahead = objects_[static_cast<uint32_t>(i + 16)].object.get()) {
+      if (i + 48 < count) __builtin_prefetch(objects_[static_cast<uint32_t>(i + 48)].object.get());
+      if (i + 32 < count) {
+        if (const GameObject* ahead = objects_[static_cast<uint32_t>(i + 32)].object.get()) {
           __builtin_prefetch(ahead->components_.data());
         }
       }
-      if (i + 8 < count) {
-        const GameObject* ahead = objects_[static_cast<uint32_t>(i + 8)].object.get();
+      if (i + 16 < count) {
+        const GameObject* ahead = objects_[static_cast<uint32_t>(i + 16)].object.get();
         if (ahead && !ahead->components_.empty()) __builtin_prefetch(ahead->components_.front().get());
       }
       if (GameObject* o = objects_[static_cast<uint32_t>(i)].object.get()) f(*o);

@@ -218,46 +218,60 @@ std::vector<std::vector<int>> StencilSets(const eng::DrawBatch& batch) {
 
 TEST_F(RendererTest, MaskedItemsGetTheMasksWhoseRangeHoldsThemInAnyListOrder) {
   // Random lists (sorted and not) of masked and plain items against masks of every kind: layer
-  // masks, custom ranges, empty ranges. The stencil is written where, and with what, asking
-  // every mask (MaskDraw::Affects) says.
-  uint32_t seed = 7;
-  auto next = [&](int n) {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  // masks, custom ranges, empty ranges, each on a paper of its own drawing order. The stencil
+  // is written where, and with what, asking every mask (MaskDraw::Affects) says, each set from
+  // the lowest paper up (ties in mask order). Few masks, and the hundreds a large sheet has,
+  // where the masks are put in order another way.
+  struct Case {
+    int rounds, fewestMasks, masksSpread, mostItems;
   };
-  for (int round = 0; round < 200; ++round) {
-    list_.world.clear();
-    list_.masks.clear();
-    const int masks = next(6);
-    for (int m = 0; m < masks; ++m) {
-      eng::MaskDraw& mask = AddMask({100.0f * static_cast<float>(m), 0.0f}, {0.5f, 0.5f},
-                                    {1 + next(3), next(4)}, {1 + next(3), next(4)});
-      mask.isCustomRangeActive = next(3) != 0;
-      mask.layer = 1 + next(3);
-    }
-    const int items = 1 + next(12);
-    for (int i = 0; i < items; ++i) {
-      const auto interaction = static_cast<eng::MaskInteraction>(next(3));
-      AddSprite({0.0f, 0.0f}, {0.2f, 0.2f}, kRed, "", interaction, {1 + next(3), next(4)});
-    }
-    if (next(2) == 0) {
-      std::stable_sort(list_.world.begin(), list_.world.end(),
-                       [](const eng::WorldDraw& a, const eng::WorldDraw& b) { return a.sort < b.sort; });
-    }
-    std::vector<std::vector<int>> want;
-    bool written = false;
-    for (const eng::WorldDraw& d : list_.world) {
-      if (d.mask == eng::MaskInteraction::None) continue;
-      std::vector<int> set;
+  for (const Case& c : {Case{200, 0, 6, 12}, Case{6, 256, 400, 40}}) {
+    uint32_t seed = 7;
+    auto next = [&](int n) {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int round = 0; round < c.rounds; ++round) {
+      list_.world.clear();
+      list_.masks.clear();
+      const int masks = c.fewestMasks + next(c.masksSpread);
       for (int m = 0; m < masks; ++m) {
-        if (list_.masks[static_cast<size_t>(m)].Affects(d.sort)) set.push_back(m);
+        eng::MaskDraw& mask = AddMask({100.0f * static_cast<float>(m), 0.0f}, {0.5f, 0.5f},
+                                      {1 + next(3), next(4)}, {1 + next(3), next(4)});
+        mask.isCustomRangeActive = next(3) != 0;
+        mask.layer = 1 + next(3);
+        mask.owner = {1 + next(3), next(5) - 2};
       }
-      if (!written || set != want.back()) want.push_back(set);
-      written = true;
+      const int items = 1 + next(c.mostItems);
+      for (int i = 0; i < items; ++i) {
+        const auto interaction = static_cast<eng::MaskInteraction>(next(3));
+        AddSprite({0.0f, 0.0f}, {0.2f, 0.2f}, kRed, "", interaction, {1 + next(3), next(4)});
+      }
+      if (next(2) == 0) {
+        std::stable_sort(list_.world.begin(), list_.world.end(),
+                         [](const eng::WorldDraw& a, const eng::WorldDraw& b) { return a.sort < b.sort; });
+      }
+      std::vector<std::vector<int>> want;
+      std::vector<int> last;
+      bool written = false;
+      for (const eng::WorldDraw& d : list_.world) {
+        if (d.mask == eng::MaskInteraction::None) continue;
+        std::vector<int> set;
+        for (int m = 0; m < masks; ++m) {
+          if (list_.masks[static_cast<size_t>(m)].Affects(d.sort)) set.push_back(m);
+        }
+        if (written && set == last) continue;
+        written = true;
+        last = set;
+        std::stable_sort(set.begin(), set.end(), [&](int x, int y) {
+          return list_.masks[static_cast<size_t>(x)].owner < list_.masks[static_cast<size_t>(y)].owner;
+        });
+        want.push_back(set);
+      }
+      eng::DrawBatch batch;
+      eng::BuildDrawBatch(list_, renderer_->textures(), eng::TextFont{}, batch);
+      EXPECT_EQ(StencilSets(batch), want) << masks << " masks, round " << round;
     }
-    eng::DrawBatch batch;
-    eng::BuildDrawBatch(list_, renderer_->textures(), eng::TextFont{}, batch);
-    EXPECT_EQ(StencilSets(batch), want) << "round " << round;
   }
 }
 

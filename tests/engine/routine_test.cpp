@@ -202,6 +202,38 @@ TEST_F(RoutineTest, WaitForSecondsUsesGameTimeAndEndOfFrameRunsAfterTweens) {
   EXPECT_EQ(trace, (Trace{"f1:tween", "f3:seconds", "f3:eof"}));
 }
 
+// A routine may start one in another world, which runs it on that world's clock: each routine's
+// waits and end go to the scheduler that runs it, and the starter's own waits after the start
+// still go to its own.
+TEST_F(RoutineTest, ARoutineStartedInAnotherWorldKeepsToThatWorldsFrames) {
+  eng::World other;
+  Host& away = other.CreateObject("away").AddComponent<Host>();
+  away.trace = &trace;
+  auto there = [](Host& h) -> eng::Routine {
+    co_await eng::WaitForSeconds{0.05f};
+    h.Say("there-seconds");
+    co_await eng::WaitForEndOfFrame{};
+    h.Say("there-end");
+  };
+  auto here = [&](Host& h) -> eng::Routine {
+    const eng::RoutineId inner = h.StartRoutine(Steps(h, "i", 1));
+    away.StartRoutine(there(away));
+    co_await inner;
+    h.Say("here-awaited");
+    co_await eng::WaitForSeconds{0.05f};
+    h.Say("here-seconds");
+  };
+  host.StartRoutine(here(host));
+  Frames(4);
+  EXPECT_EQ(trace, (Trace{"f0:i1", "f1:i-end", "f1:here-awaited", "f4:here-seconds"}));
+  EXPECT_EQ(other.routines().RunningCount(), 1u);
+  trace.clear();
+  for (int i = 0; i < 3; ++i) other.Frame(1.0 / 60.0);
+  EXPECT_EQ(trace, (Trace{"f3:there-seconds", "f3:there-end"}));
+  EXPECT_EQ(world.routines().RunningCount(), 0u);
+  EXPECT_EQ(other.routines().RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, WaitChainCanBeDescribed) {
   eng::RoutineId inner = host.StartRoutine(Steps(host, "x", 5), "Inner");
   auto outer = [](eng::RoutineId t) -> eng::Routine { co_await t; };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 
 #include "engine/font_atlas.h"
+#include "engine/radix_sort.h"
 #include "platform/gl/texture_cache.h"
 
 namespace eng {
@@ -168,14 +168,28 @@ class BatchWriter {
   GLuint lastTexture_ = 0;
 };
 
+// Below this many items a comparison sort is quicker than the radix sort's fixed counting.
+constexpr size_t kRadixFrom = 256;
+
+// A stable sort of `items` by `keyOf`: linear for the long lists of a large world.
+template <class KeyOf>
+void StableSortIndices(std::vector<uint32_t>& items, std::vector<uint32_t>& scratch, KeyOf keyOf) {
+  if (items.size() < kRadixFrom) {
+    std::stable_sort(items.begin(), items.end(), [&](uint32_t a, uint32_t b) { return keyOf(a) < keyOf(b); });
+  } else {
+    RadixSortByKey(items, scratch, keyOf);
+  }
+}
+
 // The masks that affect each masked item (MaskDraw::Affects), found by a sweep: each mask holds
 // one interval of sorting keys, and the items come sorted by key, so the set of masks in force
 // changes only where an interval begins or ends. Each mask enters and leaves the set once per
-// sweep (n log n over a frame, where asking every mask for every item was n x m). A list that
-// is not in key order starts the sweep again where it goes back.
+// sweep, and the intervals are put in order once per frame (linear in the masks, where asking
+// every mask for every item was n x m). A list that is not in key order starts the sweep again
+// where it goes back. The set in force is one bit per mask.
 class MaskSweep {
  public:
-  explicit MaskSweep(const std::vector<MaskDraw>& masks) {
+  explicit MaskSweep(const std::vector<MaskDraw>& masks) : in_((masks.size() + 63) / 64, 0) {
     for (size_t m = 0; m < masks.size(); ++m) {
       const MaskDraw& mask = masks[m];
       uint64_t first, last;  // the keys it affects, both inclusive, in SortKey::packed() terms
@@ -192,35 +206,46 @@ class MaskSweep {
     byFirst_.resize(spans_.size());
     byLast_.resize(spans_.size());
     for (size_t i = 0; i < spans_.size(); ++i) byFirst_[i] = byLast_[i] = static_cast<uint32_t>(i);
-    std::sort(byFirst_.begin(), byFirst_.end(),
-              [&](uint32_t a, uint32_t b) { return spans_[a].first < spans_[b].first; });
-    std::sort(byLast_.begin(), byLast_.end(),
-              [&](uint32_t a, uint32_t b) { return spans_[a].last < spans_[b].last; });
+    std::vector<uint32_t> scratch;
+    StableSortIndices(byFirst_, scratch, [&](uint32_t i) { return spans_[i].first; });
+    StableSortIndices(byLast_, scratch, [&](uint32_t i) { return spans_[i].last; });
   }
 
   // Moves the sweep to `key`; version() changes whenever the set in force may have changed.
   void Advance(SortKey key) {
     const uint64_t k = key.packed();
     if (k < at_) {
-      active_.clear();
+      std::fill(in_.begin(), in_.end(), 0);
+      count_ = 0;
       nextFirst_ = nextLast_ = 0;
       ++version_;
     }
     at_ = k;
     for (; nextFirst_ < byFirst_.size() && spans_[byFirst_[nextFirst_]].first <= k; ++nextFirst_) {
-      active_.insert(spans_[byFirst_[nextFirst_]].mask);
+      Set(spans_[byFirst_[nextFirst_]].mask, true);
       ++version_;
     }
     for (; nextLast_ < byLast_.size() && spans_[byLast_[nextLast_]].last < k; ++nextLast_) {
-      active_.erase(spans_[byLast_[nextLast_]].mask);
+      Set(spans_[byLast_[nextLast_]].mask, false);
       ++version_;
     }
   }
   uint64_t version() const { return version_; }
   // The masks in force, ascending.
-  const std::set<uint32_t>& active() const { return active_; }
+  void Active(std::vector<uint32_t>& out) const {
+    out.clear();
+    for (size_t word = 0; word < in_.size(); ++word) {
+      for (uint64_t bits = in_[word]; bits != 0; bits &= bits - 1)
+        out.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    }
+  }
+  // Whether `masks` (ascending, each once) are exactly the masks in force.
   bool Equals(const std::vector<uint32_t>& masks) const {
-    return masks.size() == active_.size() && std::equal(masks.begin(), masks.end(), active_.begin());
+    if (masks.size() != count_) return false;
+    for (uint32_t m : masks) {
+      if ((in_[m / 64] >> (m % 64) & 1u) == 0) return false;
+    }
+    return true;
   }
 
  private:
@@ -228,12 +253,20 @@ class MaskSweep {
     uint64_t first, last;
     uint32_t mask;
   };
+  void Set(uint32_t mask, bool in) {
+    uint64_t& word = in_[mask / 64];
+    const uint64_t bit = uint64_t{1} << (mask % 64);
+    if (((word & bit) != 0) == in) return;
+    word ^= bit;
+    count_ += in ? 1 : static_cast<size_t>(-1);
+  }
   std::vector<Span> spans_;
   std::vector<uint32_t> byFirst_, byLast_;
   size_t nextFirst_ = 0, nextLast_ = 0;
   uint64_t at_ = 0;
   uint64_t version_ = 0;
-  std::set<uint32_t> active_;
+  std::vector<uint64_t> in_;  // a bit per mask: in force
+  size_t count_ = 0;          // masks in force
 };
 
 }  // namespace
@@ -255,6 +288,7 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
   batch.Clear();
   BatchWriter writer(textures, batch);
   std::vector<uint32_t> stencilSet;  // the masks now written in the stencil
+  std::vector<uint32_t> order, orderScratch;
   bool stencilWritten = false;
   auto writeUi = [&](size_t from, size_t to) {
     for (size_t i = from; i < to && i < list.ui.size(); ++i) {
@@ -287,11 +321,10 @@ void BuildDrawBatch(const RenderList& list, TextureCache& textures, const TextFo
     sweep.Advance(d.sort);
     if (!stencilWritten || (sweep.version() != sweptVersion && !sweep.Equals(stencilSet))) {
       writer.ClearStencil();
-      stencilSet.assign(sweep.active().begin(), sweep.active().end());
+      sweep.Active(stencilSet);
       // Written bottom to top: where papers overlap, the upper one's shape and bands decide.
-      std::vector<uint32_t> order = stencilSet;
-      std::stable_sort(order.begin(), order.end(),
-                       [&](uint32_t a, uint32_t b) { return list.masks[a].owner < list.masks[b].owner; });
+      order = stencilSet;
+      StableSortIndices(order, orderScratch, [&](uint32_t m) { return list.masks[m].owner.packed(); });
       for (uint32_t m : order) {
         const MaskDraw& mask = list.masks[m];
         if (mask.sprite)
