@@ -48,7 +48,8 @@ void FrameDriver::RunFrame(double step, const PlatformEvents& events) {
   FollowSize();
   const bool restingBefore = world_.IsIdle();
   world_.Frame(step);
-  if (restingBefore && world_.IsIdle() && !mustDraw_) return;
+  const bool drawRequested = world_.TakeDrawRequest();
+  if (restingBefore && world_.IsIdle() && !mustDraw_ && !drawRequested) return;
   // A frame with components that have not started shows them half set up (a scene's first
   // frame: the label's default text, images without their sprites). The screen keeps the
   // previous frame for that one frame; the next, with every start run, is drawn in any case.

@@ -15,7 +15,8 @@
 //   3. the camera follows the drawable size;
 //   4. World::Frame(step);
 //   5. the render list (world, then UI) is built, unless the world was at rest before and after
-//      this frame and nothing asked for a redraw: a screen at rest builds nothing;
+//      this frame and nothing asked for a redraw (the platform, or World::RequestDraw from a
+//      component whose change only the screen shows): a screen at rest builds nothing;
 //   6. Present, only when the list's hash differs from the one presented last (or a redraw was
 //      asked for), so an unchanged screen draws nothing.
 #pragma once

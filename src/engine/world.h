@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/camera.h"
@@ -238,6 +239,11 @@ class World {
   // A component whose own animation runs without routines or tweens (particles) keeps the
   // frame loop awake for this frame.
   void MarkBusy() { busyThisFrame_ = true; }
+  // A change that only the screen shows (a meter's bars moved) and no other component reads:
+  // this frame is drawn, but the world may rest after it without running another frame.
+  void RequestDraw() { drawRequested_ = true; }
+  // Whether RequestDraw was called since the last take; clears the request.
+  bool TakeDrawRequest() { return std::exchange(drawRequested_, false); }
   // A component with a timer of its own (a service's answer due at a game time) asks, each
   // frame, for a frame by then: SecondsUntilDue counts it, so a resting loop wakes in time.
   void WakeAt(double gameTime) { wakeAt_ = std::min(wakeAt_, gameTime); }
@@ -347,6 +353,7 @@ class World {
   uint64_t changes_ = 0;      // tree and component changes, counted by NoteStructureChange
   uint64_t changesSeen_ = 0;  // changes_ at the end of the last frame
   bool busyThisFrame_ = false;
+  bool drawRequested_ = false;
 
   Input input_;
   KeyFocus keyFocus_;

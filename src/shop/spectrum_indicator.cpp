@@ -68,7 +68,7 @@ void SpectrumIndicator::Update() {
   }
   if (moved) {
     Apply();
-    world().MarkBusy();  // this step's bars are drawn
+    world().RequestDraw();  // this step's bars are drawn; nothing else reads them
   }
   // While the music is pulled, or the bars still fall, the next step is due; silent and at
   // rest, only a change (the switch, a new mix seen at the next busy frame) wakes the bars.

@@ -11,7 +11,8 @@
 // The bars step STEPS_PER_SECOND times a second, not every frame: between steps the indicator
 // asks the world for a frame when the next is due (World::WakeAt), so while music plays the
 // frame loop sleeps between steps instead of running at the display's rate; a step that moves
-// a bar makes its frame busy, so it is drawn.
+// a bar asks for its frame to be drawn (World::RequestDraw), and as nothing else reads the bars
+// the loop sleeps again right after it: one frame a step.
 // After CALM_AFTER_SECONDS without a touch or a key the bars step only CALM_STEPS_PER_SECOND
 // times a second, still from the mixer's latest level: a phone left on the table with music on
 // shows that music plays at a fraction of the frames. The next touch or key brings the full
@@ -33,8 +34,10 @@ class SpectrumIndicator : public eng::ComponentOf<SpectrumIndicator> {
   // A level older than this reads as silence (the platform stopped pulling).
   static constexpr float STALE_SECONDS = 0.2f;
   static constexpr double STEPS_PER_SECOND = 15.0;
-  static constexpr double CALM_STEPS_PER_SECOND = 3.0;
-  static constexpr double CALM_AFTER_SECONDS = 8.0;
+  // Each step of a page at rest costs it a frame and a readback of the bars' region: at the
+  // full rate that is most of what playing music costs a phone's browser.
+  static constexpr double CALM_STEPS_PER_SECOND = 2.0;
+  static constexpr double CALM_AFTER_SECONDS = 3.0;
 
   std::vector<eng::ObjectRef> bars;
 

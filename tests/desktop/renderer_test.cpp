@@ -16,6 +16,7 @@
 #include <string>
 
 #include "desktop/gl_test_support.h"
+#include "engine/content_source.h"
 #include "engine/font_atlas.h"
 #include "engine/image_store.h"
 #include "engine/log.h"
@@ -362,6 +363,57 @@ TEST_F(RendererTest, ARegionRedrawGivesThePixelsOfAWholeRedraw) {
   EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::None);
   list_.ui[2].rect.min.y = 390.0f;
   EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, false), eng::Damage::Kind::Whole);
+}
+
+// A host that fetches content as it is wanted: a picture is answered "not yet" until the test
+// lets it arrive, as the web page's content loader does.
+class LateContent : public eng::ContentSource {
+ public:
+  bool Request(const std::string&) override { return arrived; }
+  uint64_t Generation() const override { return arrived ? 1 : 0; }
+  bool Ships(const std::string&) const override { return true; }
+  bool arrived = false;
+};
+
+// A popup's card whose picture was still on its way when the popup first showed is drawn as a
+// transparent stand-in. Once the picture arrives the list is the same (or only a small indicator
+// elsewhere stepped), yet the screen must now show the card: a region redraw, or none at all,
+// would leave it out for good.
+TEST_F(RendererTest, AFrameDrawnWithAPictureStillOnItsWayIsRedrawnWholeOnceItArrives) {
+  struct Case {
+    const char* name;
+    bool indicatorSteps;  // besides the arrival, a small image elsewhere moved
+  };
+  for (const Case& c : {Case{"the same list", false}, Case{"an indicator stepped elsewhere", true}}) {
+    SCOPED_TRACE(c.name);
+    renderer_ = eng::Renderer::Create(dir_->string());
+    ASSERT_NE(renderer_, nullptr);
+    LateContent source;
+    eng::SetCurrentContentSource(&source);
+    eng::UiDraw card;
+    card.rect = {{20.0f, 100.0f}, {200.0f, 300.0f}};
+    card.texture = "top_red.png";
+    eng::UiDraw bar;
+    bar.rect = {{240.0f, 440.0f}, {250.0f, 470.0f}};
+    bar.color = kGreen;
+    list_.ui = {card, bar};
+    gl_->Bind();
+    renderer_->DrawChanges(list_, kWidth, kHeight, true);
+    const Image before{kWidth, kHeight, eng::ReadPixels(kWidth, kHeight)};
+    EXPECT_TRUE(Near(before.At(110, 120), Rgb(kClear)))
+        << "stand-in drawn: " << Describe(before.At(110, 120));
+
+    source.arrived = true;
+    if (c.indicatorSteps) list_.ui[1].rect.min.y = 450.0f;
+    EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::Whole);
+    const Image after{kWidth, kHeight, eng::ReadPixels(kWidth, kHeight)};
+    EXPECT_TRUE(Near(after.At(110, 120), {230, 25, 25})) << Describe(after.At(110, 120));
+    EXPECT_TRUE(Near(after.At(110, 280), {25, 50, 230})) << Describe(after.At(110, 280));
+    // With every picture here, a small change is a region again.
+    list_.ui[1].rect.min.y = 445.0f;
+    EXPECT_EQ(renderer_->DrawChanges(list_, kWidth, kHeight, true), eng::Damage::Kind::Region);
+    eng::SetCurrentContentSource(nullptr);
+  }
 }
 
 // Pictures a loader decoded ahead become textures in the frames drawn before the one that shows

@@ -122,6 +122,44 @@ TEST_F(FrameDriverTest, AnIdleWorldSleepsUntilItsTimedWaitIsDueAndTheStepCoversT
   EXPECT_EQ(platform.presents, presented + 1) << "what it moved is drawn";
 }
 
+// A meter that moves its object every `period` seconds of game time, a change only the screen
+// shows: it asks for the frame to be drawn and for a frame when the next move is due.
+class Meter : public eng::ComponentOf<Meter> {
+ public:
+  double period = 0.5;
+  int moves = 0;
+
+ protected:
+  void Update() override {
+    const double now = world().time();
+    if (now + 1e-9 >= next_) {
+      next_ = now + period;
+      transform().SetPosition({static_cast<float>(++moves), 0.0f, 0.0f});
+      world().RequestDraw();
+    }
+    world().WakeAt(next_);
+  }
+
+ private:
+  double next_ = 0.0;
+};
+
+TEST_F(FrameDriverTest, AChangeOnlyTheScreenShowsIsDrawnInItsOwnFrameAndTheLoopSleepsRightAfter) {
+  eng::GameObject& meter = world.CreateObject("meter");
+  meter.AddComponent<eng::SpriteRenderer>().sprite = eng::MakeRectSprite("", {1.0f, 1.0f});
+  Meter& m = meter.AddComponent<Meter>();
+  for (int i = 0; i < 4; ++i) StepAfter(0.016);
+  for (int move = 0; move < 3; ++move) {
+    const double wait = driver.IdleWait();
+    ASSERT_GT(wait, 0.0) << "asleep between moves";
+    const int presented = platform.presents, moves = m.moves;
+    StepAfter(wait);
+    EXPECT_EQ(m.moves, moves + 1);
+    EXPECT_EQ(platform.presents, presented + 1) << "the move is drawn";
+    EXPECT_GT(driver.IdleWait(), 0.0) << "no second frame: nothing else reads what moved";
+  }
+}
+
 // Reads a flag set from outside the world (as the level manager reads the network's state),
 // and shows what it read by where its object stands.
 class OutsideReader : public eng::ComponentOf<OutsideReader> {

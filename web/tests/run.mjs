@@ -7,7 +7,7 @@ import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const FILES = ["page", "solver", "game", "offline", "start", "link", "accessibility", "credits", "edges"];
+const FILES = ["page", "solver", "game", "offline", "start", "link", "accessibility", "credits", "edges", "shown"];
 
 if (process.argv[2]) process.env.CREASELY_WEB_SITE = process.argv[2];
 const jobs = Number(process.env.CREASELY_WEB_TEST_JOBS) || Math.min(3, Math.max(2, availableParallelism()));

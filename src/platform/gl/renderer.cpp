@@ -93,7 +93,9 @@ void Renderer::PrepareFont(const RenderList& list) {
 
 void Renderer::Draw(const RenderList& list, int width, int height, const PixelRect* clip) {
   PrepareFont(list);
+  const uint64_t standInsBefore = textures_.standInsGiven();
   BuildDrawBatch(list, textures_, font_, batch_);
+  drewStandIns_ = textures_.standInsGiven() != standInsBefore;
   Submit(list, width, height, clip);
   // A picture decoded ahead (the next level's, read while the end sequence plays) becomes a
   // texture now, one per frame, rather than all at once in the frame that first shows them.
@@ -105,13 +107,18 @@ Damage::Kind Renderer::DrawChanges(const RenderList& list, int width, int height
   Damage damage;  // whole unless the framebuffer still holds drawn_ at this size
   if (framebufferKept && haveDrawn_ && drawn_.screenWidth == width && drawn_.screenHeight == height &&
       list.screenWidth == width && list.screenHeight == height) {
-    damage = ChangedRegion(drawn_, list);
+    damage = Changes(drawn_, list);
   }
   if (damage.kind == Damage::Kind::Region) Draw(list, width, height, &damage.region);
   if (damage.kind == Damage::Kind::Whole) Draw(list, width, height);
   drawn_ = list;
   haveDrawn_ = true;
   return damage.kind;
+}
+
+Damage Renderer::Changes(const RenderList& shown, const RenderList& next) const {
+  if (drewStandIns_) return Damage{};  // whole
+  return ChangedRegion(shown, next);
 }
 
 void Renderer::Submit(const RenderList& list, int width, int height, const PixelRect* clip) {

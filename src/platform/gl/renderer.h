@@ -14,6 +14,9 @@
 // DrawChanges remembers the list it drew last and draws only what differs (render_damage.h):
 // nothing when the picture is the same, the changed region alone (scissored) when only a few
 // UI images moved, everything otherwise or when the framebuffer did not keep the last frame.
+// A frame drawn while a texture was still on its way (a content file the host fetches as it is
+// wanted) showed a transparent stand-in for it, so the frame after is drawn whole: its list may
+// be the same, but the picture is not (Renderer::Changes).
 //
 // What a frame draws, in order, into the framebuffer bound at the call:
 // - the clear colour;
@@ -62,6 +65,10 @@ class Renderer {
   void Draw(const RenderList& list, int width, int height, const PixelRect* clip = nullptr);
   // Draws what changed since the last DrawChanges (see the top of this file); what it did.
   Damage::Kind DrawChanges(const RenderList& list, int width, int height, bool framebufferKept);
+  // What must be drawn over a framebuffer that shows `shown`, as this renderer last drew it, to
+  // show `next`: ChangedRegion of the two lists, or a whole frame when the last draw used a
+  // stand-in for a texture still on its way.
+  Damage Changes(const RenderList& shown, const RenderList& next) const;
 
   TextureCache& textures() { return textures_; }
   const RenderStats& lastStats() const { return stats_; }
@@ -85,6 +92,7 @@ class Renderer {
   RenderStats stats_;
   RenderList drawn_;  // what DrawChanges drew last
   bool haveDrawn_ = false;
+  bool drewStandIns_ = false;  // the last Draw showed a texture still on its way as transparent
 };
 
 }  // namespace eng

@@ -121,6 +121,7 @@ const TextureInfo& TextureCache::Info(const std::string& path) {
       const uint8_t clear[4] = {0, 0, 0, 0};
       pending_ = TextureInfo{CreateTexture(1, 1, clear), 1, 1, false, true};
     }
+    ++standInsGiven_;
     return pending_;
   }
   return textures_.emplace(path, FileEntry(Load(path), frame_)).first->second.info;

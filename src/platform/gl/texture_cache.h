@@ -59,6 +59,9 @@ class TextureCache {
   // lets go of the large pictures no frame used for kFramesBeforeRelease drawn frames.
   void EndFrame();
   bool Contains(std::string_view key) const { return textures_.find(std::string(key)) != textures_.end(); }
+  // How many times a file still on its way was answered with the transparent stand-in: a frame
+  // drawn with one does not show what its list describes until the file has arrived.
+  uint64_t standInsGiven() const { return standInsGiven_; }
 
   // About ten seconds of frames drawn at 60 Hz; a game at rest draws none, so nothing on screen
   // is let go while the player looks at it.
@@ -85,7 +88,8 @@ class TextureCache {
   std::string root_;
   std::unordered_map<std::string, Entry> textures_;
   TextureInfo pending_;  // 1 x 1 transparent, made on first need
-  uint64_t frame_ = 0;   // frames ended so far
+  uint64_t standInsGiven_ = 0;
+  uint64_t frame_ = 0;  // frames ended so far
 };
 
 // The colour a "#rrggbbaa" or "#rrggbb" texture name stands for (RGBA8); false for any other name.

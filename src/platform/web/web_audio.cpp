@@ -17,11 +17,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void creasely_audio_mix(float* out, int frames) 
 
 namespace {
 
-// About 43 ms at 48 kHz, two of them queued: a tap's sound starts within about 85 ms, and the
-// page's thread handles some 23 block requests a second. Each request is a task of its own,
-// whose cost in the browser outweighs the mixing, so blocks half this size doubled the page's
-// cost at rest with music playing.
-constexpr int kBlockFrames = 2048;
+// About 85 ms at 48 kHz. The worklet asks for the next block once less than one is queued, so
+// a tap's sound starts within about 85 to 170 ms, and a main thread held up by up to 85 ms
+// (a level being built) still leaves no gap. Each request is a task of its own on the page's
+// thread, whose cost in the browser (about 1 ms on a busy machine, against 0.16 ms of mixing)
+// outweighs the mix, so the page's cost of playing music goes with the requests a second:
+// about 12 at this size.
+constexpr int kBlockFrames = 4096;
 
 EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
   // kind is "worklet" or "script-processor" once sound runs; blocksMixed counts the blocks
@@ -35,8 +37,8 @@ EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
     audio.blocksMixed++;
     return HEAPF32.subarray(buffer >> 2, (buffer >> 2) + 2 * frames);  // read after Mix: memory may grow in it
   }
-  // The worklet plays blocks the page mixes: it keeps about two blocks queued and asks for
-  // the next one (a message to the page's thread, where the mixer lives) as each is used up.
+  // The worklet plays blocks the page mixes: it keeps at least one block queued and asks for
+  // the next one (a message to the page's thread, where the mixer lives) when it falls below.
   var processor = [
     "class CreaselyOutput extends AudioWorkletProcessor {",
     "  constructor(options) {",
@@ -47,7 +49,7 @@ EM_JS(void, creasely_audio_install, (int sampleRate, int blockFrames), {
     "    this.ask();",
     "  }",
     "  ask() {",
-    "    while (this.queued + this.asked * this.block < 2 * this.block) { this.asked++; this.port.postMessage(this.block); }",
+    "    while (this.queued + this.asked * this.block < this.block) { this.asked++; this.port.postMessage(this.block); }",
     "  }",
     "  process(inputs, outputs) {",
     "    const left = outputs[0][0], right = outputs[0][1] || left;",

@@ -14,6 +14,7 @@
 #include "platform/gl/renderer.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_region_patch.h"
 
 namespace {
 
@@ -62,9 +63,35 @@ EM_JS(void, creasely_loop_wake, (), {
   if (Module.creaselyWake) Module.creaselyWake();
 });
 
+// For the browser tests, which compare what the page shows (the canvas and any patch over it)
+// with a whole frame of the same list: Module.creaselyShown.hold(true) stops the game's frames
+// so the picture stays put, .drawWhole() draws the list shown last whole into the canvas and
+// hides the patch, .patchShown() says whether a patch is up, .reading() whether its latest
+// pixels are still on their way from the GPU; hold(false) lets frames run again.
+EM_JS(void, creasely_shown_install, (), {
+  Module.creaselyShown = {
+    hold: function(on) { _creasely_hold_frames(on ? 1 : 0); },
+    drawWhole: function() { _creasely_draw_whole_frame(); },
+    patchShown: function() { return !!Module.creaselyPatch && Module.creaselyPatch.style.display !== "none"; },
+    reading: function() { return _creasely_patch_reading() !== 0; }
+  };
+});
+
+web::WebPlatform* g_platform = nullptr;  // the page has one
+bool g_framesHeld = false;
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void creasely_resume_loop() { emscripten_resume_main_loop(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_hold_frames(int hold) {
+  g_framesHeld = hold != 0;
+  if (!g_framesHeld) creasely_loop_wake();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void creasely_draw_whole_frame() {
+  if (g_platform) g_platform->DrawShownWhole();
+}
 
 namespace web {
 
@@ -82,7 +109,8 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   attributes.antialias = true;
   attributes.premultipliedAlpha = false;
   // The canvas keeps its pixels between frames, so a frame in which only a few UI images moved
-  // could redraw their region alone; the page draws whole frames (see Present).
+  // redraws their region alone; a small region (the spectrum indicator while music plays) is
+  // shown by a patch over the canvas instead (web_region_patch.h).
   attributes.preserveDrawingBuffer = true;
   // The page (web/index.html) makes the context with these same attributes while the program
   // downloads, and this call is answered with it: a change here is a change there.
@@ -112,14 +140,19 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const eng::PlatformConfig& config
   p->FollowCanvasSize();
   p->renderer_ = eng::Renderer::Create(config.contentRoot);
   if (!p->renderer_) return nullptr;
+  p->patch_ = std::make_unique<RegionPatch>(p->canvas_);
   InstallInputListeners(p->canvas_.c_str());
   return p;
 }
 
-WebPlatform::~WebPlatform() { Close(); }
+WebPlatform::~WebPlatform() {
+  Close();
+  if (g_platform == this) g_platform = nullptr;
+}
 
 void WebPlatform::Close() {
-  renderer_.reset();  // its GL objects go while the context is current
+  patch_.reset();  // their GL objects go while the context is current
+  renderer_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
   context_ = 0;
 }
@@ -128,12 +161,19 @@ void WebPlatform::StartLoop(eng::FrameDriver& driver, std::function<void()> afte
   driver_ = &driver;
   afterFrame_ = std::move(afterFrame);
   creasely_loop_install();
+  creasely_shown_install();
+  g_platform = this;
   emscripten_set_main_loop_arg(&WebPlatform::FrameThunk, this, 0, false);
 }
 
 void WebPlatform::FrameThunk(void* self) {
   auto& platform = *static_cast<WebPlatform*>(self);
   eng::FrameDriver& driver = *platform.driver_;
+  if (g_framesHeld) {  // a test looks at the picture: no frame until it lets go
+    emscripten_pause_main_loop();
+    creasely_loop_sleep(-1.0);
+    return;
+  }
   creasely_loop_stepped();
   driver.Step();
   if (platform.afterFrame_) platform.afterFrame_();
@@ -181,16 +221,29 @@ void WebPlatform::Present(const eng::RenderList& list) {
   eng::Damage damage;
   if (haveShown_ && shown_.screenWidth == size_.x && shown_.screenHeight == size_.y &&
       list.screenWidth == size_.x && list.screenHeight == size_.y) {
-    damage = eng::ChangedRegion(shown_, list);
+    damage = renderer_->Changes(shown_, list);
   }
-  // Any change redraws the whole canvas. Drawing only the changed region, clipped over the
-  // last frame or in a patch laid over the canvas, left an offer's card out of what the page
-  // showed; a whole frame is what every browser shows right.
-  if (damage.kind != eng::Damage::Kind::None) renderer_->Draw(list, size_.x, size_.y);
+  // A small change goes to the patch over the canvas, which then stays as it is (no readback of
+  // the whole canvas by the browser); otherwise the canvas is redrawn, over the patch's area too.
+  if (damage.kind == eng::Damage::Kind::Region && !patch_->Show(*renderer_, list, size_.x, size_.y, damage.region)) {
+    const eng::PixelRect clip = patch_->shown() ? Covering(patch_->area(), damage.region) : damage.region;
+    renderer_->Draw(list, size_.x, size_.y, &clip);
+    patch_->Hide();
+  } else if (damage.kind == eng::Damage::Kind::Whole) {
+    renderer_->Draw(list, size_.x, size_.y);
+    patch_->Hide();
+  }
   shown_ = list;
   haveShown_ = true;
   ++framesPresented_;
   creasely_mark_frame_drawn(canvas_.c_str(), static_cast<double>(framesPresented_));
+}
+
+void WebPlatform::DrawShownWhole() {
+  if (!haveShown_ || !renderer_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderer_->Draw(shown_, size_.x, size_.y);
+  patch_->Hide();
 }
 
 void WebPlatform::WakeFromOutside() {

@@ -13,6 +13,8 @@
 // CSS size times devicePixelRatio (so a phone gets full-resolution drawing and presses land
 // where the finger is), then queued pointer and key events go into the world's input. The
 // browser stops animation frames while the page is hidden, so a hidden game costs nothing.
+// Present draws only what changed since the picture shown (Renderer::Changes): nothing, a small
+// region in a patch laid over the canvas (web_region_patch.h), or the canvas clipped or whole.
 // Each presented frame counts in the canvas's data-frames attribute; the first sets
 // window.creaselyFirstFrameMs (milliseconds since navigation), for the page and its tests.
 #pragma once
@@ -31,6 +33,8 @@ class Renderer;
 }  // namespace eng
 
 namespace web {
+
+class RegionPatch;
 
 class WebPlatform final : public eng::Platform {
  public:
@@ -52,6 +56,9 @@ class WebPlatform final : public eng::Platform {
   bool OpenAudio(eng::AudioMixer& mixer) override;
   void WakeFromOutside() override;
   void Close() override;
+  // Draws the list shown last whole into the canvas and hides the patch: the picture a whole
+  // frame gives, for a test to compare with what the page showed.
+  void DrawShownWhole();
 
  private:
   explicit WebPlatform(std::string canvasSelector);
@@ -61,7 +68,8 @@ class WebPlatform final : public eng::Platform {
   std::string canvas_;
   int context_ = 0;
   std::unique_ptr<eng::Renderer> renderer_;
-  eng::RenderList shown_;  // what the canvas shows
+  std::unique_ptr<RegionPatch> patch_;
+  eng::RenderList shown_;  // what the canvas and the patch show together
   bool haveShown_ = false;
   glm::ivec2 size_{1, 1};
   long framesPresented_ = 0;
