@@ -14,6 +14,8 @@
 #   ./scripts/bench-ratios.sh                 # builds the release benchmarks when missing
 #   BENCH=path/to/creasely_bench ./scripts/bench-ratios.sh
 #   REPETITIONS=9 ./scripts/bench-ratios.sh   # medians of more runs on a busy machine
+# Give it at least two cores: with one, the software GL driver rasterises on the drawing thread,
+# and the next-level frame then counts the driver's whole frame of pixels (about 40 ms here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BENCH=${BENCH:-build/release/bench/creasely_bench}
@@ -64,7 +66,7 @@ FLOOR_PEAK=$(floor_peak)
 DRAW_PEAK=$(floor_peak --draw)
 
 python3 - "$OUT" "${GAME_PEAK:-}" "${FLOOR_PEAK:-}" "${DRAW_PEAK:-}" <<'PY'
-import json, sys
+import json, os, sys
 
 runs = json.load(open(sys.argv[1] + ".pairs"))["benchmarks"] + json.load(open(sys.argv[1]))["benchmarks"]
 median = {}
@@ -122,7 +124,9 @@ if next_level is None:
     print(f"{'  next-level frame':<44} MISSING")
     missing.append("next-level frame")
 else:
-    print(f"{'  next-level frame':<44} {seconds(next_level):>9}   (target <= 3 ms)")
+    cores = len(os.sched_getaffinity(0))
+    note = "" if cores > 1 else "; one core: the GL driver rasterised on this thread"
+    print(f"{'  next-level frame':<44} {seconds(next_level):>9}   (target <= 3 ms{note})")
 
 print("peak resident memory (600-frame window run / bare SDL2 + GLES window)")
 
