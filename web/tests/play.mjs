@@ -14,10 +14,11 @@ export function solution(level) {
   return solutions.get(level);
 }
 
-// Until the level manager shows `level` and its paper takes presses.
+// Until the level manager shows `level` and its paper takes presses. After a win that waits out
+// the end sequence and the next level's build, which on two busy cores can take over 20 s.
 export async function waitForLevel(page, level) {
   await page.waitForFunction((n) => creaselyTest.level() === n && !creaselyTest.ending() && creaselyTest.ready(),
-    level, { timeout: 20000, polling: 50 });
+    level, { timeout: 30000, polling: 50 });
   await waitUntilReady(page);
 }
 
